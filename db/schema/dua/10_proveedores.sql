@@ -1,0 +1,17 @@
+-- Suppliers. rut, desde and hasta are added by the program when missing.
+CREATE TABLE D0000007 (
+  codigo @IDENTITY@,
+  nombre VARCHAR(60) NOT NULL,
+  direccion VARCHAR(60),
+  telefono VARCHAR(30),
+  pais INTEGER,
+  nivel INTEGER,
+  numero VARCHAR(20),
+  tipo_doc INTEGER,
+  ciudad VARCHAR(30),
+  cod_postal VARCHAR(10),
+  fax VARCHAR(30),
+  email VARCHAR(60),
+  exceldua INTEGER
+);
+CREATE UNIQUE INDEX D0000007_nombre ON D0000007 (nombre);

@@ -1,0 +1,67 @@
+# Shared by scripts/run, scripts/test, scripts/bench and scripts/provision.
+ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)"
+
+# Debian packages the project builds and runs with.
+PKGS_BUILD="g++ cmake ninja-build ccache qt6-base-dev libqt6sql6-odbc libqt6sql6-sqlite unixodbc unixodbc-dev
+  libsqliteodbc odbc-postgresql libzip-dev libfreexl-dev sqlite3 postgresql-client"
+PKGS_TEST="postgresql xvfb xauth poppler-utils"
+
+say() { printf '%s\n' "$*" >&2; }
+
+# Installs with apt-get only what is missing.
+ensure_packages() {
+  local missing=()
+  for p in "$@"; do
+    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+  done
+  [ ${#missing[@]} -eq 0 ] && return 0
+  say "Installing: ${missing[*]}"
+  local sudo=""
+  [ "$(id -u)" -ne 0 ] && sudo="sudo"
+  $sudo apt-get update -qq
+  DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
+}
+
+# Configures and builds into $1 (default build/), type $2 (default Release).
+build_project() {
+  local dir="${1:-$ROOT/build}" type="${2:-Release}"
+  cmake -S "$ROOT" -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE="$type" ${CMAKE_EXTRA:-} >/dev/null
+  cmake --build "$dir" -j"${JOBS:-2}"
+}
+
+# A free TCP port on loopback.
+free_port() {
+  local p
+  for p in $(seq "${1:-54330}" 65000); do
+    (exec 3<>"/dev/tcp/127.0.0.1/$p") 2>/dev/null && { exec 3>&- 3<&-; continue; }
+    echo "$p"; return 0
+  done
+  return 1
+}
+
+# Starts a throwaway PostgreSQL cluster of its own; sets PG_DIR, PG_PORT and exports VELMORA_PG_*.
+# The role "sysdba" with the default password is the one the program logs in as.
+pg_start() {
+  local bin
+  bin=$(ls -d /usr/lib/postgresql/*/bin 2>/dev/null | sort -V | tail -n1)
+  [ -n "$bin" ] || { say "PostgreSQL server not installed"; return 1; }
+  PG_DIR=$(mktemp -d /tmp/velmora-pg.XXXXXX)
+  chown postgres:postgres "$PG_DIR"
+  PG_PORT=$(free_port 54330)
+  local as=(runuser -u postgres --)
+  [ "$(id -u)" -ne 0 ] && as=()
+  "${as[@]}" "$bin/initdb" -D "$PG_DIR/data" -U postgres --auth=trust -E UTF8 --locale=C.UTF-8 >/dev/null
+  "${as[@]}" "$bin/pg_ctl" -D "$PG_DIR/data" -l "$PG_DIR/log" -w -o "-p $PG_PORT -k $PG_DIR -c listen_addresses=127.0.0.1 -c fsync=off -c max_connections=200" start >/dev/null
+  PG_BIN="$bin"
+  export VELMORA_PG_HOST=127.0.0.1 VELMORA_PG_PORT="$PG_PORT" VELMORA_PG_USER=postgres VELMORA_PG_BIN="$bin"
+  psql -h 127.0.0.1 -p "$PG_PORT" -U postgres -d postgres -q -c "CREATE ROLE sysdba LOGIN CREATEDB PASSWORD 'plumtrove'" >/dev/null
+}
+
+pg_stop() {
+  [ -n "${PG_DIR:-}" ] || return 0
+  local as=(runuser -u postgres --)
+  [ "$(id -u)" -ne 0 ] && as=()
+  "${as[@]}" "$PG_BIN/pg_ctl" -D "$PG_DIR/data" -m immediate stop >/dev/null 2>&1 || true
+  rm -rf "$PG_DIR"
+  PG_DIR=""
+}

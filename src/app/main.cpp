@@ -1,0 +1,59 @@
+// VelmoraFact: the invoice importer. Without options it opens the main window; the options run the
+// same rules without a window (for automation and acceptance checks).
+#include "app/reporte_ventanas.h"
+#include "app/unit1.h"
+#include "util/registro.h"
+#include "workbench/conexiones.h"
+
+#include <QApplication>
+#include <QStyleFactory>
+#include <cstdio>
+
+namespace {
+
+// Checks that both databases open; exit 0 when they do.
+int demo_sin_ventana()
+{
+    workbench::abro_conexiones();
+    const bool ok = workbench::conn_dua->IsConnected() && workbench::conn_aduana->IsConnected();
+    std::printf("%s\n", qPrintable(workbench::estado_conexiones()));
+    workbench::cierro_conexiones();
+    return ok ? 0 : 1;
+}
+
+bool sin_ventana(int argc, char** argv)
+{
+    for (int i = 1; i < argc; ++i) {
+        const QByteArray a(argv[i]);
+        if (a == "--demo")
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (sin_ventana(argc, argv)) {
+        QCoreApplication core(argc, argv);
+        return demo_sin_ventana();
+    }
+    QApplication a(argc, argv);
+    QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
+    app::VentanasDeError ventanas;
+    util::instalo_reporter(&ventanas);
+    const QString problema = util::problema_registro();
+    int rc;
+    {
+        app::TForm1 form;
+        form.show();
+        if (!problema.isEmpty())
+            util::muestro_mensaje_error(problema);
+        rc = a.exec();
+        form.FormClose();
+    }
+    util::instalo_reporter(nullptr);
+    workbench::cierro_conexiones();
+    return rc;
+}

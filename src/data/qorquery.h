@@ -1,0 +1,145 @@
+#pragma once
+// The engine-neutral query of every record and catalogue class, with the SQL dialect of its
+// connection's engine and the schema helpers.
+#include "data/dbobj.h"
+
+#include <QDateTime>
+#include <QHash>
+#include <QSqlQuery>
+#include <QStringList>
+#include <QVariant>
+#include <QVector>
+#include <memory>
+
+namespace data {
+
+// Field types of the schema helpers.
+enum TFieldType { ftUnknown, ftString, ftSmallint, ftInteger, ftBoolean, ftFloat, ftCurrency, ftDate, ftDateTime, ftMemo };
+
+// The value of one column of the current row.
+class TField {
+public:
+    TField() = default;
+    TField(const QString& name, const QVariant& v) : m_name(name), m_v(v) {}
+    const QString& FieldName() const { return m_name; }
+    bool IsNull() const { return m_v.isNull() || !m_v.isValid(); }
+    QVariant AsVariant() const { return m_v; }
+    QString AsString() const;
+    int AsInteger() const;
+    qint64 AsLargeInt() const;
+    double AsFloat() const;
+    bool AsBoolean() const;
+    QDateTime AsDateTime() const;
+
+private:
+    QString m_name;
+    QVariant m_v;
+};
+
+// The date-time 0 of the engines: 30 December 1899.
+QDateTime fecha_cero();
+
+class TQorQuery {
+public:
+    explicit TQorQuery(DBConn* Db, bool UniDirectional = true);
+    ~TQorQuery();
+    TQorQuery(const TQorQuery&) = delete;
+    TQorQuery& operator=(const TQorQuery&) = delete;
+
+    bool log = false;
+
+    // Statement lines; callers clear it and add lines.
+    QStringList& SQL() { return m_sql; }
+    const QStringList& SQL() const { return m_sql; }
+    // Replaces the statement; a different text closes the query first.
+    void setSQL(const QStringList& lines);
+
+    bool Active() const { return m_active; }
+    void setActive(bool value);
+    void Open() { setActive(true); }
+    void Close() { setActive(false); }
+    void Disconnect() { setActive(false); }
+    bool Eof() const { return m_eof; }
+    void Next();
+    void Last();
+
+    TField FieldByName(const QString& FieldName) const;
+    QString FieldName(const QString& Name) const;
+    int FieldCount() const { return m_names.size(); }
+    TField Fields(int i) const;
+    void GetFieldNames(QStringList& List) const { List << m_names; }
+
+    int RecordCount();
+    QString ExecSQL();
+    void ParamByName(const QString& Param, const QString& Value);
+    QStringList& Parameters() { return m_params; }
+
+    bool ValidarUpdate() const { return m_validar_update; }
+    void setValidarUpdate(bool v) { m_validar_update = v; }
+    const QString& Driver() const { return m_driver; }
+    void setDriver(const QString& d) { m_driver = d; }
+    TDBAccess Tipo() const { return m_tipo; }
+    DBConn* Database() const { return m_db; }
+    QString LastUpdate;
+
+    // Literals of the connection's engine.
+    QString fecha_sql(const QDateTime& f) const;
+    QString fecha_sql(const QDate& f) const { return fecha_sql(QDateTime(f, QTime(0, 0))); }
+    QString bool_sql(bool valor) const;
+    QString DoubleDef() const;
+    QString StrQuoted(const QString& s, bool ReplaceQuote = true, bool btrim = true) const;
+    static QString FloatToStr(double valor);
+    static QDateTime strYYYYMMDDtodate(const QString& s);
+    static bool tieneWhere(const QString& consulta);
+    static QString tabla_de_sentencia(const QString& texto);
+    // The count statement of RecordCount for the current statement.
+    QString cuento_registros() const;
+
+    // Key allocation and schema helpers; they replace the query's statement.
+    int ProximoCodigo(const QString& Tabla, int ValorID, const QString& nombre_clave);
+    int ProximoCodigoNombre(const QString& Tabla, const QString& campo, int ValorID);
+    bool verificar_campo(const QString& campo, const QString& tabla, TFieldType Tipo_dato, int largo,
+                         const QString& Condicion_where = QString());
+    bool verificar_campo_existencia(const QString& campo, const QString& tabla, TFieldType Tipo_dato, int largo,
+                                    const QString& Condicion_where = QString());
+    bool set_value_for_all(const QString& campo, const QString& tabla, const QString& value, TFieldType Tipo_dato);
+    bool Datos_Vigentes(const QString& tabla);
+    void Seteo_Vigencia(const QString& tabla, QString Vigencia);
+
+    // The most failed inserts ProximoCodigo tries before it gives up with the engine's error.
+    static constexpr int kMaxIntentosCodigo = 1000;
+
+private:
+    QString texto() const { return m_sql.join(QLatin1Char('\n')); }
+    void fetch_row();
+    QSqlDatabase db_or_throw() const;
+
+    DBConn* m_db;
+    bool m_unidirectional;
+    TDBAccess m_tipo;
+    QString m_driver;
+    QStringList m_sql;
+    QStringList m_params;
+    bool m_validar_update = false;
+    std::unique_ptr<QSqlQuery> m_q;
+    bool m_active = false;
+    bool m_eof = true;
+    QStringList m_names;
+    QHash<QString, int> m_index; // lower-case name -> column
+    QVector<QVariant> m_row;
+};
+
+// Quoted literal for free text: quotes removed, optionally double quotes blanked and trimmed.
+QString texto_sql(const QString& texto, bool sin_comillas = true, bool recorto = true);
+QString blancos_a_ceros(const QString& texto);
+
+// The process-wide statement log (500 entries: a date line, then the statement).
+QStringList sql_log();
+void sql_log_clear();
+// Logs every statement of every query (tests and diagnostics), opened ones too.
+void sql_log_todo(bool on);
+bool sql_log_todo();
+// The statements of the log without their date lines.
+QStringList sql_log_sentencias();
+
+} // namespace data

@@ -1,0 +1,36 @@
+#pragma once
+// The two error windows of the program. The layers below the application never show a
+// window themselves: they call the reporter that the application (or a test) installs.
+#include <QString>
+#include <QStringList>
+#include <exception>
+#include <optional>
+
+namespace util {
+
+class ErrorReporter {
+public:
+    virtual ~ErrorReporter() = default;
+    // Modal error window: form, description, the exception's message when there is one, other data.
+    virtual void muestro_error(const QString& formulario, const QString& descripcion,
+                               const std::optional<QString>& error, const QString& otros) = 0;
+    // Modal error message box with one OK button.
+    virtual void muestro_mensaje_error(const QString& texto) = 0;
+};
+
+// Installs the reporter used from now on; nullptr restores the default, which writes to stderr.
+// Returns the reporter that was installed before.
+ErrorReporter* instalo_reporter(ErrorReporter* reporter);
+ErrorReporter& reporter();
+
+// The text of the error window, one line per entry, as the window shows it.
+QString texto_muestro_error(const QString& formulario, const QString& descripcion,
+                            const std::optional<QString>& error, const QString& otros);
+
+void muestro_error(const QString& formulario, const QString& descripcion,
+                   const std::optional<QString>& error, const QString& otros);
+void muestro_error(const QString& formulario, const QString& descripcion, const std::exception& error,
+                   const QString& otros);
+void muestro_mensaje_error(const QString& texto);
+
+} // namespace util

@@ -1,0 +1,43 @@
+#pragma once
+// Real databases for tests: fresh "DUA" and "ADUANA" on the engine of this run (VELMORA_TEST_ENGINE:
+// sqlite or postgresql), made by scripts/provision and reached through the real ODBC drivers.
+#include "data/dbobj.h"
+
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <memory>
+
+namespace testsupport {
+
+enum class Engine { SQLite, PostgreSQL };
+
+Engine engine();
+QString engine_name(); // "sqlite" / "postgresql"
+QString source_dir();
+// A folder of this test process that lives until it ends.
+QString work_dir();
+
+struct Provision {
+    bool demo = false;
+    QStringList extra_aduana; // more SQL files loaded into ADUANA after the schema
+    QStringList extra_dua;
+};
+
+// Creates fresh databases and points ODBCINI at their odbc.ini. Close every connection on them
+// before calling it again. Returns the data folder; throws std::runtime_error on failure.
+QString provision(const Provision& p = {});
+
+// A connection on a data source, opened as the program opens its own (alias only).
+std::unique_ptr<data::DBConn> connect(const QString& alias);
+
+// Direct statements for fixtures and checks (not through the code under test).
+void exec(data::DBConn& db, const QString& sql);
+QVariant scalar(data::DBConn& db, const QString& sql);
+// All rows of a query, each row's columns joined by "|" (nulls as "<null>").
+QStringList rows(data::DBConn& db, const QString& sql);
+
+// Points the settings store at a fresh file of this process.
+void isolate_settings();
+
+} // namespace testsupport
