@@ -47,9 +47,11 @@ QString nombre_en_formulario(QString n)
 
 bool es_falla_de_transferencia(QNetworkReply::NetworkError e)
 {
+    // A refusal of the proxy's own authentication is still an HTTP answer (407).
+    if (e == QNetworkReply::ProxyAuthenticationRequiredError)
+        return false;
     return (e > QNetworkReply::NoError && e < QNetworkReply::ContentAccessDenied) ||
-           e == QNetworkReply::ProtocolFailure || e == QNetworkReply::UnknownNetworkError ||
-           e == QNetworkReply::UnknownProxyError;
+           e == QNetworkReply::ProtocolFailure;
 }
 
 } // namespace
