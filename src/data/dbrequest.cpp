@@ -16,13 +16,8 @@ namespace {
 // breaks as character references so the request keeps its seven lines.
 QString texto_xml(const QString& v)
 {
-    QString t = v;
-    t.replace(QLatin1Char('&'), QLatin1String("&amp;"));
-    t.replace(QLatin1Char('<'), QLatin1String("&lt;"));
-    t.replace(QLatin1Char('>'), QLatin1String("&gt;"));
-    t.replace(QLatin1Char('\r'), QLatin1String("&#13;"));
-    t.replace(QLatin1Char('\n'), QLatin1String("&#10;"));
-    return t;
+    return util::reemplazo_tabla(
+        v, {{u"&", u"&amp;"}, {u"<", u"&lt;"}, {u">", u"&gt;"}, {u"\r", u"&#13;"}, {u"\n", u"&#10;"}});
 }
 
 // The leading number of a text: blanks skipped, an optional sign, digits (and for reals a

@@ -43,37 +43,32 @@ QString codifico_html(const QString& texto)
     return out;
 }
 
-QString codifico_xml(const QString& texto)
+QString reemplazo_tabla(const QString& texto, std::initializer_list<std::pair<QStringView, QStringView>> pares)
 {
     QString t = texto;
-    t.replace(QLatin1Char('&'), QLatin1String("&amp;"));
-    t.replace(QLatin1Char('"'), QLatin1String("&quot;"));
-    t.replace(QLatin1Char('<'), QLatin1String("&lt;"));
-    t.replace(QLatin1Char('>'), QLatin1String("&gt;"));
-    t.replace(QLatin1Char('\''), QLatin1String("&apos;"));
-    t.remove(QLatin1Char('\r'));
-    t.remove(QLatin1Char('\n'));
-    return t.trimmed();
+    for (const auto& [viejo, nuevo] : pares)
+        t.replace(viejo.toString(), nuevo.toString());
+    return t;
+}
+
+QString codifico_xml(const QString& texto)
+{
+    return reemplazo_tabla(texto, {{u"&", u"&amp;"}, {u"\"", u"&quot;"}, {u"<", u"&lt;"}, {u">", u"&gt;"},
+                                   {u"'", u"&apos;"}, {u"\r", u""}, {u"\n", u""}})
+        .trimmed();
 }
 
 QString limpio_texto(const QString& texto, int largo)
 {
-    struct Par {
-        const char16_t* viejo;
-        const char16_t* nuevo;
-    };
     // Order matters: the lone U+00C3 goes only after the pairs that begin with it.
-    static constexpr Par tabla[] = {
-        {u"&", u"&amp;"},  {u"<", u""},           {u">", u""},           {u"\u00C1", u"A"},
-        {u"\u00C9", u"E"}, {u"\u00CD", u"I"},     {u"\u00D3", u"O"},     {u"\u00DA", u"U"},
-        {u"\u00E1", u"a"}, {u"\u00E9", u"e"},     {u"\u00ED", u"i"},     {u"\u00F3", u"o"},
-        {u"\u00FA", u"u"}, {u"\u00D1", u"N"},     {u"\u00F1", u"n"},     {u"\u00C3\u00B1", u"n"},
+    QString t = reemplazo_tabla(texto, {
+        {u"&", u"&amp;"}, {u"<", u""}, {u">", u""}, {u"\u00C1", u"A"},
+        {u"\u00C9", u"E"}, {u"\u00CD", u"I"}, {u"\u00D3", u"O"}, {u"\u00DA", u"U"},
+        {u"\u00E1", u"a"}, {u"\u00E9", u"e"}, {u"\u00ED", u"i"}, {u"\u00F3", u"o"},
+        {u"\u00FA", u"u"}, {u"\u00D1", u"N"}, {u"\u00F1", u"n"}, {u"\u00C3\u00B1", u"n"},
         {u"\u00C3\u00B3", u"o"}, {u"\u00C3\u00AD", u"i"}, {u"\u00C3\u2018", u"N"}, {u"\n", u""},
-        {u"\r", u""},      {u"\u00C3", u"A"},     {u"\u0081", u""},
-    };
-    QString t = texto;
-    for (const Par& p : tabla)
-        t.replace(QString::fromUtf16(p.viejo), QString::fromUtf16(p.nuevo));
+        {u"\r", u""}, {u"\u00C3", u"A"}, {u"\u0081", u""},
+    });
     if (largo > 0)
         t = t.left(largo);
     return t.trimmed();

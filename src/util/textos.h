@@ -4,12 +4,17 @@
 #include <QByteArray>
 #include <QChar>
 #include <QString>
+#include <initializer_list>
+#include <utility>
 
 namespace util {
 
 // Flags of reemplazo_texto.
 enum TReplaceFlag { rfReplaceAll = 0x1, rfIgnoreCase = 0x2 };
 using TReplaceFlags = int;
+
+// Each pair in order: every occurrence of its first text replaced by its second.
+QString reemplazo_tabla(const QString& texto, std::initializer_list<std::pair<QStringView, QStringView>> pares);
 
 // "$" and the Latin-1 characters U+00A0..U+00FF (less the soft hyphen) as "&#NNN;".
 QString codifico_html(const QString& texto);
