@@ -39,7 +39,9 @@ CREATE TABLE D0000002 (
   MSDOCGRLID INTEGER,
   moneda INTEGER
 );
-CREATE INDEX D0000002_prov_numero ON D0000002 (proveedor, numero);
+-- One invoice number per supplier: two programs entering the same invoice at once cannot both
+-- succeed.
+CREATE UNIQUE INDEX D0000002_prov_numero ON D0000002 (proveedor, numero);
 
 CREATE TABLE D0000003 (
   factura INTEGER NOT NULL,
