@@ -1,8 +1,10 @@
 #pragma once
-// Schema checks of the record tests, the same question on either engine.
+// Schema checks and the statement log of the record tests, the same on either engine.
+#include "data/qorquery.h"
 #include "testdb.h"
 
 #include <QStringList>
+#include <functional>
 
 namespace testrecords {
 
@@ -34,6 +36,21 @@ inline QStringList escrituras(const QStringList& sentencias)
             out << s;
     }
     return out;
+}
+
+// The statements that f runs, in order.
+inline QStringList registro(const std::function<void()>& f)
+{
+    data::sql_log_clear();
+    data::sql_log_todo(true);
+    try {
+        f();
+    } catch (...) {
+        data::sql_log_todo(false);
+        throw;
+    }
+    data::sql_log_todo(false);
+    return data::sql_log_sentencias();
 }
 
 } // namespace testrecords

@@ -14,20 +14,6 @@ using namespace testrecords;
 
 namespace {
 
-QStringList registro(const std::function<void()>& f)
-{
-    data::sql_log_clear();
-    data::sql_log_todo(true);
-    try {
-        f();
-    } catch (...) {
-        data::sql_log_todo(false);
-        throw;
-    }
-    data::sql_log_todo(false);
-    return data::sql_log_sentencias();
-}
-
 // An invoice as the main window fills it, with one registration and one certificate more.
 void lleno(records::factura& f, int prov, const QString& numero, int lineas = 1)
 {

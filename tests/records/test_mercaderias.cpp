@@ -12,20 +12,6 @@ using namespace testrecords;
 
 namespace {
 
-QStringList registro(const std::function<void()>& f)
-{
-    data::sql_log_clear();
-    data::sql_log_todo(true);
-    try {
-        f();
-    } catch (...) {
-        data::sql_log_todo(false);
-        throw;
-    }
-    data::sql_log_todo(false);
-    return data::sql_log_sentencias();
-}
-
 // Goods with every field set, textile details with three fibres and footwear details.
 void lleno(records::mercaderias& m, int proveedor)
 {
