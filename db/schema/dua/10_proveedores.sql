@@ -1,4 +1,5 @@
 -- Suppliers. rut, desde and hasta are added by the program when missing.
+-- A name may be stored twice: look-ups by name take the first row.
 CREATE TABLE D0000007 (
   codigo @IDENTITY@,
   nombre VARCHAR(60) NOT NULL,
@@ -14,4 +15,4 @@ CREATE TABLE D0000007 (
   email VARCHAR(60),
   exceldua INTEGER
 );
-CREATE UNIQUE INDEX D0000007_nombre ON D0000007 (nombre);
+CREATE INDEX D0000007_nombre ON D0000007 (nombre);

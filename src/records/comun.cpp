@@ -1,0 +1,76 @@
+#include "records/comun.h"
+
+#include <atomic>
+
+namespace records {
+
+namespace {
+std::atomic<bool> g_validez{false};
+}
+
+bool validez_activa() { return g_validez.load(); }
+void set_validez_activa(bool activa) { g_validez.store(activa); }
+
+QStringList lineas_vigencia(const data::TQorQuery& q, const QDateTime& fecha_vigencia, const QString& prefijo)
+{
+    if (!validez_activa() || !fecha_vigencia.isValid() || fecha_vigencia <= data::fecha_cero())
+        return {};
+    const QString d = q.StrQuoted(fecha8(fecha_vigencia));
+    return {QStringLiteral("and ") + prefijo + QStringLiteral("desde<=") + d,
+            QStringLiteral("and ") + prefijo + QStringLiteral("hasta>=") + d};
+}
+
+void preparo(data::TQorQuery& q, const QStringList& lineas)
+{
+    q.Close();
+    q.SQL().clear();
+    q.SQL() << lineas;
+}
+
+bool abro(data::TQorQuery& q, const QStringList& lineas)
+{
+    preparo(q, lineas);
+    q.Open();
+    return !q.Eof();
+}
+
+void ejecuto(data::TQorQuery& q, const QStringList& lineas)
+{
+    preparo(q, lineas);
+    q.ExecSQL();
+}
+
+void ejecuto_ignorando(data::TQorQuery& q, const QStringList& lineas)
+{
+    try {
+        ejecuto(q, lineas);
+    } catch (const data::EDatabaseError&) {
+    }
+}
+
+bool pruebo(data::TQorQuery& q, const QString& sentencia)
+{
+    try {
+        abro(q, {sentencia});
+        return true;
+    } catch (const data::EDatabaseError&) {
+        q.Close();
+        return false;
+    }
+}
+
+void agrego_vigencia(data::TQorQuery& q, const QString& tabla, const QString& indice)
+{
+    ejecuto_ignorando(q, {QStringLiteral("alter table ") + tabla + QStringLiteral(" add desde varchar(8)")});
+    ejecuto_ignorando(q, {QStringLiteral("alter table ") + tabla + QStringLiteral(" add hasta varchar(8)")});
+    ejecuto(q, {QStringLiteral("update ") + tabla + QStringLiteral(" set"),
+                QStringLiteral("desde=") + q.StrQuoted(QStringLiteral("20000101")) + QLatin1Char(','),
+                QStringLiteral("hasta=") + q.StrQuoted(QStringLiteral("20400101")), QStringLiteral("where 1 = 1")});
+    ejecuto_ignorando(q, {QStringLiteral("create index ") + indice});
+}
+
+QString fecha8(const QDateTime& f) { return f.toString(QStringLiteral("yyyyMMdd")); }
+
+QDateTime fecha_2040() { return QDateTime(QDate(2040, 1, 1), QTime(0, 0)); }
+
+} // namespace records

@@ -1,0 +1,484 @@
+#include "records/dua_mercaderias.h"
+
+#include "records/comun.h"
+
+namespace records {
+
+using data::TQorQuery;
+
+namespace {
+bool es_T(const data::TField& f) { return f.AsString().trimmed().toUpper() == QLatin1String("T"); }
+}
+
+mercaderias::mercaderias(data::DBConn* db)
+    : cons(std::make_unique<TQorQuery>(db, true)), datos_tejidos(std::make_unique<prendas_tejidos>(cons.get())),
+      datos_calzados(std::make_unique<calzado>())
+{
+    TQorQuery& c = *cons;
+    if (!pruebo(c, QStringLiteral("select desde from D0000004 where codigo=0")))
+        agrego_vigencia(c, QStringLiteral("D0000004"), QStringLiteral("D0000004X01 on D0000004 (proveedor,desde,hasta)"));
+    ejecuto_ignorando(c, {QStringLiteral("create index D0000004CPCM on D0000004 (proveedor,codigo_merca)")});
+    const struct {
+        const char* columna;
+        const char* tipo;
+    } agregadas[] = {{"modelolatu", "varchar(100)"},
+                     {"aper_aets", "varchar(2)"},
+                     {"peso_rebaja_oblig", "integer"},
+                     {"codtejido", "integer"}};
+    for (const auto& a : agregadas) {
+        const QString col = QLatin1String(a.columna);
+        if (!pruebo(c, QStringLiteral("select ") + col + QStringLiteral(" from D0000004 where codigo=0")))
+            ejecuto_ignorando(c, {QStringLiteral("alter table D0000004 add ") + col + QLatin1Char(' ') +
+                                  QLatin1String(a.tipo)});
+    }
+    c.Close();
+    inicializo();
+}
+
+mercaderias::~mercaderias() = default;
+
+void mercaderias::inicializo()
+{
+    codigo = proveedor = unid_com = aper_prod = aper_insu = codtejido = 0;
+    peso = 0;
+    nombre.clear();
+    p = posiciones{};
+    for (QString* s : {&cod_prod, &constitutivo, &tnan, &codigo_merca, &desc_dna, &aper_inac, &aper_latu, &aper_inape,
+                       &aper_detrac, &aper_fis, &aper_sul, &aper_imeba, &aper_imemev, &aper_imeinia, &aper_mgap,
+                       &aper_arroz, &aper_aets, &desc_dni, &ModeloLatu})
+        s->clear();
+    analisis = latu = imesi = etiquetado_dec = peso_rebaja_oblig = ocultar_nueva_fact = false;
+    desde = QDateTime(QDate::currentDate(), QTime(0, 0));
+    hasta = fecha_2040();
+    datos_tejidos->inicializo();
+    datos_calzados->inicializo();
+}
+
+void mercaderias::leo_columnas(bool con_aper_aets)
+{
+    const TQorQuery& c = *cons;
+    auto s = [&](const char* f) { return c.FieldByName(QLatin1String(f)).AsString(); };
+    auto i = [&](const char* f) { return c.FieldByName(QLatin1String(f)).AsInteger(); };
+    nombre = s("nombre");
+    proveedor = i("proveedor");
+    p.ncm = s("posicion");
+    p.nadi = s("nadi");
+    p.naladi = s("naladi");
+    p.naladisa = s("naladisa");
+    p.nabalalc = s("nabalalc");
+    p.ncm_acuerdo = s("ncm_acuerdo");
+    analisis = es_T(c.FieldByName(QStringLiteral("analisis")));
+    latu = es_T(c.FieldByName(QStringLiteral("latu")));
+    imesi = es_T(c.FieldByName(QStringLiteral("imesi")));
+    unid_com = i("uc");
+    cod_prod = s("cod_prod");
+    peso = c.FieldByName(QStringLiteral("peso")).AsFloat();
+    aper_prod = i("aper_prod");
+    aper_insu = i("aper_insu");
+    constitutivo = s("constitutivo");
+    tnan = s("tnan");
+    codigo_merca = s("codigo_merca");
+    desc_dna = s("desc_dna");
+    aper_inac = s("aper_inac");
+    aper_latu = s("aper_latu");
+    aper_inape = s("aper_inape");
+    aper_detrac = s("aper_detrac");
+    aper_fis = s("aper_fis");
+    aper_sul = s("aper_sul");
+    aper_imeba = s("aper_imeba");
+    aper_imemev = s("aper_imemev");
+    aper_imeinia = s("aper_imeinia");
+    aper_mgap = s("aper_mgap");
+    aper_arroz = s("aper_arroz");
+    if (con_aper_aets)
+        aper_aets = s("aper_aets");
+    ModeloLatu = s("modelolatu");
+    ocultar_nueva_fact = i("ocultar_nueva_fact") == 1;
+    etiquetado_dec = i("etiquetado_dec") == 1;
+    peso_rebaja_oblig = i("peso_rebaja_oblig") == 1;
+    desc_dni = s("desc_dni");
+    codtejido = i("codtejido");
+    desde = TQorQuery::strYYYYMMDDtodate(s("desde"));
+    hasta = TQorQuery::strYYYYMMDDtodate(s("hasta"));
+}
+
+bool mercaderias::cargo_mercaderia(int cod)
+{
+    inicializo();
+    if (!abro(*cons, {QStringLiteral("select * from D0000004 where codigo=") + n(cod)})) {
+        cons->Close();
+        return false;
+    }
+    codigo = cod;
+    leo_columnas(true);
+    if (codtejido <= 0) {
+        datos_tejidos->cargo(cod, 0, *cons);
+    } else {
+        datos_tejidos->cargo(0, codtejido, *cons);
+        constitutivo = datos_tejidos->constitutivo;
+    }
+    datos_calzados->cargo(cod, *cons);
+    cons->Close();
+    return true;
+}
+
+bool mercaderias::cargo_mercaderia_items_afectados(int cod)
+{
+    const bool hay = abro(*cons, {QStringLiteral("select * from D0000004 where codigo=") + n(cod)});
+    if (hay) {
+        codigo = cod;
+        leo_columnas(false);
+    }
+    cons->Close();
+    return hay;
+}
+
+int mercaderias::un_entero(const QStringList& lineas, const QString& campo)
+{
+    const int v = abro(*cons, lineas) ? cons->FieldByName(campo).AsInteger() : 0;
+    cons->Close();
+    return v;
+}
+
+QString mercaderias::un_texto(const QStringList& lineas, const QString& campo)
+{
+    const QString v = abro(*cons, lineas) ? cons->FieldByName(campo).AsString() : QString();
+    cons->Close();
+    return v;
+}
+
+int mercaderias::doy_codigo_por_codigo_merca(const QString& cm, int cp)
+{
+    return un_entero({QStringLiteral("select codigo from D0000004 where codigo_merca=") + cons->StrQuoted(cm),
+                      QStringLiteral("and proveedor=") + n(cp)},
+                     QStringLiteral("codigo"));
+}
+
+bool mercaderias::cargo_mercaderia_por_prov_y_codigo_merca(int prov, const QString& cm)
+{
+    const int cod = un_entero({QStringLiteral("select codigo from D0000004 where proveedor=") + n(prov),
+                               QStringLiteral("and codigo_merca=") + cons->StrQuoted(cm)},
+                              QStringLiteral("codigo"));
+    // A row with code 0 is no goods record; only a found row is loaded.
+    return cod != 0 && cargo_mercaderia(cod);
+}
+
+bool mercaderias::salvo()
+{
+    TQorQuery& c = *cons;
+    m_motivo.clear();
+    if (!abro(c, {QStringLiteral("select nombre from D0000004 where codigo=") + n(codigo)})) {
+        if (abro(c, {QStringLiteral("select codigo from D0000004"), QStringLiteral("where nombre=") + c.StrQuoted(nombre) +
+                                                                         QStringLiteral(" and proveedor=") + n(proveedor)})) {
+            const int otra = c.FieldByName(QStringLiteral("codigo")).AsInteger();
+            c.Close();
+            m_motivo = QStringLiteral("La mercaderia \"%1\" ya existe para el proveedor %2 con el codigo %3")
+                           .arg(nombre)
+                           .arg(proveedor)
+                           .arg(otra);
+            return false;
+        }
+        ejecuto(c, {QStringLiteral("insert into D0000004 (nombre,proveedor) values (") + c.StrQuoted(nombre) +
+                        QLatin1Char(','),
+                    n(proveedor) + QLatin1Char(')')});
+        const bool hallada = abro(c, {QStringLiteral("select codigo from D0000004 where nombre=") + c.StrQuoted(nombre) +
+                                          QStringLiteral(" and "),
+                                      QStringLiteral("proveedor=") + n(proveedor)});
+        if (hallada)
+            codigo = c.FieldByName(QStringLiteral("codigo")).AsInteger();
+        c.Close();
+        if (!hallada || codigo == 0) {
+            // Without its code nothing more may run: code 0 would reach the generic DNI records.
+            m_motivo = QStringLiteral("La mercaderia \"%1\" del proveedor %2 no se encontro despues de ingresarla")
+                           .arg(nombre)
+                           .arg(proveedor);
+            return false;
+        }
+    }
+    auto q = [&](const QString& s) { return c.StrQuoted(s) + QLatin1Char(','); };
+    auto tf = [&](bool b) { return c.StrQuoted(QLatin1String(b ? "T" : "F")) + QLatin1Char(','); };
+    auto e = [](int v) { return n(v) + QLatin1Char(','); };
+    ejecuto(c, {QStringLiteral("update D0000004 set nombre=") + q(nombre),
+                QStringLiteral("posicion=") + q(p.ncm),
+                QStringLiteral("nadi=") + q(p.nadi),
+                QStringLiteral("naladisa=") + q(p.naladisa),
+                QStringLiteral("naladi=") + q(p.naladi),
+                QStringLiteral("nabalalc=") + q(p.nabalalc),
+                QStringLiteral("ncm_acuerdo=") + q(p.ncm_acuerdo),
+                QStringLiteral("analisis=") + tf(analisis),
+                QStringLiteral("latu=") + tf(latu),
+                QStringLiteral("imesi=") + tf(imesi),
+                QLatin1String(peso_rebaja_oblig ? "peso_rebaja_oblig=1," : "peso_rebaja_oblig=0,"),
+                QStringLiteral("uc=") + e(unid_com),
+                QStringLiteral("cod_prod=") + q(cod_prod),
+                QStringLiteral("tnan=") + q(tnan),
+                QStringLiteral("peso=") + QString::number(peso, 'f', 7).trimmed() + QLatin1Char(','),
+                QStringLiteral("aper_prod=") + e(aper_prod),
+                QStringLiteral("aper_insu=") + e(aper_insu),
+                QStringLiteral("codigo_merca=") + q(codigo_merca),
+                QStringLiteral("desc_dna=") + q(desc_dna),
+                QStringLiteral("aper_inac=") + q(aper_inac),
+                QStringLiteral("aper_latu=") + q(aper_latu),
+                QStringLiteral("aper_inape=") + q(aper_inape),
+                QStringLiteral("aper_detrac=") + q(aper_detrac),
+                QStringLiteral("aper_fis=") + q(aper_fis),
+                QStringLiteral("aper_sul=") + q(aper_sul),
+                QStringLiteral("aper_imeba=") + q(aper_imeba),
+                QStringLiteral("aper_imemev=") + q(aper_imemev),
+                QStringLiteral("aper_imeinia=") + q(aper_imeinia),
+                QStringLiteral("aper_mgap=") + q(aper_mgap),
+                QStringLiteral("aper_arroz=") + q(aper_arroz),
+                QStringLiteral("aper_aets=") + q(aper_aets),
+                QStringLiteral("modelolatu=") + q(ModeloLatu),
+                QStringLiteral("codtejido=") + e(codtejido),
+                QLatin1String(ocultar_nueva_fact ? "ocultar_nueva_fact=1," : "ocultar_nueva_fact=0,"),
+                QStringLiteral("desc_dni=") + q(desc_dni),
+                QStringLiteral("constitutivo=") + c.StrQuoted(constitutivo),
+                QStringLiteral(",desde=") + c.StrQuoted(fecha8(desde)),
+                QStringLiteral(",hasta=") + c.StrQuoted(fecha8(hasta)),
+                QLatin1String(etiquetado_dec ? ", etiquetado_dec=1" : ", etiquetado_dec=0"),
+                QStringLiteral("where codigo=") + n(codigo)});
+    if (codigo != 0) {
+        datos_tejidos->borro_datos(codigo, 0, c);
+        if (!datos_tejidos->den_comercial.isEmpty())
+            datos_tejidos->salvo(codigo, 0, c);
+        datos_calzados->borro_datos(codigo, c);
+        if (datos_calzados->usuario > 0)
+            datos_calzados->salvo(codigo, c);
+    }
+    return true;
+}
+
+QString mercaderias::doy_Nombre_DNI_Generico_Unico(const QString& NCM, int CP)
+{
+    TQorQuery& c = *cons;
+    if (!abro(c, {QStringLiteral("select nombre from DUA00135"), QStringLiteral("where proveedor=") + n(CP),
+                  QStringLiteral("and posicion=") + c.StrQuoted(NCM)}))
+        return {};
+    if (c.RecordCount() == 1)
+        return c.FieldByName(QStringLiteral("nombre")).AsString();
+    return QStringLiteral("** Multiples Genericos **");
+}
+
+int mercaderias::doy_codigo_DNI_por_Nombre_Prov_NCM(const QString& Nom, const QString& NCM, int CP)
+{
+    TQorQuery& c = *cons;
+    QStringList l{QStringLiteral("select codigo from DUA00135"), QStringLiteral("where proveedor=") + n(CP),
+                  QStringLiteral("and nombre=") + c.StrQuoted(Nom), QStringLiteral("and mercaderia=0")};
+    if (!NCM.isEmpty())
+        l << QStringLiteral("and posicion=") + c.StrQuoted(NCM);
+    return abro(c, l) ? c.FieldByName(QStringLiteral("codigo")).AsInteger() : 0;
+}
+
+QString mercaderias::doy_ncm_por_codigo(int cod)
+{
+    const bool hay = abro(*cons, {QStringLiteral("select posicion from D0000004 where codigo=") + n(cod)});
+    const QString v = hay ? cons->FieldByName(QStringLiteral("posicion")).AsString() : kPosicionVacia;
+    cons->Close();
+    return v;
+}
+
+int mercaderias::doy_codigo_por_factura(int f, int i)
+{
+    return un_entero({QStringLiteral("select mercaderia from D0000003 where factura=") + n(f),
+                      QStringLiteral(" and item=") + n(i)},
+                     QStringLiteral("mercaderia"));
+}
+
+QString mercaderias::doy_ncm_por_factura(int f, int i)
+{
+    const bool hay = abro(*cons, {QStringLiteral("select mercaderia from D0000003 where factura=") + n(f),
+                                  QStringLiteral(" and item=") + n(i)});
+    const int cod = hay ? cons->FieldByName(QStringLiteral("mercaderia")).AsInteger() : 0;
+    cons->Close();
+    return hay ? doy_ncm_por_codigo(cod) : kPosicionVacia;
+}
+
+QString mercaderias::doy_nombre_por_codigo(int cod)
+{
+    return un_texto({QStringLiteral("select nombre from D0000004 where codigo=") + n(cod)}, QStringLiteral("nombre"));
+}
+
+QString mercaderias::doy_nombre_por_factura(int f, int i)
+{
+    const bool hay = abro(*cons, {QStringLiteral("select mercaderia from D0000003 where factura=") + n(f),
+                                  QStringLiteral(" and item=") + n(i)});
+    const int cod = hay ? cons->FieldByName(QStringLiteral("mercaderia")).AsInteger() : 0;
+    cons->Close();
+    return hay ? doy_nombre_por_codigo(cod) : QString();
+}
+
+int mercaderias::doy_codigo(const QString& nom, int cp)
+{
+    return un_entero({QStringLiteral("select codigo from D0000004 where nombre=") + cons->StrQuoted(nom),
+                      QStringLiteral("and proveedor=") + n(cp)},
+                     QStringLiteral("codigo"));
+}
+
+bool mercaderias::cargo_mercaderia_por_prov_y_nombre(int prov, const QString& nom)
+{
+    const bool hay = abro(*cons, {QStringLiteral("select codigo from D0000004 where proveedor=") + n(prov),
+                                  QStringLiteral(" and nombre=") + cons->StrQuoted(nom)});
+    const int cod = hay ? cons->FieldByName(QStringLiteral("codigo")).AsInteger() : 0;
+    cons->Close();
+    return hay && cargo_mercaderia(cod);
+}
+
+double mercaderias::doy_peso_mercaderia(int) const { return 0; }
+
+QString mercaderias::doy_ModeloLatu(int cod)
+{
+    return un_texto({QStringLiteral("select modelolatu from D0000004 where codigo=") + n(cod)},
+                    QStringLiteral("modelolatu"));
+}
+
+void mercaderias::doy_datos_alta_item(int cm, QString& pos, bool& Latu, double& Peso, QString& NombreMercaderia,
+                                      QString& NombreMercaderiaDNI, int& CodTejido, QString& Constitutivo)
+{
+    TQorQuery& c = *cons;
+    if (abro(c, {QStringLiteral("select nombre,desc_dni,posicion,latu,peso,codtejido,constitutivo from D0000004 where "
+                                "codigo=") +
+                 n(cm)})) {
+        NombreMercaderia = c.FieldByName(QStringLiteral("nombre")).AsString();
+        NombreMercaderiaDNI = c.FieldByName(QStringLiteral("desc_dni")).AsString();
+        pos = c.FieldByName(QStringLiteral("posicion")).AsString();
+        Latu = es_T(c.FieldByName(QStringLiteral("latu")));
+        Peso = c.FieldByName(QStringLiteral("peso")).AsFloat();
+        CodTejido = c.FieldByName(QStringLiteral("codtejido")).AsInteger();
+        Constitutivo = c.FieldByName(QStringLiteral("constitutivo")).AsString();
+    }
+    c.Close();
+}
+
+QString mercaderias::nombre_dni() const { return desc_dni.trimmed().isEmpty() ? nombre : desc_dni; }
+
+bool mercaderias::existe_mercaderia(int cp, const QString& nom, int cod)
+{
+    const bool hay = abro(*cons, {QStringLiteral("select codigo from D0000004 where proveedor=") + n(cp),
+                                  QStringLiteral("and nombre=") + cons->StrQuoted(nom),
+                                  QStringLiteral("and codigo<>") + n(cod)});
+    cons->Close();
+    return hay;
+}
+
+bool mercaderias::tiene_datos_tejido(int codigo_mercaderia, int codigo_generico)
+{
+    if (codigo_generico > 0)
+        return datos_tejidos->cargo(0, codigo_generico, *cons);
+    return datos_tejidos->cargo(codigo_mercaderia, 0, *cons);
+}
+
+bool mercaderias::tiene_datos_calzado(int codigo_mercaderia) { return datos_calzados->cargo(codigo_mercaderia, *cons); }
+
+void mercaderias::cargo_lista(int cp, const QDateTime& fecha_vigencia, data::TLista& lista, const QString& posicion,
+                              bool Ocultar)
+{
+    lista.Clear();
+    QStringList l{QStringLiteral("select nombre,codigo from D0000004 where proveedor=") + n(cp)};
+    if (!posicion.contains(QLatin1Char(' ')))
+        l << QStringLiteral("and posicion=") + cons->StrQuoted(posicion);
+    if (Ocultar)
+        l << QStringLiteral("and ocultar_nueva_fact=0");
+    l << lineas_vigencia(*cons, fecha_vigencia) << QStringLiteral("order by nombre");
+    abro(*cons, l);
+    while (!cons->Eof()) {
+        lista.Add(cons->FieldByName(QStringLiteral("nombre")).AsString(),
+                  cons->FieldByName(QStringLiteral("codigo")).AsInteger());
+        cons->Next();
+    }
+    cons->Close();
+}
+
+void mercaderias::cargo_lista_con_ncm(int cp, data::TLista& lista, const QString& posicion, int uc)
+{
+    lista.Clear();
+    QStringList l{QStringLiteral("select nombre,posicion from D0000004 where proveedor=") + n(cp)};
+    if (!posicion.contains(QLatin1Char(' ')))
+        l << QStringLiteral("and posicion=") + cons->StrQuoted(posicion);
+    if (uc != 0)
+        l << QStringLiteral("and uc=") + n(uc);
+    abro(*cons, l);
+    while (!cons->Eof()) {
+        if (!cons->FieldByName(QStringLiteral("posicion")).AsString().contains(QLatin1Char(' ')))
+            lista.Add(cons->FieldByName(QStringLiteral("nombre")).AsString());
+        cons->Next();
+    }
+    cons->Close();
+}
+
+void mercaderias::cargo_combo_filtrado(int cp, data::TLista& lista, const QString& filtro)
+{
+    lista.Clear();
+    QString patron = filtro;
+    patron.replace(QLatin1Char('*'), QLatin1Char('%'));
+    abro(*cons, {QStringLiteral("select * from D0000004 where proveedor=") + n(cp),
+                 QStringLiteral("and nombre like ") + cons->StrQuoted(QLatin1Char('%') + patron + QLatin1Char('%'))});
+    while (!cons->Eof()) {
+        lista.Add(cons->FieldByName(QStringLiteral("nombre")).AsString(),
+                  cons->FieldByName(QStringLiteral("codigo")).AsInteger());
+        cons->Next();
+    }
+    cons->Close();
+}
+
+int mercaderias::nuevo_codigo_tejido_dni()
+{
+    TQorQuery& c = *cons;
+    int numero = (abro(c, {QStringLiteral("select max(codigo) from DUA00135")}) ? c.Fields(0).AsInteger() : 0) + 1;
+    c.Close();
+    for (int intento = 1;; ++intento, ++numero) {
+        try {
+            ejecuto(c, {QStringLiteral("insert into DUA00135 (mercaderia,codigo) values (0,") + n(numero) +
+                        QLatin1Char(')')});
+            c.Close();
+            return numero;
+        } catch (const data::EDatabaseError&) {
+            if (intento >= TQorQuery::kMaxIntentosCodigo)
+                throw;
+        }
+    }
+}
+
+void mercaderias::cargo_combo_genericos_DNI(int CP, data::TLista& combo, const QString& NCM)
+{
+    combo.Clear();
+    combo.Add(QString());
+    QStringList l{QStringLiteral("select nombre from DUA00135"), QStringLiteral("where proveedor=") + n(CP)};
+    if (!NCM.isEmpty())
+        l << QStringLiteral("and posicion=") + cons->StrQuoted(NCM);
+    l << QStringLiteral("and mercaderia=0") << QStringLiteral("order by nombre");
+    abro(*cons, l);
+    while (!cons->Eof()) {
+        combo.Add(cons->FieldByName(QStringLiteral("nombre")).AsString());
+        cons->Next();
+    }
+    cons->Close();
+}
+
+QString mercaderias::doy_Nombre_DNI_Generico(int Cod)
+{
+    return un_texto({QStringLiteral("select nombre from DUA00135"), QStringLiteral("where codigo=") + n(Cod)},
+                    QStringLiteral("nombre"));
+}
+
+void mercaderias::cargo_combo_NCMs(int CP, const QString& nom, data::TLista& combo)
+{
+    combo.Clear();
+    abro(*cons, {QStringLiteral("select distinct(posicion) from DUA00135"), QStringLiteral("where proveedor=") + n(CP),
+                 QStringLiteral("and nombre=") + cons->StrQuoted(nom), QStringLiteral("order by posicion")});
+    while (!cons->Eof()) {
+        combo.Add(cons->Fields(0).AsString());
+        cons->Next();
+    }
+    cons->Close();
+    if (combo.Count() == 1)
+        combo.SetItemIndex(0);
+}
+
+void mercaderias::seteo_codigo_generico_dni(int codmerca, int CodGenerico)
+{
+    ejecuto(*cons, {QStringLiteral("update D0000004"), QStringLiteral("set codtejido=") + n(CodGenerico),
+                    QStringLiteral("where codigo=") + n(codmerca)});
+}
+
+} // namespace records

@@ -1,0 +1,70 @@
+#pragma once
+// Textile descriptions of goods (DUA00135) with their fibre composition (DUA00136). The same
+// table holds the generic DNI records (mercaderia 0). Every operation runs on the goods record's
+// query, passed in.
+#include "data/qorquery.h"
+
+#include <memory>
+#include <vector>
+
+namespace records {
+
+class items_comp {
+public:
+    int componente = 0;
+    double porcentaje = 0;
+};
+
+class composicion {
+public:
+    composicion() = default;
+    items_comp* add();
+    items_comp* getitem(int i) const { return m_items.at(size_t(i)).get(); }
+    int Count() const { return int(m_items.size()); }
+    void Clear() { m_items.clear(); }
+
+private:
+    std::vector<std::unique_ptr<items_comp>> m_items;
+};
+
+class prendas_tejidos {
+public:
+    // With a query, adds the codigo column of DUA00135 when it is missing.
+    explicit prendas_tejidos(data::TQorQuery* Cons);
+
+    int mercaderia = 0;
+    int codigo = 0;
+    QString nombre;
+    int proveedor = 0;
+    QString posicion;
+    QString constitutivo;
+    QString den_comercial; // empty: the goods have no textile details
+    int grado_preparacion = 0;
+    int colores_estampados = 0;
+    int titulo_trama = 0;
+    double valor_trama = 0;
+    int titulo_urdimbre = 0;
+    double valor_urdimbre = 0;
+    double ancho = 0;
+    int tipo_ligamento = 0;
+    int tipo_tejido = 0;
+    double gramaje = 0;
+    bool tejido_principal = false;
+    double porcentaje = 0;
+    int den_tecnica = 0;
+    QString marca;
+    QString modelo;
+    QString numRegistro;
+    int tipo_usuario = 0;
+    composicion items;
+
+    void inicializo();
+    // True when the row exists and its commercial denomination is not blank.
+    bool cargo(int merca, int Cod, data::TQorQuery& Cons);
+    void salvo(int merca, int Cod, data::TQorQuery& Cons);
+    // Deletes every textile and composition row of the goods, whatever their codigo. Goods code 0
+    // is refused (EDatabaseError, nothing deleted): those rows are the generic DNI records.
+    void borro_datos(int merca, int Cod, data::TQorQuery& Cons);
+};
+
+} // namespace records

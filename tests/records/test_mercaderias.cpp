@@ -1,0 +1,477 @@
+// Goods catalogue with textile and footwear details: upgrade, exact statements of a save, round
+// trips, look-ups and the generic DNI rules.
+#include "esquema.h"
+#include "records/dua_mercaderias.h"
+#include "records/dua_proveedores.h"
+#include "testdb.h"
+
+#include <QtTest>
+
+using namespace testsupport;
+using namespace testrecords;
+
+namespace {
+
+// Goods with every field set, textile details with three fibres and footwear details.
+void lleno(records::mercaderias& m, int proveedor)
+{
+    m.inicializo();
+    m.nombre = "CAMPERA D'ABRIGO (VT-77)";
+    m.proveedor = proveedor;
+    m.p = {"6201.93.00.00", "N1", "N2", "N3", "N4", "N5"};
+    m.analisis = true;
+    m.latu = false;
+    m.imesi = true;
+    m.unid_com = 7;
+    m.cod_prod = "CP1";
+    m.peso = 2.5;
+    m.aper_prod = 11;
+    m.aper_insu = 12;
+    m.constitutivo = "POLIESTER";
+    m.tnan = "--";
+    m.codigo_merca = "VT-77";
+    m.desc_dna = "CAMPERA";
+    m.aper_inac = "a1";
+    m.aper_latu = "a2";
+    m.aper_inape = "a3";
+    m.aper_detrac = "a4";
+    m.aper_fis = "a5";
+    m.aper_sul = "a6";
+    m.aper_imeba = "a7";
+    m.aper_imemev = "a8";
+    m.aper_imeinia = "a9";
+    m.aper_mgap = "b1";
+    m.aper_arroz = "b2";
+    m.aper_aets = "b3";
+    m.ModeloLatu = "M-1";
+    m.ocultar_nueva_fact = true;
+    m.desc_dni = "CAMPERA DNI";
+    m.desde = QDateTime(QDate(2024, 3, 1), QTime());
+    m.hasta = QDateTime(QDate(2040, 1, 1), QTime());
+    m.etiquetado_dec = true;
+    m.peso_rebaja_oblig = true;
+    m.codtejido = 0;
+    records::prendas_tejidos& t = *m.datos_tejidos;
+    t.den_comercial = "CAMPERA";
+    t.grado_preparacion = 1;
+    t.colores_estampados = 2;
+    t.titulo_trama = 3;
+    t.valor_trama = 4.5;
+    t.titulo_urdimbre = 5;
+    t.valor_urdimbre = 6.5;
+    t.ancho = 1.25;
+    t.tipo_ligamento = 7;
+    t.tipo_tejido = 8;
+    t.gramaje = 150.5;
+    t.tejido_principal = true;
+    t.porcentaje = 100;
+    t.den_tecnica = 9;
+    t.marca = "VELMORA";
+    t.modelo = "ALPINA";
+    t.numRegistro = "R-1";
+    t.tipo_usuario = 2;
+    t.proveedor = proveedor;
+    t.nombre = "";
+    t.posicion = "6201.93.00.00";
+    t.constitutivo = "POLIESTER";
+    for (auto [c, p] : {std::pair{30, 50.0}, {10, 30.0}, {20, 20.0}}) {
+        records::items_comp* i = t.items.add();
+        i->componente = c;
+        i->porcentaje = p;
+    }
+    records::calzado& z = *m.datos_calzados;
+    int v = 1;
+    for (int* f : {&z.usuario, &z.numeracion, &z.material_cape, &z.caract_cape, &z.tipo_cuero, &z.terminacion,
+                   &z.material_forro_cape, &z.material_suela, &z.caract_suela, &z.material_plant_vista,
+                   &z.m_e_plant_vista, &z.material_plant_armado, &z.caract_plant_armado, &z.material_tacos,
+                   &z.caract_tacos, &z.forma_tacos, &z.altura_tacos, &z.material_forro_tacos, &z.material_otros,
+                   &z.caract_otros, &z.envase_colectivo, &z.envase_individual})
+        *f = v++;
+    z.forro_cape = true;
+    z.plant_vista = false;
+    z.plant_armado = true;
+    z.tacos = true;
+    z.forro_tacos = false;
+    z.desc_otros = "HEBILLA";
+    z.numEtiquetado = "E-9";
+}
+
+QStringList sentencias_guardado(int c, int prov, bool nuevo)
+{
+    const QString C = QString::number(c), P = QString::number(prov);
+    QStringList s;
+    if (nuevo)
+        s << "select nombre from D0000004 where codigo=0"
+          << "select codigo from D0000004\nwhere nombre='CAMPERA D''ABRIGO (VT-77)' and proveedor=" + P
+          << "insert into D0000004 (nombre,proveedor) values ('CAMPERA D''ABRIGO (VT-77)',\n" + P + ")"
+          << "select codigo from D0000004 where nombre='CAMPERA D''ABRIGO (VT-77)' and \nproveedor=" + P;
+    else
+        s << "select nombre from D0000004 where codigo=" + C;
+    s << QStringList{"update D0000004 set nombre='CAMPERA D''ABRIGO (VT-77)',", "posicion='6201.93.00.00',",
+                     "nadi='N1',", "naladisa='N3',", "naladi='N2',", "nabalalc='N4',", "ncm_acuerdo='N5',",
+                     "analisis='T',", "latu='F',", "imesi='T',", "peso_rebaja_oblig=1,", "uc=7,", "cod_prod='CP1',",
+                     "tnan='--',", "peso=2.5000000,", "aper_prod=11,", "aper_insu=12,", "codigo_merca='VT-77',",
+                     "desc_dna='CAMPERA',", "aper_inac='a1',", "aper_latu='a2',", "aper_inape='a3',",
+                     "aper_detrac='a4',", "aper_fis='a5',", "aper_sul='a6',", "aper_imeba='a7',", "aper_imemev='a8',",
+                     "aper_imeinia='a9',", "aper_mgap='b1',", "aper_arroz='b2',", "aper_aets='b3',",
+                     "modelolatu='M-1',", "codtejido=0,", "ocultar_nueva_fact=1,", "desc_dni='CAMPERA DNI',",
+                     "constitutivo='POLIESTER'", ",desde='20240301'", ",hasta='20400101'", ", etiquetado_dec=1",
+                     "where codigo=" + C}
+             .join('\n');
+    s << "delete from DUA00135 where mercaderia=" + C << "delete from DUA00136 where mercaderia=" + C
+      << "Select titulo_urdimbre from DUA00135 where mercaderia=" + C + "\nand codigo=0"
+      << " Insert Into DUA00135 (mercaderia,codigo) values(" + C + ",0)";
+    s << QStringList{"Update DUA00135 set ", "den_comercial='CAMPERA',", "grado_preparacion=1,",
+                     "colores_estampados=2,", "titulo_trama=3,", "valor_trama=4.500000,", "titulo_urdimbre=5,",
+                     "valor_urdimbre=6.500000,", "ancho=1.250000,", "tipo_ligamento=7,", "tipo_tejido=8,",
+                     "gramaje=150.500000,", "tejido_principal=1,", "proveedor=" + P + ",", "nombre='',",
+                     "posicion='6201.93.00.00',", "constitutivo='POLIESTER',", "den_tecnica=9,", "marca='VELMORA',",
+                     "modelo='ALPINA',", "numRegistro='R-1',", "tipo_usuario=2,", "porcentaje=100.000000",
+                     "where mercaderia=" + C, "and codigo=0"}
+             .join('\n');
+    s << "delete from DUA00136 where mercaderia=" + C + "\nand codigo=0";
+    int orden = 0;
+    for (auto [comp, pct] : {std::pair{"30", "50"}, {"10", "30"}, {"20", "20"}})
+        s << QStringList{"insert into DUA00136 (mercaderia, codigo, orden, componente, porcentaje) values(", C + ",",
+                         "0,", QString::number(orden++) + ",", QString(comp) + ",", QString(pct) + ".000000)"}
+                 .join('\n');
+    s << "delete from DUA00137 where mercaderia=" + C << " Select * from DUA00137 where mercaderia=" + C
+      << "Insert into DUA00137 (mercaderia) values(" + C + ")";
+    s << QStringList{" Update DUA00137 set ", " usuario=1,", " numeracion=2,", " material_cape=3,", " caract_cape=4,",
+                     " tipo_cuero=5,", " terminacion=6,", " forro_cape=1,", " material_forro_cape=7,",
+                     " material_suela=8,", " caract_suela=9,", " plant_vista=0,", " material_plant_vista=10,",
+                     " m_e_plant_vista=11,", " plant_armado=1,", " material_plant_armado=12,",
+                     " caract_plant_armado=13,", " tacos=1,", " material_tacos=14,", " caract_tacos=15,",
+                     " forma_tacos=16,", " altura_tacos=17,", " forro_tacos=0,", " numEtiquetado='E-9',",
+                     " env_colectivo=21,", " env_individual=22,", " material_forro_tacos=18,",
+                     " desc_otros='HEBILLA',", " material_otros=19,", " caract_otros=20",
+                     " where mercaderia=" + C}
+             .join('\n');
+    return s;
+}
+
+} // namespace
+
+class TestMercaderias : public QObject {
+    Q_OBJECT
+    std::unique_ptr<data::DBConn> db;
+    int textil = 0;
+    int calzados = 0;
+
+    void fresca()
+    {
+        db.reset();
+        provision({.demo = true});
+        db = testsupport::connect(QStringLiteral("DUA"));
+        records::proveedores p(db.get());
+        textil = p.doy_codigo("VELMORA TEXTIL S.A.");
+        calzados = p.doy_codigo("VELMORA CALZADOS LTDA");
+    }
+
+private slots:
+    void initTestCase() { isolate_settings(); }
+    void cleanupTestCase() { db.reset(); }
+
+    void upgrade_once_and_old_details_still_load()
+    {
+        fresca();
+        QVERIFY(!existe_columna(*db, "DUA00135", "codigo"));
+        {
+            records::mercaderias m(db.get());
+            for (const char* c : {"desde", "hasta", "modelolatu", "aper_aets", "peso_rebaja_oblig", "codtejido"})
+                QVERIFY2(existe_columna(*db, "D0000004", c), c);
+            QVERIFY(existe_indice(*db, "D0000004X01"));
+            QVERIFY(existe_indice(*db, "D0000004CPCM"));
+            QCOMPARE(rows(*db, "select distinct desde, hasta from D0000004"), QStringList{"20000101|20400101"});
+            // Details written before codigo existed are the goods' own and still load.
+            QVERIFY(m.cargo_mercaderia_por_prov_y_codigo_merca(textil, "VT-2040"));
+            QCOMPARE(m.datos_tejidos->den_comercial, QString("TEJIDO PLANO TENIDO"));
+            QCOMPARE(m.datos_tejidos->items.Count(), 2);
+            QCOMPARE(m.datos_tejidos->items.getitem(0)->componente, 55);
+            QVERIFY(m.tiene_datos_calzado(m.doy_codigo_por_codigo_merca("VC-310", calzados)));
+        }
+        const QStringList segunda = registro([&] { records::mercaderias m(db.get()); });
+        QCOMPARE(escrituras(segunda), QStringList{"create index D0000004CPCM on D0000004 (proveedor,codigo_merca)"});
+    }
+
+    void save_statements_data()
+    {
+        QTest::addColumn<bool>("nuevo");
+        QTest::newRow("new") << true;
+        QTest::newRow("existing") << false;
+    }
+    void save_statements()
+    {
+        QFETCH(bool, nuevo);
+        fresca();
+        records::mercaderias m(db.get());
+        lleno(m, textil);
+        if (!nuevo)
+            QVERIFY(m.salvo());
+        const int antes = m.codigo;
+        bool ok = false;
+        const QStringList log = registro([&] { ok = m.salvo(); });
+        QVERIFY(ok);
+        QVERIFY(m.codigo > 0);
+        if (!nuevo)
+            QCOMPARE(m.codigo, antes);
+        const QStringList esperadas = sentencias_guardado(m.codigo, textil, nuevo);
+        QCOMPARE(log.size(), esperadas.size());
+        for (int i = 0; i < log.size(); ++i)
+            QCOMPARE(log[i], esperadas[i]);
+    }
+
+    void round_trip_keeps_every_field_and_fibre_order()
+    {
+        fresca();
+        records::mercaderias m(db.get());
+        lleno(m, textil);
+        QVERIFY(m.salvo());
+        QVERIFY(m.salvo()); // saved again: still one row of each detail
+        records::mercaderias l(db.get());
+        QVERIFY(l.cargo_mercaderia(m.codigo));
+        QCOMPARE(l.codigo, m.codigo);
+        QCOMPARE(l.nombre, m.nombre);
+        QCOMPARE(l.proveedor, m.proveedor);
+        QCOMPARE(QStringList({l.p.ncm, l.p.nadi, l.p.naladi, l.p.naladisa, l.p.nabalalc, l.p.ncm_acuerdo}),
+                 QStringList({m.p.ncm, m.p.nadi, m.p.naladi, m.p.naladisa, m.p.nabalalc, m.p.ncm_acuerdo}));
+        QCOMPARE(QList<bool>({l.analisis, l.latu, l.imesi, l.ocultar_nueva_fact, l.etiquetado_dec, l.peso_rebaja_oblig}),
+                 QList<bool>({m.analisis, m.latu, m.imesi, m.ocultar_nueva_fact, m.etiquetado_dec, m.peso_rebaja_oblig}));
+        QCOMPARE(QList<int>({l.unid_com, l.aper_prod, l.aper_insu, l.codtejido}),
+                 QList<int>({m.unid_com, m.aper_prod, m.aper_insu, m.codtejido}));
+        QCOMPARE(l.peso, m.peso);
+        const auto textos = [](const records::mercaderias& x) {
+            return QStringList{x.cod_prod,    x.constitutivo, x.tnan,       x.codigo_merca, x.desc_dna,    x.aper_inac,
+                               x.aper_latu,   x.aper_inape,   x.aper_detrac, x.aper_fis,    x.aper_sul,    x.aper_imeba,
+                               x.aper_imemev, x.aper_imeinia, x.aper_mgap,  x.aper_arroz,  x.aper_aets,   x.ModeloLatu,
+                               x.desc_dni};
+        };
+        QCOMPARE(textos(l), textos(m));
+        QCOMPARE(l.desde, m.desde);
+        QCOMPARE(l.hasta, m.hasta);
+        const records::prendas_tejidos &a = *l.datos_tejidos, &b = *m.datos_tejidos;
+        QCOMPARE(QStringList({a.den_comercial, a.marca, a.modelo, a.numRegistro, a.nombre, a.posicion, a.constitutivo}),
+                 QStringList({b.den_comercial, b.marca, b.modelo, b.numRegistro, b.nombre, b.posicion, b.constitutivo}));
+        QCOMPARE(QList<int>({a.mercaderia, a.codigo, a.proveedor, a.grado_preparacion, a.colores_estampados,
+                             a.titulo_trama, a.titulo_urdimbre, a.tipo_ligamento, a.tipo_tejido, a.den_tecnica,
+                             a.tipo_usuario, int(a.tejido_principal)}),
+                 QList<int>({m.codigo, 0, b.proveedor, b.grado_preparacion, b.colores_estampados, b.titulo_trama,
+                             b.titulo_urdimbre, b.tipo_ligamento, b.tipo_tejido, b.den_tecnica, b.tipo_usuario,
+                             int(b.tejido_principal)}));
+        QCOMPARE(QList<double>({a.valor_trama, a.valor_urdimbre, a.ancho, a.gramaje, a.porcentaje}),
+                 QList<double>({b.valor_trama, b.valor_urdimbre, b.ancho, b.gramaje, b.porcentaje}));
+        QCOMPARE(a.items.Count(), 3);
+        for (int i = 0; i < 3; ++i) {
+            QCOMPARE(a.items.getitem(i)->componente, b.items.getitem(i)->componente);
+            QCOMPARE(a.items.getitem(i)->porcentaje, b.items.getitem(i)->porcentaje);
+        }
+        QCOMPARE(rows(*db, QString("select orden, componente from DUA00136 where mercaderia=%1 order by orden").arg(m.codigo)),
+                 (QStringList{"0|30", "1|10", "2|20"}));
+        const records::calzado &x = *l.datos_calzados, &y = *m.datos_calzados;
+        const auto zapato = [](const records::calzado& z) {
+            return QList<int>{z.usuario,          z.numeracion,         z.material_cape,       z.caract_cape,
+                              z.tipo_cuero,       z.terminacion,        z.forro_cape,          z.material_forro_cape,
+                              z.material_suela,   z.caract_suela,       z.plant_vista,         z.material_plant_vista,
+                              z.m_e_plant_vista,  z.plant_armado,       z.material_plant_armado, z.caract_plant_armado,
+                              z.tacos,            z.material_tacos,     z.caract_tacos,        z.forma_tacos,
+                              z.altura_tacos,     z.forro_tacos,        z.material_forro_tacos, z.material_otros,
+                              z.caract_otros,     z.envase_colectivo,   z.envase_individual};
+        };
+        QCOMPARE(zapato(x), zapato(y));
+        QCOMPARE(x.desc_otros, y.desc_otros);
+        QCOMPARE(x.numEtiquetado, y.numEtiquetado);
+
+        // A reset keeps nothing of the goods loaded before.
+        l.inicializo();
+        QCOMPARE(l.codigo_merca, QString());
+        QCOMPARE(l.aper_aets, QString());
+        QCOMPARE(l.imesi, false);
+        QCOMPARE(l.datos_tejidos->items.Count(), 0);
+        QCOMPARE(l.datos_calzados->usuario, -1);
+    }
+
+    void name_taken_is_refused_without_writing()
+    {
+        fresca();
+        records::mercaderias m(db.get());
+        m.inicializo();
+        m.nombre = "CAMISA DE ALGODON HOMBRE (VT-1001)";
+        m.proveedor = textil;
+        m.codigo_merca = "OTRO";
+        const QVariant antes = scalar(*db, "select count(*) from D0000004");
+        bool ok = true;
+        const QStringList log = registro([&] { ok = m.salvo(); });
+        QVERIFY(!ok);
+        QCOMPARE(m.codigo, 0);
+        QVERIFY(m.motivo().contains("CAMISA DE ALGODON HOMBRE (VT-1001)"));
+        QCOMPARE(escrituras(log), QStringList{});
+        QCOMPARE(scalar(*db, "select count(*) from D0000004"), antes);
+        // The same name under another supplier is free.
+        m.proveedor = calzados;
+        QVERIFY(m.salvo());
+        QVERIFY(m.codigo > 0);
+    }
+
+    void lookups_by_supplier_and_article_code_data()
+    {
+        QTest::addColumn<bool>("textil_propio");
+        QTest::addColumn<QString>("articulo");
+        QTest::addColumn<QString>("ncm");
+        QTest::newRow("own article") << true << "VT-1001" << "6205.20.00.00";
+        QTest::newRow("other supplier's article") << false << "VT-1001" << "";
+        QTest::newRow("unknown article") << true << "VT-9999" << "";
+        QTest::newRow("quote in article") << true << "VT'1" << "";
+    }
+    void lookups_by_supplier_and_article_code()
+    {
+        QFETCH(bool, textil_propio);
+        QFETCH(QString, articulo);
+        QFETCH(QString, ncm);
+        if (!db)
+            fresca();
+        records::mercaderias m(db.get());
+        const int prov = textil_propio ? textil : calzados;
+        const int cod = m.doy_codigo_por_codigo_merca(articulo, prov);
+        QCOMPARE(cod != 0, !ncm.isEmpty());
+        m.inicializo();
+        QCOMPARE(m.cargo_mercaderia_por_prov_y_codigo_merca(prov, articulo), !ncm.isEmpty());
+        QCOMPARE(m.codigo, cod);
+        QCOMPARE(m.p.ncm, ncm);
+    }
+
+    void generic_dni_rules_data()
+    {
+        QTest::addColumn<QStringList>("filas"); // mercaderia|codigo|nombre at the line's position
+        QTest::addColumn<QString>("nombre");
+        QTest::addColumn<int>("codigo");
+        QTest::newRow("none") << QStringList{} << "" << 0;
+        QTest::newRow("one generic") << QStringList{"0|7|GENERICO CAMISA"} << "GENERICO CAMISA" << 7;
+        QTest::newRow("one goods' own row") << QStringList{"5|0|PROPIO"} << "PROPIO" << 0;
+        QTest::newRow("several") << QStringList{"0|7|GENERICO CAMISA", "5|0|PROPIO"} << "** Multiples Genericos **"
+                                 << 0;
+    }
+    void generic_dni_rules()
+    {
+        QFETCH(QStringList, filas);
+        QFETCH(QString, nombre);
+        QFETCH(int, codigo);
+        fresca();
+        records::mercaderias m(db.get());
+        exec(*db, "delete from DUA00135");
+        const QString ncm = "6205.20.00.00";
+        for (const QString& f : filas) {
+            const QStringList c = f.split('|');
+            exec(*db, QString("insert into DUA00135 (mercaderia,codigo,nombre,proveedor,posicion) values (%1,%2,'%3',%4,'%5')")
+                          .arg(c[0], c[1], c[2])
+                          .arg(textil)
+                          .arg(ncm));
+        }
+        // A row of another supplier at the same position never counts.
+        exec(*db, QString("insert into DUA00135 (mercaderia,codigo,nombre,proveedor,posicion) values (0,99,'AJENO',%1,'%2')")
+                      .arg(calzados)
+                      .arg(ncm));
+        const QString hallado = m.doy_Nombre_DNI_Generico_Unico(ncm, textil);
+        QCOMPARE(hallado, nombre);
+        QCOMPARE(m.doy_codigo_DNI_por_Nombre_Prov_NCM(hallado, ncm, textil), codigo);
+    }
+
+    void generic_record_replaces_constituent()
+    {
+        fresca();
+        records::mercaderias m(db.get());
+        const int gen = m.nuevo_codigo_tejido_dni();
+        QVERIFY(gen > 0);
+        QCOMPARE(m.nuevo_codigo_tejido_dni(), gen + 1);
+        exec(*db, QString("update DUA00135 set den_comercial='GEN', constitutivo='ALGODON GENERICO', nombre='G' "
+                          "where mercaderia=0 and codigo=%1")
+                      .arg(gen));
+        const int cod = m.doy_codigo_por_codigo_merca("VT-1001", textil);
+        m.seteo_codigo_generico_dni(cod, gen);
+        QVERIFY(m.cargo_mercaderia(cod));
+        QCOMPARE(m.codtejido, gen);
+        QCOMPARE(m.constitutivo, QString("ALGODON GENERICO"));
+        QCOMPARE(m.datos_tejidos->den_comercial, QString("GEN"));
+        QCOMPARE(m.doy_Nombre_DNI_Generico(gen), QString("G"));
+    }
+
+    void detail_flags_data()
+    {
+        QTest::addColumn<int>("usuario");
+        QTest::addColumn<QString>("den_comercial");
+        QTest::addColumn<bool>("fila_calzado");
+        QTest::addColumn<bool>("fila_tejido");
+        QTest::newRow("reset details are not saved") << -1 << "" << false << false;
+        QTest::newRow("usuario 0 is not saved") << 0 << "" << false << false;
+        QTest::newRow("usuario 3, denomination") << 3 << "TELA" << true << true;
+        QTest::newRow("blank denomination is saved") << 1 << "   " << true << true;
+    }
+    void detail_flags()
+    {
+        QFETCH(int, usuario);
+        QFETCH(QString, den_comercial);
+        QFETCH(bool, fila_calzado);
+        QFETCH(bool, fila_tejido);
+        if (!db)
+            fresca();
+        records::mercaderias m(db.get());
+        m.inicializo();
+        m.nombre = "DETALLE " + QString::number(usuario) + den_comercial;
+        m.proveedor = textil;
+        m.datos_calzados->usuario = usuario;
+        m.datos_calzados->numeracion = 40;
+        m.datos_tejidos->den_comercial = den_comercial;
+        m.datos_tejidos->gramaje = 99;
+        QVERIFY(m.salvo());
+        QCOMPARE(scalar(*db, QString("select count(*) from DUA00137 where mercaderia=%1").arg(m.codigo)).toInt(),
+                 int(fila_calzado));
+        QCOMPARE(scalar(*db, QString("select count(*) from DUA00135 where mercaderia=%1").arg(m.codigo)).toInt(),
+                 int(fila_tejido));
+        records::mercaderias l(db.get());
+        QVERIFY(l.cargo_mercaderia(m.codigo));
+        // A blank denomination loads its fields but does not count as textile details.
+        QCOMPARE(l.tiene_datos_tejido(m.codigo, 0), fila_tejido && !den_comercial.trimmed().isEmpty());
+        if (fila_tejido)
+            QCOMPARE(l.datos_tejidos->gramaje, 99.0);
+        QCOMPARE(l.tiene_datos_calzado(m.codigo), fila_calzado);
+        // A stored row with usuario 0 loads its fields, but is no footwear.
+        exec(*db, QString("delete from DUA00137 where mercaderia=%1").arg(m.codigo));
+        exec(*db, QString("insert into DUA00137 (mercaderia,usuario,numeracion) values (%1,0,38)").arg(m.codigo));
+        QVERIFY(!l.tiene_datos_calzado(m.codigo));
+        QCOMPARE(l.datos_calzados->numeracion, 38);
+    }
+
+    void goods_code_zero_never_reaches_the_generic_records()
+    {
+        fresca();
+        records::mercaderias m(db.get());
+        const int gen = m.nuevo_codigo_tejido_dni();
+        QVERIFY_THROWS_EXCEPTION(data::EDatabaseError, m.datos_tejidos->borro_datos(0, 0, *m.cons));
+        QVERIFY_THROWS_EXCEPTION(data::EDatabaseError, m.datos_calzados->borro_datos(0, *m.cons));
+        QCOMPARE(scalar(*db, QString("select count(*) from DUA00135 where mercaderia=0 and codigo=%1").arg(gen)).toInt(), 1);
+
+        // A new row that cannot be found again by name and supplier: nothing runs with code 0.
+        if (engine() == Engine::SQLite) {
+            exec(*db, "create trigger renombra after insert on D0000004 begin "
+                      "update D0000004 set nombre = nombre || '#' where codigo = new.codigo; end");
+        } else {
+            exec(*db, "create function renombra() returns trigger as $$ begin new.nombre := new.nombre || '#'; "
+                      "return new; end $$ language plpgsql");
+            exec(*db, "create trigger renombra before insert on D0000004 for each row execute function renombra()");
+        }
+        m.inicializo();
+        m.nombre = "PERDIDA";
+        m.proveedor = textil;
+        m.datos_tejidos->den_comercial = "X";
+        bool ok = true;
+        const QStringList log = registro([&] { ok = m.salvo(); });
+        QVERIFY(!ok);
+        QCOMPARE(m.codigo, 0);
+        QVERIFY(!m.motivo().isEmpty());
+        QCOMPARE(escrituras(log), QStringList{"insert into D0000004 (nombre,proveedor) values ('PERDIDA',\n" +
+                                              QString::number(textil) + ")"});
+        QCOMPARE(scalar(*db, QString("select count(*) from DUA00135 where mercaderia=0 and codigo=%1").arg(gen)).toInt(), 1);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestMercaderias)
+#include "test_mercaderias.moc"
