@@ -6,6 +6,7 @@
 #include <QRegularExpression>
 #include <QSqlDriver>
 #include <QSqlError>
+#include <QSqlField>
 #include <QSqlRecord>
 #include <cmath>
 
@@ -24,6 +25,41 @@ void log_statement(const QString& text)
         g_log.removeFirst();
     g_log << QDateTime::currentDateTime().toString(QStringLiteral("dd/MM/yyyy' - 'HH:mm:ss"));
     g_log << text;
+}
+
+TFieldType tipo_de_campo(QMetaType t)
+{
+    switch (t.id()) {
+    case QMetaType::QString:
+    case QMetaType::QChar:
+        return ftString;
+    case QMetaType::Short:
+    case QMetaType::UShort:
+    case QMetaType::Char:
+    case QMetaType::SChar:
+    case QMetaType::UChar:
+        return ftSmallint;
+    case QMetaType::Int:
+    case QMetaType::UInt:
+        return ftInteger;
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+        return ftLargeint;
+    case QMetaType::Double:
+    case QMetaType::Float:
+        return ftFloat;
+    case QMetaType::Bool:
+        return ftBoolean;
+    case QMetaType::QDate:
+        return ftDate;
+    case QMetaType::QDateTime:
+    case QMetaType::QTime:
+        return ftDateTime;
+    case QMetaType::QByteArray:
+        return ftMemo;
+    default:
+        return ftUnknown;
+    }
 }
 
 QString ahora_sello() { return QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMddHHmmsszzz")); }
@@ -223,6 +259,7 @@ void TQorQuery::setActive(bool value)
         m_active = false;
         m_eof = true;
         m_names.clear();
+        m_defs.clear();
         m_index.clear();
         m_row.clear();
         return;
@@ -249,8 +286,11 @@ void TQorQuery::setActive(bool value)
         throw EDatabaseError(error_text(q->lastError()), text);
     const QSqlRecord rec = q->record();
     m_names.clear();
+    m_defs.clear();
     m_index.clear();
     for (int i = 0; i < rec.count(); ++i) {
+        const QSqlField f = rec.field(i);
+        m_defs.push_back({f.name(), tipo_de_campo(f.metaType()), f.length() > 0 ? int(f.length()) : 0});
         m_names << rec.fieldName(i);
         m_index.insert(rec.fieldName(i).toLower(), i);
     }
@@ -308,6 +348,13 @@ TField TQorQuery::Fields(int i) const
     if (m_eof || i >= m_row.size())
         return TField(m_names[i], QVariant());
     return TField(m_names[i], m_row[i]);
+}
+
+TFieldDef TQorQuery::FieldDef(int i) const
+{
+    if (i < 0 || i >= m_defs.size())
+        throw EDatabaseError(QStringLiteral("Campo %1 fuera de rango").arg(i), texto());
+    return m_defs[i];
 }
 
 QString TQorQuery::cuento_registros() const
