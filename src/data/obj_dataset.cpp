@@ -9,10 +9,23 @@ namespace {
 const QString kNombre = QStringLiteral("nombre");
 const QString kCodigo = QStringLiteral("codigo");
 
-QString texto_de(const QVariant& v) { return TField(QString(), v).AsString(); }
+// Composed names are looked up by the name after the code: "05 - KILOGRAMO" -> "KILOGRAMO".
+QString sin_codigo(const QString& s, bool usar_Codigo)
+{
+    if (!usar_Codigo)
+        return s;
+    const int i = s.indexOf(QLatin1Char('-'));
+    return i < 0 ? s : s.mid(i + 1).trimmed();
+}
 
-// A value that is no whole number (a text code, a null) reads as 0 with ok false.
-int entero_de(const QVariant& v, bool* ok)
+bool columna_de_texto(TFieldType t) { return t == ftString || t == ftMemo; }
+bool columna_entera(TFieldType t) { return t == ftSmallint || t == ftInteger; }
+
+} // namespace
+
+QString valor_texto(const QVariant& v) { return TField(QString(), v).AsString(); }
+
+int valor_entero(const QVariant& v, bool* ok)
 {
     if (ok)
         *ok = false;
@@ -27,20 +40,6 @@ int entero_de(const QVariant& v, bool* ok)
         return 0;
     }
 }
-
-// Composed names are looked up by the name after the code: "05 - KILOGRAMO" -> "KILOGRAMO".
-QString sin_codigo(const QString& s, bool usar_Codigo)
-{
-    if (!usar_Codigo)
-        return s;
-    const int i = s.indexOf(QLatin1Char('-'));
-    return i < 0 ? s : s.mid(i + 1).trimmed();
-}
-
-bool columna_de_texto(TFieldType t) { return t == ftString || t == ftMemo; }
-bool columna_entera(TFieldType t) { return t == ftSmallint || t == ftInteger; }
-
-} // namespace
 
 // ---- TCampos ---------------------------------------------------------------------------------
 
@@ -96,9 +95,9 @@ QVariant TQorClientDataset::Valor(int fila, int col) const
     return m_filas[fila].value(col);
 }
 
-QString TQorClientDataset::AsString(int fila, int col) const { return texto_de(Valor(fila, col)); }
+QString TQorClientDataset::AsString(int fila, int col) const { return valor_texto(Valor(fila, col)); }
 
-int TQorClientDataset::AsInteger(int fila, int col, bool* ok) const { return entero_de(Valor(fila, col), ok); }
+int TQorClientDataset::AsInteger(int fila, int col, bool* ok) const { return valor_entero(Valor(fila, col), ok); }
 
 double TQorClientDataset::AsFloat(int fila, int col) const
 {
@@ -184,7 +183,7 @@ void TQorDataSet::cargo_datos(TQorClientDataset& data)
                 QString codigo = codigo_de(nombre == QLatin1String("NOMBRE") ? CodigoField() : QStringLiteral("CODIGO"));
                 if (nombre == QLatin1String("NOMBRE") && data.Largo_Codigo != 0)
                     codigo = codigo.rightJustified(data.Largo_Codigo, QLatin1Char('0'));
-                QString compuesto = codigo + QStringLiteral(" - ") + texto_de(v);
+                QString compuesto = codigo + QStringLiteral(" - ") + valor_texto(v);
                 if (col.largo > 0 && compuesto.size() > col.largo)
                     compuesto.truncate(col.largo);
                 v = compuesto;

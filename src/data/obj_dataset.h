@@ -108,6 +108,10 @@ private:
 
 TQorDataSet& QorDataSet();
 
+// A stored value as text, and as a whole number (a text code or a null reads as 0, ok false).
+QString valor_texto(const QVariant& v);
+int valor_entero(const QVariant& v, bool* ok = nullptr);
+
 // The order of a sorted list control: letters without regard to case, then as written.
 bool antes_en_lista(const QString& a, const QString& b);
 // Adds entries to a list control in sorted order and selects the only one, if only one.
