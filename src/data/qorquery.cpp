@@ -27,6 +27,13 @@ void log_statement(const QString& text)
     g_log << text;
 }
 
+// The SQLite ODBC driver names the columns of "select *" "TABLE.column"; callers ask by column.
+QString nombre_de_columna(const QString& n)
+{
+    const int punto = n.lastIndexOf(QLatin1Char('.'));
+    return punto < 0 ? n : n.mid(punto + 1);
+}
+
 TFieldType tipo_de_campo(QMetaType t)
 {
     switch (t.id()) {
@@ -290,9 +297,10 @@ void TQorQuery::setActive(bool value)
     m_index.clear();
     for (int i = 0; i < rec.count(); ++i) {
         const QSqlField f = rec.field(i);
-        m_defs.push_back({f.name(), tipo_de_campo(f.metaType()), f.length() > 0 ? int(f.length()) : 0});
-        m_names << rec.fieldName(i);
-        m_index.insert(rec.fieldName(i).toLower(), i);
+        const QString nombre = nombre_de_columna(f.name());
+        m_defs.push_back({nombre, tipo_de_campo(f.metaType()), f.length() > 0 ? int(f.length()) : 0});
+        m_names << nombre;
+        m_index.insert(nombre.toLower(), i);
     }
     m_q = std::move(q);
     m_active = true;
