@@ -41,10 +41,9 @@ public:
     void set_codigo_externo(int codigo, const QString& cod_externo);
     void listoCodigoDescripcion(data::TFilas& lista);
 
+private:
     // The statements that seed a new table, in order.
     static QStringList monedas_iniciales();
-
-private:
     bool existe_tabla();
     void creo_tabla();
     void creo_indice();
