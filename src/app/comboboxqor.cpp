@@ -110,7 +110,7 @@ void TComboBoxQor::filtro()
         QComboBox::clear();
         for (const TDatoComboQor& d : std::as_const(Datos))
             if (buscado.isEmpty() || d.nombre.toUpper().contains(buscado))
-                addItem(d.nombre, d.objeto);
+                inserto_ordenado(d.nombre, d.objeto); // the list stays sorted
         setCurrentIndex(-1);
     }
     if (count() == 1) {
