@@ -1,5 +1,6 @@
 #include "catalog/obj_certif_dna.h"
 
+#include "catalog/sentencias.h"
 #include "catalog/vigencia.h"
 
 namespace catalog {
@@ -13,27 +14,13 @@ const QString kNombre = QStringLiteral("nombre");
 
 TCertif_dna::TCertif_dna(data::DBConn* db) : cons(std::make_unique<data::TQorQuery>(db, true))
 {
-    cons->Close();
-    cons->SQL().clear();
-    cons->SQL() << QStringLiteral("select nombre2 from DUA00038")
-                << QStringLiteral("where codigo=") + cons->StrQuoted(QStringLiteral("CONC"), true, true);
-    bool existe = true;
-    try {
-        cons->Open();
-    } catch (const data::EDatabaseError&) {
-        existe = false;
-    }
-    if (!existe) {
-        cons->Close();
-        cons->SQL().clear();
-        cons->SQL() << QStringLiteral("alter table DUA00038 add nombre2 varchar(240)");
-        try {
-            cons->ExecSQL();
-        } catch (const data::EDatabaseError&) {
-            // The catalogue then works without the second name.
-        }
-        cons->Close();
-    }
+    const bool existe = pruebo(*cons,
+                               {QStringLiteral("select nombre2 from DUA00038"),
+                                QStringLiteral("where codigo=") + cons->StrQuoted(QStringLiteral("CONC"), true, true)},
+                               true);
+    // A database that refuses the column leaves the catalogue without the second name.
+    if (!existe)
+        ejecuto_si_puedo(*cons, {QStringLiteral("alter table DUA00038 add nombre2 varchar(240)")});
     data::TQorDataSet& ds = data::QorDataSet();
     Data = ds.CreateDataSet(QStringLiteral("DUA00038"), cons.get(), kNombre, false, 0, QString(), QString());
     Data1 = ds.CreateDataSet(QStringLiteral("DUA00181"), cons.get(), QString(), false, 0, QString(), QString());

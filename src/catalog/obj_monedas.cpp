@@ -1,5 +1,7 @@
 #include "catalog/obj_monedas.h"
 
+#include "catalog/sentencias.h"
+
 namespace catalog {
 
 namespace {
@@ -56,27 +58,10 @@ Tmonedas::~Tmonedas() = default;
 
 bool Tmonedas::existe_tabla()
 {
-    cons->Close();
-    cons->SQL().clear();
-    cons->SQL() << QStringLiteral("select * from D0000010") << QStringLiteral("where codigo=0");
-    bool existe = true;
-    try {
-        cons->Open();
-    } catch (const data::EDatabaseError&) {
-        existe = false;
-    }
-    cons->Close();
-    return existe;
+    return pruebo(*cons, {QStringLiteral("select * from D0000010"), QStringLiteral("where codigo=0")});
 }
 
-void Tmonedas::ejecuto(const QStringList& lineas)
-{
-    cons->Close();
-    cons->SQL().clear();
-    cons->SQL() << lineas;
-    cons->ExecSQL();
-    cons->Close();
-}
+void Tmonedas::ejecuto(const QStringList& lineas) { catalog::ejecuto(*cons, lineas); }
 
 void Tmonedas::creo_tabla()
 {
@@ -203,18 +188,27 @@ void Tmonedas::Cargo_Grid(data::TFilas& arbitrajes)
     arbitrajes.EndUpdate();
 }
 
-void Tmonedas::cargo_stringGrig_arbitrajes(data::TFilas& lista)
+void Tmonedas::lleno_filas(data::TFilas& lista, const QStringList& sentencia)
 {
     cons->Close();
     cons->SQL().clear();
-    cons->SQL() << QStringLiteral("select moneda from D0000010 where codigo <> 840 order by moneda");
+    cons->SQL() << sentencia;
     cons->Open();
     lista.Clear();
     lista.BeginUpdate();
-    for (; !cons->Eof(); cons->Next())
-        lista.Add({cons->FieldByName(QStringLiteral("moneda")).AsString()});
+    for (; !cons->Eof(); cons->Next()) {
+        QStringList columnas;
+        for (int i = 0; i < cons->FieldCount(); ++i)
+            columnas << cons->Fields(i).AsString();
+        lista.Add(columnas);
+    }
     lista.EndUpdate();
     cons->Close();
+}
+
+void Tmonedas::cargo_stringGrig_arbitrajes(data::TFilas& lista)
+{
+    lleno_filas(lista, {QStringLiteral("select moneda from D0000010 where codigo <> 840 order by moneda")});
 }
 
 void Tmonedas::setFacturacion(int codigo)
@@ -231,17 +225,7 @@ void Tmonedas::set_codigo_externo(int codigo, const QString& cod_externo)
 
 void Tmonedas::listoCodigoDescripcion(data::TFilas& lista)
 {
-    cons->Close();
-    cons->SQL().clear();
-    cons->SQL() << QStringLiteral("select codigo, moneda from D0000010") << QStringLiteral("order by moneda");
-    cons->Open();
-    lista.Clear();
-    lista.BeginUpdate();
-    for (; !cons->Eof(); cons->Next())
-        lista.Add({QString::number(cons->FieldByName(QStringLiteral("codigo")).AsInteger()),
-                   cons->FieldByName(QStringLiteral("moneda")).AsString()});
-    lista.EndUpdate();
-    cons->Close();
+    lleno_filas(lista, {QStringLiteral("select codigo, moneda from D0000010"), QStringLiteral("order by moneda")});
 }
 
 } // namespace catalog

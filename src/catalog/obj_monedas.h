@@ -50,6 +50,8 @@ private:
     void cargo_monedas_iniciales();
     void ejecuto(const QStringList& lineas);
     void lleno_por_columna(data::TLista& combo, const QString& columna);
+    // One list row per result row, its columns as text.
+    void lleno_filas(data::TFilas& lista, const QStringList& sentencia);
 
     std::unique_ptr<data::TQorQuery> cons;
     std::unique_ptr<data::TQorClientDataset> Data;

@@ -1,5 +1,6 @@
 #include "catalog/obj_paises.h"
 
+#include "catalog/sentencias.h"
 #include "catalog/vigencia.h"
 
 namespace catalog {
@@ -25,33 +26,14 @@ TPaises::~TPaises() = default;
 
 bool TPaises::existe_tabla_referencias()
 {
-    cons->Close();
-    cons->SQL().clear();
-    cons->SQL() << QStringLiteral("select codigo from DUA00007R where codigo=0");
-    bool existe = true;
-    try {
-        cons->Open();
-    } catch (const data::EDatabaseError&) {
-        existe = false;
-    }
-    cons->Close();
-    return existe;
+    return pruebo(*cons, {QStringLiteral("select codigo from DUA00007R where codigo=0")});
 }
 
 void TPaises::creo_tabla_referencias()
 {
-    for (const QString& s : {QStringLiteral("create table DUA00007R (codigo integer, referencia varchar(100))"),
-                             QStringLiteral("create unique index DUA00007RPX on DUA00007R (codigo)")}) {
-        cons->Close();
-        cons->SQL().clear();
-        cons->SQL() << s;
-        try {
-            cons->ExecSQL();
-        } catch (const data::EDatabaseError&) {
-            // A later reference statement reports a table that still is not there.
-        }
-    }
-    cons->Close();
+    // A failure of either shows later, when a reference statement finds no table.
+    ejecuto_si_puedo(*cons, {QStringLiteral("create table DUA00007R (codigo integer, referencia varchar(100))")});
+    ejecuto_si_puedo(*cons, {QStringLiteral("create unique index DUA00007RPX on DUA00007R (codigo)")});
 }
 
 void TPaises::cargo_combo(data::TLista& combo) { data::QorDataSet().cargo_combo_nombre(combo, *Data); }
@@ -62,25 +44,15 @@ QString TPaises::doy_nombre(int codigo) { return data::QorDataSet().doy_nombre(c
 
 QString TPaises::doy_referencia(int Cod)
 {
-    cons->Close();
-    cons->SQL().clear();
-    cons->SQL() << QStringLiteral("select referencia from DUA00007R") << QStringLiteral("where codigo=") + entero(Cod);
-    cons->Open();
-    const QString r = cons->Eof() ? QString() : cons->FieldByName(QStringLiteral("referencia")).AsString();
-    cons->Close();
-    return r;
+    return data::valor_texto(catalog::primer_valor(
+        *cons, {QStringLiteral("select referencia from DUA00007R"), QStringLiteral("where codigo=") + entero(Cod)}));
 }
 
 int TPaises::doy_referencia(const QString& Referencia)
 {
-    cons->Close();
-    cons->SQL().clear();
-    cons->SQL() << QStringLiteral("select codigo from DUA00007R")
-                << QStringLiteral("where referencia=") + cons->StrQuoted(Referencia, true, true);
-    cons->Open();
-    const int r = cons->Eof() ? 0 : cons->FieldByName(QStringLiteral("codigo")).AsInteger();
-    cons->Close();
-    return r;
+    return data::valor_entero(catalog::primer_valor(*cons, {QStringLiteral("select codigo from DUA00007R"),
+                                                             QStringLiteral("where referencia=") +
+                                                                 cons->StrQuoted(Referencia, true, true)}));
 }
 
 void TPaises::salvo_referencia(int cod, const QString& Referencia)
@@ -90,30 +62,14 @@ void TPaises::salvo_referencia(int cod, const QString& Referencia)
     if (Referencia.size() > kLargoReferencia)
         throw data::EDatabaseError(
             QStringLiteral("La referencia no puede tener mas de %1 caracteres").arg(kLargoReferencia));
-    cons->Close();
-    cons->SQL().clear();
-    cons->SQL() << QStringLiteral("delete from DUA00007R") << QStringLiteral("where codigo=") + entero(cod);
-    cons->ExecSQL();
+    ejecuto(*cons, {QStringLiteral("delete from DUA00007R"), QStringLiteral("where codigo=") + entero(cod)});
     if (Referencia.isEmpty())
         return;
-    cons->Close();
-    cons->SQL().clear();
-    cons->SQL() << QStringLiteral("insert into DUA00007R (codigo,referencia) values (") << entero(cod) + QLatin1Char(',')
-                << cons->StrQuoted(Referencia, true, true) + QLatin1Char(')');
-    cons->ExecSQL();
-    cons->Close();
+    ejecuto(*cons, {QStringLiteral("insert into DUA00007R (codigo,referencia) values ("), entero(cod) + QLatin1Char(','),
+                    cons->StrQuoted(Referencia, true, true) + QLatin1Char(')')});
 }
 
-QVariant TPaises::primer_valor(const QString& sentencia)
-{
-    cons->Close();
-    cons->SQL().clear();
-    cons->SQL() << sentencia;
-    cons->Open();
-    const QVariant v = cons->Eof() ? QVariant() : cons->Fields(0).AsVariant();
-    cons->Close();
-    return v;
-}
+QVariant TPaises::primer_valor(const QString& sentencia) { return catalog::primer_valor(*cons, {sentencia}); }
 
 QString TPaises::doy_nombre_latu(int codigo)
 {
@@ -128,17 +84,10 @@ QString TPaises::doy_codigo_pais_DGI(int codigo)
 QString TPaises::doy_codigo_pais(int pais)
 {
     // Some databases carry the coding in a column "pais", others only in "codigo_pais".
-    for (const QString& columna : {QStringLiteral("pais"), QStringLiteral("codigo_pais")}) {
-        cons->Close();
-        cons->SQL().clear();
-        cons->SQL() << QStringLiteral("select ") + columna + QStringLiteral(" from DUA00007 where codigo=") + entero(pais);
-        try {
-            cons->Open();
-        } catch (const data::EDatabaseError&) {
-            continue;
-        }
-        return cons->Eof() ? QString() : cons->Fields(0).AsString();
-    }
+    for (const QString& columna : {QStringLiteral("pais"), QStringLiteral("codigo_pais")})
+        if (pruebo(*cons, {QStringLiteral("select ") + columna + QStringLiteral(" from DUA00007 where codigo=") + entero(pais)},
+                   true))
+            return cons->Eof() ? QString() : cons->Fields(0).AsString();
     return {};
 }
 

@@ -99,39 +99,45 @@ double TTasas::doy_tasa(int tributo, double imponible, const QDate& fecha, const
     return 0.0;
 }
 
+namespace {
+
+// The first row of the tax in force on the date (today when empty) that passes; -1 when none.
+template <typename Pasa>
+int primera_vigente(const data::TQorClientDataset& d, int tributo, const QDate& fecha, Pasa pasa)
+{
+    const ColTasas c(d);
+    const QString f8 = fecha_yyyymmdd(fecha_o_hoy(fecha));
+    for (int f = 0; f < d.RecordCount(); ++f)
+        if (de_tributo_vigente(d, c, f, tributo, f8) && pasa(c, f))
+            return f;
+    return -1;
+}
+
+} // namespace
+
 double TTasas::tasa_IVA(int tipo, const QDate& fecha) const
 {
     const data::TQorClientDataset& d = *Data;
-    const ColTasas c(d);
-    const QString f8 = fecha_yyyymmdd(fecha_o_hoy(fecha));
-    for (int f = 0; f < d.RecordCount(); ++f) {
+    const int f = primera_vigente(d, kIVA, fecha, [&](const ColTasas& c, int f) {
         bool ok = false;
-        if (de_tributo_vigente(d, c, f, kIVA, f8) && d.AsInteger(f, c.id, &ok) == tipo && ok)
-            return d.AsFloat(f, c.importe);
-    }
-    return 0.0;
+        return d.AsInteger(f, c.id, &ok) == tipo && ok;
+    });
+    return d.AsFloat(f, ColTasas(d).importe);
 }
 
 double TTasas::tasa_guias_tto(const QDate& fecha) const
 {
     const data::TQorClientDataset& d = *Data;
-    const ColTasas c(d);
-    const QString f8 = fecha_yyyymmdd(fecha_o_hoy(fecha));
-    for (int f = 0; f < d.RecordCount(); ++f)
-        if (de_tributo_vigente(d, c, f, kGuiasTto, f8))
-            return d.AsFloat(f, c.importe);
-    return 0.0;
+    const int f = primera_vigente(d, kGuiasTto, fecha, [](const ColTasas&, int) { return true; });
+    return d.AsFloat(f, ColTasas(d).importe);
 }
 
 double TTasas::tasa_anticipo(double tasa_iva, const QDate& fecha) const
 {
     const data::TQorClientDataset& d = *Data;
-    const ColTasas c(d);
-    const QString f8 = fecha_yyyymmdd(fecha_o_hoy(fecha));
-    for (int f = 0; f < d.RecordCount(); ++f)
-        if (de_tributo_vigente(d, c, f, kIVA, f8) && d.AsFloat(f, c.importe) == tasa_iva)
-            return d.AsFloat(f, c.anticipo);
-    return 0.0;
+    const int f = primera_vigente(
+        d, kIVA, fecha, [&](const ColTasas& c, int f) { return d.AsFloat(f, c.importe) == tasa_iva; });
+    return d.AsFloat(f, ColTasas(d).anticipo);
 }
 
 double TTasas::doy_tasa_excepcion(int tributo, const QDate& fecha, const QString& regimen, int cod_depo,

@@ -1,5 +1,7 @@
 #include "data/obj_dataset.h"
 
+#include <QCollator>
+
 #include <algorithm>
 
 namespace data {
@@ -388,7 +390,13 @@ QString TQorDataSet::Doy_Valor_Str(const QString& Campo_busqueda, const QString&
 
 bool antes_en_lista(const QString& a, const QString& b)
 {
-    const int c = a.compare(b, Qt::CaseInsensitive);
+    // Sorted as a Spanish reader expects: accented letters beside their plain ones, case aside.
+    static const QCollator orden = [] {
+        QCollator c{QLocale(QLocale::Spanish, QLocale::Uruguay)};
+        c.setCaseSensitivity(Qt::CaseInsensitive);
+        return c;
+    }();
+    const int c = orden.compare(a, b);
     return c != 0 ? c < 0 : a < b;
 }
 

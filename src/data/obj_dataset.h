@@ -112,7 +112,7 @@ TQorDataSet& QorDataSet();
 QString valor_texto(const QVariant& v);
 int valor_entero(const QVariant& v, bool* ok = nullptr);
 
-// The order of a sorted list control: letters without regard to case, then as written.
+// The order of a sorted list control: Spanish collation without regard to case, then as written.
 bool antes_en_lista(const QString& a, const QString& b);
 // Adds entries to a list control in sorted order and selects the only one, if only one.
 void lleno_lista_ordenada(TLista& lista, QVector<TListaMemoria::Entrada> entradas);

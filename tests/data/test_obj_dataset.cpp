@@ -171,6 +171,16 @@ private slots:
         QCOMPARE(l.ItemIndex(), 0); // a single entry is selected
     }
 
+    // Sorted lists read as a Spanish reader expects: accents beside their letters, case aside.
+    void list_order()
+    {
+        TListaMemoria l;
+        lleno_lista_ordenada(l, {{"ZIMBABUE", 716}, {"ÅLAND", 248}, {"abeja", 1}, {"ÑANDU", 2}, {"NORUEGA", 578},
+                                 {"ÁFRICA", 3}});
+        QCOMPARE(l.Textos(), (QStringList{"abeja", "ÁFRICA", "ÅLAND", "NORUEGA", "ÑANDU", "ZIMBABUE"}));
+        QCOMPARE(l.ItemIndex(), -1);
+    }
+
     void failing_source_leaves_table_inactive()
     {
         auto t = tabla(QStringLiteral("NO_EXISTE"));
