@@ -6,6 +6,7 @@
 #include <QRegularExpression>
 #include <QSqlDriver>
 #include <QSqlError>
+#include <QSqlField>
 #include <QSqlRecord>
 #include <cmath>
 
@@ -24,6 +25,48 @@ void log_statement(const QString& text)
         g_log.removeFirst();
     g_log << QDateTime::currentDateTime().toString(QStringLiteral("dd/MM/yyyy' - 'HH:mm:ss"));
     g_log << text;
+}
+
+// The SQLite ODBC driver names the columns of "select *" "TABLE.column"; callers ask by column.
+QString nombre_de_columna(const QString& n)
+{
+    const int punto = n.lastIndexOf(QLatin1Char('.'));
+    return punto < 0 ? n : n.mid(punto + 1);
+}
+
+TFieldType tipo_de_campo(QMetaType t)
+{
+    switch (t.id()) {
+    case QMetaType::QString:
+    case QMetaType::QChar:
+        return ftString;
+    case QMetaType::Short:
+    case QMetaType::UShort:
+    case QMetaType::Char:
+    case QMetaType::SChar:
+    case QMetaType::UChar:
+        return ftSmallint;
+    case QMetaType::Int:
+    case QMetaType::UInt:
+        return ftInteger;
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+        return ftLargeint;
+    case QMetaType::Double:
+    case QMetaType::Float:
+        return ftFloat;
+    case QMetaType::Bool:
+        return ftBoolean;
+    case QMetaType::QDate:
+        return ftDate;
+    case QMetaType::QDateTime:
+    case QMetaType::QTime:
+        return ftDateTime;
+    case QMetaType::QByteArray:
+        return ftMemo;
+    default:
+        return ftUnknown;
+    }
 }
 
 QString ahora_sello() { return QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMddHHmmsszzz")); }
@@ -228,6 +271,7 @@ void TQorQuery::setActive(bool value)
         m_active = false;
         m_eof = true;
         m_names.clear();
+        m_defs.clear();
         m_index.clear();
         m_row.clear();
         ConsWeb.Close();
@@ -257,16 +301,14 @@ void TQorQuery::setActive(bool value)
         throw EDatabaseError(error_text(q->lastError()), text);
     const QSqlRecord rec = q->record();
     m_names.clear();
+    m_defs.clear();
     m_index.clear();
     for (int i = 0; i < rec.count(); ++i) {
-        // Some drivers qualify column names with their table; the column alone finds them too.
-        QString name = rec.fieldName(i);
-        const int dot = name.lastIndexOf(QLatin1Char('.'));
-        if (dot >= 0)
-            name = name.mid(dot + 1);
-        m_names << name;
-        if (!m_index.contains(name.toLower()))
-            m_index.insert(name.toLower(), i);
+        const QSqlField f = rec.field(i);
+        const QString nombre = nombre_de_columna(f.name());
+        m_defs.push_back({nombre, tipo_de_campo(f.metaType()), f.length() > 0 ? int(f.length()) : 0});
+        m_names << nombre;
+        m_index.insert(nombre.toLower(), i);
     }
     m_q = std::move(q);
     m_active = true;
@@ -354,6 +396,13 @@ TField TQorQuery::Fields(int i) const
     if (m_eof || i >= m_row.size())
         return TField(m_names[i], QVariant());
     return TField(m_names[i], m_row[i]);
+}
+
+TFieldDef TQorQuery::FieldDef(int i) const
+{
+    if (i < 0 || i >= m_defs.size())
+        throw EDatabaseError(QStringLiteral("Campo %1 fuera de rango").arg(i), texto());
+    return m_defs[i];
 }
 
 QString TQorQuery::cuento_registros() const

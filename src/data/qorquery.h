@@ -14,6 +14,12 @@
 
 namespace data {
 
+// The definition of one column of an open result: name, type and declared size (0 when unknown).
+struct TFieldDef {
+    QString Name;
+    TFieldType DataType = ftUnknown;
+    int Size = 0;
+};
 
 // The value of one column of the current row.
 class TField {
@@ -66,6 +72,7 @@ public:
     QString FieldName(const QString& Name) const;
     int FieldCount() const { return m_names.size(); }
     TField Fields(int i) const;
+    TFieldDef FieldDef(int i) const;
     void GetFieldNames(QStringList& List) const { List << m_names; }
 
     int RecordCount();
@@ -128,6 +135,7 @@ private:
     bool m_active = false;
     bool m_eof = true;
     QStringList m_names;
+    QVector<TFieldDef> m_defs;
     QHash<QString, int> m_index; // lower-case name -> column
     QVector<QVariant> m_row;
     int m_web_pos = 0; // current row of ConsWeb

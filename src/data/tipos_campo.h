@@ -15,7 +15,8 @@ enum TFieldType {
     ftDateTime,
     ftMemo,
     ftWord,
-    ftTime
+    ftTime,
+    ftLargeint
 };
 
 } // namespace data

@@ -1,4 +1,6 @@
--- Countries with their validity window and region (1 = Mercosur).
+-- Countries with their validity window. region: 1 Mercosur, 2 Far East. codigo_latu is a second
+-- numeric coding (0 where the country has none); codigo_pais the two-letter and prefijo the
+-- three-letter coding.
 CREATE TABLE DUA00007 (
   codigo INTEGER NOT NULL,
   nombre VARCHAR(60) NOT NULL,
@@ -6,9 +8,16 @@ CREATE TABLE DUA00007 (
   hasta VARCHAR(8),
   region INTEGER,
   tipo INTEGER,
-  codigo_latu VARCHAR(5),
+  codigo_latu INTEGER,
   codigo_pais VARCHAR(5),
   prefijo VARCHAR(5)
 );
 CREATE INDEX DUA00007_codigo ON DUA00007 (codigo);
 CREATE INDEX DUA00007_nombre ON DUA00007 (nombre);
+
+-- Two-letter country codes to the numeric country code.
+CREATE TABLE pais_iso_cod (
+  pais VARCHAR(3) NOT NULL,
+  codpais INTEGER NOT NULL
+);
+CREATE INDEX pais_iso_cod_pais ON pais_iso_cod (pais);

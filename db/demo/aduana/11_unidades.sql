@@ -1,0 +1,13 @@
+INSERT INTO DUA00025 (codigo, nombre) VALUES
+ (10, 'KILOGRAMO NETO'),
+ (11, 'UNIDAD'),
+ (12, 'MILLAR DE UNIDADES'),
+ (13, 'PAR'),
+ (14, 'LITRO'),
+ (15, 'METRO'),
+ (16, 'METRO CUADRADO'),
+ (17, 'METRO CUBICO'),
+ (18, 'TONELADA'),
+ (19, 'KILOWATT-HORA'),
+ (20, 'QUILATE'),
+ (21, 'DOCENA');

@@ -1,0 +1,6 @@
+-- Units of measure of the tariff.
+CREATE TABLE DUA00025 (
+  codigo INTEGER NOT NULL,
+  nombre VARCHAR(60) NOT NULL
+);
+CREATE UNIQUE INDEX DUA00025PX ON DUA00025 (codigo);

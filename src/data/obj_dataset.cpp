@@ -1,0 +1,418 @@
+#include "data/obj_dataset.h"
+
+#include <QCollator>
+
+#include <algorithm>
+
+namespace data {
+
+namespace {
+
+const QString kNombre = QStringLiteral("nombre");
+const QString kCodigo = QStringLiteral("codigo");
+
+// Composed names are looked up by the name after the code: "05 - KILOGRAMO" -> "KILOGRAMO".
+QString sin_codigo(const QString& s, bool usar_Codigo)
+{
+    if (!usar_Codigo)
+        return s;
+    const int i = s.indexOf(QLatin1Char('-'));
+    return i < 0 ? s : s.mid(i + 1).trimmed();
+}
+
+bool columna_de_texto(TFieldType t) { return t == ftString || t == ftMemo; }
+bool columna_entera(TFieldType t) { return t == ftSmallint || t == ftInteger; }
+
+} // namespace
+
+QString valor_texto(const QVariant& v) { return TField(QString(), v).AsString(); }
+
+int valor_entero(const QVariant& v, bool* ok)
+{
+    if (ok)
+        *ok = false;
+    if (v.isNull() || !v.isValid())
+        return 0;
+    try {
+        const int i = TField(QString(), v).AsInteger();
+        if (ok)
+            *ok = true;
+        return i;
+    } catch (const EDatabaseError&) {
+        return 0;
+    }
+}
+
+// ---- TCampos ---------------------------------------------------------------------------------
+
+TCampo& TCampos::add()
+{
+    m_items.push_back(TCampo());
+    return m_items.back();
+}
+
+QString TCampos::Doy_Nombre(const QString& FieldName) const
+{
+    const QString buscado = FieldName.toUpper();
+    QString out;
+    for (const TCampo& c : m_items)
+        if (c.Nombre == buscado)
+            out = c.FieldName;
+    return out;
+}
+
+// ---- TQorClientDataset ------------------------------------------------------------------------
+
+int TQorClientDataset::FieldByName(const QString& FieldName) const
+{
+    const QString real = campos.Doy_Nombre(FieldName);
+    if (real.isEmpty())
+        return -1;
+    for (int c = 0; c < m_columnas.size(); ++c)
+        if (m_columnas[c].nombre.compare(real, Qt::CaseInsensitive) == 0)
+            return c;
+    return -1;
+}
+
+bool TQorClientDataset::Cambio_Nombre_Campo(const QString& CampoAnterior, const QString& Campo_Actual)
+{
+    if (!activa)
+        return false;
+    const QString anterior = CampoAnterior.toUpper();
+    bool cambio = false;
+    for (int i = 0; i < campos.Count(); ++i) {
+        TCampo& c = campos.get_item(i);
+        if (c.Nombre == anterior) {
+            c.Nombre = Campo_Actual.toUpper();
+            cambio = true;
+        }
+    }
+    return cambio;
+}
+
+QVariant TQorClientDataset::Valor(int fila, int col) const
+{
+    if (fila < 0 || fila >= m_filas.size() || col < 0 || col >= m_columnas.size())
+        return {};
+    return m_filas[fila].value(col);
+}
+
+QString TQorClientDataset::AsString(int fila, int col) const { return valor_texto(Valor(fila, col)); }
+
+int TQorClientDataset::AsInteger(int fila, int col, bool* ok) const { return valor_entero(Valor(fila, col), ok); }
+
+double TQorClientDataset::AsFloat(int fila, int col) const
+{
+    try {
+        return TField(QString(), Valor(fila, col)).AsFloat();
+    } catch (const EDatabaseError&) {
+        return 0.0;
+    }
+}
+
+// ---- TQorDataSet -----------------------------------------------------------------------------
+
+TQorDataSet& QorDataSet()
+{
+    static TQorDataSet instancia;
+    return instancia;
+}
+
+QString TQorDataSet::CodigoField() const { return fcodigoField.isEmpty() ? kCodigo : fcodigoField; }
+
+std::unique_ptr<TQorClientDataset> TQorDataSet::CreateDataSet(const QString& Tabla, TQorQuery* Cons,
+                                                              const QString& orden, bool Cod, int largo,
+                                                              const QString& where, const QString& CodigoField)
+{
+    auto data = std::make_unique<TQorClientDataset>();
+    fcodigoField = CodigoField;
+    data->TableName = Tabla;
+    data->usar_Codigo = Cod;
+    data->Largo_Codigo = largo;
+    data->ConsData = Cons;
+    if (!Cons)
+        return data;
+    Cons->Close();
+    Cons->SQL().clear();
+    Cons->SQL() << QStringLiteral("select * from ") + Tabla;
+    if (!where.isEmpty())
+        Cons->SQL() << QStringLiteral("where ") + where;
+    if (!orden.isEmpty())
+        Cons->SQL() << QStringLiteral("order by ") + orden;
+    data->Query = Cons->SQL().join(QLatin1Char('\n')).trimmed();
+    try {
+        Cons->Open();
+    } catch (const EDatabaseError&) {
+        Cons->Close();
+        data->activa = false;
+        return data;
+    }
+    data->activa = true;
+    for (int i = 0; i < Cons->FieldCount(); ++i) {
+        const TFieldDef d = Cons->FieldDef(i);
+        data->m_columnas.push_back({d.Name, d.DataType, d.Size});
+        TCampo& c = data->campos.add();
+        c.Nombre = d.Name.toUpper();
+        c.FieldName = c.Nombre;
+        c.Largo = d.Size;
+    }
+    cargo_datos(*data);
+    return data;
+}
+
+void TQorDataSet::cargo_datos(TQorClientDataset& data)
+{
+    data.m_filas.clear();
+    TQorQuery* cons = data.ConsData;
+    if (!cons || !cons->Active())
+        return;
+    const int n = data.m_columnas.size();
+    // A table whose source lacks the code column keeps its plain names.
+    auto codigo_de = [&](const QString& campo) {
+        try {
+            return cons->FieldByName(campo).AsString();
+        } catch (const EDatabaseError&) {
+            return QString();
+        }
+    };
+    while (!cons->Eof()) {
+        QVector<QVariant> fila(n);
+        for (int c = 0; c < n; ++c) {
+            const TQorClientDataset::Columna& col = data.m_columnas[c];
+            const QString nombre = col.nombre.toUpper();
+            QVariant v = cons->Fields(c).AsVariant();
+            if (data.usar_Codigo && (nombre == QLatin1String("NOMBRE") || nombre == QLatin1String("MONEDA"))) {
+                QString codigo = codigo_de(nombre == QLatin1String("NOMBRE") ? CodigoField() : QStringLiteral("CODIGO"));
+                if (nombre == QLatin1String("NOMBRE") && data.Largo_Codigo != 0)
+                    codigo = codigo.rightJustified(data.Largo_Codigo, QLatin1Char('0'));
+                QString compuesto = codigo + QStringLiteral(" - ") + valor_texto(v);
+                if (col.largo > 0 && compuesto.size() > col.largo)
+                    compuesto.truncate(col.largo);
+                v = compuesto;
+            }
+            fila[c] = v;
+        }
+        data.m_filas.push_back(std::move(fila));
+        cons->Next();
+    }
+}
+
+void TQorDataSet::ValidData(TQorClientDataset& Data)
+{
+    TQorQuery* cons = Data.ConsData;
+    if (!cons || !Data.activa)
+        return;
+    if (cons->Datos_Vigentes(Data.TableName))
+        return;
+    cons->Close();
+    cons->SQL().clear();
+    cons->SQL() << Data.Query;
+    try {
+        cons->Open();
+    } catch (const EDatabaseError&) {
+        // The last snapshot stays in use rather than an empty table.
+        cons->Close();
+        return;
+    }
+    cargo_datos(Data);
+}
+
+int TQorDataSet::fila_de_nombre(const QString& nombre, const TQorClientDataset& data) const
+{
+    if (!data.activa)
+        return -1;
+    const int col = data.FieldByName(kNombre);
+    if (col < 0)
+        return -1;
+    const QString reducido = sin_codigo(nombre, data.usar_Codigo);
+    for (int f = 0; f < data.RecordCount(); ++f) {
+        const QString fila = sin_codigo(data.AsString(f, col), data.usar_Codigo);
+        // A plain name with a hyphen ("KILOWATT-HORA") is found as it is written, too.
+        if (fila == reducido || fila == nombre)
+            return f;
+    }
+    return -1;
+}
+
+int TQorDataSet::doy_codigo(const QString& nombre, TQorClientDataset& data)
+{
+    const int f = fila_de_nombre(nombre, data);
+    return f < 0 ? 0 : data.AsInteger(f, data.FieldByName(kCodigo));
+}
+
+QString TQorDataSet::doy_codigo_String(const QString& nombre, TQorClientDataset& data)
+{
+    const int f = fila_de_nombre(nombre, data);
+    return f < 0 ? QString() : data.AsString(f, data.FieldByName(kCodigo));
+}
+
+QString TQorDataSet::doy_nombre(int codigo, TQorClientDataset& data)
+{
+    if (!data.activa)
+        return {};
+    const int cc = data.FieldByName(kCodigo);
+    const int cn = data.FieldByName(kNombre);
+    for (int f = 0; f < data.RecordCount(); ++f) {
+        bool ok = false;
+        if (data.AsInteger(f, cc, &ok) == codigo && ok)
+            return data.AsString(f, cn);
+    }
+    return {};
+}
+
+QString TQorDataSet::doy_nombre(const QString& codigo, TQorClientDataset& data)
+{
+    if (!data.activa)
+        return {};
+    ValidData(data);
+    const int cc = data.FieldByName(kCodigo);
+    const int cn = data.FieldByName(kNombre);
+    if (cc < 0)
+        return {};
+    for (int f = 0; f < data.RecordCount(); ++f)
+        if (data.AsString(f, cc) == codigo)
+            return data.AsString(f, cn);
+    return {};
+}
+
+void TQorDataSet::cargo_combo_nombre(TLista& Combo, TQorClientDataset& data)
+{
+    if (!data.activa)
+        return;
+    ValidData(data);
+    const int cc = data.FieldByName(kCodigo);
+    const int cn = data.FieldByName(kNombre);
+    QVector<TListaMemoria::Entrada> entradas;
+    const TFieldType tipo = cc < 0 ? ftUnknown : data.columna(cc).tipo;
+    for (int f = 0; f < data.RecordCount(); ++f) {
+        const QString nombre = data.AsString(f, cn);
+        if (columna_de_texto(tipo))
+            entradas.push_back({nombre, data.AsString(f, cc)});
+        else if (columna_entera(tipo))
+            entradas.push_back({nombre, data.AsInteger(f, cc)});
+    }
+    lleno_lista_ordenada(Combo, std::move(entradas));
+}
+
+void TQorDataSet::cargo_combo_codigo(TLista& Combo, TQorClientDataset& data)
+{
+    if (!data.activa)
+        return;
+    const int cc = data.FieldByName(kCodigo);
+    QVector<TListaMemoria::Entrada> entradas;
+    if (cc >= 0 && columna_de_texto(data.columna(cc).tipo))
+        for (int f = 0; f < data.RecordCount(); ++f)
+            entradas.push_back({data.AsString(f, cc), QVariant()});
+    lleno_lista_ordenada(Combo, std::move(entradas));
+}
+
+bool TQorDataSet::Cambio_Nombre_Campo(const QString& CampoAnterior, const QString& Campo_Actual,
+                                      TQorClientDataset& data)
+{
+    return data.Cambio_Nombre_Campo(CampoAnterior, Campo_Actual);
+}
+
+namespace {
+
+// The first non-zero, non-empty result among the rows whose search column matches, in table order.
+template <typename R, typename Coincide, typename Lee>
+R primer_resultado(const TQorClientDataset& d, const QString& busqueda, const QString& resultante, Coincide coincide,
+                   Lee lee)
+{
+    const int cb = d.FieldByName(busqueda);
+    const int cr = d.FieldByName(resultante);
+    if (!d.activa || cb < 0 || cr < 0)
+        return R();
+    for (int f = 0; f < d.RecordCount(); ++f) {
+        if (!coincide(f, cb))
+            continue;
+        const R r = lee(f, cr);
+        if (r != R())
+            return r;
+    }
+    return R();
+}
+
+auto igual_entero(const TQorClientDataset& d, int valor)
+{
+    return [&d, valor](int f, int c) {
+        bool ok = false;
+        return d.AsInteger(f, c, &ok) == valor && ok;
+    };
+}
+
+auto igual_texto(const TQorClientDataset& d, const QString& valor)
+{
+    return [&d, valor](int f, int c) { return d.AsString(f, c) == valor; };
+}
+
+auto lee_entero(const TQorClientDataset& d)
+{
+    return [&d](int f, int c) { return d.AsInteger(f, c); };
+}
+
+auto lee_texto(const TQorClientDataset& d)
+{
+    return [&d](int f, int c) { return d.AsString(f, c); };
+}
+
+} // namespace
+
+int TQorDataSet::Doy_Valor_Int(const QString& Campo_busqueda, const QString& Campo_Resultante, int Valor_Busqueda,
+                               const TQorClientDataset& data) const
+{
+    return primer_resultado<int>(data, Campo_busqueda, Campo_Resultante, igual_entero(data, Valor_Busqueda),
+                                 lee_entero(data));
+}
+
+int TQorDataSet::Doy_Valor_Int(const QString& Campo_busqueda, const QString& Campo_Resultante,
+                               const QString& Valor_Busqueda, const TQorClientDataset& data) const
+{
+    return primer_resultado<int>(data, Campo_busqueda, Campo_Resultante, igual_texto(data, Valor_Busqueda),
+                                 lee_entero(data));
+}
+
+QString TQorDataSet::Doy_Valor_Str(const QString& Campo_busqueda, const QString& Campo_Resultante,
+                                   int Valor_Busqueda, const TQorClientDataset& data) const
+{
+    return primer_resultado<QString>(data, Campo_busqueda, Campo_Resultante, igual_entero(data, Valor_Busqueda),
+                                     lee_texto(data));
+}
+
+QString TQorDataSet::Doy_Valor_Str(const QString& Campo_busqueda, const QString& Campo_Resultante,
+                                   const QString& Valor_Busqueda, const TQorClientDataset& data) const
+{
+    return primer_resultado<QString>(data, Campo_busqueda, Campo_Resultante, igual_texto(data, Valor_Busqueda),
+                                     lee_texto(data));
+}
+
+// ---- list controls ---------------------------------------------------------------------------
+
+bool antes_en_lista(const QString& a, const QString& b)
+{
+    // Sorted as a Spanish reader expects: accented letters beside their plain ones, case aside.
+    static const QCollator orden = [] {
+        QCollator c{QLocale(QLocale::Spanish, QLocale::Uruguay)};
+        c.setCaseSensitivity(Qt::CaseInsensitive);
+        return c;
+    }();
+    const int c = orden.compare(a, b);
+    return c != 0 ? c < 0 : a < b;
+}
+
+void lleno_lista_ordenada(TLista& lista, QVector<TListaMemoria::Entrada> entradas)
+{
+    std::stable_sort(entradas.begin(), entradas.end(),
+                     [](const TListaMemoria::Entrada& x, const TListaMemoria::Entrada& y) {
+                         return antes_en_lista(x.texto, y.texto);
+                     });
+    lista.BeginUpdate();
+    lista.Clear();
+    for (const TListaMemoria::Entrada& e : entradas)
+        lista.Add(e.texto, e.objeto);
+    if (lista.Count() == 1)
+        lista.SetItemIndex(0);
+    lista.EndUpdate();
+}
+
+} // namespace data

@@ -1,0 +1,120 @@
+#pragma once
+// In-memory copies of the small reference tables, read once and scanned by the catalogues, and the
+// filling of list controls from them.
+#include "data/lista.h"
+#include "data/qorquery.h"
+
+#include <QString>
+#include <QVariant>
+#include <QVector>
+#include <memory>
+
+namespace data {
+
+// One column of an in-memory table as callers know it: a logical name over the real column name.
+struct TCampo {
+    QString Nombre;    // logical name, upper case
+    QString FieldName; // real column name, upper case
+    TFieldType FieldType = ftUnknown; // not filled here
+    int Largo = 0;
+};
+
+class TCampos {
+public:
+    TCampo& add();
+    int Count() const { return int(m_items.size()); }
+    TCampo& get_item(int i) { return m_items[i]; }
+    const TCampo& get_item(int i) const { return m_items[i]; }
+    // The real column of the last item whose logical name is FieldName (any case); empty when none.
+    QString Doy_Nombre(const QString& FieldName) const;
+    void clear() { m_items.clear(); }
+
+private:
+    QVector<TCampo> m_items;
+};
+
+class TQorClientDataset {
+public:
+    struct Columna {
+        QString nombre;
+        TFieldType tipo = ftUnknown;
+        int largo = 0;
+    };
+
+    bool activa = false;
+    bool usar_Codigo = false;
+    int Largo_Codigo = 0;
+    QString TableName;
+    QString Query;
+    TQorQuery* ConsData = nullptr; // owned by the catalogue
+    TCampos campos;
+
+    // The column of a logical name; -1 when there is none.
+    int FieldByName(const QString& FieldName) const;
+    bool Cambio_Nombre_Campo(const QString& CampoAnterior, const QString& Campo_Actual);
+
+    int RecordCount() const { return int(m_filas.size()); }
+    int FieldCount() const { return int(m_columnas.size()); }
+    const Columna& columna(int c) const { return m_columnas[c]; }
+    // Values of a row; a column of -1 or a row out of range reads as null (empty text, 0).
+    QVariant Valor(int fila, int col) const;
+    QString AsString(int fila, int col) const;
+    int AsInteger(int fila, int col, bool* ok = nullptr) const;
+    double AsFloat(int fila, int col) const;
+
+private:
+    friend class TQorDataSet;
+    QVector<Columna> m_columnas;
+    QVector<QVector<QVariant>> m_filas;
+};
+
+// Builds the in-memory tables and scans them. One instance serves the whole process (QorDataSet()).
+class TQorDataSet {
+public:
+    // The code column of composed names; "codigo" while empty.
+    QString CodigoField() const;
+    void setCodigoField(const QString& v) { fcodigoField = v; }
+
+    // Never throws for a failing source statement: the table then stays inactive and empty.
+    std::unique_ptr<TQorClientDataset> CreateDataSet(const QString& Tabla, TQorQuery* Cons, const QString& orden,
+                                                     bool Cod, int largo, const QString& where,
+                                                     const QString& CodigoField);
+    // Reloads Data when its source table was marked as changed.
+    void ValidData(TQorClientDataset& Data);
+
+    int doy_codigo(const QString& nombre, TQorClientDataset& data);
+    QString doy_codigo_String(const QString& nombre, TQorClientDataset& data);
+    QString doy_nombre(int codigo, TQorClientDataset& data);
+    QString doy_nombre(const QString& codigo, TQorClientDataset& data);
+    void cargo_combo_nombre(TLista& Combo, TQorClientDataset& data);
+    void cargo_combo_codigo(TLista& Combo, TQorClientDataset& data);
+    bool Cambio_Nombre_Campo(const QString& CampoAnterior, const QString& Campo_Actual, TQorClientDataset& data);
+
+    int Doy_Valor_Int(const QString& Campo_busqueda, const QString& Campo_Resultante, int Valor_Busqueda,
+                      const TQorClientDataset& data) const;
+    int Doy_Valor_Int(const QString& Campo_busqueda, const QString& Campo_Resultante, const QString& Valor_Busqueda,
+                      const TQorClientDataset& data) const;
+    QString Doy_Valor_Str(const QString& Campo_busqueda, const QString& Campo_Resultante, int Valor_Busqueda,
+                          const TQorClientDataset& data) const;
+    QString Doy_Valor_Str(const QString& Campo_busqueda, const QString& Campo_Resultante,
+                          const QString& Valor_Busqueda, const TQorClientDataset& data) const;
+
+private:
+    void cargo_datos(TQorClientDataset& data);
+    // The first row whose name matches, -1 when none.
+    int fila_de_nombre(const QString& nombre, const TQorClientDataset& data) const;
+    QString fcodigoField;
+};
+
+TQorDataSet& QorDataSet();
+
+// A stored value as text, and as a whole number (a text code or a null reads as 0, ok false).
+QString valor_texto(const QVariant& v);
+int valor_entero(const QVariant& v, bool* ok = nullptr);
+
+// The order of a sorted list control: Spanish collation without regard to case, then as written.
+bool antes_en_lista(const QString& a, const QString& b);
+// Adds entries to a list control in sorted order and selects the only one, if only one.
+void lleno_lista_ordenada(TLista& lista, QVector<TListaMemoria::Entrada> entradas);
+
+} // namespace data
