@@ -251,8 +251,14 @@ void TQorQuery::setActive(bool value)
     m_names.clear();
     m_index.clear();
     for (int i = 0; i < rec.count(); ++i) {
-        m_names << rec.fieldName(i);
-        m_index.insert(rec.fieldName(i).toLower(), i);
+        // Some drivers qualify column names with their table; the column alone finds them too.
+        QString name = rec.fieldName(i);
+        const int dot = name.lastIndexOf(QLatin1Char('.'));
+        if (dot >= 0)
+            name = name.mid(dot + 1);
+        m_names << name;
+        if (!m_index.contains(name.toLower()))
+            m_index.insert(name.toLower(), i);
     }
     m_q = std::move(q);
     m_active = true;
@@ -312,7 +318,8 @@ TField TQorQuery::Fields(int i) const
 
 QString TQorQuery::cuento_registros() const
 {
-    QString t = texto();
+    // The statement's lines as one text end with CR LF each, as the engines' statement lists give them.
+    QString t = m_sql.join(QStringLiteral("\r\n"));
     t.replace(QLatin1Char('\r'), QLatin1Char(' '));
     t.remove(QLatin1Char('\n'));
     const QString u = t.toUpper();
@@ -332,6 +339,9 @@ QString TQorQuery::cuento_registros() const
         if (o >= 0)
             v = v.left(o);
         cuenta = QStringLiteral("select count(*) from (") + v + QStringLiteral(")");
+        // PostgreSQL wants a name for a sub-select in FROM.
+        if (m_driver == QLatin1String("POSTGRESQL"))
+            cuenta += QStringLiteral(" AS cuenta");
     }
     const int o = cuenta.indexOf(QLatin1String("ORDER"), 0, Qt::CaseInsensitive);
     if (o >= 0)

@@ -1,0 +1,121 @@
+#include "workbench/reglas.h"
+
+#include <QRegularExpression>
+#include <QStringList>
+#include <cmath>
+
+namespace workbench {
+
+QString formato_ncm(const QString& codigo)
+{
+    QString c = codigo;
+    if (c.size() == 9)
+        c.prepend(QLatin1Char('0'));
+    return c.mid(0, 4) + QLatin1Char('.') + c.mid(4, 2) + QLatin1Char('.') + c.mid(6, 2) + QLatin1Char('.') +
+           c.mid(8, 2);
+}
+
+bool posicion_completa(const QString& ncm)
+{
+    static const QRegularExpression re(QStringLiteral("^[0-9]{4}\\.[0-9]{2}\\.[0-9]{2}\\.[0-9]{2}$"));
+    return re.match(ncm).hasMatch();
+}
+
+double numero_excel(const QString& texto, bool* ok)
+{
+    QString t = texto;
+    t.replace(QLatin1Char('.'), QLatin1Char('|'));
+    t.replace(QLatin1Char(','), QLatin1Char('.'));
+    t.replace(QLatin1Char('|'), QLatin1Char(','));
+    bool conv = false;
+    const double v = t.trimmed().isEmpty() ? 0.0 : t.trimmed().toDouble(&conv);
+    if (ok)
+        *ok = conv && std::isfinite(v);
+    return conv ? v : 0.0;
+}
+
+QString numero_pagina(int n) { return QString::number(n).rightJustified(3, QLatin1Char('0')); }
+
+int valido_item(TItem& item)
+{
+    int status;
+    if (item.ncmValido) {
+        item.Error.clear();
+        if (item.Mercaderia == 0) {
+            status = 1;
+        } else if (item.ncmCambiado) {
+            status = 4;
+            const QString propio = item.NcmCompleto ? item.ncm : item.ncm.left(10);
+            item.Error = QStringLiteral("NCM de mercaderia (") + propio + QStringLiteral(") distinto a NCM del excel (") +
+                         item.ncmExcel + QStringLiteral(")");
+        } else {
+            status = 2;
+        }
+    } else {
+        item.Error = QStringLiteral("NCM Invalido");
+        status = 3;
+    }
+    if (!item.OrigenValido) {
+        item.Error = QStringLiteral("Pais de Origen Invalido");
+        status = 3;
+    }
+    // Numbers cannot be corrected on the page: their error wins, so the clerk fixes the workbook.
+    if (!item.ValorValido) {
+        item.Error = QStringLiteral("Valor Invalido");
+        status = 3;
+    }
+    if (!item.CantidadValida) {
+        item.Error = QStringLiteral("Cantidad Invalida");
+        status = 3;
+    }
+    item.CodError = status;
+    return status;
+}
+
+QString texto_errores(const TFactura& f)
+{
+    QString t;
+    for (int i = 0; i < f.Items.Count(); ++i) {
+        const TItem& it = f.Items.get_item(i);
+        if (!it.Error.isEmpty())
+            t += QStringLiteral("Item: ") + QString::number(i + 1) + QStringLiteral(" - ") + it.Error + QChar(13);
+    }
+    return t;
+}
+
+EstadoBotones habilito_botones(const TFactura& f)
+{
+    bool alguno = false, bloqueante = false;
+    for (int i = 0; i < f.Items.Count(); ++i) {
+        const TItem& it = f.Items.get_item(i);
+        if (it.Error.isEmpty())
+            continue;
+        alguno = true;
+        if (it.CodError != 4)
+            bloqueante = true;
+    }
+    EstadoBotones b;
+    if (f.Existe) {
+        b.ingresar = false;
+        b.errores = bloqueante;
+    } else {
+        b.errores = alguno;
+        b.ingresar = !bloqueante;
+    }
+    return b;
+}
+
+QStringList columnas_item(int i, const TItem& item)
+{
+    return {numero_pagina(i + 1),
+            item.Codigo,
+            item.ncm,
+            item.Descripcion,
+            item.NombreOrigen,
+            item.Mercosur ? QStringLiteral("X") : QString(),
+            QString::number(item.Cantidad, 'f', 3).rightJustified(8),
+            QString::number(item.Valor, 'f', 2).rightJustified(8),
+            item.NombreDNI};
+}
+
+} // namespace workbench

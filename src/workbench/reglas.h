@@ -1,0 +1,35 @@
+#pragma once
+// The rules of an import that need no database: position layout, numbers of the workbook, the line
+// status, the page's error list and which of its buttons may be used.
+#include "workbench/importacion.h"
+
+#include <QString>
+
+namespace workbench {
+
+// Digits of a workbook's tariff code brought to "9999.99.99.99" (nine digits get a leading zero).
+QString formato_ncm(const QString& codigo);
+// Whether a text is a complete position "9999.99.99.99".
+bool posicion_completa(const QString& ncm);
+// A workbook number: points and commas exchanged, then read with "." as the decimal point. *ok is
+// false when the text does not convert as a whole.
+double numero_excel(const QString& texto, bool* ok);
+// "nnn": a number in three digits with leading zeros (more digits when it needs them).
+QString numero_pagina(int n);
+
+// The line's status 1 to 4; sets Error and CodError.
+int valido_item(TItem& item);
+// The text of "Errores": "Item: i - error" and a carriage return for every line with an error.
+QString texto_errores(const TFactura& f);
+
+struct EstadoBotones {
+    bool ingresar = false;
+    bool errores = false;
+};
+// Which of the page's buttons are enabled for the invoice as it stands.
+EstadoBotones habilito_botones(const TFactura& f);
+
+// The columns of a line's row in the page's list, in order.
+QStringList columnas_item(int i, const TItem& item);
+
+} // namespace workbench

@@ -1,0 +1,259 @@
+// Connections and queries on real databases through the real ODBC drivers (SQLite and PostgreSQL).
+#include "data/qorquery.h"
+#include "recorder.h"
+#include "testdb.h"
+#include "util/registro.h"
+
+#include <QRegularExpression>
+#include <QTest>
+
+using data::DBConn;
+using data::TQorQuery;
+
+class TestConsultas : public QObject {
+    Q_OBJECT
+    std::unique_ptr<DBConn> m_db;
+
+    void reset_table(const QString& ddl)
+    {
+        try {
+            testsupport::exec(*m_db, QStringLiteral("drop table tprueba"));
+        } catch (const std::exception&) {
+        }
+        testsupport::exec(*m_db, ddl);
+    }
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        testsupport::isolate_settings();
+        testsupport::provision({.demo = true});
+        m_db = testsupport::connect(QStringLiteral("DUA"));
+    }
+    void cleanupTestCase() { m_db.reset(); }
+
+    void connectsThroughTheDataSource()
+    {
+        const QString motor = testsupport::engine() == testsupport::Engine::SQLite ? QStringLiteral("SQLITE")
+                                                                                   : QStringLiteral("POSTGRESQL");
+        QCOMPARE(m_db->TipoMotor, motor);
+        QVERIFY(m_db->IsConnected());
+        QCOMPARE(m_db->nombre_conexion(), QStringLiteral("_DUA"));
+        QCOMPARE(m_db->_usuario(), QStringLiteral("sysdba"));
+        QCOMPARE(m_db->ConnectionString(),
+                 QStringLiteral("Provider=MSDASQL.1;Password=plumtrove;Persist Security Info=True;User ID=sysdba;"
+                                "Data Source=DUA"));
+        QStringList tablas;
+        m_db->GetTableNames(tablas);
+        QVERIFY(tablas.contains(QStringLiteral("D0000007"), Qt::CaseInsensitive));
+    }
+
+    void connectionDataOfEachEngine()
+    {
+        DBConn c;
+        data::TDBParameters p;
+        p.Alias = QStringLiteral("ADUANA");
+        p.Tipo = data::BDSqlConn;
+        QVERIFY(c.Connect(p));
+        QCOMPARE(c.SqlParams(), (QStringList{"DriverName=Odbc", "User_Name=sysdba", "Password=plumtrove",
+                                             "DataBase=ADUANA", "IsolationLevel=ReadCommitted", "RowSetSize=20"}));
+        p.Tipo = data::BDFireDac;
+        p.Username = QStringLiteral("sysdba");
+        QVERIFY(c.Connect(p));
+        QCOMPARE(c.FDParams(), (QStringList{"User_Name=sysdba", "Password=plumtrove", "DataSource=ADUANA",
+                                            "DriverID=ODBC"}));
+        QCOMPARE(c.FDDriverName(), QStringLiteral("ODBC"));
+        p.Tipo = data::BDParadox;
+        QVERIFY(!c.Connect(p));
+        QCOMPARE(c.TipoMotor, QStringLiteral("PARADOX"));
+        p.Tipo = data::BDAdo;
+        p.Alias.clear();
+        QVERIFY(!c.Connect(p)); // neither alias nor path: empty connection text
+        QVERIFY(c.ConnectionString().isEmpty());
+        p.Path = testsupport::work_dir() + QStringLiteral("/archivo.db");
+        p.Alias = QStringLiteral("DUA");
+        QVERIFY(c.Connect(p)); // the file wins over the alias
+        QCOMPARE(c.ConnectionString(), QStringLiteral("Provider=Microsoft.Jet.OLEDB.4.0;Data Source=") + p.Path +
+                                           QStringLiteral(";Persist Security Info=False"));
+    }
+
+    void unknownDataSourceDoesNotRaise()
+    {
+        DBConn c;
+        data::TDBParameters p;
+        p.Alias = QStringLiteral("NO_EXISTE");
+        QVERIFY(!c.Connect(p));
+        QVERIFY(!c.IsConnected());
+        QCOMPARE(c.TipoMotor, QString());
+        TQorQuery q(&c);
+        q.SQL() << QStringLiteral("select 1");
+        QVERIFY_THROWS_EXCEPTION(data::EDatabaseError, q.Open());
+    }
+
+    void readsRowsForward()
+    {
+        TQorQuery q(m_db.get());
+        q.SQL() << QStringLiteral("select codigo, nombre, pais from D0000007") << QStringLiteral("where pais=:p")
+                << QStringLiteral("order by nombre");
+        q.ParamByName(QStringLiteral("P"), QStringLiteral("76"));
+        q.Open();
+        QCOMPARE(q.SQL().at(1), QStringLiteral("where pais=76"));
+        QStringList nombres;
+        while (!q.Eof()) {
+            QVERIFY(q.FieldByName(QStringLiteral("CODIGO")).AsInteger() > 0);
+            QCOMPARE(q.FieldByName(QStringLiteral("pais")).AsInteger(), 76);
+            nombres << q.FieldByName(QStringLiteral("Nombre")).AsString();
+            q.Next();
+        }
+        QCOMPARE(nombres, (QStringList{"VELMORA CALZADOS LTDA", "VELMORA TEXTIL S.A."}));
+        QVERIFY(q.Parameters().size() == 1);
+        q.Close();
+        QVERIFY(q.Parameters().isEmpty());
+        QCOMPARE(q.RecordCount(), 2);
+        QVERIFY_THROWS_EXCEPTION(data::EDatabaseError, q.FieldByName(QStringLiteral("nada")));
+    }
+
+    void nullsReadAsEmptyAndZero()
+    {
+        TQorQuery q(m_db.get());
+        q.SQL() << QStringLiteral("select MAX(codigo) AS MaxCodigo, MAX(fax) AS f from D0000007 where codigo < 0");
+        q.Open();
+        QVERIFY(!q.Eof());
+        QVERIFY(q.FieldByName(QStringLiteral("MaxCodigo")).IsNull());
+        QCOMPARE(q.FieldByName(QStringLiteral("MaxCodigo")).AsInteger(), 0);
+        QCOMPARE(q.FieldByName(QStringLiteral("f")).AsString(), QString());
+    }
+
+    void updateWithoutWhereIsRefused()
+    {
+        testsupport::ErrorRecorder rec;
+        TQorQuery q(m_db.get());
+        q.SQL() << QStringLiteral("update D0000007 set nombre='X'");
+        QCOMPARE(q.ExecSQL(), QString());
+        QCOMPARE(rec.shown.size(), 1);
+        QVERIFY(rec.shown[0].contains(QStringLiteral("Formulario: QorQuery")));
+        QVERIFY(rec.shown[0].contains(QStringLiteral("Descripción: Falta el where en la consulta")));
+        QVERIFY(rec.shown[0].contains(QStringLiteral("Otros Datos: update D0000007 set nombre='X'")));
+        QCOMPARE(testsupport::scalar(*m_db, QStringLiteral("select count(*) from D0000007 where nombre='X'")).toInt(),
+                 0);
+    }
+
+    void engineErrorsCarryTheStatement()
+    {
+        TQorQuery q(m_db.get());
+        q.SQL() << QStringLiteral("insert into tabla_que_no_existe (a) values (1)");
+        try {
+            q.ExecSQL();
+            QFAIL("no error");
+        } catch (const data::EDatabaseError& e) {
+            QVERIFY(!e.mensaje().isEmpty());
+            QCOMPARE(e.sentencia(), QStringLiteral("insert into tabla_que_no_existe (a) values (1)"));
+        }
+    }
+
+    void nextKey()
+    {
+        reset_table(QStringLiteral("create table tprueba (codigo integer not null unique, nombre varchar(40), "
+                                   "check (codigo <> 4))"));
+        TQorQuery q(m_db.get());
+        QCOMPARE(q.ProximoCodigo(QStringLiteral("tprueba"), 0, QStringLiteral("codigo")), 1);
+        QCOMPARE(testsupport::rows(*m_db, QStringLiteral("select codigo, nombre from tprueba")),
+                 QStringList{"1|<null>"});
+        QCOMPARE(q.ProximoCodigo(QStringLiteral("tprueba"), 0, QStringLiteral("codigo")), 2);
+        testsupport::exec(*m_db, QStringLiteral("insert into tprueba (codigo, nombre) values (7, 'viejo')"));
+        QCOMPARE(q.ProximoCodigo(QStringLiteral("tprueba"), 7, QStringLiteral("codigo")), 7);
+        QCOMPARE(testsupport::rows(*m_db, QStringLiteral("select codigo, nombre from tprueba where codigo=7")),
+                 QStringList{"7|<null>"});
+        // A key that cannot be taken (here refused by a constraint, as a racing user's row would) is skipped.
+        testsupport::exec(*m_db, QStringLiteral("delete from tprueba where codigo=7"));
+        testsupport::exec(*m_db, QStringLiteral("insert into tprueba (codigo) values (3)"));
+        QCOMPARE(q.ProximoCodigo(QStringLiteral("tprueba"), 0, QStringLiteral("codigo")), 5);
+        QCOMPARE(q.ProximoCodigoNombre(QStringLiteral("tprueba"), QStringLiteral("codigo"), 0), 6);
+    }
+
+    void nextKeyGivesUpWithTheEngineError()
+    {
+        reset_table(QStringLiteral("create table tprueba (codigo integer not null, check (codigo < 0))"));
+        TQorQuery q(m_db.get());
+        QVERIFY_THROWS_EXCEPTION(data::EDatabaseError,
+                                 q.ProximoCodigo(QStringLiteral("tprueba"), 0, QStringLiteral("codigo")));
+        QCOMPARE(testsupport::scalar(*m_db, QStringLiteral("select count(*) from tprueba")).toInt(), 0);
+    }
+
+    void schemaHelpers()
+    {
+        reset_table(QStringLiteral("create table tprueba (codigo integer)"));
+        testsupport::exec(*m_db, QStringLiteral("insert into tprueba (codigo) values (1)"));
+        TQorQuery q(m_db.get());
+        QVERIFY(q.verificar_campo(QStringLiteral("nombre"), QStringLiteral("tprueba"), data::ftString, 30));
+        QVERIFY(!q.verificar_campo(QStringLiteral("nombre"), QStringLiteral("tprueba"), data::ftString, 30));
+        QVERIFY(!q.verificar_campo(QStringLiteral("otro"), QStringLiteral("tprueba"), data::ftBoolean, 0));
+        QVERIFY(q.verificar_campo(QStringLiteral("monto"), QStringLiteral("tprueba"), data::ftFloat, 0));
+        QVERIFY(q.set_value_for_all(QStringLiteral("nombre"), QStringLiteral("tprueba"), QStringLiteral("a'b"),
+                                    data::ftString));
+        QVERIFY(q.set_value_for_all(QStringLiteral("monto"), QStringLiteral("tprueba"), QStringLiteral("2.5"),
+                                    data::ftFloat));
+        QVERIFY(!q.set_value_for_all(QStringLiteral("nada"), QStringLiteral("tprueba"), QStringLiteral("1"),
+                                     data::ftInteger));
+        QCOMPARE(testsupport::rows(*m_db, QStringLiteral("select nombre from tprueba")), QStringList{"a'b"});
+        QCOMPARE(testsupport::scalar(*m_db, QStringLiteral("select monto from tprueba")).toDouble(), 2.5);
+    }
+
+    void changeStamps()
+    {
+        TQorQuery q(m_db.get());
+        q.setValidarUpdate(true);
+        // No stamp table yet: created, and the first call asks for a reload.
+        QVERIFY(!q.Datos_Vigentes(QStringLiteral("D0000007")));
+        // The table had no row yet: this call writes one; from then on the stamp is read back.
+        q.Datos_Vigentes(QStringLiteral("D0000007"));
+        QVERIFY(q.Datos_Vigentes(QStringLiteral("D0000007")));
+        QCOMPARE(testsupport::scalar(*m_db, QStringLiteral("select count(*) from TABLESUPDATE where tabla='D0000007'")).toInt(), 1);
+        QTest::qWait(5);
+        q.SQL().clear();
+        q.SQL() << QStringLiteral("update D0000007 set fax='1'") << QStringLiteral("where codigo=-1");
+        q.ExecSQL();
+        // Stamping re-used the query: its statement is now the stamp's.
+        QVERIFY(QRegularExpression(QStringLiteral("^update TABLESUPDATE set vigencia='\\d{17}'\nwhere tabla='D0000007'$"))
+                    .match(q.SQL().join(QLatin1Char('\n')))
+                    .hasMatch());
+        QVERIFY(!q.Datos_Vigentes(QStringLiteral("D0000007")));
+        QVERIFY(!q.Datos_Vigentes(QString()));
+        TQorQuery off(m_db.get());
+        QVERIFY(off.Datos_Vigentes(QStringLiteral("D0000007")));
+    }
+
+    void rollbackLeavesNothing()
+    {
+        reset_table(QStringLiteral("create table tprueba (codigo integer not null unique)"));
+        TQorQuery q(m_db.get());
+        m_db->BeginTransaction();
+        q.ProximoCodigo(QStringLiteral("tprueba"), 0, QStringLiteral("codigo"));
+        q.ProximoCodigo(QStringLiteral("tprueba"), 0, QStringLiteral("codigo"));
+        m_db->RollbackTransaction();
+        QCOMPARE(testsupport::scalar(*m_db, QStringLiteral("select count(*) from tprueba")).toInt(), 0);
+        m_db->BeginTransaction();
+        QCOMPARE(q.ProximoCodigo(QStringLiteral("tprueba"), 0, QStringLiteral("codigo")), 1);
+        m_db->EndTransaction();
+        QCOMPARE(testsupport::scalar(*m_db, QStringLiteral("select count(*) from tprueba")).toInt(), 1);
+    }
+
+    void statementLog()
+    {
+        data::sql_log_clear();
+        TQorQuery q(m_db.get());
+        q.log = true;
+        q.SQL() << QStringLiteral("delete from D0000007") << QStringLiteral("where codigo=-5");
+        q.ExecSQL();
+        const QStringList l = data::sql_log();
+        QCOMPARE(l.size(), 2);
+        QVERIFY(QDateTime::fromString(l[0], QStringLiteral("dd/MM/yyyy' - 'HH:mm:ss")).isValid());
+        QCOMPARE(l[1], QStringLiteral("delete from D0000007\nwhere codigo=-5"));
+        for (int i = 0; i < 300; ++i)
+            q.ExecSQL();
+        QCOMPARE(data::sql_log().size(), 502);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestConsultas)
+#include "test_consultas.moc"
