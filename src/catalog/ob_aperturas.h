@@ -8,6 +8,8 @@
 
 namespace catalog {
 
+class TTasas; // the rates catalogue
+
 class apertura {
 public:
     explicit apertura(data::DBConn* db);
@@ -36,6 +38,13 @@ public:
     // The openings in force, in the order the database gives them.
     void cargo_aperturas(const QString& pos, data::TLista& lista, const QDate& fecha);
     bool cargo(const QString& pos, const QString& aper, const QDate& fecha);
+    // The VAT advance rate that goes with VAT rate i on fecha, from the rates catalogue (the
+    // process-wide one); 0 without a catalogue.
+    template <class Tasas = TTasas>
+    double anticipo(double i, const QDate& fecha, const Tasas* tasas) const
+    {
+        return tasas ? tasas->tasa_anticipo(i, fecha) : 0;
+    }
 
     // VAT rate when no opening is found.
     static constexpr double kIvaBasico = 22;
