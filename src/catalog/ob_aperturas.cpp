@@ -1,6 +1,6 @@
 #include "catalog/ob_aperturas.h"
 
-#include "catalog/vigencia.h"
+#include "catalog/consultas_arancel.h"
 #include "data/numeros.h"
 
 #include <cmath>

@@ -1,6 +1,6 @@
 #include "catalog/ob_arancel.h"
 
-#include "catalog/vigencia.h"
+#include "catalog/consultas_arancel.h"
 #include "data/numeros.h"
 
 namespace catalog {
@@ -15,10 +15,7 @@ bool arancel::esta_posicion(const QString& posicion, const QDate& fecha)
     cons.SQL().clear();
     cons.SQL() << QStringLiteral("select cnan from DUA00050 where cnan=") + cons.StrQuoted(posicion, true, true);
     agrego_vigencia(cons.SQL(), fecha);
-    cons.Open();
-    const bool existe = !cons.Eof();
-    cons.Close();
-    return existe;
+    return hay_filas(cons);
 }
 
 bool arancel::cargo(const QString& posicion, const QString& apertura, const QDate& fecha)

@@ -1,6 +1,6 @@
 #include "catalog/ob_glosas.h"
 
-#include "catalog/vigencia.h"
+#include "catalog/consultas_arancel.h"
 
 namespace catalog {
 
@@ -155,10 +155,7 @@ bool glosas::existe_posicion(const QString& posicion)
     cons.SQL().clear();
     cons.SQL() << QStringLiteral("select pos from D0000032 where pos=") + cons.StrQuoted(posicion, true, true);
     agrego_vigencia(cons.SQL(), QDate::currentDate());
-    cons.Open();
-    const bool existe = !cons.Eof();
-    cons.Close();
-    return existe;
+    return hay_filas(cons);
 }
 
 QString glosas::saco_invalidos(const QString& posicion)
@@ -205,10 +202,7 @@ QString glosas::doy_texto_final(const QString& posicion)
     cons.SQL() << QStringLiteral("select descrip from D0000032 where pos=") + cons.StrQuoted(posicion, true, true);
     agrego_vigencia(cons.SQL(), QDate::currentDate());
     cons.SQL() << QStringLiteral("and item=1");
-    cons.Open();
-    const QString texto = cons.Eof() ? QString() : cons.FieldByName(QStringLiteral("descrip")).AsString();
-    cons.Close();
-    return texto;
+    return primer_texto(cons, QStringLiteral("descrip"));
 }
 
 } // namespace catalog

@@ -1,5 +1,7 @@
 #include "catalog/ob_indice.h"
 
+#include "catalog/consultas_arancel.h"
+
 #include <algorithm>
 
 namespace catalog {
@@ -33,10 +35,7 @@ QString indice::doy_posicion(const QString& texto)
     cons.Close();
     cons.SQL().clear();
     cons.SQL() << QStringLiteral("select posicion from DUA00032 where texto=") + cons.StrQuoted(texto, true, true);
-    cons.Open();
-    const QString posicion = cons.Eof() ? QString() : cons.FieldByName(QStringLiteral("posicion")).AsString();
-    cons.Close();
-    return posicion;
+    return primer_texto(cons, QStringLiteral("posicion"));
 }
 
 } // namespace catalog

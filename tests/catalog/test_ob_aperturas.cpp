@@ -1,6 +1,6 @@
 // The openings of a position and the domestic tax data of one opening.
 #include "catalog/ob_aperturas.h"
-#include "testdb.h"
+#include "arancel_prueba.h"
 
 #include <QtTest>
 
@@ -14,10 +14,7 @@ class TestObAperturas : public QObject {
 private slots:
     void initTestCase()
     {
-        testsupport::isolate_settings();
-        testsupport::provision(
-            {.extra_aduana = {testsupport::source_dir() + QStringLiteral("/tests/catalog/data/arancel_prueba.sql")}});
-        db = testsupport::connect(QStringLiteral("ADUANA"));
+        db = base_arancel_prueba();
         ap = std::make_unique<apertura>(db.get());
     }
     void cleanupTestCase()

@@ -1,6 +1,6 @@
 // Tariff positions in force, duties of a position and its consular fee rates after exceptions.
 #include "catalog/ob_arancel.h"
-#include "testdb.h"
+#include "arancel_prueba.h"
 
 #include <QtTest>
 
@@ -14,10 +14,7 @@ class TestObArancel : public QObject {
 private slots:
     void initTestCase()
     {
-        testsupport::isolate_settings();
-        testsupport::provision(
-            {.extra_aduana = {testsupport::source_dir() + QStringLiteral("/tests/catalog/data/arancel_prueba.sql")}});
-        db = testsupport::connect(QStringLiteral("ADUANA"));
+        db = base_arancel_prueba();
         ar = std::make_unique<arancel>(db.get(), db->TipoMotor);
     }
     void init()

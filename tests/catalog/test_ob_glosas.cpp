@@ -1,6 +1,6 @@
 // The tariff text tree of a chapter and the two lists of the tariff browser.
 #include "catalog/ob_glosas.h"
-#include "testdb.h"
+#include "arancel_prueba.h"
 
 #include <QtTest>
 
@@ -49,10 +49,7 @@ class TestObGlosas : public QObject {
 private slots:
     void initTestCase()
     {
-        testsupport::isolate_settings();
-        testsupport::provision(
-            {.extra_aduana = {testsupport::source_dir() + QStringLiteral("/tests/catalog/data/arancel_prueba.sql")}});
-        db = testsupport::connect(QStringLiteral("ADUANA"));
+        db = base_arancel_prueba();
     }
     void cleanupTestCase() { db.reset(); }
     void cleanup() { data::sql_log_todo(false); }

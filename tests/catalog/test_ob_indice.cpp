@@ -1,7 +1,7 @@
 // The alphabetical index search.
 #include "catalog/ob_glosas.h"
 #include "catalog/ob_indice.h"
-#include "testdb.h"
+#include "arancel_prueba.h"
 
 #include <QtTest>
 
@@ -14,10 +14,7 @@ class TestObIndice : public QObject {
 private slots:
     void initTestCase()
     {
-        testsupport::isolate_settings();
-        testsupport::provision(
-            {.extra_aduana = {testsupport::source_dir() + QStringLiteral("/tests/catalog/data/arancel_prueba.sql")}});
-        db = testsupport::connect(QStringLiteral("ADUANA"));
+        db = base_arancel_prueba();
     }
     void cleanupTestCase() { db.reset(); }
 
