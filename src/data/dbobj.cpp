@@ -4,7 +4,6 @@
 
 #include <QAtomicInt>
 #include <QDir>
-#include <QDomDocument>
 #include <QFile>
 #include <QSqlError>
 #include <QTextStream>
@@ -266,18 +265,12 @@ bool DBConn::Connect(TDBParameters p, const QString& dbName)
         return open_engine(db);
     }
     case BdWebData: {
-        Request->Usuario = Usuario;
+        Request->UserName = Usuario;
         Request->Alias = Alias;
         Request->Password = Password;
         Request->Host = Host;
-        const QString answer = Request->envio(DbConnect);
-        QDomDocument xml;
-        const auto parsed = xml.setContent(answer);
-        if (!parsed)
-            throw EDatabaseError(QStringLiteral("Respuesta del servicio de datos no valida"));
-        const QDomElement err = xml.documentElement().firstChildElement(QStringLiteral("Error"));
-        m_web_ok = err.isNull() || err.text().trimmed().toInt() == 0;
-        return m_web_ok;
+        const QDomDocument xml = documento_de_respuesta(Request->envio(DbConnect));
+        return xml_entero(xml.documentElement(), QStringLiteral("Error")) == 0;
     }
     case BDParadox:
     case BDBDE:

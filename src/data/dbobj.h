@@ -82,7 +82,6 @@ private:
     QString m_fd_driver;
     QString m_ultimo_error;
     bool m_en_transaccion = false;
-    bool m_web_ok = false;
 };
 
 // The ODBC driver name of a data source: the user's data sources first, then the system's.

@@ -93,4 +93,16 @@ private:
     QVector<Fila> m_f;
 };
 
+// The integer code attached to the selected entry of a list control; 0 when nothing is selected
+// or the entry carries no integer.
+inline int codigo_de_combo(const TLista& combo)
+{
+    const int i = combo.ItemIndex();
+    if (i < 0 || i >= combo.Count())
+        return 0;
+    bool ok = false;
+    const int codigo = combo.Objeto(i).toInt(&ok);
+    return ok ? codigo : 0;
+}
+
 } // namespace data

@@ -202,6 +202,11 @@ QSqlDatabase TQorQuery::db_or_throw() const
 
 void TQorQuery::fetch_row()
 {
+    if (m_tipo == BdWebData) {
+        m_eof = m_web_pos >= ConsWeb.RecordCount();
+        m_row = m_eof ? QVector<QVariant>() : ConsWeb.Filas.at(m_web_pos++);
+        return;
+    }
     if (m_q && m_q->next()) {
         const int n = m_names.size();
         m_row.resize(n);
@@ -225,6 +230,7 @@ void TQorQuery::setActive(bool value)
         m_names.clear();
         m_index.clear();
         m_row.clear();
+        ConsWeb.Close();
         return;
     }
     if (m_active)
@@ -240,8 +246,10 @@ void TQorQuery::setActive(bool value)
     const QString text = texto();
     if (g_log_todo)
         log_statement(text);
-    if (m_tipo == BdWebData)
-        throw EDatabaseError(QStringLiteral("El servicio de datos web no esta disponible"), text);
+    if (m_tipo == BdWebData) {
+        abro_web(text);
+        return;
+    }
     QSqlDatabase db = db_or_throw();
     auto q = std::make_unique<QSqlQuery>(db);
     q->setForwardOnly(true);
@@ -265,6 +273,38 @@ void TQorQuery::setActive(bool value)
     fetch_row();
 }
 
+// One request of the web engine with the query's statement; errors carry the statement.
+QString TQorQuery::envio_web(TDBAction accion, const QString& text)
+{
+    if (!m_db)
+        throw EDatabaseError(QStringLiteral("La consulta no tiene conexion"), text);
+    m_db->Request->Query = m_sql;
+    try {
+        return m_db->Request->envio(accion);
+    } catch (const EDatabaseError& e) {
+        throw EDatabaseError(e.mensaje(), text);
+    }
+}
+
+void TQorQuery::abro_web(const QString& text)
+{
+    const QString answer = envio_web(DbActive, text);
+    try {
+        cargo_respuesta_web(answer, ConsWeb);
+    } catch (const EDatabaseError& e) {
+        throw EDatabaseError(e.mensaje(), text);
+    }
+    m_names.clear();
+    m_index.clear();
+    for (int i = 0; i < ConsWeb.FieldDefs.size(); ++i) {
+        m_names << ConsWeb.FieldDefs[i].FieldName;
+        m_index.insert(ConsWeb.FieldDefs[i].FieldName.toLower(), i);
+    }
+    m_active = true;
+    m_web_pos = 0;
+    fetch_row();
+}
+
 void TQorQuery::Next()
 {
     if (!m_active || m_eof)
@@ -276,7 +316,7 @@ void TQorQuery::Last()
 {
     if (log && m_tipo != BDSqlConn && m_tipo != BdWebData)
         log_statement(texto());
-    if (!m_active || m_eof)
+    if (!m_active || m_eof || m_tipo == BdWebData)
         return;
     QVector<QVariant> last = m_row;
     while (true) {
@@ -351,6 +391,8 @@ QString TQorQuery::cuento_registros() const
 
 int TQorQuery::RecordCount()
 {
+    if (m_tipo == BdWebData)
+        return ConsWeb.RecordCount();
     const QString cuenta = cuento_registros();
     if (g_log_todo)
         log_statement(cuenta);
@@ -374,8 +416,12 @@ QString TQorQuery::ExecSQL()
                             text);
         return {};
     }
-    if (m_tipo == BdWebData)
-        throw EDatabaseError(QStringLiteral("El servicio de datos web no esta disponible"), text);
+    if (m_tipo == BdWebData) {
+        const QString respuesta = envio_web(DbExecSql, text);
+        if (m_validar_update)
+            Seteo_Vigencia(tabla_de_sentencia(text), QString());
+        return respuesta;
+    }
     QSqlDatabase db = db_or_throw();
     {
         QSqlQuery q(db);

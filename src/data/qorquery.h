@@ -2,6 +2,7 @@
 // The engine-neutral query of every record and catalogue class, with the SQL dialect of its
 // connection's engine and the schema helpers.
 #include "data/dbobj.h"
+#include "data/tipos_campo.h"
 
 #include <QDateTime>
 #include <QHash>
@@ -13,8 +14,6 @@
 
 namespace data {
 
-// Field types of the schema helpers.
-enum TFieldType { ftUnknown, ftString, ftSmallint, ftInteger, ftBoolean, ftFloat, ftCurrency, ftDate, ftDateTime, ftMemo };
 
 // The value of one column of the current row.
 class TField {
@@ -81,6 +80,8 @@ public:
     TDBAccess Tipo() const { return m_tipo; }
     DBConn* Database() const { return m_db; }
     QString LastUpdate;
+    // Rows of the last web answer (web engine).
+    TTablaWeb ConsWeb;
 
     // Literals of the connection's engine.
     QString fecha_sql(const QDateTime& f) const;
@@ -112,6 +113,8 @@ public:
 private:
     QString texto() const { return m_sql.join(QLatin1Char('\n')); }
     void fetch_row();
+    void abro_web(const QString& text);
+    QString envio_web(TDBAction accion, const QString& text);
     QSqlDatabase db_or_throw() const;
 
     DBConn* m_db;
@@ -127,6 +130,7 @@ private:
     QStringList m_names;
     QHash<QString, int> m_index; // lower-case name -> column
     QVector<QVariant> m_row;
+    int m_web_pos = 0; // current row of ConsWeb
 };
 
 // Quoted literal for free text: quotes removed, optionally double quotes blanked and trimmed.

@@ -1,0 +1,21 @@
+#pragma once
+
+namespace data {
+
+// Field types of the schema helpers and of the web answer's in-memory table.
+enum TFieldType {
+    ftUnknown,
+    ftString,
+    ftSmallint,
+    ftInteger,
+    ftBoolean,
+    ftFloat,
+    ftCurrency,
+    ftDate,
+    ftDateTime,
+    ftMemo,
+    ftWord,
+    ftTime
+};
+
+} // namespace data
