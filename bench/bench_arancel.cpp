@@ -1,0 +1,151 @@
+// Times the tariff look-ups of the browser and of the line checks against the "ADUANA" data source
+// of ODBCINI (load a full-size tariff into it first). Prints one line per step: the median time of
+// the runs in milliseconds and what the step found.
+//   bench_arancel [--runs N] [--capitulo 84] [--palabra MAQUINAS] [--fecha yyyyMMdd]
+#include "catalog/ob_aperturas.h"
+#include "catalog/ob_arancel.h"
+#include "catalog/ob_glosas.h"
+#include "catalog/ob_indice.h"
+
+#include <QCommandLineParser>
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <algorithm>
+#include <cstdio>
+#include <functional>
+#include <vector>
+
+namespace {
+
+int g_runs = 5;
+
+// Runs the step g_runs times and prints the median.
+void mido(const char* paso, const std::function<QString()>& f)
+{
+    std::vector<double> ms;
+    QString resultado;
+    for (int i = 0; i < g_runs; ++i) {
+        QElapsedTimer t;
+        t.start();
+        resultado = f();
+        ms.push_back(t.nsecsElapsed() / 1e6);
+    }
+    std::sort(ms.begin(), ms.end());
+    std::printf("%-34s %10.2f ms   %s\n", paso, ms[ms.size() / 2], qPrintable(resultado));
+    std::fflush(stdout);
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    QCommandLineParser p;
+    p.addOptions({{"runs", "runs per step", "n", "5"},
+                  {"capitulo", "chapter to load", "cc", "84"},
+                  {"palabra", "word of the text and index searches", "w", "MAQUINAS"},
+                  {"fecha", "validity date", "yyyyMMdd", QDate::currentDate().toString("yyyyMMdd")}});
+    p.process(app);
+    g_runs = std::max(1, p.value("runs").toInt());
+    const QString cap = p.value("capitulo");
+    const QString palabra = p.value("palabra");
+    const QDate fecha = QDate::fromString(p.value("fecha"), "yyyyMMdd");
+    if (!fecha.isValid() || cap.size() != 2) {
+        std::fprintf(stderr, "bench_arancel: --fecha yyyyMMdd and a two-digit --capitulo\n");
+        return 2;
+    }
+
+    data::DBConn db;
+    data::TDBParameters par;
+    par.Alias = QStringLiteral("ADUANA");
+    if (!db.Connect(par)) {
+        std::fprintf(stderr, "bench_arancel: cannot open ADUANA: %s\n", qPrintable(db.UltimoError()));
+        return 1;
+    }
+    std::printf("engine %s, %d runs per step\n", qPrintable(db.TipoMotor), g_runs);
+
+    // Positions of the chapter, for the per-line checks.
+    QStringList posiciones;
+    {
+        data::TQorQuery q(&db);
+        q.SQL() << QStringLiteral("select cnan from DUA00050 where cnan like ") + q.StrQuoted(cap + "%")
+                << QStringLiteral("order by cnan");
+        q.Open();
+        while (!q.Eof()) {
+            posiciones << q.FieldByName("cnan").AsString();
+            q.Next();
+        }
+    }
+    if (posiciones.isEmpty()) {
+        std::fprintf(stderr, "bench_arancel: chapter %s has no positions\n", qPrintable(cap));
+        return 1;
+    }
+    const QString muestra = posiciones.at(posiciones.size() / 2);
+
+    mido("creation of the four objects", [&] {
+        catalog::arancel a(&db, db.TipoMotor);
+        catalog::apertura ap(&db);
+        catalog::glosas g(&db);
+        catalog::indice i(&db);
+        return QString();
+    });
+
+    catalog::glosas g(&db);
+    mido("chapter load (cargo_capitulo)", [&] {
+        g.cargo_capitulo(cap, fecha);
+        return QStringLiteral("%1 roots").arg(g.Aperturas.Count());
+    });
+    mido("position search, chapter reloaded", [&] {
+        g.capitulo.clear();
+        data::TFilasMemoria textos, aperturas;
+        return g.cargo_glosas_y_aperturas(muestra, textos, aperturas, fecha);
+    });
+    mido("position search, chapter in memory", [&] {
+        data::TFilasMemoria textos, aperturas;
+        return g.cargo_glosas_y_aperturas(muestra, textos, aperturas, fecha);
+    });
+
+    // The browser's text search: its statement on the text reader's query.
+    mido("text search", [&] {
+        const QString d = g.cons.StrQuoted(fecha.toString("yyyyMMdd"), true, true);
+        g.cons.Close();
+        g.cons.SQL().clear();
+        g.cons.SQL() << "select * from D0000032 where descrip like " + g.cons.StrQuoted("%" + palabra + "%", true, true)
+                     << "and desde<=" + d << "and hasta>=" + d << "order by pos";
+        g.cons.Open();
+        const int total = g.cons.RecordCount();
+        data::TFilasMemoria filas;
+        while (!g.cons.Eof()) {
+            filas.Add({g.cons.FieldByName("pos").AsString(), g.cons.FieldByName("descrip").AsString()},
+                      g.cons.FieldByName("pos").AsString());
+            g.cons.Next();
+        }
+        g.cons.Close();
+        return QStringLiteral("%1 rows (count %2)").arg(filas.Count()).arg(total);
+    });
+
+    catalog::indice ind(&db);
+    mido("index search", [&] {
+        data::TFilasMemoria filas;
+        int ultimo = 0;
+        ind.cargo_aperturas(palabra, filas, [&](int pct) { ultimo = pct; });
+        return QStringLiteral("%1 rows, bar at %2").arg(filas.Count()).arg(ultimo);
+    });
+
+    catalog::arancel ar(&db, db.TipoMotor);
+    mido("esta_posicion, every position", [&] {
+        int en_vigor = 0;
+        for (const QString& pos : std::as_const(posiciones))
+            en_vigor += ar.esta_posicion(pos, fecha);
+        return QStringLiteral("%1 of %2 in force").arg(en_vigor).arg(posiciones.size());
+    });
+    catalog::apertura ap(&db);
+    mido("rates of one position", [&] {
+        data::TListaMemoria lista;
+        ap.cargo_aperturas(muestra, lista, fecha);
+        const QString aper = lista.Count() ? lista.Texto(0) : QString();
+        const bool ok = ar.cargo(muestra, aper, fecha) && ap.cargo(muestra, aper, fecha);
+        return QStringLiteral("%1 %2: %3").arg(muestra, aper, ok ? "found" : "not found");
+    });
+    return 0;
+}
