@@ -1,5 +1,7 @@
 #include "catalog/ob_aperturas.h"
 
+#include "catalog/obj_tasas.h"
+
 #include "catalog/consultas_arancel.h"
 #include "data/numeros.h"
 
@@ -89,6 +91,11 @@ bool apertura::cargo(const QString& pos, const QString& aper, const QDate& fecha
     timesicon = v_timesicon;
     tasa_irae = v_irae;
     return true;
+}
+
+double apertura::anticipo(double i, const QDate& fecha, const TTasas* tasas) const
+{
+    return tasas ? tasas->tasa_anticipo(i, fecha) : 0;
 }
 
 } // namespace catalog

@@ -40,11 +40,7 @@ public:
     bool cargo(const QString& pos, const QString& aper, const QDate& fecha);
     // The VAT advance rate that goes with VAT rate i on fecha, from the rates catalogue (the
     // process-wide one); 0 without a catalogue.
-    template <class Tasas = TTasas>
-    double anticipo(double i, const QDate& fecha, const Tasas* tasas) const
-    {
-        return tasas ? tasas->tasa_anticipo(i, fecha) : 0;
-    }
+    double anticipo(double i, const QDate& fecha, const TTasas* tasas) const;
 
     // VAT rate when no opening is found.
     static constexpr double kIvaBasico = 22;

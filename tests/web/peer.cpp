@@ -134,16 +134,17 @@ void ServicioDatos::cargo(const QStringList& archivos_sql)
         QFile f(archivo);
         if (!f.open(QIODevice::ReadOnly))
             qFatal("cannot read %s", qPrintable(archivo));
-        for (const QString& sentencia : QString::fromUtf8(f.readAll()).split(QLatin1Char(';'))) {
-            QString sin_comentarios;
-            for (const QString& l : sentencia.split(QLatin1Char('\n')))
-                if (!l.trimmed().startsWith(QLatin1String("--")))
-                    sin_comentarios += l + QLatin1Char('\n');
-            if (sin_comentarios.trimmed().isEmpty())
+        // Comment lines go first: they may hold a ";" of their own.
+        QString sin_comentarios;
+        for (const QString& l : QString::fromUtf8(f.readAll()).split(QLatin1Char('\n')))
+            if (!l.trimmed().startsWith(QLatin1String("--")))
+                sin_comentarios += l + QLatin1Char('\n');
+        for (const QString& sentencia : sin_comentarios.split(QLatin1Char(';'))) {
+            if (sentencia.trimmed().isEmpty())
                 continue;
             QSqlQuery q(db);
-            if (!q.exec(sin_comentarios))
-                qFatal("%s: %s", qPrintable(sin_comentarios), qPrintable(q.lastError().text()));
+            if (!q.exec(sentencia))
+                qFatal("%s: %s", qPrintable(sentencia), qPrintable(q.lastError().text()));
         }
     }
 }

@@ -324,8 +324,21 @@ void TestWebDatos::extremo_a_extremo_http()
     QList<int> codigos;
     for (; !q.Eof(); q.Next())
         codigos << q.FieldByName("codigo").AsInteger();
-    QCOMPARE(codigos, (QList<int>{32, 76, 156, 344, 356, 600, 704, 724, 840, 858}));
-    QCOMPARE(q.RecordCount(), 10);
+    // The same rows as the service's own database holds.
+    QList<int> esperados;
+    {
+        QSqlDatabase directa = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("directa"));
+        directa.setDatabaseName(testsupport::work_dir() + "/http.db");
+        QVERIFY(directa.open());
+        QSqlQuery d(directa);
+        QVERIFY(d.exec(QStringLiteral("select codigo from DUA00007 order by codigo")));
+        while (d.next())
+            esperados << d.value(0).toInt();
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("directa"));
+    QVERIFY(esperados.size() > 10);
+    QCOMPARE(codigos, esperados);
+    QCOMPARE(q.RecordCount(), esperados.size());
 
     const QString nombre = QStringLiteral("CÔTE D'IVOIRE + 1 $");
     q.Close();
