@@ -153,9 +153,15 @@ private slots:
         data::sql_log_todo(false);
         QCOMPARE(data::sql_log_sentencias(),
                  QStringList{"select codigo, nombre from D0000007 where pais<>858\norder by nombre"});
-        QCOMPARE(l.Textos(), (QStringList{"TEXTILES DEL PLATA S.A.", "VELMORA CALZADOS LTDA", "VELMORA TEXTIL S.A.",
-                                          "Velmora Asia Trading Co."}));
-        QCOMPARE(l.Objeto(2).toInt(), p.doy_codigo("VELMORA TEXTIL S.A."));
+        // Names compare without regard to case on PostgreSQL (as "like" does there), in binary order on SQLite.
+        const QStringList esperados =
+            testsupport::engine() == testsupport::Engine::PostgreSQL
+                ? QStringList{"TEXTILES DEL PLATA S.A.", "Velmora Asia Trading Co.", "VELMORA CALZADOS LTDA",
+                              "VELMORA TEXTIL S.A."}
+                : QStringList{"TEXTILES DEL PLATA S.A.", "VELMORA CALZADOS LTDA", "VELMORA TEXTIL S.A.",
+                              "Velmora Asia Trading Co."};
+        QCOMPARE(l.Textos(), esperados);
+        QCOMPARE(l.Objeto(esperados.indexOf("VELMORA TEXTIL S.A.")).toInt(), p.doy_codigo("VELMORA TEXTIL S.A."));
 
         p.cargo_combo_extranjeros(l, hoy, "nombre like " + data::texto_sql("%S.A.%"));
         QCOMPARE(l.Textos(), (QStringList{"TEXTILES DEL PLATA S.A.", "VELMORA TEXTIL S.A."}));

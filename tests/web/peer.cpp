@@ -139,6 +139,9 @@ void ServicioDatos::cargo(const QStringList& archivos_sql)
         for (const QString& l : QString::fromUtf8(f.readAll()).split(QLatin1Char('\n')))
             if (!l.trimmed().startsWith(QLatin1String("--")))
                 sin_comentarios += l + QLatin1Char('\n');
+        // The schema scripts' engine placeholders, as provisioning writes them for SQLite.
+        sin_comentarios.replace(QLatin1String("@IDENTITY@"), QLatin1String("INTEGER PRIMARY KEY AUTOINCREMENT"));
+        sin_comentarios.replace(QLatin1String("@CITEXT@"), QLatin1String("VARCHAR(255)"));
         for (const QString& sentencia : sin_comentarios.split(QLatin1Char(';'))) {
             if (sentencia.trimmed().isEmpty())
                 continue;

@@ -3,7 +3,7 @@
 -- three-letter coding.
 CREATE TABLE DUA00007 (
   codigo INTEGER NOT NULL,
-  nombre VARCHAR(60) NOT NULL,
+  nombre @CITEXT@ NOT NULL,
   desde VARCHAR(8),
   hasta VARCHAR(8),
   region INTEGER,

@@ -2,7 +2,7 @@
 -- A name may be stored twice: look-ups by name take the first row.
 CREATE TABLE D0000007 (
   codigo @IDENTITY@,
-  nombre VARCHAR(60) NOT NULL,
+  nombre @CITEXT@ NOT NULL,
   direccion VARCHAR(60),
   telefono VARCHAR(30),
   pais INTEGER,

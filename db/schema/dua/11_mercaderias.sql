@@ -2,7 +2,7 @@
 -- added by the program when missing.
 CREATE TABLE D0000004 (
   codigo @IDENTITY@,
-  nombre VARCHAR(100),
+  nombre @CITEXT@,
   proveedor INTEGER,
   posicion VARCHAR(13),
   nadi VARCHAR(20),
@@ -21,7 +21,7 @@ CREATE TABLE D0000004 (
   constitutivo VARCHAR(200),
   tnan VARCHAR(10),
   codigo_merca VARCHAR(60),
-  desc_dna VARCHAR(250),
+  desc_dna @CITEXT@,
   aper_inac VARCHAR(10),
   aper_latu VARCHAR(10),
   aper_inape VARCHAR(10),
@@ -35,6 +35,6 @@ CREATE TABLE D0000004 (
   aper_arroz VARCHAR(10),
   ocultar_nueva_fact INTEGER,
   etiquetado_dec INTEGER,
-  desc_dni VARCHAR(250)
+  desc_dni @CITEXT@
 );
 CREATE INDEX D0000004_prov_nombre ON D0000004 (proveedor, nombre);
