@@ -129,15 +129,16 @@ struct Estilos {
 Valor leo_celda(Xml& x, const Estilos& estilos)
 {
     Valor v;
-    QStringView tipo, tipo_calc;
+    // Copies: the attribute views end with the next token, and the content is read below.
+    QString tipo_s, tipo_calc;
     for (const auto& a : x.r.attributes()) {
         if (a.name() != u"value-type") continue;
         if (a.namespaceUri() == NS_OFFICE)
-            tipo = a.value();
+            tipo_s = a.value().toString();
         else
-            tipo_calc = a.value();
+            tipo_calc = a.value().toString();
     }
-    const QString tipo_s = tipo.toString();
+    const QString& tipo = tipo_s;
     const QString cadena = x.atributo(u"string-value").toString();
     const bool hay_cadena = x.r.attributes().hasAttribute(NS_OFFICE, QStringLiteral("string-value"));
     auto numero = [&](QStringView atributo) {

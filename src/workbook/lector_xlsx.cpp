@@ -318,12 +318,13 @@ std::shared_ptr<Hoja> LibroXlsx::leo_hoja_de(const QString& nombre, const QStrin
         }
         if (!x.inicio(u"c")) continue;
 
-        const QStringView ref = x.atributo(u"r");
+        // A copy: the attribute views end with the next token.
+        const QString ref = x.atributo(u"r").toString();
         if (ref.isEmpty()) {
             ++columna;
             if (fila == 0) fila = 1;
         } else if (!referencia(ref, &fila, &columna)) {
-            x.falla(QStringLiteral("referencia de celda inválida \"%1\"").arg(ref.toString()));
+            x.falla(QStringLiteral("referencia de celda inválida \"%1\"").arg(ref));
         }
         const QString t = x.atributo(u"t").toString();
         const int estilo = x.atributo(u"s").toInt();
@@ -354,8 +355,8 @@ std::shared_ptr<Hoja> LibroXlsx::leo_hoja_de(const QString& nombre, const QStrin
             bool ok = false;
             const qint64 i = v.trimmed().toLongLong(&ok);
             if (!ok || !armado.texto_base(fila, columna, i))
-                x.falla(QStringLiteral("la celda %1 remite al texto compartido %2, que no existe")
-                            .arg(ref.toString(), v));
+                x.falla(
+                    QStringLiteral("la celda %1 remite al texto compartido %2, que no existe").arg(ref, v));
         } else if (t == u"str") {
             armado.texto(fila, columna, decodifico(v));
         } else if (t == u"e") {

@@ -406,6 +406,9 @@ private slots:
                                                   QByteArray(4096, ' ') + "<b/>", 70'000, "</a>"})
             << "supera";
         QTest::newRow("csv con comillas sin cerrar") << QByteArray("a,\"b\n") << "comillas";
+        QFile danado(fixture(QStringLiteral("freexl_danado.xls"))); // once overran a buffer inside freexl
+        danado.open(QIODevice::ReadOnly);
+        QTest::newRow("xls dañado") << danado.readAll() << "Excel";
         QTest::newRow("xls cortado") << QByteArray("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1\0\0", 10) << "xls";
     }
     void entrada_hostil()
