@@ -9,7 +9,8 @@
 #include <vector>
 #include <zip.h>
 
-namespace {
+namespace
+{
 
 QByteArray empaqueto(const std::vector<std::pair<const char*, QByteArray>>& partes)
 {
@@ -38,34 +39,32 @@ QByteArray empaqueto(const std::vector<std::pair<const char*, QByteArray>>& part
 QByteArray entrada(const QByteArray& d)
 {
 #if defined(FORMATO_xlsx)
-    if (d.startsWith("PK"))
-        return d;
+    if (d.startsWith("PK")) return d;
     // Worksheet XML, then after a NUL byte the shared strings and after another the styles.
     const QList<QByteArray> p = d.split('\0');
     return empaqueto({
         {"[Content_Types].xml", "<Types/>"},
-        {"_rels/.rels", "<Relationships><Relationship Id=\"r\" Type=\"x/officeDocument\" Target=\"/xl/workbook.xml\"/>"
-                        "</Relationships>"},
+        {"_rels/.rels",
+         "<Relationships><Relationship Id=\"r\" Type=\"x/officeDocument\" Target=\"/xl/workbook.xml\"/>"
+         "</Relationships>"},
         {"xl/_rels/workbook.xml.rels",
          "<Relationships><Relationship Id=\"a\" Type=\"x/worksheet\" Target=\"worksheets/sheet1.xml\"/>"
          "<Relationship Id=\"b\" Type=\"x/sharedStrings\" Target=\"sharedStrings.xml\"/>"
          "<Relationship Id=\"c\" Type=\"x/styles\" Target=\"styles.xml\"/></Relationships>"},
-        {"xl/workbook.xml", "<workbook xmlns:r=\"urn:r\"><sheets><sheet name=\"H\" r:id=\"a\"/></sheets></workbook>"},
+        {"xl/workbook.xml",
+         "<workbook xmlns:r=\"urn:r\"><sheets><sheet name=\"H\" r:id=\"a\"/></sheets></workbook>"},
         {"xl/worksheets/sheet1.xml", p.value(0)},
         {"xl/sharedStrings.xml", p.value(1, "<sst/>")},
         {"xl/styles.xml", p.value(2, "<styleSheet/>")},
     });
 #elif defined(FORMATO_ods)
-    if (d.startsWith("PK"))
-        return d;
+    if (d.startsWith("PK")) return d;
     return empaqueto({{"mimetype", "application/vnd.oasis.opendocument.spreadsheet"}, {"content.xml", d}});
 #elif defined(FORMATO_xls)
-    if (d.startsWith("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1"))
-        return d;
+    if (d.startsWith("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1")) return d;
     return QByteArray("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 8) + d;
 #else
-    if (d.startsWith("PK") || d.startsWith("\xD0\xCF"))
-        return QByteArray("\n") + d;
+    if (d.startsWith("PK") || d.startsWith("\xD0\xCF")) return QByteArray("\n") + d;
     return d;
 #endif
 }

@@ -4,6 +4,7 @@
 
 #include <QByteArray>
 #include <functional>
+#include <string_view>
 
 namespace workbook
 {
@@ -22,6 +23,8 @@ public:
     // The text base[indice]; false when the index is out of range.
     bool texto_base(int fila, int columna, qint64 indice);
     std::shared_ptr<Hoja> termino();
+    // Room for about `celdas` cells (a hint from the worksheet's declared size; capped).
+    void reservo(std::int64_t celdas);
 
 private:
     void agrego(int fila, int columna, double v, std::uint32_t texto, Tipo tipo);
@@ -61,5 +64,6 @@ std::unique_ptr<Libro> abro_csv(const QByteArray& datos, const QString& nombre);
 bool serial_iso(QStringView iso, double* serial);
 // A number written the XML way ("1234.5", "-1E-3"); false for anything else, NaN and infinity included.
 bool numero_xml(QStringView s, double* v);
+bool numero_xml(std::string_view s, double* v);
 
 } // namespace workbook

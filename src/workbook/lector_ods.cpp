@@ -131,7 +131,7 @@ Valor leo_celda(Xml& x, const Estilos& estilos)
     Valor v;
     // Copies: the attribute views end with the next token, and the content is read below.
     QString tipo_s, tipo_calc;
-    for (const auto& a : x.r.attributes()) {
+    for (const auto& a : x.atributos()) {
         if (a.name() != u"value-type") continue;
         if (a.namespaceUri() == NS_OFFICE)
             tipo_s = a.value().toString();
@@ -140,7 +140,7 @@ Valor leo_celda(Xml& x, const Estilos& estilos)
     }
     const QString& tipo = tipo_s;
     const QString cadena = x.atributo(u"string-value").toString();
-    const bool hay_cadena = x.r.attributes().hasAttribute(NS_OFFICE, QStringLiteral("string-value"));
+    const bool hay_cadena = x.atributos().hasAttribute(NS_OFFICE, QStringLiteral("string-value"));
     auto numero = [&](QStringView atributo) {
         double n = 0;
         if (!numero_xml(x.atributo(atributo), &n))

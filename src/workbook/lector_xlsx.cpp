@@ -2,6 +2,10 @@
 // worksheets. Worksheets are read on demand, one at a time.
 #include "workbook/armado.h"
 #include "workbook/paquete.h"
+#include "workbook/xml_rapido.h"
+
+#include <charconv>
+#include <cmath>
 
 #include <QHash>
 #include <QUrl>
@@ -181,19 +185,19 @@ QStringList leo_cadenas(Paquete& p, const QString& parte)
 }
 
 // "AB12" -> column 28, row 12. False when the reference is malformed.
-bool referencia(QStringView r, int* fila, int* columna)
+bool referencia(std::string_view r, int* fila, int* columna)
 {
-    qsizetype i = 0;
+    std::size_t i = 0;
     qint64 c = 0, f = 0;
-    while (i < r.size() && r[i].isLetter() && r[i].unicode() < 128) {
-        c = c * 26 + (r[i].toUpper().unicode() - 'A' + 1);
+    while (i < r.size() && ((r[i] >= 'A' && r[i] <= 'Z') || (r[i] >= 'a' && r[i] <= 'z'))) {
+        c = c * 26 + ((r[i] & ~0x20) - 'A' + 1);
         if (c > MAX_COLUMNAS) return false;
         ++i;
     }
     if (i == 0 || i == r.size()) return false;
     for (; i < r.size(); ++i) {
-        if (!r[i].isDigit() || r[i].unicode() >= 128) return false;
-        f = f * 10 + (r[i].unicode() - '0');
+        if (r[i] < '0' || r[i] > '9') return false;
+        f = f * 10 + (r[i] - '0');
         if (f > MAX_FILAS) return false;
     }
     *fila = int(f);
@@ -212,6 +216,8 @@ protected:
 private:
     void leo_libro();
     std::shared_ptr<Hoja> leo_hoja_de(const QString& nombre, const QString& parte);
+    void guardo_celda(ArmadoHoja& armado, const XmlRapido& x, int fila, int columna, const std::string& t,
+                      int estilo, const std::string* v, const QString* inline_) const;
 
     std::unique_ptr<Paquete> p_;
     QStringList partes_;
@@ -248,7 +254,7 @@ void LibroXlsx::leo_libro()
             if (v == u"1" || v == u"true") desplazamiento_fecha_ = 1462;
         } else if (x.inicio(u"sheet")) {
             QStringView id;
-            for (const auto& a : x.r.attributes())
+            for (const auto& a : x.atributos())
                 if (a.name() == u"id" && !a.namespaceUri().isEmpty()) id = a.value();
             const auto it = rel.constFind(id.toString());
             if (it == rel.cend())
@@ -294,95 +300,122 @@ std::shared_ptr<const Hoja> LibroXlsx::leo_hoja(int k)
 std::shared_ptr<Hoja> LibroXlsx::leo_hoja_de(const QString& nombre, const QString& parte)
 {
     ArmadoHoja armado(nombre, cadenas_);
-    Xml x(*p_, parte);
+    XmlRapido x(*p_, parte);
+    auto qs = [](std::string_view s) { return QString::fromUtf8(s.data(), qsizetype(s.size())); };
     int fila = 0, columna = 0;
     bool en_datos = false;
-    while (x.siguiente()) {
+    while (x.siguiente() != XmlRapido::FinDocumento) {
         if (!en_datos) {
-            en_datos = x.inicio(u"sheetData");
+            en_datos = x.inicio("sheetData");
+            // The declared range ("A1:J20001") sizes the storage; a wrong one costs nothing else.
+            const std::string_view d = x.inicio("dimension") ? x.atributo("ref") : std::string_view();
+            int f1 = 0, c1 = 0, f2 = 0, c2 = 0;
+            const auto dos = d.find(':');
+            if (dos != std::string_view::npos && referencia(d.substr(0, dos), &f1, &c1) &&
+                referencia(d.substr(dos + 1), &f2, &c2) && f2 >= f1 && c2 >= c1)
+                armado.reservo(std::int64_t(f2 - f1 + 1) * (c2 - c1 + 1));
             continue;
         }
-        if (x.fin(u"sheetData")) break;
-        if (x.inicio(u"row")) {
-            const QStringView r = x.atributo(u"r");
-            if (r.isEmpty()) {
+        if (x.fin("sheetData")) break;
+        if (x.inicio("row")) {
+            const std::string_view r = x.atributo("r");
+            if (r.empty()) {
                 ++fila;
             } else {
-                bool ok = false;
-                fila = r.toInt(&ok);
-                if (!ok || fila < 1 || fila > MAX_FILAS)
-                    x.falla(QStringLiteral("fila inválida \"%1\"").arg(r.toString()));
+                const auto res = std::from_chars(r.data(), r.data() + r.size(), fila);
+                if (res.ec != std::errc() || res.ptr != r.data() + r.size() || fila < 1 || fila > MAX_FILAS)
+                    x.falla(QStringLiteral("fila inválida \"%1\"").arg(qs(r)));
             }
             columna = 0;
             continue;
         }
-        if (!x.inicio(u"c")) continue;
+        if (!x.inicio("c")) continue;
 
-        // A copy: the attribute views end with the next token.
-        const QString ref = x.atributo(u"r").toString();
-        if (ref.isEmpty()) {
+        // Copies: the attribute views end with the next token.
+        const std::string ref(x.atributo("r"));
+        if (ref.empty()) {
             ++columna;
             if (fila == 0) fila = 1;
         } else if (!referencia(ref, &fila, &columna)) {
-            x.falla(QStringLiteral("referencia de celda inválida \"%1\"").arg(ref));
+            x.falla(QStringLiteral("referencia de celda inválida \"%1\"").arg(qs(ref)));
         }
-        const QString t = x.atributo(u"t").toString();
-        const int estilo = x.atributo(u"s").toInt();
+        const std::string t(x.atributo("t"));
+        int estilo = 0;
+        const std::string_view s = x.atributo("s");
+        std::from_chars(s.data(), s.data() + s.size(), estilo);
 
-        QString v, inline_;
+        std::string v;
+        QString inline_;
         bool hay_v = false, hay_inline = false;
-        while (x.siguiente()) {
-            if (x.fin(u"c")) break;
-            if (x.inicio(u"v")) {
+        while (x.siguiente() != XmlRapido::FinDocumento) {
+            if (x.fin("c")) break;
+            if (x.inicio("v")) {
                 v = x.texto();
                 hay_v = true;
-            } else if (x.inicio(u"is")) {
-                inline_ = texto_de_item(x, u"is");
+            } else if (x.inicio("is")) {
+                std::string item;
+                while (x.siguiente() != XmlRapido::FinDocumento && !x.fin("is")) {
+                    if (x.inicio("t"))
+                        item += x.texto();
+                    else if (x.inicio("rPh") || x.inicio("phoneticPr"))
+                        x.texto(); // phonetic readings are not part of the text
+                }
+                inline_ = decodifico(qs(item));
                 hay_inline = true;
-            } else if (x.r.tokenType() == QXmlStreamReader::StartElement) {
-                x.salto(); // the formula itself and extensions
+            } else if (x.inicio("f") || x.inicio("extLst")) {
+                x.texto(); // the formula itself and extensions
             }
         }
-        if (t == u"inlineStr") {
-            armado.texto(fila, columna, inline_);
-            continue;
-        }
-        if (!hay_v || (v.trimmed().isEmpty() && t != u"s")) {
-            if (hay_inline) armado.texto(fila, columna, inline_);
-            continue; // a formula without a stored result, or a formatted empty cell
-        }
-        if (t == u"s") {
-            bool ok = false;
-            const qint64 i = v.trimmed().toLongLong(&ok);
-            if (!ok || !armado.texto_base(fila, columna, i))
-                x.falla(
-                    QStringLiteral("la celda %1 remite al texto compartido %2, que no existe").arg(ref, v));
-        } else if (t == u"str") {
-            armado.texto(fila, columna, decodifico(v));
-        } else if (t == u"e") {
-            armado.texto(fila, columna, v, Tipo::Error);
-        } else if (t == u"b") {
-            if (v.trimmed() != u"0" && v.trimmed() != u"1")
-                x.falla(QStringLiteral("valor lógico inválido \"%1\"").arg(v));
-            armado.numero(fila, columna, v.trimmed() == u"1" ? 1 : 0, Tipo::Booleano);
-        } else if (t == u"d") {
-            double serial = 0;
-            if (serial_iso(v, &serial))
-                armado.numero(fila, columna, serial, Tipo::Fecha);
-            else
-                armado.texto(fila, columna, v);
-        } else {
-            double n = 0;
-            if (!numero_xml(v, &n)) x.falla(QStringLiteral("número inválido \"%1\"").arg(v.left(40)));
-            const bool fecha =
-                estilo >= 0 && std::size_t(estilo) < estilo_fecha_.size() && estilo_fecha_[estilo];
-            if (fecha && n >= 0 && n + desplazamiento_fecha_ < 2958466.0)
-                armado.numero(fila, columna, n + desplazamiento_fecha_, Tipo::Fecha);
-            else
-                armado.numero(fila, columna, n);
-        }
+        guardo_celda(armado, x, fila, columna, t, estilo, hay_v ? &v : nullptr,
+                     hay_inline ? &inline_ : nullptr);
     }
     return armado.termino();
+}
+
+void LibroXlsx::guardo_celda(ArmadoHoja& armado, const XmlRapido& x, int fila, int columna,
+                             const std::string& t, int estilo, const std::string* v,
+                             const QString* inline_) const
+{
+    auto qs = [](std::string_view s) { return QString::fromUtf8(s.data(), qsizetype(s.size())); };
+    if (t == "inlineStr") {
+        if (inline_) armado.texto(fila, columna, *inline_);
+        return;
+    }
+    double n = 0;
+    if (!v || (t != "s" && t != "str" && t != "e" && t != "inlineStr" &&
+               v->find_first_not_of(" \t\r\n") == std::string::npos)) {
+        if (inline_) armado.texto(fila, columna, *inline_);
+        return; // a formula without a stored result, or a formatted empty cell
+    }
+    if (t == "s") {
+        if (!numero_xml(*v, &n) || n != std::trunc(n) || !armado.texto_base(fila, columna, qint64(n)))
+            x.falla(QStringLiteral(
+                        "la celda de la fila %1, columna %2 remite al texto compartido %3, que no existe")
+                        .arg(fila)
+                        .arg(columna)
+                        .arg(qs(*v).left(40)));
+    } else if (t == "str") {
+        armado.texto(fila, columna, decodifico(qs(*v)));
+    } else if (t == "e") {
+        armado.texto(fila, columna, qs(*v), Tipo::Error);
+    } else if (t == "b") {
+        if (!numero_xml(*v, &n) || (n != 0 && n != 1))
+            x.falla(QStringLiteral("valor lógico inválido \"%1\"").arg(qs(*v).left(40)));
+        armado.numero(fila, columna, n, Tipo::Booleano);
+    } else if (t == "d") {
+        double serial = 0;
+        if (serial_iso(qs(*v), &serial))
+            armado.numero(fila, columna, serial, Tipo::Fecha);
+        else
+            armado.texto(fila, columna, qs(*v));
+    } else {
+        if (!numero_xml(*v, &n)) x.falla(QStringLiteral("número inválido \"%1\"").arg(qs(*v).left(40)));
+        const bool fecha = estilo >= 0 && std::size_t(estilo) < estilo_fecha_.size() && estilo_fecha_[estilo];
+        if (fecha && n >= 0 && n + desplazamiento_fecha_ < 2958466.0)
+            armado.numero(fila, columna, n + desplazamiento_fecha_, Tipo::Fecha);
+        else
+            armado.numero(fila, columna, n);
+    }
 }
 
 } // namespace

@@ -119,6 +119,18 @@ bool numero_xml(QStringView s, double* v)
     return r.ec == std::errc() && r.ptr == buf + n && std::isfinite(*v);
 }
 
+bool numero_xml(std::string_view s, double* v)
+{
+    while (!s.empty() && (s.front() == ' ' || s.front() == '\t' || s.front() == '\n' || s.front() == '\r'))
+        s.remove_prefix(1);
+    while (!s.empty() && (s.back() == ' ' || s.back() == '\t' || s.back() == '\n' || s.back() == '\r'))
+        s.remove_suffix(1);
+    if (!s.empty() && s.front() == '+') s.remove_prefix(1);
+    if (s.empty()) return false;
+    const auto r = std::from_chars(s.data(), s.data() + s.size(), *v);
+    return r.ec == std::errc() && r.ptr == s.data() + s.size() && std::isfinite(*v);
+}
+
 bool serial_iso(QStringView iso, double* serial)
 {
     iso = iso.trimmed();
@@ -229,6 +241,13 @@ bool ArmadoHoja::texto_base(int fila, int columna, qint64 indice)
     if (indice < 0 || indice >= base_) return false;
     if (!hoja_->textos_.at(indice).isEmpty()) agrego(fila, columna, 0, std::uint32_t(indice), Tipo::Texto);
     return true;
+}
+
+void ArmadoHoja::reservo(std::int64_t celdas)
+{
+    const auto n = std::size_t(std::clamp<std::int64_t>(celdas, 0, 1'000'000));
+    filas_.reserve(n);
+    hoja_->entradas_.reserve(n);
 }
 
 std::shared_ptr<Hoja> ArmadoHoja::termino()

@@ -17,7 +17,10 @@ QString error_zip(zip_error_t* e)
 class ParteZip : public QIODevice
 {
 public:
-    ParteZip(zip_file_t* f, qint64 limite) : f_(f), limite_(limite) { open(QIODevice::ReadOnly); }
+    ParteZip(zip_file_t* f, qint64 limite) : f_(f), limite_(limite)
+    {
+        open(QIODevice::ReadOnly | QIODevice::Unbuffered);
+    }
     ~ParteZip() override { zip_fclose(f_); }
     bool isSequential() const override { return true; }
     QString falla;
@@ -35,6 +38,7 @@ protected:
         leidos_ += n;
         if (leidos_ > limite_) {
             falla = QStringLiteral("la parte descomprimida supera %1 bytes: demasiado grande").arg(limite_);
+            setErrorString(falla);
             return -1;
         }
         return n;
@@ -131,12 +135,13 @@ bool Xml::siguiente()
     if (t == QXmlStreamReader::DTD || t == QXmlStreamReader::EntityReference)
         falla(QStringLiteral("declaraciones DTD o entidades no admitidas"));
     if (t == QXmlStreamReader::Invalid || r.hasError()) verifico();
+    if (t == QXmlStreamReader::StartElement) atributos_ = r.attributes();
     return t != QXmlStreamReader::EndDocument;
 }
 
 QStringView Xml::atributo(QStringView nombre) const
 {
-    for (const auto& a : r.attributes())
+    for (const auto& a : atributos_)
         if (a.name() == nombre) return a.value();
     return {};
 }

@@ -51,6 +51,7 @@ public:
     }
     // At a start element: the value of the attribute with that local name (any namespace).
     QStringView atributo(QStringView nombre) const;
+    const QXmlStreamAttributes& atributos() const { return atributos_; }
     // At a start element: its text, child elements included; leaves the reader at its end.
     QString texto();
     // At a start element: skips it with everything inside.
@@ -60,6 +61,7 @@ public:
     QXmlStreamReader r;
 
 private:
+    QXmlStreamAttributes atributos_; // of the current start element, built once
     void verifico();
     std::unique_ptr<QIODevice> dispositivo_;
     QString parte_;
