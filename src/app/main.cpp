@@ -1,5 +1,6 @@
 // VelmoraFact: the invoice importer. Without options it opens the main window; the options run the
 // same rules without a window (for automation and acceptance checks).
+#include "app/cli_hojas.h"
 #include "app/reporte_ventanas.h"
 #include "app/unit1.h"
 #include "util/registro.h"
@@ -35,6 +36,12 @@ bool sin_ventana(int argc, char** argv)
 
 int main(int argc, char** argv)
 {
+    for (int i = 1; i < argc; ++i) {
+        if (QByteArray(argv[i]) == "--hojas") {
+            QCoreApplication core(argc, argv);
+            return app::cli_hojas(argc, argv);
+        }
+    }
     if (sin_ventana(argc, argv)) {
         QCoreApplication core(argc, argv);
         return demo_sin_ventana();
