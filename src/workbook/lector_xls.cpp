@@ -11,6 +11,13 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#include <sanitizer/common_interface_defs.h>
+#define VELMORA_SANITIZER 1
+#endif
+#endif
+
 namespace workbook
 {
 
@@ -153,6 +160,10 @@ std::unique_ptr<Libro> abro_xls(const QByteArray& datos, const QString& ruta)
     }
     if (hijo == 0) {
         ::close(tubo[0]);
+#ifdef VELMORA_SANITIZER
+        // Under the sanitizers a fault in freexl ends only the child, as it does in a normal build.
+        __sanitizer_set_death_callback([] { _exit(3); });
+#endif
         QByteArray salida;
         {
             QDataStream out(&salida, QIODevice::WriteOnly);
