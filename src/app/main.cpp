@@ -1,5 +1,6 @@
 // VelmoraFact: the invoice importer. Without options it opens the main window; the options run the
 // same rules without a window (for automation and acceptance checks).
+#include "app/cli_arancel.h"
 #include "app/reporte_ventanas.h"
 #include "app/unit1.h"
 #include "util/registro.h"
@@ -35,6 +36,8 @@ bool sin_ventana(int argc, char** argv)
 
 int main(int argc, char** argv)
 {
+    if (app::pide_cli_arancel(argc, argv))
+        return app::cli_arancel(argc, argv);
     if (sin_ventana(argc, argv)) {
         QCoreApplication core(argc, argv);
         return demo_sin_ventana();
