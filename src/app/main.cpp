@@ -1,12 +1,16 @@
 // VelmoraFact: the invoice importer. Without options it opens the main window; the options run the
 // same rules without a window (for automation and acceptance checks).
 #include "app/cli_arancel.h"
+#include "app/cli_hojas.h"
+#include "app/cli_procesar.h"
 #include "app/reporte_ventanas.h"
 #include "app/unit1.h"
 #include "util/registro.h"
 #include "workbench/conexiones.h"
+#include "workbench/objetos.h"
 
 #include <QApplication>
+#include <QStatusBar>
 #include <QStyleFactory>
 #include <cstdio>
 
@@ -38,6 +42,14 @@ int main(int argc, char** argv)
 {
     if (app::pide_cli_arancel(argc, argv))
         return app::cli_arancel(argc, argv);
+    for (int i = 1; i < argc; ++i) {
+        if (QByteArray(argv[i]) == "--hojas") {
+            QCoreApplication core(argc, argv);
+            return app::cli_hojas(argc, argv);
+        }
+        if (QByteArray(argv[i]) == "--procesar")
+            return app::cli_procesar(argc, argv);
+    }
     if (sin_ventana(argc, argv)) {
         QCoreApplication core(argc, argv);
         return demo_sin_ventana();
@@ -50,6 +62,8 @@ int main(int argc, char** argv)
     int rc;
     {
         app::TForm1 form;
+        if (!problema.isEmpty())
+            form.statusBar()->showMessage(problema);
         form.show();
         if (!problema.isEmpty())
             util::muestro_mensaje_error(problema);
@@ -57,6 +71,7 @@ int main(int argc, char** argv)
         form.FormClose();
     }
     util::instalo_reporter(nullptr);
+    workbench::libero_objetos();
     workbench::cierro_conexiones();
     return rc;
 }
