@@ -30,6 +30,8 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace app {
 
 std::function<void(Tpanta_nam&)> Tpanta_nam::imprimir;
@@ -79,7 +81,8 @@ QTreeWidget* lista(const char* nombre, const QString& primera, QWidget* padre)
     v->setObjectName(QLatin1String(nombre));
     v->setColumnCount(2);
     v->setHeaderLabels({primera, QStringLiteral("Glosa")});
-    v->setColumnWidth(0, 90);
+    // A whole position must show in the first column, whatever the font.
+    v->setColumnWidth(0, std::max(90, v->fontMetrics().horizontalAdvance(QStringLiteral("0000.00.00.00")) + 16));
     v->setColumnWidth(1, 596);
     v->setRootIsDecorated(false);
     v->setUniformRowHeights(true);
@@ -155,7 +158,6 @@ void Tpanta_nam::crear_controles()
     busqueda->addWidget(libro);
     busqueda->addWidget(notas);
     busqueda->addStretch(1);
-    busqueda->addWidget(Button3);
     izq->addLayout(busqueda, 0, 0, 1, 2);
 
     tipo = new QGroupBox(Panel2);
@@ -171,7 +173,10 @@ void Tpanta_nam::crear_controles()
         radios->addWidget(r, i / 2, i % 2);
     }
     tipos->button(kPosicion)->setChecked(true);
-    izq->addWidget(tipo, 1, 0, 1, 2);
+    auto* modo = new QHBoxLayout;
+    modo->addWidget(tipo, 1);
+    modo->addWidget(Button3, 0, Qt::AlignBottom);
+    izq->addLayout(modo, 1, 0, 1, 2);
 
     vigencia = new QDateEdit(Panel2);
     vigencia->setObjectName(QStringLiteral("vigencia"));
