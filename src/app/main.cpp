@@ -1,11 +1,15 @@
 // VelmoraFact: the invoice importer. Without options it opens the main window; the options run the
 // same rules without a window (for automation and acceptance checks).
+#include "app/cli_hojas.h"
+#include "app/cli_procesar.h"
 #include "app/reporte_ventanas.h"
 #include "app/unit1.h"
 #include "util/registro.h"
 #include "workbench/conexiones.h"
+#include "workbench/objetos.h"
 
 #include <QApplication>
+#include <QStatusBar>
 #include <QStyleFactory>
 #include <cstdio>
 
@@ -35,6 +39,14 @@ bool sin_ventana(int argc, char** argv)
 
 int main(int argc, char** argv)
 {
+    for (int i = 1; i < argc; ++i) {
+        if (QByteArray(argv[i]) == "--hojas") {
+            QCoreApplication core(argc, argv);
+            return app::cli_hojas(argc, argv);
+        }
+        if (QByteArray(argv[i]) == "--procesar")
+            return app::cli_procesar(argc, argv);
+    }
     if (sin_ventana(argc, argv)) {
         QCoreApplication core(argc, argv);
         return demo_sin_ventana();
@@ -47,6 +59,8 @@ int main(int argc, char** argv)
     int rc;
     {
         app::TForm1 form;
+        if (!problema.isEmpty())
+            form.statusBar()->showMessage(problema);
         form.show();
         if (!problema.isEmpty())
             util::muestro_mensaje_error(problema);
@@ -54,6 +68,7 @@ int main(int argc, char** argv)
         form.FormClose();
     }
     util::instalo_reporter(nullptr);
+    workbench::libero_objetos();
     workbench::cierro_conexiones();
     return rc;
 }

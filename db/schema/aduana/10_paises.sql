@@ -21,3 +21,8 @@ CREATE TABLE pais_iso_cod (
   codpais INTEGER NOT NULL
 );
 CREATE INDEX pais_iso_cod_pais ON pais_iso_cod (pais);
+
+-- Country references: the word with which a supplier's workbooks name a country, one per country.
+-- The program creates this table when it is missing; it is here so the demo can hold references.
+CREATE TABLE DUA00007R (codigo INTEGER, referencia VARCHAR(100));
+CREATE UNIQUE INDEX DUA00007RPX ON DUA00007R (codigo);

@@ -1,0 +1,200 @@
+#include "app/cli_procesar.h"
+
+#include "data/lista.h"
+#include "util/registro.h"
+#include "workbench/conexiones.h"
+#include "workbench/importador.h"
+#include "workbench/objetos.h"
+#include "workbench/reglas.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <cmath>
+#include <cstdio>
+
+namespace app {
+
+namespace {
+
+QString js(const QString& s)
+{
+    QString o;
+    o.reserve(s.size() + 2);
+    o += QLatin1Char('"');
+    for (QChar c : s) {
+        switch (c.unicode()) {
+        case '"':
+            o += QLatin1String("\\\"");
+            break;
+        case '\\':
+            o += QLatin1String("\\\\");
+            break;
+        case '\n':
+            o += QLatin1String("\\n");
+            break;
+        case '\r':
+            o += QLatin1String("\\r");
+            break;
+        case '\t':
+            o += QLatin1String("\\t");
+            break;
+        default:
+            if (c.unicode() < 0x20)
+                o += QStringLiteral("\\u%1").arg(c.unicode(), 4, 16, QLatin1Char('0'));
+            else
+                o += c;
+        }
+    }
+    o += QLatin1Char('"');
+    return o;
+}
+
+QString jb(bool b) { return b ? QStringLiteral("true") : QStringLiteral("false"); }
+
+QString jn(double d)
+{
+    if (!std::isfinite(d))
+        return QStringLiteral("null");
+    if (d == std::floor(d) && std::fabs(d) < 1e15)
+        return QString::number(qint64(d));
+    return QString::number(d, 'g', 17 - 2).contains(QLatin1Char('e')) ? QString::number(d, 'g', 17)
+                                                                        : QString::number(d, 'g', 15);
+}
+
+QString linea_json(const workbench::TItem& it)
+{
+    QStringList f;
+    f << QStringLiteral("\"Codigo\":") + js(it.Codigo) << QStringLiteral("\"Descripcion\":") + js(it.Descripcion)
+      << QStringLiteral("\"ncm\":") + js(it.ncm) << QStringLiteral("\"ncmValido\":") + jb(it.ncmValido)
+      << QStringLiteral("\"ncmCambiado\":") + jb(it.ncmCambiado) << QStringLiteral("\"ncmExcel\":") + js(it.ncmExcel)
+      << QStringLiteral("\"NcmCompleto\":") + jb(it.NcmCompleto) << QStringLiteral("\"Cantidad\":") + jn(it.Cantidad)
+      << QStringLiteral("\"Valor\":") + jn(it.Valor) << QStringLiteral("\"Origen\":") + QString::number(it.Origen)
+      << QStringLiteral("\"OrigenValido\":") + jb(it.OrigenValido) << QStringLiteral("\"Mercosur\":") + jb(it.Mercosur)
+      << QStringLiteral("\"NombreOrigen\":") + js(it.NombreOrigen)
+      << QStringLiteral("\"Mercaderia\":") + QString::number(it.Mercaderia) << QStringLiteral("\"DNI\":") + js(it.NombreDNI)
+      << QStringLiteral("\"GenericoDNI\":") + QString::number(it.GenericoDNI) << QStringLiteral("\"Error\":") + js(it.Error)
+      << QStringLiteral("\"CodError\":") + QString::number(it.CodError);
+    return QLatin1Char('{') + f.join(QLatin1Char(',')) + QLatin1Char('}');
+}
+
+int falla(const QString& msg, int rc)
+{
+    std::fprintf(stderr, "%s\n", msg.toUtf8().constData());
+    return rc;
+}
+
+struct Opciones {
+    QString archivo, proveedor, moneda, lugar, condicion = QStringLiteral("FOB"), fecha;
+    bool ingresar = false;
+};
+
+} // namespace
+
+static int corro(const Opciones& o)
+{
+    workbench::abro_conexiones();
+    if (!workbench::conn_dua->IsConnected() || !workbench::conn_aduana->IsConnected())
+        return falla(QStringLiteral("Error: no se pudo abrir la base de datos (") + workbench::estado_conexiones() +
+                         QLatin1Char(')'),
+                     2);
+    workbench::crear_objetos();
+    workbench::crear_objetos_arancel();
+    data::TListaMemoria provs, mons;
+    workbench::cargo_listas(provs, mons);
+    const int ip = provs.Textos().indexOf(o.proveedor);
+    if (ip < 0)
+        return falla(QStringLiteral("Error: proveedor desconocido: ") + o.proveedor, 2);
+    const int prov = provs.Objeto(ip).toInt();
+    if (!o.moneda.isEmpty() && !mons.Textos().contains(o.moneda))
+        return falla(QStringLiteral("Error: moneda desconocida: ") + o.moneda, 2);
+    if (!QFileInfo(o.archivo).isFile())
+        return falla(QStringLiteral("Error: No se encontro el archivo ") + o.archivo, 2);
+
+    workbench::Importador imp;
+    workbench::TFacturas facturas;
+    try {
+        imp.leo_libro(o.archivo, prov, facturas, {}, QDate::currentDate());
+    } catch (const workbench::EImportacion& e) {
+        return falla(QStringLiteral("Error: ") + e.mensaje(), 2);
+    }
+    int rc = 0;
+    QStringList fs;
+    for (int k = 0; k < facturas.Count(); ++k) {
+        workbench::TFactura& f = facturas.get_item(k);
+        imp.preparo(f, prov);
+        const workbench::EstadoBotones b = workbench::habilito_botones(f);
+        QString extra;
+        if (o.ingresar && b.ingresar) {
+            workbench::Cabezal c{o.proveedor, o.moneda, o.condicion, o.lugar,
+                                 o.fecha.isEmpty() ? QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy")) : o.fecha};
+            try {
+                const int cod = imp.guardo(f, prov, c, {});
+                f.Existe = true;
+                extra = QStringLiteral(",\"Guardada\":") + QString::number(cod);
+            } catch (const workbench::EImportacion& e) {
+                extra = QStringLiteral(",\"Fallo\":") + js(e.mensaje());
+                rc = 1;
+            }
+        }
+        QStringList ls;
+        for (int i = 0; i < f.Items.Count(); ++i)
+            ls << linea_json(f.Items.get_item(i));
+        fs << QStringLiteral("{\"Numero\":") + js(f.Numero) + QStringLiteral(",\"Existe\":") + jb(f.Existe) +
+                  QStringLiteral(",\"Ingresar\":") + jb(b.ingresar) + QStringLiteral(",\"Errores\":") + jb(b.errores) +
+                  QStringLiteral(",\"Lineas\":[") + ls.join(QLatin1Char(',')) + QLatin1Char(']') + extra +
+                  QLatin1Char('}');
+    }
+    const QString out = QStringLiteral("{\"proveedor\":") + QString::number(prov) + QStringLiteral(",\"facturas\":[") +
+                        fs.join(QLatin1Char(',')) + QStringLiteral("]}\n");
+    std::fputs(out.toUtf8().constData(), stdout);
+    return rc;
+}
+
+int cli_procesar(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    const QStringList a = QCoreApplication::arguments();
+    Opciones o;
+    bool hay_proveedor = false;
+    for (int i = 1; i < a.size(); ++i) {
+        const QString& k = a[i];
+        auto valor = [&](QString& dest) {
+            if (i + 1 >= a.size())
+                return false;
+            dest = a[++i];
+            return true;
+        };
+        bool ok = true;
+        if (k == QLatin1String("--procesar"))
+            ok = valor(o.archivo);
+        else if (k == QLatin1String("--proveedor"))
+            ok = hay_proveedor = valor(o.proveedor);
+        else if (k == QLatin1String("--moneda"))
+            ok = valor(o.moneda);
+        else if (k == QLatin1String("--lugar"))
+            ok = valor(o.lugar);
+        else if (k == QLatin1String("--condicion"))
+            ok = valor(o.condicion);
+        else if (k == QLatin1String("--fecha"))
+            ok = valor(o.fecha);
+        else if (k == QLatin1String("--ingresar"))
+            o.ingresar = true;
+        else
+            return falla(QStringLiteral("Error: opcion desconocida: ") + k, 2);
+        if (!ok)
+            return falla(QStringLiteral("Error: falta el valor de ") + k, 2);
+    }
+    if (o.archivo.isEmpty() || !hay_proveedor)
+        return falla(QStringLiteral("Uso: VelmoraFact --procesar ARCHIVO --proveedor NOMBRE [--moneda NOMBRE] "
+                                    "[--lugar TEXTO] [--condicion TEXTO] [--fecha dd/MM/yyyy] [--ingresar]"),
+                     2);
+    if (!o.fecha.isEmpty() && !QDate::fromString(o.fecha, QStringLiteral("dd/MM/yyyy")).isValid())
+        return falla(QStringLiteral("Error: fecha invalida: ") + o.fecha, 2);
+    const int rc = corro(o);
+    workbench::libero_objetos();
+    workbench::cierro_conexiones();
+    return rc;
+}
+
+} // namespace app

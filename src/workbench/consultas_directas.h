@@ -1,0 +1,19 @@
+#pragma once
+// The import's questions asked of the process-wide catalogue and record objects, one at a time.
+#include "workbench/consultas.h"
+
+namespace workbench {
+
+class ConsultasDirectas : public Consultas {
+public:
+    bool mercaderia(int prov, const QString& codigo_merca, int* codigo, QString* ncm) override;
+    bool esta_posicion(const QString& posicion, const QDate& fecha) override;
+    int pais_por_nombre(const QString& nombre) override;
+    int pais_por_referencia(const QString& referencia) override;
+    QString nombre_pais(int codigo) override;
+    int factura_existente(int prov, const QString& numero) override;
+    QString nombre_dni_generico(const QString& ncm, int prov) override;
+    int codigo_dni(const QString& nombre, const QString& ncm, int prov) override;
+};
+
+} // namespace workbench

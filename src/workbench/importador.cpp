@@ -1,0 +1,271 @@
+#include "workbench/importador.h"
+
+#include "data/dberror.h"
+#include "workbench/conexiones.h"
+#include "workbench/consultas_directas.h"
+#include "workbench/lectura.h"
+#include "workbench/objetos.h"
+#include "workbench/reglas.h"
+#include "workbook/libro.h"
+
+#include <QDateTime>
+
+namespace workbench {
+
+namespace {
+
+QString columna(int c) { return QString(QChar(u'A' + c - 1)); }
+
+// A cell the reading relies on: an error value there ends the reading, naming the place.
+QString texto_celda(const workbook::Hoja& h, int fila, int col)
+{
+    const workbook::Celda c = h.celda(fila, col);
+    if (c.tipo == workbook::Tipo::Error)
+        throw EImportacion(QStringLiteral("Hoja \"%1\", celda %2%3: el valor %4 no se puede leer")
+                               .arg(h.nombre(), columna(col), QString::number(fila), c.cadena));
+    return c.texto();
+}
+
+// The description and the origin word fall back when the cell cannot be read as text.
+QString texto_legible(const workbook::Hoja& h, int fila, int col, bool* legible)
+{
+    const workbook::Celda c = h.celda(fila, col);
+    *legible = c.tipo != workbook::Tipo::Error;
+    return *legible ? c.texto() : QString();
+}
+
+class BarraProgreso : public records::TBarra {
+public:
+    explicit BarraProgreso(const Progreso& p) : m_p(p) {}
+    void Mostrar(bool) override {}
+    void Posicion(int valor) override
+    {
+        m_p.dos(valor);
+        m_p.procesa();
+    }
+
+private:
+    const Progreso& m_p;
+};
+
+} // namespace
+
+Importador::Importador() : m_q(std::make_unique<ConsultasDirectas>()) {}
+Importador::~Importador() = default;
+
+Consultas& Importador::consultas() { return *m_q; }
+void Importador::usa_consultas(std::unique_ptr<Consultas> q) { m_q = std::move(q); }
+
+int Importador::codigo_proveedor(const QString& nombre)
+{
+    return obj_proveedores ? obj_proveedores->doy_codigo(nombre) : 0;
+}
+
+void Importador::leo_libro(const QString& path, int proveedor, TFacturas& facturas, const Progreso& p,
+                           const QDate& hoy)
+{
+    facturas.Clear();
+    try {
+        std::unique_ptr<workbook::Libro> libro = workbook::Libro::abro(path);
+        const int total = libro->hojas();
+        p.uno(0);
+        p.dos(0);
+        for (int k = 1; k <= total; ++k) {
+            const std::shared_ptr<const workbook::Hoja> hoja = libro->hoja(k);
+            TFactura& f = facturas.add();
+            f.Numero = libro->nombre(k);
+            int lineas = 0;
+            while (!texto_celda(*hoja, 2 + lineas, 3).isEmpty())
+                ++lineas;
+            for (int i = 0; i < lineas; ++i) {
+                const int r = 2 + i;
+                CeldasLinea c;
+                c.b = texto_celda(*hoja, r, 2);
+                c.c = texto_celda(*hoja, r, 3);
+                c.d = texto_legible(*hoja, r, 4, &c.d_legible);
+                c.f = texto_legible(*hoja, r, 6, &c.f_legible);
+                c.g = texto_celda(*hoja, r, 7);
+                c.i = texto_celda(*hoja, r, 9);
+                c.j = texto_celda(*hoja, r, 10);
+                leo_linea(f.Items.add(), c, proveedor, *m_q, hoy);
+                p.dos(int(double(i + 1) / lineas * 100));
+                p.procesa();
+            }
+            p.uno(int(double(k) / total * 100));
+            p.procesa();
+        }
+    } catch (const workbook::ErrorLibro& e) {
+        facturas.Clear();
+        throw EImportacion(e.mensaje());
+    } catch (const data::EDatabaseError& e) {
+        facturas.Clear();
+        throw EImportacion(e.mensaje());
+    } catch (...) {
+        facturas.Clear();
+        throw;
+    }
+}
+
+void Importador::preparo(TFactura& f, int proveedor)
+{
+    try {
+        preparo_factura(f, proveedor, *m_q);
+    } catch (const data::EDatabaseError& e) {
+        throw EImportacion(e.mensaje());
+    }
+}
+
+void Importador::corrijo_ncm(TFactura& f, const QVector<int>& lineas, const QString& ncm, int proveedor,
+                             const QDate& hoy)
+{
+    try {
+        for (int i : lineas) {
+            TItem& it = f.Items.get_item(i);
+            it.ncm = ncm;
+            it.ncmValido = posicion_completa(ncm) && m_q->esta_posicion(ncm, hoy);
+            valido_item(it);
+            it.NombreDNI = m_q->nombre_dni_generico(ncm, proveedor);
+            it.GenericoDNI = m_q->codigo_dni(it.NombreDNI, ncm, proveedor);
+        }
+    } catch (const data::EDatabaseError& e) {
+        throw EImportacion(e.mensaje());
+    }
+}
+
+void Importador::corrijo_origen(TFactura& f, const QVector<int>& lineas, const QString& nombre_pais)
+{
+    // An empty choice changes nothing.
+    if (nombre_pais.isEmpty())
+        return;
+    int codigo;
+    try {
+        codigo = m_q->pais_por_nombre(nombre_pais);
+    } catch (const data::EDatabaseError& e) {
+        throw EImportacion(e.mensaje());
+    }
+    for (int i : lineas) {
+        TItem& it = f.Items.get_item(i);
+        it.Origen = codigo;
+        it.OrigenValido = codigo != 0;
+        it.NombreOrigen = nombre_pais;
+        valido_item(it);
+    }
+}
+
+int Importador::guardo(TFactura& f, int proveedor, const Cabezal& c, const Progreso& p)
+{
+    if (!obj_factura || !obj_mercaderias || !obj_proveedores || !obj_monedas || !conn_dua || !conn_dua->IsConnected())
+        throw EImportacion(QStringLiteral("La base de datos DUA no esta disponible"));
+    const QDate fecha = QDate::fromString(c.fecha, QStringLiteral("dd/MM/yyyy"));
+    if (!fecha.isValid())
+        throw EImportacion(QStringLiteral("'%1' no es una fecha valida").arg(c.fecha));
+
+    // What the save changes in the lines, to put back if it does not go through.
+    struct Antes {
+        QString descripcion;
+        int mercaderia;
+    };
+    QVector<Antes> antes;
+    antes.reserve(f.Items.Count());
+    for (int i = 0; i < f.Items.Count(); ++i)
+        antes.push_back({f.Items.get_item(i).Descripcion, f.Items.get_item(i).Mercaderia});
+
+    records::factura& fac = *obj_factura;
+    records::mercaderias& merc = *obj_mercaderias;
+    int codigo = 0;
+    bool en_transaccion = false;
+    try {
+        fac.inicializo();
+        if (obj_proveedores->doy_codigo(c.proveedor) != proveedor)
+            throw EImportacion(QStringLiteral("El proveedor cambio despues de Procesar: vuelva a Procesar el archivo"));
+        const int moneda = obj_monedas->doy_codigo(c.moneda);
+        p.uno(0);
+        p.dos(0);
+        fac.proveedor = proveedor;
+        fac.numero = f.Numero;
+        fac.moneda = moneda;
+        fac.pago = 3;
+        fac.condicion = c.condicion;
+        fac.condicion_dna = c.condicion;
+        fac.fecha = QDateTime(fecha, QTime(0, 0));
+        fac.lugar = c.lugar;
+
+        conn_dua->BeginTransaction();
+        en_transaccion = true;
+        const int n = f.Items.Count();
+        for (int i = 0; i < n; ++i) {
+            TItem& it = f.Items.get_item(i);
+            it.Descripcion = it.Descripcion.left(45);
+            const QString nombre = (it.Descripcion + QStringLiteral(" (") + it.Codigo + QStringLiteral(")")).left(60);
+            int encontrada = 0;
+            if (it.Mercaderia != 0) {
+                if (!merc.cargo_mercaderia(it.Mercaderia))
+                    throw EImportacion(QStringLiteral("Linea %1: la mercaderia %2 ya no existe")
+                                           .arg(i + 1)
+                                           .arg(it.Mercaderia));
+                merc.nombre = nombre;
+                merc.p.ncm = it.ncm;
+                merc.desc_dna = it.Descripcion;
+                merc.desc_dni = it.Descripcion;
+            } else if ((encontrada = merc.doy_codigo_por_codigo_merca(it.Codigo, proveedor)) != 0) {
+                merc.cargo_mercaderia(encontrada);
+                merc.nombre = nombre;
+                merc.desc_dna = it.Descripcion;
+                merc.desc_dni = it.Descripcion;
+            } else {
+                merc.inicializo();
+                merc.nombre = nombre;
+                merc.proveedor = proveedor;
+                merc.p.ncm = it.ncm;
+                merc.unid_com = it.ncm.startsWith(QLatin1String("64")) ? 7 : 2;
+                merc.tnan = QStringLiteral("--");
+                merc.codigo_merca = it.Codigo;
+                merc.desc_dna = it.Descripcion;
+                merc.desc_dni = it.Descripcion;
+                merc.desde = QDateTime(QDate(1900, 1, 9), QTime(0, 0));
+                merc.hasta = QDateTime(QDate(2040, 1, 1), QTime(0, 0));
+                merc.codtejido = it.GenericoDNI;
+            }
+            if (!merc.salvo())
+                throw EImportacion(QStringLiteral("Linea %1 (%2): %3").arg(i + 1).arg(it.Codigo, merc.motivo()));
+            if (encontrada != 0)
+                it.Mercaderia = encontrada;
+            else if (it.Mercaderia == 0)
+                it.Mercaderia = merc.codigo;
+
+            records::item* li = fac.items->add();
+            li->item_ = i + 1;
+            li->mercaderia = it.Mercaderia;
+            li->cantidad = it.Cantidad;
+            li->valor = it.Valor;
+            // A line without quantity has no unit value.
+            li->unitario = it.Cantidad != 0 ? it.Valor / it.Cantidad : 0.0;
+            li->origen = it.Origen;
+            li->estado = 10;
+            li->acuerdo = it.Mercosur ? 310 : 0;
+            p.uno(int(double(i) / n * 100));
+            p.procesa();
+        }
+        BarraProgreso barra(p);
+        fac.salvo(&barra);
+        codigo = fac.codigo;
+        conn_dua->EndTransaction();
+        en_transaccion = false;
+    } catch (const std::exception& e) {
+        if (en_transaccion)
+            conn_dua->RollbackTransaction();
+        for (int i = 0; i < f.Items.Count() && i < antes.size(); ++i) {
+            f.Items.get_item(i).Descripcion = antes[i].descripcion;
+            f.Items.get_item(i).Mercaderia = antes[i].mercaderia;
+        }
+        fac.inicializo();
+        if (auto* ei = dynamic_cast<const EImportacion*>(&e))
+            throw EImportacion(ei->mensaje());
+        if (auto* ed = dynamic_cast<const data::EDatabaseError*>(&e))
+            throw EImportacion(ed->mensaje());
+        throw EImportacion(QString::fromUtf8(e.what()));
+    }
+    return codigo;
+}
+
+} // namespace workbench

@@ -1,0 +1,75 @@
+#pragma once
+// One import from a workbook to the database, as the main window and the batch mode run it:
+// reading, page preparation, corrections and the save of one invoice.
+#include "workbench/consultas.h"
+#include "workbench/importacion.h"
+
+#include <QDate>
+#include <QString>
+#include <QVector>
+#include <functional>
+#include <memory>
+#include <stdexcept>
+
+namespace workbench {
+
+// A failure that ends a reading or a save with a message for the user.
+class EImportacion : public std::runtime_error {
+public:
+    explicit EImportacion(const QString& m) : std::runtime_error(m.toStdString()), m_msg(m) {}
+    const QString& mensaje() const { return m_msg; }
+
+private:
+    QString m_msg;
+};
+
+// Progress of long work: the two bars (0-100) and a chance to process pending window events.
+struct Progreso {
+    std::function<void(int)> barra1;
+    std::function<void(int)> barra2;
+    std::function<void()> eventos;
+    void uno(int v) const { if (barra1) barra1(v); }
+    void dos(int v) const { if (barra2) barra2(v); }
+    void procesa() const { if (eventos) eventos(); }
+};
+
+// The header data an "Ingresar" takes from the window.
+struct Cabezal {
+    QString proveedor; // the supplier's name as the list shows it
+    QString moneda;    // the currency's name as the list shows it
+    QString condicion;
+    QString lugar;
+    QString fecha; // "dd/MM/yyyy" as typed in the page's date field
+};
+
+class Importador {
+public:
+    // Uses the process-wide objects; they must exist (crear_objetos).
+    Importador();
+    ~Importador();
+
+    // The answers to the import's questions (the direct per-line form unless replaced).
+    Consultas& consultas();
+    void usa_consultas(std::unique_ptr<Consultas> q);
+
+    // Code of the supplier with this exact name; 0 when none.
+    int codigo_proveedor(const QString& nombre);
+
+    // Reads every worksheet into an invoice; throws EImportacion (facturas left empty).
+    void leo_libro(const QString& path, int proveedor, TFacturas& facturas, const Progreso& p, const QDate& hoy);
+    // Status of every line, generic goods names, whether the invoice exists.
+    void preparo(TFactura& f, int proveedor);
+
+    // Corrections of lines (indexes into the invoice's lines).
+    void corrijo_ncm(TFactura& f, const QVector<int>& lineas, const QString& ncm, int proveedor, const QDate& hoy);
+    void corrijo_origen(TFactura& f, const QVector<int>& lineas, const QString& nombre_pais);
+
+    // "Ingresar": goods, header and lines in one transaction. Returns the invoice code; on failure
+    // everything is rolled back and EImportacion carries the message.
+    int guardo(TFactura& f, int proveedor, const Cabezal& c, const Progreso& p);
+
+private:
+    std::unique_ptr<Consultas> m_q;
+};
+
+} // namespace workbench

@@ -1,0 +1,69 @@
+#pragma once
+// Inside the workbook layer: how the readers build a worksheet and what they share.
+#include "workbook/libro.h"
+
+#include <QByteArray>
+#include <functional>
+#include <string_view>
+
+namespace workbook
+{
+
+// Collects the non-empty cells of one worksheet, in any order, and checks the limits.
+class ArmadoHoja
+{
+public:
+    // `base`: texts the cells may refer to by index (the shared strings of an .xlsx).
+    // `total_libro`: cells already held by the workbook, raised as cells are added.
+    ArmadoHoja(const QString& nombre, const QStringList& base = {}, std::int64_t* total_libro = nullptr);
+
+    void numero(int fila, int columna, double v, Tipo tipo = Tipo::Numero);
+    // An empty text is an empty cell and is not stored.
+    void texto(int fila, int columna, const QString& s, Tipo tipo = Tipo::Texto);
+    // The text base[indice]; false when the index is out of range.
+    bool texto_base(int fila, int columna, qint64 indice);
+    std::shared_ptr<Hoja> termino();
+    // Room for about `celdas` cells (a hint from the worksheet's declared size; capped).
+    void reservo(std::int64_t celdas);
+
+private:
+    void agrego(int fila, int columna, double v, std::uint32_t texto, Tipo tipo);
+
+    std::shared_ptr<Hoja> hoja_;
+    int base_;
+    std::vector<std::uint32_t> filas_;
+    bool ordenada_ = true;
+    int ultima_fila_ = 0, ultima_columna_ = 0;
+    std::int64_t* total_libro_;
+};
+
+// A workbook whose worksheets were all read when it was opened.
+class LibroLeido : public Libro
+{
+public:
+    void agrego(std::shared_ptr<const Hoja> hoja);
+
+protected:
+    std::shared_ptr<const Hoja> leo_hoja(int k) override { return hojas_.at(k - 1); }
+
+private:
+    std::vector<std::shared_ptr<const Hoja>> hojas_;
+};
+
+// The readers of each format; `datos` is the whole file.
+class Paquete;
+// A zip package: OpenDocument when its "mimetype" says so, else Office Open XML.
+std::unique_ptr<Libro> abro_paquete(const QByteArray& datos);
+std::unique_ptr<Libro> abro_xlsx(std::unique_ptr<Paquete> paquete);
+std::unique_ptr<Libro> abro_ods(Paquete& paquete);
+std::unique_ptr<Libro> abro_xls(const QByteArray& datos, const QString& ruta);
+std::unique_ptr<Libro> abro_csv(const QByteArray& datos, const QString& nombre);
+
+// The serial day of an ISO 8601 date or date and time ("2024-03-15", "2024-03-15T10:30:00.5");
+// false when the text is no such date.
+bool serial_iso(QStringView iso, double* serial);
+// A number written the XML way ("1234.5", "-1E-3"); false for anything else, NaN and infinity included.
+bool numero_xml(QStringView s, double* v);
+bool numero_xml(std::string_view s, double* v);
+
+} // namespace workbook

@@ -1,0 +1,442 @@
+// Office Open XML workbooks (.xlsx, .xlsm): package relations, workbook, styles, shared strings,
+// worksheets. Worksheets are read on demand, one at a time.
+#include "workbook/armado.h"
+#include "workbook/paquete.h"
+#include "workbook/xml_rapido.h"
+
+#include <charconv>
+#include <cmath>
+
+#include <QHash>
+#include <QUrl>
+#include <set>
+
+namespace workbook
+{
+
+namespace
+{
+
+constexpr qint64 MAX_CADENAS = 5'000'000;
+
+// The folder of a part ("xl/workbook.xml" -> "xl/").
+QString carpeta(const QString& parte)
+{
+    const qsizetype i = parte.lastIndexOf(QLatin1Char('/'));
+    return i < 0 ? QString() : parte.left(i + 1);
+}
+
+// A relation target as a part name: absolute ("/xl/worksheets/sheet1.xml") or relative to the
+// folder of the part that holds the relation; "." and ".." resolved, percent escapes decoded.
+QString resuelvo(const QString& base, QStringView destino)
+{
+    QString t = QUrl::fromPercentEncoding(destino.toUtf8());
+    t.replace(QLatin1Char('\\'), QLatin1Char('/'));
+    const QString completa = t.startsWith(QLatin1Char('/')) ? t : base + t;
+    QStringList partes;
+    for (const QString& s : completa.split(QLatin1Char('/'), Qt::SkipEmptyParts)) {
+        if (s == QLatin1String(".")) continue;
+        if (s == QLatin1String("..")) {
+            if (partes.isEmpty())
+                throw ErrorLibro(QStringLiteral("El libro está dañado: la relación \"%1\" sale del paquete.")
+                                     .arg(destino.toString()));
+            partes.removeLast();
+            continue;
+        }
+        partes.append(s);
+    }
+    return partes.join(QLatin1Char('/'));
+}
+
+// The relations part of a part ("xl/workbook.xml" -> "xl/_rels/workbook.xml.rels").
+QString relaciones_de(const QString& parte)
+{
+    return carpeta(parte) + QStringLiteral("_rels/") + parte.mid(carpeta(parte).size()) +
+           QStringLiteral(".rels");
+}
+
+struct Relacion {
+    QString tipo; // last word of the type: "officeDocument", "worksheet", "sharedStrings", ...
+    QString parte;
+};
+
+QHash<QString, Relacion> leo_relaciones(Paquete& p, const QString& parte_rels, const QString& base)
+{
+    QHash<QString, Relacion> rel;
+    Xml x(p, parte_rels, MAX_INFLADO_CHICO);
+    while (x.siguiente()) {
+        if (!x.inicio(u"Relationship")) continue;
+        if (x.atributo(u"TargetMode") == u"External") continue;
+        const QStringView tipo = x.atributo(u"Type");
+        rel.insert(x.atributo(u"Id").toString(),
+                   {tipo.mid(tipo.lastIndexOf(u'/') + 1).toString(), resuelvo(base, x.atributo(u"Target"))});
+    }
+    return rel;
+}
+
+// Whether a number format shows a date or a time: it has d, m, y, h or s outside quoted text,
+// escaped characters and bracketed colours and conditions ([h], [mm], [ss] count as time).
+bool formato_de_fecha(QStringView f)
+{
+    for (qsizetype i = 0; i < f.size(); ++i) {
+        const char16_t c = f[i].unicode();
+        if (c == u'"') {
+            const qsizetype j = f.indexOf(u'"', i + 1);
+            if (j < 0) return false;
+            i = j;
+        } else if (c == u'\\' || c == u'_' || c == u'*') {
+            ++i;
+        } else if (c == u'[') {
+            const qsizetype j = f.indexOf(u']', i + 1);
+            if (j < 0) return false;
+            const QStringView dentro = f.mid(i + 1, j - i - 1);
+            if (!dentro.isEmpty() &&
+                dentro.toString().toLower().count(dentro[0].toLower()) == dentro.size() &&
+                QStringView(u"hms").contains(dentro[0].toLower()))
+                return true;
+            i = j;
+        } else if (QStringView(u"dDmMyYhHsS").contains(QChar(c))) {
+            return true;
+        }
+    }
+    return false;
+}
+
+bool formato_integrado_de_fecha(int id)
+{
+    return (id >= 14 && id <= 22) || (id >= 27 && id <= 36) || (id >= 45 && id <= 47) ||
+           (id >= 50 && id <= 58);
+}
+
+// Which cell styles (index into cellXfs) show dates.
+std::vector<bool> leo_estilos(Paquete& p, const QString& parte)
+{
+    std::vector<bool> fecha;
+    QHash<int, bool> propios;
+    Xml x(p, parte, MAX_INFLADO_CHICO);
+    bool en_xfs = false;
+    while (x.siguiente()) {
+        if (x.inicio(u"numFmt")) {
+            propios.insert(x.atributo(u"numFmtId").toInt(), formato_de_fecha(x.atributo(u"formatCode")));
+        } else if (x.inicio(u"cellXfs")) {
+            en_xfs = true;
+        } else if (x.fin(u"cellXfs")) {
+            en_xfs = false;
+        } else if (en_xfs && x.inicio(u"xf")) {
+            const int id = x.atributo(u"numFmtId").toInt();
+            fecha.push_back(propios.contains(id) ? propios.value(id) : formato_integrado_de_fecha(id));
+            if (fecha.size() > 1'000'000) x.falla(QStringLiteral("demasiados estilos"));
+        }
+    }
+    return fecha;
+}
+
+// Text as the package writes it: "_xHHHH_" stands for the character HHHH (hexadecimal).
+QString decodifico(QString s)
+{
+    if (!s.contains(QLatin1String("_x"))) return s;
+    QString r;
+    r.reserve(s.size());
+    for (qsizetype i = 0; i < s.size(); ++i) {
+        if (s[i] == u'_' && i + 6 < s.size() && s[i + 1] == u'x' && s[i + 6] == u'_') {
+            bool ok = false;
+            const uint u = QStringView(s).mid(i + 2, 4).toUInt(&ok, 16);
+            if (ok) {
+                r += QChar(char16_t(u));
+                i += 6;
+                continue;
+            }
+        }
+        r += s[i];
+    }
+    return r;
+}
+
+// The text of a string item (<si> or <is>): plain <t> or rich-text runs <r><t>; phonetic
+// readings (<rPh>) are not part of the text.
+QString texto_de_item(Xml& x, QStringView fin)
+{
+    QString s;
+    while (x.siguiente()) {
+        if (x.fin(fin)) break;
+        if (x.inicio(u"rPh") || x.inicio(u"phoneticPr"))
+            x.salto();
+        else if (x.inicio(u"t"))
+            s += x.texto();
+    }
+    return decodifico(std::move(s));
+}
+
+QStringList leo_cadenas(Paquete& p, const QString& parte)
+{
+    QStringList cadenas;
+    Xml x(p, parte);
+    while (x.siguiente()) {
+        if (x.inicio(u"sst")) {
+            const qint64 unicas = x.atributo(u"uniqueCount").toLongLong();
+            if (unicas > 0 && unicas <= MAX_CADENAS) cadenas.reserve(unicas);
+        } else if (x.inicio(u"si")) {
+            if (cadenas.size() >= MAX_CADENAS)
+                x.falla(QStringLiteral("más de %1 textos compartidos").arg(MAX_CADENAS));
+            cadenas.append(texto_de_item(x, u"si"));
+        }
+    }
+    return cadenas;
+}
+
+// "AB12" -> column 28, row 12. False when the reference is malformed.
+bool referencia(std::string_view r, int* fila, int* columna)
+{
+    std::size_t i = 0;
+    qint64 c = 0, f = 0;
+    while (i < r.size() && ((r[i] >= 'A' && r[i] <= 'Z') || (r[i] >= 'a' && r[i] <= 'z'))) {
+        c = c * 26 + ((r[i] & ~0x20) - 'A' + 1);
+        if (c > MAX_COLUMNAS) return false;
+        ++i;
+    }
+    if (i == 0 || i == r.size()) return false;
+    for (; i < r.size(); ++i) {
+        if (r[i] < '0' || r[i] > '9') return false;
+        f = f * 10 + (r[i] - '0');
+        if (f > MAX_FILAS) return false;
+    }
+    *fila = int(f);
+    *columna = int(c);
+    return f >= 1;
+}
+
+class LibroXlsx : public Libro
+{
+public:
+    explicit LibroXlsx(std::unique_ptr<Paquete> p) : p_(std::move(p)) { leo_libro(); }
+
+protected:
+    std::shared_ptr<const Hoja> leo_hoja(int k) override;
+
+private:
+    void leo_libro();
+    std::shared_ptr<Hoja> leo_hoja_de(const QString& nombre, const QString& parte);
+    void guardo_celda(ArmadoHoja& armado, const XmlRapido& x, int fila, int columna, const std::string& t,
+                      int estilo, const std::string* v, const QString* inline_) const;
+
+    std::unique_ptr<Paquete> p_;
+    QStringList partes_;
+    QStringList cadenas_;
+    std::vector<bool> estilo_fecha_;
+    double desplazamiento_fecha_ = 0; // 1462 days for workbooks dated from 1904
+    int ultima_ = 0;
+    std::shared_ptr<const Hoja> hoja_;
+};
+
+void LibroXlsx::leo_libro()
+{
+    if (!p_->existe(QStringLiteral("_rels/.rels")))
+        throw ErrorLibro(QStringLiteral("El archivo no es un libro de Excel ni OpenDocument: el paquete no "
+                                        "tiene relaciones (_rels/.rels)."));
+    QString parte_libro;
+    for (const Relacion& r : leo_relaciones(*p_, QStringLiteral("_rels/.rels"), QString()))
+        if (r.tipo == QLatin1String("officeDocument")) parte_libro = r.parte;
+    if (parte_libro.isEmpty())
+        throw ErrorLibro(
+            QStringLiteral("El archivo no es un libro: el paquete no dice cuál es su documento."));
+
+    const QString rels = relaciones_de(parte_libro);
+    const QHash<QString, Relacion> rel =
+        p_->existe(rels) ? leo_relaciones(*p_, rels, carpeta(parte_libro)) : QHash<QString, Relacion>();
+
+    Xml x(*p_, parte_libro, MAX_INFLADO_CHICO);
+    bool es_libro = false;
+    while (x.siguiente()) {
+        if (x.inicio(u"workbook")) {
+            es_libro = true;
+        } else if (x.inicio(u"workbookPr")) {
+            const QStringView v = x.atributo(u"date1904");
+            if (v == u"1" || v == u"true") desplazamiento_fecha_ = 1462;
+        } else if (x.inicio(u"sheet")) {
+            QStringView id;
+            for (const auto& a : x.atributos())
+                if (a.name() == u"id" && !a.namespaceUri().isEmpty()) id = a.value();
+            const auto it = rel.constFind(id.toString());
+            if (it == rel.cend())
+                x.falla(QStringLiteral("la hoja \"%1\" no tiene relación %2")
+                            .arg(x.atributo(u"name").toString(), id.toString()));
+            if (it->tipo != QLatin1String("worksheet"))
+                continue; // chart sheets and dialog sheets are not worksheets
+            if (!p_->existe(it->parte))
+                throw ErrorLibro(
+                    QStringLiteral("El libro está incompleto: la hoja \"%1\" debería estar en \"%2\" "
+                                   "y no está.")
+                        .arg(x.atributo(u"name").toString(), it->parte));
+            nombres_.append(x.atributo(u"name").toString());
+            partes_.append(it->parte);
+        }
+    }
+    if (!es_libro)
+        throw ErrorLibro(
+            QStringLiteral("El archivo no es un libro: \"%1\" no es un libro de Excel.").arg(parte_libro));
+
+    for (const Relacion& r : rel) {
+        if (r.tipo == QLatin1String("sharedStrings")) {
+            if (!p_->existe(r.parte))
+                throw ErrorLibro(
+                    QStringLiteral("El libro está incompleto: falta la parte \"%1\".").arg(r.parte));
+            cadenas_ = leo_cadenas(*p_, r.parte);
+        } else if (r.tipo == QLatin1String("styles") && p_->existe(r.parte)) {
+            estilo_fecha_ = leo_estilos(*p_, r.parte);
+        }
+    }
+}
+
+std::shared_ptr<const Hoja> LibroXlsx::leo_hoja(int k)
+{
+    if (k != ultima_ || !hoja_) {
+        hoja_.reset(); // one worksheet held at a time
+        hoja_ = leo_hoja_de(nombres_.at(k - 1), partes_.at(k - 1));
+        ultima_ = k;
+    }
+    return hoja_;
+}
+
+std::shared_ptr<Hoja> LibroXlsx::leo_hoja_de(const QString& nombre, const QString& parte)
+{
+    ArmadoHoja armado(nombre, cadenas_);
+    XmlRapido x(*p_, parte);
+    auto qs = [](std::string_view s) { return QString::fromUtf8(s.data(), qsizetype(s.size())); };
+    int fila = 0, columna = 0;
+    bool en_datos = false;
+    while (x.siguiente() != XmlRapido::FinDocumento) {
+        if (!en_datos) {
+            en_datos = x.inicio("sheetData");
+            // The declared range ("A1:J20001") sizes the storage; a wrong one costs nothing else.
+            const std::string_view d = x.inicio("dimension") ? x.atributo("ref") : std::string_view();
+            int f1 = 0, c1 = 0, f2 = 0, c2 = 0;
+            const auto dos = d.find(':');
+            if (dos != std::string_view::npos && referencia(d.substr(0, dos), &f1, &c1) &&
+                referencia(d.substr(dos + 1), &f2, &c2) && f2 >= f1 && c2 >= c1)
+                armado.reservo(std::int64_t(f2 - f1 + 1) * (c2 - c1 + 1));
+            continue;
+        }
+        if (x.fin("sheetData")) break;
+        if (x.inicio("row")) {
+            const std::string_view r = x.atributo("r");
+            if (r.empty()) {
+                ++fila;
+            } else {
+                const auto res = std::from_chars(r.data(), r.data() + r.size(), fila);
+                if (res.ec != std::errc() || res.ptr != r.data() + r.size() || fila < 1 || fila > MAX_FILAS)
+                    x.falla(QStringLiteral("fila inválida \"%1\"").arg(qs(r)));
+            }
+            columna = 0;
+            continue;
+        }
+        if (!x.inicio("c")) continue;
+
+        // Copies: the attribute views end with the next token.
+        const std::string ref(x.atributo("r"));
+        if (ref.empty()) {
+            ++columna;
+            if (fila == 0) fila = 1;
+        } else if (!referencia(ref, &fila, &columna)) {
+            x.falla(QStringLiteral("referencia de celda inválida \"%1\"").arg(qs(ref)));
+        }
+        const std::string t(x.atributo("t"));
+        int estilo = 0;
+        const std::string_view s = x.atributo("s");
+        std::from_chars(s.data(), s.data() + s.size(), estilo);
+
+        std::string v;
+        QString inline_;
+        bool hay_v = false, hay_inline = false;
+        while (x.siguiente() != XmlRapido::FinDocumento) {
+            if (x.fin("c")) break;
+            if (x.inicio("v")) {
+                v = x.texto();
+                hay_v = true;
+            } else if (x.inicio("is")) {
+                std::string item;
+                while (x.siguiente() != XmlRapido::FinDocumento && !x.fin("is")) {
+                    if (x.inicio("t"))
+                        item += x.texto();
+                    else if (x.inicio("rPh") || x.inicio("phoneticPr"))
+                        x.texto(); // phonetic readings are not part of the text
+                }
+                inline_ = decodifico(qs(item));
+                hay_inline = true;
+            } else if (x.inicio("f") || x.inicio("extLst")) {
+                x.texto(); // the formula itself and extensions
+            }
+        }
+        guardo_celda(armado, x, fila, columna, t, estilo, hay_v ? &v : nullptr,
+                     hay_inline ? &inline_ : nullptr);
+    }
+    return armado.termino();
+}
+
+void LibroXlsx::guardo_celda(ArmadoHoja& armado, const XmlRapido& x, int fila, int columna,
+                             const std::string& t, int estilo, const std::string* v,
+                             const QString* inline_) const
+{
+    auto qs = [](std::string_view s) { return QString::fromUtf8(s.data(), qsizetype(s.size())); };
+    if (t == "inlineStr") {
+        if (inline_) armado.texto(fila, columna, *inline_);
+        return;
+    }
+    double n = 0;
+    if (!v || (t != "s" && t != "str" && t != "e" && t != "inlineStr" &&
+               v->find_first_not_of(" \t\r\n") == std::string::npos)) {
+        if (inline_) armado.texto(fila, columna, *inline_);
+        return; // a formula without a stored result, or a formatted empty cell
+    }
+    if (t == "s") {
+        if (!numero_xml(*v, &n) || n != std::trunc(n) || !armado.texto_base(fila, columna, qint64(n)))
+            x.falla(QStringLiteral(
+                        "la celda de la fila %1, columna %2 remite al texto compartido %3, que no existe")
+                        .arg(fila)
+                        .arg(columna)
+                        .arg(qs(*v).left(40)));
+    } else if (t == "str") {
+        armado.texto(fila, columna, decodifico(qs(*v)));
+    } else if (t == "e") {
+        armado.texto(fila, columna, qs(*v), Tipo::Error);
+    } else if (t == "b") {
+        if (!numero_xml(*v, &n) || (n != 0 && n != 1))
+            x.falla(QStringLiteral("valor lógico inválido \"%1\"").arg(qs(*v).left(40)));
+        armado.numero(fila, columna, n, Tipo::Booleano);
+    } else if (t == "d") {
+        double serial = 0;
+        if (serial_iso(qs(*v), &serial))
+            armado.numero(fila, columna, serial, Tipo::Fecha);
+        else
+            armado.texto(fila, columna, qs(*v));
+    } else {
+        if (!numero_xml(*v, &n)) x.falla(QStringLiteral("número inválido \"%1\"").arg(qs(*v).left(40)));
+        const bool fecha = estilo >= 0 && std::size_t(estilo) < estilo_fecha_.size() && estilo_fecha_[estilo];
+        if (fecha && n >= 0 && n + desplazamiento_fecha_ < 2958466.0)
+            armado.numero(fila, columna, n + desplazamiento_fecha_, Tipo::Fecha);
+        else
+            armado.numero(fila, columna, n);
+    }
+}
+
+} // namespace
+
+std::unique_ptr<Libro> abro_xlsx(std::unique_ptr<Paquete> paquete)
+{
+    return std::make_unique<LibroXlsx>(std::move(paquete));
+}
+
+std::unique_ptr<Libro> abro_paquete(const QByteArray& datos)
+{
+    auto p = std::make_unique<Paquete>(datos);
+    if (p->existe(QStringLiteral("mimetype"))) {
+        const QByteArray tipo = p->leo(QStringLiteral("mimetype"), 256).trimmed();
+        if (tipo.startsWith("application/vnd.oasis.opendocument.spreadsheet")) return abro_ods(*p);
+        if (tipo.startsWith("application/vnd.oasis.opendocument."))
+            throw ErrorLibro(
+                QStringLiteral("El archivo es un documento OpenDocument pero no una hoja de cálculo (%1).")
+                    .arg(QString::fromLatin1(tipo.left(80))));
+    }
+    return abro_xlsx(std::move(p));
+}
+
+} // namespace workbook

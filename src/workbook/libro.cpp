@@ -1,0 +1,340 @@
+#include "workbook/armado.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <numeric>
+
+namespace workbook
+{
+
+namespace
+{
+
+const QDate DIA_CERO(1899, 12, 30);
+
+// Largest serial day the spreadsheet shows as a date (31/12/9999).
+constexpr double SERIAL_MAXIMO = 2958466.0;
+
+} // namespace
+
+// ---- values as text ----
+
+QString texto_numero(double v)
+{
+    if (v == 0) return QStringLiteral("0"); // -0 too
+    if (std::trunc(v) == v && std::fabs(v) < 1e15) {
+        char buf[32];
+        const auto r = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::fixed, 0);
+        return QString::fromLatin1(buf, int(r.ptr - buf));
+    }
+    char buf[40];
+    const auto r = std::to_chars(buf, buf + sizeof buf, v); // shortest that reads back the same
+    QString s = QString::fromLatin1(buf, int(r.ptr - buf));
+    s.replace(QLatin1Char('.'), QLatin1Char(','));
+    s.replace(QLatin1Char('e'), QLatin1Char('E'));
+    return s;
+}
+
+double serial_de(const QDateTime& dt)
+{
+    const qint64 dias = DIA_CERO.daysTo(dt.date());
+    return double(dias) + dt.time().msecsSinceStartOfDay() / 86400000.0;
+}
+
+namespace
+{
+
+// Splits a serial day into its date and its time, rounded to the millisecond.
+QDateTime fecha_de(double serial)
+{
+    if (!(serial > -693594.0 && serial < SERIAL_MAXIMO)) return {};
+    double dias = std::floor(serial);
+    qint64 ms = std::llround((serial - dias) * 86400000.0);
+    if (ms >= 86400000) {
+        dias += 1;
+        ms -= 86400000;
+    }
+    return QDateTime(DIA_CERO.addDays(qint64(dias)), QTime::fromMSecsSinceStartOfDay(int(ms)));
+}
+
+} // namespace
+
+QString texto_fecha(double serial)
+{
+    if (!(serial > -693594.0 && serial < SERIAL_MAXIMO)) return texto_numero(serial);
+    // Seconds as the regional settings show them: rounded, never cut.
+    double dias = std::floor(serial);
+    qint64 segundos = std::llround((serial - dias) * 86400.0);
+    if (segundos >= 86400) {
+        dias += 1;
+        segundos -= 86400;
+    }
+    QString s = DIA_CERO.addDays(qint64(dias)).toString(QStringLiteral("dd/MM/yyyy"));
+    if (segundos != 0)
+        s += QLatin1Char(' ') + QTime(0, 0).addSecs(int(segundos)).toString(QStringLiteral("HH:mm:ss"));
+    return s;
+}
+
+QString Celda::texto() const
+{
+    switch (tipo) {
+    case Tipo::Vacia:
+        return {};
+    case Tipo::Texto:
+    case Tipo::Error:
+        return cadena;
+    case Tipo::Numero:
+        return texto_numero(numero);
+    case Tipo::Booleano:
+        return numero != 0 ? QStringLiteral("True") : QStringLiteral("False");
+    case Tipo::Fecha:
+        return texto_fecha(numero);
+    }
+    return {};
+}
+
+QDateTime Celda::fecha() const
+{
+    return tipo == Tipo::Fecha ? fecha_de(numero) : QDateTime();
+}
+
+bool numero_xml(QStringView s, double* v)
+{
+    char buf[64];
+    s = s.trimmed();
+    if (s.isEmpty() || s.size() >= qsizetype(sizeof buf)) return false;
+    qsizetype n = 0;
+    for (QChar c : s) {
+        const char16_t u = c.unicode();
+        if (!((u >= '0' && u <= '9') || u == '.' || u == '-' || u == '+' || u == 'e' || u == 'E'))
+            return false;
+        buf[n++] = char(u);
+    }
+    const char* ini = buf;
+    if (*ini == '+') ++ini;
+    const auto r = std::from_chars(ini, buf + n, *v);
+    return r.ec == std::errc() && r.ptr == buf + n && std::isfinite(*v);
+}
+
+bool numero_xml(std::string_view s, double* v)
+{
+    while (!s.empty() && (s.front() == ' ' || s.front() == '\t' || s.front() == '\n' || s.front() == '\r'))
+        s.remove_prefix(1);
+    while (!s.empty() && (s.back() == ' ' || s.back() == '\t' || s.back() == '\n' || s.back() == '\r'))
+        s.remove_suffix(1);
+    if (!s.empty() && s.front() == '+') s.remove_prefix(1);
+    if (s.empty()) return false;
+    const auto r = std::from_chars(s.data(), s.data() + s.size(), *v);
+    return r.ec == std::errc() && r.ptr == s.data() + s.size() && std::isfinite(*v);
+}
+
+bool serial_iso(QStringView iso, double* serial)
+{
+    iso = iso.trimmed();
+    // yyyy-MM-dd[Thh:mm:ss[.fff]][Z|±hh:mm]; the zone, when any, is dropped as the spreadsheet does.
+    if (iso.size() < 10 || iso.size() > 40) return false;
+    const QDate d = QDate::fromString(iso.left(10).toString(), QStringLiteral("yyyy-MM-dd"));
+    if (!d.isValid()) return false;
+    double fraccion = 0;
+    if (iso.size() > 10) {
+        if (iso[10] != u'T' && iso[10] != u' ') return false;
+        QStringView t = iso.mid(11);
+        const qsizetype z = t.indexOf(u'Z');
+        if (z >= 0) t = t.left(z);
+        if (t.size() > 8 && (t.last(6)[0] == u'+' || t.last(6)[0] == u'-')) t.chop(6);
+        if (t.size() < 5 || t[2] != u':') return false;
+        bool ok1, ok2, ok3 = true;
+        const int h = t.mid(0, 2).toInt(&ok1);
+        const int m = t.mid(3, 2).toInt(&ok2);
+        double s = 0;
+        if (t.size() > 5) {
+            if (t[5] != u':' || !numero_xml(t.mid(6), &s)) ok3 = false;
+        }
+        if (!ok1 || !ok2 || !ok3 || h > 24 || m > 59 || s < 0 || s >= 61) return false;
+        fraccion = (h * 3600 + m * 60 + s) / 86400.0;
+    }
+    *serial = double(DIA_CERO.daysTo(d)) + fraccion;
+    return true;
+}
+
+// ---- worksheet ----
+
+int Hoja::columnas(int fila) const
+{
+    if (fila < 1 || fila > filas()) return 0;
+    const std::uint32_t a = inicio_[fila - 1], b = inicio_[fila];
+    return a == b ? 0 : entradas_[b - 1].columna;
+}
+
+const Hoja::Entrada* Hoja::busco(int fila, int columna) const
+{
+    if (fila < 1 || fila > filas() || columna < 1 || columna > MAX_COLUMNAS) return nullptr;
+    const auto a = entradas_.begin() + inicio_[fila - 1], b = entradas_.begin() + inicio_[fila];
+    // Rows are short and usually dense: try the direct position first.
+    if (b - a >= columna && a[columna - 1].columna == columna) return &a[columna - 1];
+    const auto it = std::lower_bound(a, b, columna, [](const Entrada& e, int c) { return e.columna < c; });
+    return it != b && it->columna == columna ? &*it : nullptr;
+}
+
+Tipo Hoja::tipo(int fila, int columna) const
+{
+    const Entrada* e = busco(fila, columna);
+    return e ? e->tipo : Tipo::Vacia;
+}
+
+Celda Hoja::celda(int fila, int columna) const
+{
+    const Entrada* e = busco(fila, columna);
+    if (!e) return {};
+    Celda c;
+    c.tipo = e->tipo;
+    c.numero = e->numero;
+    if (e->tipo == Tipo::Texto || e->tipo == Tipo::Error) c.cadena = textos_.at(e->texto);
+    return c;
+}
+
+ArmadoHoja::ArmadoHoja(const QString& nombre, const QStringList& base, std::int64_t* total_libro)
+    : hoja_(std::make_shared<Hoja>()), base_(int(base.size())), total_libro_(total_libro)
+{
+    hoja_->nombre_ = nombre;
+    hoja_->textos_ = base; // shared, not copied, until a text of the worksheet's own is added
+}
+
+void ArmadoHoja::agrego(int fila, int columna, double v, std::uint32_t texto, Tipo tipo)
+{
+    if (fila < 1 || fila > MAX_FILAS || columna < 1 || columna > MAX_COLUMNAS)
+        throw ErrorLibro(QStringLiteral("La hoja \"%1\" tiene una celda fuera de los límites de una hoja "
+                                        "(fila %2, columna %3).")
+                             .arg(hoja_->nombre_)
+                             .arg(fila)
+                             .arg(columna));
+    if (std::int64_t(filas_.size()) >= MAX_CELDAS_HOJA)
+        throw ErrorLibro(QStringLiteral("La hoja \"%1\" tiene más de %2 celdas con datos.")
+                             .arg(hoja_->nombre_)
+                             .arg(MAX_CELDAS_HOJA));
+    if (total_libro_ && ++*total_libro_ > MAX_CELDAS_LIBRO)
+        throw ErrorLibro(QStringLiteral("El libro tiene más de %1 celdas con datos.").arg(MAX_CELDAS_LIBRO));
+    if (fila < ultima_fila_ || (fila == ultima_fila_ && columna <= ultima_columna_)) ordenada_ = false;
+    ultima_fila_ = fila;
+    ultima_columna_ = columna;
+    filas_.push_back(std::uint32_t(fila));
+    hoja_->entradas_.push_back({v, texto, std::uint16_t(columna), tipo});
+}
+
+void ArmadoHoja::numero(int fila, int columna, double v, Tipo tipo)
+{
+    agrego(fila, columna, v, 0, tipo);
+}
+
+void ArmadoHoja::texto(int fila, int columna, const QString& s, Tipo tipo)
+{
+    if (s.isEmpty()) return;
+    agrego(fila, columna, 0, std::uint32_t(hoja_->textos_.size()), tipo);
+    hoja_->textos_.append(s);
+}
+
+bool ArmadoHoja::texto_base(int fila, int columna, qint64 indice)
+{
+    if (indice < 0 || indice >= base_) return false;
+    if (!hoja_->textos_.at(indice).isEmpty()) agrego(fila, columna, 0, std::uint32_t(indice), Tipo::Texto);
+    return true;
+}
+
+void ArmadoHoja::reservo(std::int64_t celdas)
+{
+    const auto n = std::size_t(std::clamp<std::int64_t>(celdas, 0, 1'000'000));
+    filas_.reserve(n);
+    hoja_->entradas_.reserve(n);
+}
+
+std::shared_ptr<Hoja> ArmadoHoja::termino()
+{
+    auto& e = hoja_->entradas_;
+    if (!ordenada_) {
+        // Cells out of order: sort by position; of two values for one cell the last one written wins.
+        std::vector<std::uint32_t> orden(e.size());
+        std::iota(orden.begin(), orden.end(), 0u);
+        std::stable_sort(orden.begin(), orden.end(), [&](std::uint32_t a, std::uint32_t b) {
+            return filas_[a] != filas_[b] ? filas_[a] < filas_[b] : e[a].columna < e[b].columna;
+        });
+        std::vector<Hoja::Entrada> ordenadas;
+        std::vector<std::uint32_t> filas;
+        ordenadas.reserve(e.size());
+        filas.reserve(e.size());
+        for (std::uint32_t i : orden) {
+            if (!filas.empty() && filas.back() == filas_[i] && ordenadas.back().columna == e[i].columna) {
+                ordenadas.back() = e[i];
+                continue;
+            }
+            ordenadas.push_back(e[i]);
+            filas.push_back(filas_[i]);
+        }
+        e = std::move(ordenadas);
+        filas_ = std::move(filas);
+    }
+    const std::uint32_t n = filas_.empty() ? 0 : filas_.back();
+    auto& inicio = hoja_->inicio_;
+    inicio.assign(std::size_t(n) + 1, 0);
+    std::size_t i = 0;
+    for (std::uint32_t f = 1; f <= n; ++f) {
+        inicio[f - 1] = std::uint32_t(i);
+        while (i < filas_.size() && filas_[i] == f)
+            ++i;
+    }
+    inicio[n] = std::uint32_t(i);
+    e.shrink_to_fit();
+    filas_ = {};
+    return std::move(hoja_);
+}
+
+// ---- workbook ----
+
+void LibroLeido::agrego(std::shared_ptr<const Hoja> hoja)
+{
+    nombres_.append(hoja->nombre());
+    hojas_.push_back(std::move(hoja));
+}
+
+std::shared_ptr<const Hoja> Libro::hoja(int k)
+{
+    if (k < 1 || k > hojas()) throw ErrorLibro(QStringLiteral("El libro no tiene la hoja %1.").arg(k));
+    return leo_hoja(k);
+}
+
+namespace
+{
+
+std::unique_ptr<Libro> abro_segun_contenido(const QByteArray& datos, const QString& nombre,
+                                            const QString& ruta)
+{
+    if (datos.startsWith("PK\x03\x04") || datos.startsWith("PK\x05\x06")) return abro_paquete(datos);
+    if (datos.startsWith("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1")) return abro_xls(datos, ruta);
+    return abro_csv(datos, nombre);
+}
+
+} // namespace
+
+std::unique_ptr<Libro> Libro::abro(const QString& ruta)
+{
+    QFile f(ruta);
+    if (!QFileInfo(ruta).isFile()) throw ErrorLibro(QStringLiteral("No se encontro el archivo"));
+    if (f.size() > MAX_ARCHIVO)
+        throw ErrorLibro(
+            QStringLiteral("El archivo es demasiado grande para un libro (%1 bytes).").arg(f.size()));
+    if (!f.open(QIODevice::ReadOnly))
+        throw ErrorLibro(QStringLiteral("No se pudo abrir el archivo: %1").arg(f.errorString()));
+    const QByteArray datos = f.readAll();
+    if (datos.size() != f.size())
+        throw ErrorLibro(QStringLiteral("No se pudo leer el archivo: %1").arg(f.errorString()));
+    return abro_segun_contenido(datos, QFileInfo(ruta).completeBaseName(), ruta);
+}
+
+std::unique_ptr<Libro> Libro::abro_datos(const QByteArray& datos, const QString& nombre)
+{
+    return abro_segun_contenido(datos, nombre, QString());
+}
+
+} // namespace workbook

@@ -1,0 +1,139 @@
+#pragma once
+// Workbook readers: what the import needs from a supplier's workbook, whatever program wrote it.
+//
+//   std::unique_ptr<workbook::Libro> libro = workbook::Libro::abro(ruta);   // throws ErrorLibro
+//   for (int k = 1; k <= libro->hojas(); ++k) {
+//       std::shared_ptr<const workbook::Hoja> hoja = libro->hoja(k);        // throws ErrorLibro
+//       QString numero = hoja->nombre();
+//       for (int fila = 2; !hoja->celda(fila, 3).vacia(); ++fila)
+//           QString codigo = hoja->celda(fila, 3).texto();
+//   }
+//
+// The format is recognised by the content of the file, never by its name: Office Open XML
+// (.xlsx, .xlsm), OpenDocument (.ods), legacy Excel (.xls, through freexl) and CSV (comma or
+// semicolon; UTF-8 with or without byte order mark, else Latin-1).
+//
+// Worksheets, rows and columns count from 1, as the spreadsheet's Worksheets(k) and Cells(row, col).
+// Worksheets come in workbook order, hidden ones included; chart sheets are not worksheets.
+//
+// A workbook is outside input: every failure (not a workbook, damaged package, malformed XML,
+// absurd dimensions, more cells or inflated data than the limits below) throws ErrorLibro with a
+// message for the user, and never leaves a half-read worksheet behind.
+#include <QDateTime>
+#include <QString>
+#include <QStringList>
+#include <cstdint>
+#include <exception>
+#include <memory>
+#include <vector>
+
+namespace workbook
+{
+
+// Filters of the open dialog (Qt form, UTF-8): the spreadsheet program's workbooks, then every
+// kind this reader takes.
+inline constexpr const char* FILTRO_EXCEL = "Excel Files (*.xl*)";
+inline constexpr const char* FILTRO_LIBROS = "Libros de cálculo (*.xlsx *.xlsm *.xls *.ods *.csv)";
+
+// Limits that keep a hostile file from exhausting the machine.
+inline constexpr int MAX_FILAS = 1048576;
+inline constexpr int MAX_COLUMNAS = 16384;
+inline constexpr std::int64_t MAX_CELDAS_HOJA = 5'000'000;            // non-empty cells of one worksheet
+inline constexpr std::int64_t MAX_CELDAS_LIBRO = 20'000'000;          // held at once by one workbook
+inline constexpr std::int64_t MAX_INFLADO = 256LL * 1024 * 1024;      // bytes inflated from a worksheet
+inline constexpr std::int64_t MAX_INFLADO_CHICO = 64LL * 1024 * 1024; // from relations, workbook, styles
+inline constexpr std::int64_t MAX_ARCHIVO = 1024LL * 1024 * 1024;     // size of the file itself
+
+class ErrorLibro : public std::exception
+{
+public:
+    explicit ErrorLibro(QString mensaje) : mensaje_(std::move(mensaje)), utf8_(mensaje_.toUtf8()) {}
+    const QString& mensaje() const { return mensaje_; }
+    const char* what() const noexcept override { return utf8_.constData(); }
+
+private:
+    QString mensaje_;
+    QByteArray utf8_;
+};
+
+enum class Tipo : std::uint8_t { Vacia, Texto, Numero, Booleano, Fecha, Error };
+
+// One cell's value. A formula gives its stored result (never recalculated). An empty text is an
+// empty cell.
+struct Celda {
+    Tipo tipo = Tipo::Vacia;
+    // Numero: the number. Booleano: 1 or 0. Fecha: the serial day (days since 30/12/1899, the
+    // fraction is the time of day), as the spreadsheet keeps dates.
+    double numero = 0;
+    QString cadena; // Texto: the text; Error: the error's text ("#N/A", "#DIV/0!", ...)
+
+    bool vacia() const { return tipo == Tipo::Vacia; }
+    // The value converted to text, as the broker's regional settings write it: empty for an
+    // empty cell; numbers by texto_numero; dates by texto_fecha; booleans "True"/"False"; texts
+    // and errors as they are.
+    QString texto() const;
+    // Fecha only (invalid otherwise).
+    QDateTime fecha() const;
+};
+
+// 8517627700 for whole numbers; otherwise the shortest form that reads back to the same number,
+// with "," as the decimal separator: 1234,5 / 0,1 / -2,75 / 1,5E-10.
+QString texto_numero(double v);
+// "dd/MM/yyyy", with " HH:mm:ss" when the serial day has a time part.
+QString texto_fecha(double serial);
+// The serial day of a date and time (days since 30/12/1899).
+double serial_de(const QDateTime& dt);
+
+// One worksheet, fully read. Cheap to keep: only non-empty cells are stored.
+class Hoja
+{
+public:
+    const QString& nombre() const { return nombre_; }
+    // Last row holding a non-empty cell (0 for an empty worksheet).
+    int filas() const { return int(inicio_.size()) - 1; }
+    // Last column of that row holding a non-empty cell (0 when the row is empty).
+    int columnas(int fila) const;
+    // The cell at (fila, columna), both from 1; outside the used range an empty cell.
+    Celda celda(int fila, int columna) const;
+    Tipo tipo(int fila, int columna) const;
+    std::int64_t celdas() const { return std::int64_t(entradas_.size()); }
+
+private:
+    friend class ArmadoHoja;
+    struct Entrada {
+        double numero;
+        std::uint32_t texto; // index into textos_
+        std::uint16_t columna;
+        Tipo tipo;
+    };
+    const Entrada* busco(int fila, int columna) const;
+
+    QString nombre_;
+    std::vector<std::uint32_t> inicio_; // first entry of each row, rows 1..filas() plus an end mark
+    std::vector<Entrada> entradas_;
+    QStringList textos_;
+};
+
+class Libro
+{
+public:
+    // Opens the workbook at `ruta`; the format is recognised by content. Throws ErrorLibro.
+    static std::unique_ptr<Libro> abro(const QString& ruta);
+    // The same from bytes in memory (named `nombre`, which names the worksheet of a CSV).
+    static std::unique_ptr<Libro> abro_datos(const QByteArray& datos, const QString& nombre);
+
+    virtual ~Libro() = default;
+    int hojas() const { return int(nombres_.size()); }
+    // Name of worksheet k (from 1), exactly as the workbook holds it.
+    QString nombre(int k) const { return nombres_.at(k - 1); }
+    // Reads worksheet k (from 1). Formats that keep worksheets apart (.xlsx) read them on demand
+    // and keep only the last one read; the others read everything when opened. Throws ErrorLibro.
+    std::shared_ptr<const Hoja> hoja(int k);
+
+protected:
+    Libro() = default;
+    virtual std::shared_ptr<const Hoja> leo_hoja(int k) = 0;
+    QStringList nombres_;
+};
+
+} // namespace workbook

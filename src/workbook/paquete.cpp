@@ -1,0 +1,162 @@
+#include "workbook/paquete.h"
+
+#include <zip.h>
+
+namespace workbook
+{
+
+namespace
+{
+
+QString error_zip(zip_error_t* e)
+{
+    return QString::fromUtf8(zip_error_strerror(e));
+}
+
+// One part of the package, inflated as it is read, up to MAX_INFLADO bytes.
+class ParteZip : public QIODevice
+{
+public:
+    ParteZip(zip_file_t* f, qint64 limite) : f_(f), limite_(limite)
+    {
+        open(QIODevice::ReadOnly | QIODevice::Unbuffered);
+    }
+    ~ParteZip() override { zip_fclose(f_); }
+    bool isSequential() const override { return true; }
+    QString falla;
+
+protected:
+    qint64 readData(char* datos, qint64 maximo) override
+    {
+        if (!falla.isEmpty()) return -1;
+        const zip_int64_t n = zip_fread(f_, datos, zip_uint64_t(maximo));
+        if (n < 0) {
+            falla = QStringLiteral("datos comprimidos dañados (%1)")
+                        .arg(QString::fromUtf8(zip_file_strerror(f_)));
+            return -1;
+        }
+        leidos_ += n;
+        if (leidos_ > limite_) {
+            falla = QStringLiteral("la parte descomprimida supera %1 bytes: demasiado grande").arg(limite_);
+            setErrorString(falla);
+            return -1;
+        }
+        return n;
+    }
+    qint64 writeData(const char*, qint64) override { return -1; }
+
+private:
+    zip_file_t* f_;
+    qint64 limite_;
+    qint64 leidos_ = 0;
+};
+
+} // namespace
+
+Paquete::Paquete(const QByteArray& datos) : datos_(datos)
+{
+    zip_error_t error;
+    zip_error_init(&error);
+    zip_source_t* fuente =
+        zip_source_buffer_create(datos_.constData(), zip_uint64_t(datos_.size()), 0, &error);
+    if (fuente) {
+        zip_ = zip_open_from_source(fuente, ZIP_RDONLY, &error);
+        if (!zip_) zip_source_free(fuente);
+    }
+    if (!zip_) {
+        const QString causa = error_zip(&error);
+        zip_error_fini(&error);
+        throw ErrorLibro(
+            QStringLiteral("El archivo no es un libro legible: el paquete zip está dañado (%1).").arg(causa));
+    }
+    zip_error_fini(&error);
+}
+
+Paquete::~Paquete()
+{
+    if (zip_) zip_discard(zip_);
+}
+
+bool Paquete::existe(const QString& parte) const
+{
+    return zip_name_locate(zip_, parte.toUtf8().constData(), ZIP_FL_NOCASE) >= 0;
+}
+
+std::unique_ptr<QIODevice> Paquete::abro(const QString& parte, qint64 limite)
+{
+    const zip_int64_t i = zip_name_locate(zip_, parte.toUtf8().constData(), ZIP_FL_NOCASE);
+    if (i < 0)
+        throw ErrorLibro(QStringLiteral("El libro está incompleto: falta la parte \"%1\".").arg(parte));
+    zip_file_t* f = zip_fopen_index(zip_, zip_uint64_t(i), 0);
+    if (!f)
+        throw ErrorLibro(QStringLiteral("No se puede leer la parte \"%1\" del libro (%2).")
+                             .arg(parte, QString::fromUtf8(zip_strerror(zip_))));
+    return std::make_unique<ParteZip>(f, limite);
+}
+
+QByteArray Paquete::leo(const QString& parte, qint64 maximo)
+{
+    auto d = abro(parte, maximo + 1);
+    QByteArray todo = d->read(maximo + 1);
+    const auto* p = static_cast<ParteZip*>(d.get());
+    if (!p->falla.isEmpty())
+        throw ErrorLibro(
+            QStringLiteral("No se puede leer la parte \"%1\" del libro: %2.").arg(parte, p->falla));
+    if (todo.size() > maximo)
+        throw ErrorLibro(QStringLiteral("La parte \"%1\" del libro es demasiado grande.").arg(parte));
+    return todo;
+}
+
+Xml::Xml(Paquete& paquete, const QString& parte, qint64 limite)
+    : dispositivo_(paquete.abro(parte, limite)), parte_(parte)
+{
+    r.setDevice(dispositivo_.get());
+}
+
+Xml::~Xml() = default;
+
+void Xml::falla(const QString& causa) const
+{
+    throw ErrorLibro(
+        QStringLiteral("El libro está dañado: la parte \"%1\" no se puede leer (%2).").arg(parte_, causa));
+}
+
+void Xml::verifico()
+{
+    const auto* p = static_cast<const ParteZip*>(dispositivo_.get());
+    if (!p->falla.isEmpty()) falla(p->falla);
+    if (r.hasError())
+        falla(QStringLiteral("XML mal formado, línea %1: %2").arg(r.lineNumber()).arg(r.errorString()));
+}
+
+bool Xml::siguiente()
+{
+    const auto t = r.readNext();
+    if (t == QXmlStreamReader::DTD || t == QXmlStreamReader::EntityReference)
+        falla(QStringLiteral("declaraciones DTD o entidades no admitidas"));
+    if (t == QXmlStreamReader::Invalid || r.hasError()) verifico();
+    if (t == QXmlStreamReader::StartElement) atributos_ = r.attributes();
+    return t != QXmlStreamReader::EndDocument;
+}
+
+QStringView Xml::atributo(QStringView nombre) const
+{
+    for (const auto& a : atributos_)
+        if (a.name() == nombre) return a.value();
+    return {};
+}
+
+QString Xml::texto()
+{
+    QString s = r.readElementText(QXmlStreamReader::IncludeChildElements);
+    verifico();
+    return s;
+}
+
+void Xml::salto()
+{
+    r.skipCurrentElement();
+    verifico();
+}
+
+} // namespace workbook

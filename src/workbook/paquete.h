@@ -1,0 +1,70 @@
+#pragma once
+// Inside the workbook layer: the zip package of .xlsx and .ods files, and the XML of its parts.
+#include "workbook/libro.h"
+
+#include <QIODevice>
+#include <QXmlStreamReader>
+
+typedef struct zip zip_t;
+
+namespace workbook
+{
+
+class Paquete
+{
+public:
+    // Throws ErrorLibro when the data is no readable zip archive.
+    explicit Paquete(const QByteArray& datos);
+    ~Paquete();
+    Paquete(const Paquete&) = delete;
+    Paquete& operator=(const Paquete&) = delete;
+
+    // Part names are compared without regard to case, as packages define them.
+    bool existe(const QString& parte) const;
+    // Streams a part, inflating at most `limite` bytes. Throws when the part is missing.
+    std::unique_ptr<QIODevice> abro(const QString& parte, qint64 limite = MAX_INFLADO);
+    // A whole small part, at most `maximo` bytes.
+    QByteArray leo(const QString& parte, qint64 maximo);
+
+private:
+    QByteArray datos_; // the zip reads from it
+    zip_t* zip_ = nullptr;
+};
+
+// Streams the XML of one part. A DTD is refused outright (no workbook part has one; refusing it
+// rules out entity expansion), and every error throws ErrorLibro naming the part.
+class Xml
+{
+public:
+    Xml(Paquete& paquete, const QString& parte, qint64 limite = MAX_INFLADO);
+    ~Xml();
+
+    // Next token; false at the end of the document.
+    bool siguiente();
+    bool inicio(QStringView nombre) const
+    {
+        return r.tokenType() == QXmlStreamReader::StartElement && r.name() == nombre;
+    }
+    bool fin(QStringView nombre) const
+    {
+        return r.tokenType() == QXmlStreamReader::EndElement && r.name() == nombre;
+    }
+    // At a start element: the value of the attribute with that local name (any namespace).
+    QStringView atributo(QStringView nombre) const;
+    const QXmlStreamAttributes& atributos() const { return atributos_; }
+    // At a start element: its text, child elements included; leaves the reader at its end.
+    QString texto();
+    // At a start element: skips it with everything inside.
+    void salto();
+    [[noreturn]] void falla(const QString& causa) const;
+
+    QXmlStreamReader r;
+
+private:
+    QXmlStreamAttributes atributos_; // of the current start element, built once
+    void verifico();
+    std::unique_ptr<QIODevice> dispositivo_;
+    QString parte_;
+};
+
+} // namespace workbook

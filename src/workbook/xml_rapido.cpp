@@ -1,0 +1,314 @@
+#include "workbook/xml_rapido.h"
+
+#include "workbook/paquete.h"
+
+#include <cstring>
+
+namespace workbook
+{
+
+namespace
+{
+
+constexpr std::size_t BLOQUE = 256 * 1024;
+constexpr std::size_t MAX_PROFUNDIDAD = 256;
+
+bool espacio(char c)
+{
+    return c == ' ' || c == '\t' || c == '\n' || c == '\r';
+}
+
+std::string_view local(std::string_view n)
+{
+    const auto i = n.find(':');
+    return i == std::string_view::npos ? n : n.substr(i + 1);
+}
+
+void utf8(std::uint32_t u, std::string* d)
+{
+    if (u < 0x80) {
+        *d += char(u);
+    } else if (u < 0x800) {
+        *d += char(0xC0 | (u >> 6));
+        *d += char(0x80 | (u & 0x3F));
+    } else if (u < 0x10000) {
+        *d += char(0xE0 | (u >> 12));
+        *d += char(0x80 | ((u >> 6) & 0x3F));
+        *d += char(0x80 | (u & 0x3F));
+    } else {
+        *d += char(0xF0 | (u >> 18));
+        *d += char(0x80 | ((u >> 12) & 0x3F));
+        *d += char(0x80 | ((u >> 6) & 0x3F));
+        *d += char(0x80 | (u & 0x3F));
+    }
+}
+
+} // namespace
+
+XmlRapido::XmlRapido(Paquete& paquete, const QString& parte)
+    : dispositivo_(paquete.abro(parte)), parte_(parte)
+{
+    buf_.reserve(BLOQUE * 2);
+    if (lleno(2) && ((uchar(buf_[0]) == 0xFF && uchar(buf_[1]) == 0xFE) ||
+                     (uchar(buf_[0]) == 0xFE && uchar(buf_[1]) == 0xFF)))
+        falla(QStringLiteral("codificación UTF-16 no admitida"));
+    if (lleno(3) && buf_.compare(0, 3, "\xEF\xBB\xBF") == 0) pos_ = 3;
+}
+
+XmlRapido::~XmlRapido() = default;
+
+void XmlRapido::falla(const QString& causa) const
+{
+    throw ErrorLibro(
+        QStringLiteral("El libro está dañado: la parte \"%1\" no se puede leer (%2).").arg(parte_, causa));
+}
+
+bool XmlRapido::lleno(std::size_t n)
+{
+    while (buf_.size() - pos_ < n) {
+        if (fin_datos_) return false;
+        // Keep only what is not read yet; views into the old bytes end here.
+        if (pos_ > 0) {
+            buf_.erase(0, pos_);
+            pos_ = 0;
+        }
+        const std::size_t antes = buf_.size();
+        buf_.resize(antes + BLOQUE);
+        const qint64 r = dispositivo_->read(buf_.data() + antes, qint64(BLOQUE));
+        if (r < 0) {
+            buf_.resize(antes);
+            falla(dispositivo_->errorString());
+        }
+        buf_.resize(antes + std::size_t(r));
+        if (r == 0) fin_datos_ = true;
+    }
+    return true;
+}
+
+void XmlRapido::decodifico(std::string_view s, std::string* d) const
+{
+    for (std::size_t i = 0; i < s.size(); ++i) {
+        // Plain text up to the next reference goes in one piece.
+        const auto amp = s.find('&', i);
+        const std::size_t hasta = amp == std::string_view::npos ? s.size() : amp;
+        d->append(s.data() + i, hasta - i);
+        i = hasta;
+        if (i >= s.size()) break;
+        const auto fin = s.find(';', i);
+        if (fin == std::string_view::npos || fin - i > 12)
+            falla(QStringLiteral("XML mal formado: referencia sin cerrar"));
+        const std::string_view e = s.substr(i + 1, fin - i - 1);
+        if (e == "lt")
+            *d += '<';
+        else if (e == "gt")
+            *d += '>';
+        else if (e == "amp")
+            *d += '&';
+        else if (e == "quot")
+            *d += '"';
+        else if (e == "apos")
+            *d += '\'';
+        else if (e.size() > 1 && e[0] == '#') {
+            const bool hex = e[1] == 'x';
+            std::uint32_t u = 0;
+            const std::string_view digitos = e.substr(hex ? 2 : 1);
+            if (digitos.empty()) falla(QStringLiteral("XML mal formado: referencia de carácter vacía"));
+            for (char k : digitos) {
+                int v;
+                if (k >= '0' && k <= '9')
+                    v = k - '0';
+                else if (hex && k >= 'a' && k <= 'f')
+                    v = k - 'a' + 10;
+                else if (hex && k >= 'A' && k <= 'F')
+                    v = k - 'A' + 10;
+                else
+                    falla(QStringLiteral("XML mal formado: referencia de carácter inválida"));
+                u = u * (hex ? 16 : 10) + std::uint32_t(v);
+                if (u > 0x10FFFF) falla(QStringLiteral("XML mal formado: carácter fuera de Unicode"));
+            }
+            if (u == 0 || (u >= 0xD800 && u <= 0xDFFF))
+                falla(QStringLiteral("XML mal formado: carácter inválido"));
+            utf8(u, d);
+        } else {
+            falla(QStringLiteral("entidad \"%1\" no admitida")
+                      .arg(QString::fromUtf8(e.data(), qsizetype(e.size()))));
+        }
+        i = fin;
+    }
+}
+
+// Text up to the next "<" (decoded into `destino` when given); CDATA sections count as text,
+// comments and processing instructions are skipped.
+void XmlRapido::texto_hasta_etiqueta(std::string* destino)
+{
+    for (;;) {
+        std::size_t i = pos_;
+        while (true) {
+            const void* p = std::memchr(buf_.data() + i, '<', buf_.size() - i);
+            if (p) {
+                i = std::size_t(static_cast<const char*>(p) - buf_.data());
+                break;
+            }
+            const std::size_t desde = buf_.size() - pos_;
+            if (!lleno(desde + 1)) {
+                // End of data: only white space may remain.
+                for (std::size_t k = pos_; k < buf_.size(); ++k)
+                    if (!espacio(buf_[k]) && !pila_.empty()) falla(QStringLiteral("XML cortado"));
+                if (destino) decodifico(std::string_view(buf_).substr(pos_), destino);
+                pos_ = buf_.size();
+                return;
+            }
+            i = pos_ + desde;
+        }
+        if (destino && i > pos_) decodifico(std::string_view(buf_).substr(pos_, i - pos_), destino);
+        pos_ = i;
+        // pos_ is at "<": comments, CDATA and processing instructions are handled here.
+        if (!lleno(4) || (buf_[pos_ + 1] != '!' && buf_[pos_ + 1] != '?')) return; // a tag
+        if (buf_.compare(pos_, 4, "<!--") == 0 || buf_.compare(pos_, 2, "<?") == 0 ||
+            (lleno(9) && buf_.compare(pos_, 9, "<![CDATA[") == 0)) {
+            const char* cierre = buf_[pos_ + 1] == '?' ? "?>" : buf_[pos_ + 2] == '-' ? "-->" : "]]>";
+            const std::size_t inicio = buf_[pos_ + 1] == '?' ? 2 : buf_[pos_ + 2] == '-' ? 4 : 9;
+            std::size_t buscar = inicio;
+            for (;;) {
+                const auto f = buf_.find(cierre, pos_ + buscar);
+                if (f != std::string::npos) {
+                    if (inicio == 9 && destino) destino->append(buf_, pos_ + 9, f - pos_ - 9);
+                    pos_ = f + std::strlen(cierre);
+                    break;
+                }
+                buscar = buf_.size() - pos_ > 3 ? buf_.size() - pos_ - 3 : inicio;
+                if (!lleno(buf_.size() - pos_ + 1))
+                    falla(QStringLiteral("XML cortado en un comentario o sección"));
+            }
+            continue;
+        }
+        if (buf_.compare(pos_, 2, "<!") == 0)
+            falla(QStringLiteral("declaraciones DTD o entidades no admitidas"));
+        return;
+    }
+}
+
+XmlRapido::Token XmlRapido::siguiente()
+{
+    if (vacio_pendiente_) {
+        vacio_pendiente_ = false;
+        token_ = Fin;
+        nombre_ = nombre_vacio_;
+        n_atributos_ = 0;
+        return token_;
+    }
+    texto_hasta_etiqueta(nullptr);
+    if (pos_ >= buf_.size()) {
+        if (!pila_.empty())
+            falla(QStringLiteral("XML cortado: falta cerrar <%1>").arg(QString::fromStdString(pila_.back())));
+        token_ = FinDocumento;
+        return token_;
+    }
+    // The whole tag, quotes respected, must be in the buffer.
+    std::size_t i = pos_ + 1;
+    char comilla = 0;
+    for (;; ++i) {
+        if (i >= buf_.size()) {
+            const std::size_t rel = i - pos_;
+            if (!lleno(rel + 1)) falla(QStringLiteral("XML cortado dentro de una etiqueta"));
+            i = pos_ + rel;
+        }
+        const char c = buf_[i];
+        if (comilla) {
+            if (c == comilla) comilla = 0;
+        } else if (c == '"' || c == '\'') {
+            comilla = c;
+        } else if (c == '>') {
+            break;
+        } else if (c == '<') {
+            falla(QStringLiteral("XML mal formado: \"<\" dentro de una etiqueta"));
+        }
+        if (i - pos_ > 1'000'000) falla(QStringLiteral("etiqueta demasiado larga"));
+    }
+    std::string_view tag(buf_.data() + pos_ + 1, i - pos_ - 1);
+    pos_ = i + 1;
+    n_atributos_ = 0;
+    if (!tag.empty() && tag[0] == '/') {
+        std::string_view n = tag.substr(1);
+        while (!n.empty() && espacio(n.back()))
+            n.remove_suffix(1);
+        if (pila_.empty() || pila_.back() != n)
+            falla(QStringLiteral("XML mal formado: </%1> no cierra la etiqueta abierta")
+                      .arg(QString::fromUtf8(n.data(), qsizetype(n.size()))));
+        pila_.pop_back();
+        token_ = Fin;
+        nombre_ = local(n);
+        return token_;
+    }
+    bool vacio = false;
+    if (!tag.empty() && tag.back() == '/') {
+        vacio = true;
+        tag.remove_suffix(1);
+    }
+    std::size_t k = 0;
+    while (k < tag.size() && !espacio(tag[k]))
+        ++k;
+    const std::string_view completo = tag.substr(0, k);
+    if (completo.empty()) falla(QStringLiteral("XML mal formado: etiqueta sin nombre"));
+    // Attributes: name="value" or name='value'.
+    while (k < tag.size()) {
+        while (k < tag.size() && espacio(tag[k]))
+            ++k;
+        if (k >= tag.size()) break;
+        const std::size_t ini = k;
+        while (k < tag.size() && tag[k] != '=' && !espacio(tag[k]))
+            ++k;
+        const std::string_view n = tag.substr(ini, k - ini);
+        while (k < tag.size() && espacio(tag[k]))
+            ++k;
+        if (k >= tag.size() || tag[k] != '=') falla(QStringLiteral("XML mal formado: atributo sin valor"));
+        ++k;
+        while (k < tag.size() && espacio(tag[k]))
+            ++k;
+        if (k >= tag.size() || (tag[k] != '"' && tag[k] != '\''))
+            falla(QStringLiteral("XML mal formado: valor sin comillas"));
+        const char q = tag[k++];
+        const std::size_t vi = k;
+        while (k < tag.size() && tag[k] != q)
+            ++k;
+        if (k >= tag.size()) falla(QStringLiteral("XML mal formado: valor sin cerrar"));
+        if (n_atributos_ < 16) atributos_[n_atributos_++] = {local(n), tag.substr(vi, k - vi)};
+        ++k;
+    }
+    token_ = Inicio;
+    nombre_ = local(completo);
+    if (vacio) {
+        vacio_pendiente_ = true;
+        nombre_vacio_.assign(nombre_);
+    } else {
+        if (pila_.size() >= MAX_PROFUNDIDAD) falla(QStringLiteral("XML anidado demasiado hondo"));
+        pila_.emplace_back(completo);
+    }
+    return token_;
+}
+
+std::string_view XmlRapido::atributo(std::string_view n) const
+{
+    for (int i = 0; i < n_atributos_; ++i)
+        if (atributos_[i].nombre == n) return atributos_[i].valor;
+    return {};
+}
+
+std::string XmlRapido::texto()
+{
+    std::string s;
+    if (vacio_pendiente_) {
+        siguiente();
+        return s;
+    }
+    const std::size_t profundidad = pila_.size();
+    for (;;) {
+        texto_hasta_etiqueta(&s);
+        if (siguiente() == FinDocumento) falla(QStringLiteral("XML cortado"));
+        if (token_ == Fin && pila_.size() < profundidad) return s;
+        if (vacio_pendiente_) siguiente();
+        if (s.size() > std::size_t(MAX_INFLADO)) falla(QStringLiteral("texto demasiado largo"));
+    }
+}
+
+} // namespace workbook

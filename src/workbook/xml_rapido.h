@@ -1,0 +1,61 @@
+#pragma once
+// Inside the workbook layer: a small streaming XML scanner for the bulk of a workbook (the cells of
+// an .xlsx worksheet), several times faster than QXmlStreamReader on that data. UTF-8 only; it
+// checks that tags nest, decodes the five named entities and character references, and refuses
+// DTDs (so no entity can expand) and anything malformed, with ErrorLibro naming the part.
+#include "workbook/libro.h"
+
+#include <QIODevice>
+#include <string>
+#include <string_view>
+
+namespace workbook
+{
+
+class Paquete;
+
+class XmlRapido
+{
+public:
+    enum Token { Inicio, Fin, FinDocumento };
+
+    XmlRapido(Paquete& paquete, const QString& parte);
+    ~XmlRapido();
+
+    // The next start or end tag (text, comments and processing instructions between them are
+    // skipped; an empty element gives Inicio then Fin).
+    Token siguiente();
+    // Local name of the current tag (prefix dropped).
+    std::string_view nombre() const { return nombre_; }
+    bool inicio(std::string_view n) const { return token_ == Inicio && nombre_ == n; }
+    bool fin(std::string_view n) const { return token_ == Fin && nombre_ == n; }
+    // At Inicio: the raw value of the attribute with that local name (empty when absent). Valid
+    // until the next call.
+    std::string_view atributo(std::string_view local) const;
+    // At Inicio: the decoded text of the element, children included; leaves the scanner at its Fin.
+    std::string texto();
+    [[noreturn]] void falla(const QString& causa) const;
+
+private:
+    bool lleno(std::size_t n); // at least n bytes from pos_ in the buffer; false at end of data
+    void texto_hasta_etiqueta(std::string* destino);
+    void decodifico(std::string_view crudo, std::string* destino) const;
+
+    std::unique_ptr<QIODevice> dispositivo_;
+    QString parte_;
+    std::string buf_;
+    std::size_t pos_ = 0;
+    bool fin_datos_ = false;
+    Token token_ = Inicio;
+    std::string_view nombre_;
+    struct Atributo {
+        std::string_view nombre, valor;
+    };
+    Atributo atributos_[16];
+    int n_atributos_ = 0;
+    bool vacio_pendiente_ = false;
+    std::string nombre_vacio_;
+    std::vector<std::string> pila_;
+};
+
+} // namespace workbook

@@ -1,0 +1,327 @@
+// "Procesar" and "Ingresar" on real workbooks against real databases, on both engines.
+#include "data/qorquery.h"
+#include "testdb.h"
+#include "util/registro.h"
+#include "workbench/conexiones.h"
+#include "workbench/importador.h"
+#include "workbench/objetos.h"
+#include "workbench/reglas.h"
+
+#include <QFile>
+#include <QSet>
+#include <QTest>
+
+using namespace workbench;
+
+namespace {
+
+QString demo_libro() { return testsupport::source_dir() + QStringLiteral("/db/demo/velmora_demo.xlsx"); }
+
+// Everything the save may write, as sorted text rows.
+QStringList foto()
+{
+    QStringList out;
+    for (const char* t : {"D0000002", "D0000003", "D0000004", "DUA00135", "DUA00136", "DUA00137", "DUA00084", "DUA00080",
+                          "DUA00189"}) {
+        QStringList r;
+        try {
+            r = testsupport::rows(*conn_dua, QStringLiteral("select * from ") + QLatin1String(t));
+        } catch (const std::exception&) {
+            continue; // a table the program did not create
+        }
+        r.sort();
+        for (const QString& s : std::as_const(r))
+            out << QLatin1String(t) + QLatin1Char(':') + s;
+    }
+    return out;
+}
+
+// Every table and kind of statement an "Ingresar" of the demo invoice writes with.
+const char* const kEscrituras[] = {"D0000002 INSERT", "D0000002 UPDATE", "D0000003 INSERT", "D0000003 UPDATE",
+                                   "D0000003 DELETE", "D0000004 INSERT", "D0000004 UPDATE", "DUA00135 UPDATE",
+                                   "DUA00135 DELETE", "DUA00136 INSERT", "DUA00136 DELETE", "DUA00137 DELETE",
+                                   "DUA00080 DELETE", "DUA00084 DELETE", "DUA00189 DELETE"};
+
+// A semicolon-separated workbook, as the office's spreadsheet program saves one.
+QString csv(const QString& nombre, const QStringList& filas)
+{
+    const QString path = testsupport::work_dir() + QLatin1Char('/') + nombre + QStringLiteral(".csv");
+    QFile f(path);
+    f.open(QIODevice::WriteOnly | QIODevice::Truncate);
+    f.write("Item;NCM;Codigo;Descripcion;Unidad;Origen;Acuerdo;Precio;Cantidad;Valor\r\n");
+    for (const QString& l : filas)
+        f.write(l.toUtf8() + "\r\n");
+    return path;
+}
+
+} // namespace
+
+class TestImportacion : public QObject {
+    Q_OBJECT
+    int m_prov = 0;
+
+    void abro()
+    {
+        abro_conexiones();
+        crear_objetos();
+        crear_objetos_arancel();
+        m_prov = obj_proveedores->doy_codigo(QStringLiteral("VELMORA TEXTIL S.A."));
+        QVERIFY(m_prov > 0);
+    }
+    void cierro()
+    {
+        libero_objetos();
+        cierro_conexiones();
+    }
+    Cabezal cabezal() const
+    {
+        return {QStringLiteral("VELMORA TEXTIL S.A."), QStringLiteral("DOLARES AMERICANOS"), QStringLiteral("CIF"),
+                QStringLiteral("SANTOS"), QStringLiteral("05/12/2026")};
+    }
+
+private Q_SLOTS:
+    void initTestCase() { testsupport::isolate_settings(); }
+    void init()
+    {
+        testsupport::provision({.demo = true});
+        abro();
+    }
+    void cleanup() { cierro(); }
+
+    void supplierAndCurrencyLists()
+    {
+        data::TListaMemoria p, m;
+        cargo_listas(p, m);
+        // Foreign suppliers whose name holds "velmora" in any case; not the national one.
+        QStringList provs = p.Textos();
+        provs.sort();
+        QCOMPARE(provs, (QStringList{"VELMORA CALZADOS LTDA", "VELMORA TEXTIL S.A.", "Velmora Asia Trading Co."}));
+        QCOMPARE(p.Objeto(p.Textos().indexOf("VELMORA TEXTIL S.A.")).toInt(), m_prov);
+        QVERIFY(m.Textos().contains(QStringLiteral("DOLARES AMERICANOS")));
+    }
+
+    void readsEveryStatus()
+    {
+        Importador imp;
+        TFacturas fs;
+        imp.leo_libro(demo_libro(), m_prov, fs, {}, QDate::currentDate());
+        QCOMPARE(fs.Count(), 3);
+        struct Esperado {
+            int factura, linea, status;
+            const char* error;
+        };
+        const Esperado esperado[] = {
+            {0, 0, 1, ""}, // new goods
+            {0, 1, 2, ""}, // known goods, same position
+            {0, 2, 1, ""}, // origin by reference word
+            {0, 3, 1, ""}, // eight-digit code
+            {1, 0, 4, "NCM de mercaderia (6205.20.00.00) distinto a NCM del excel (6205.30.00.00)"},
+            {1, 1, 3, "NCM Invalido"},
+            {1, 2, 3, "Pais de Origen Invalido"},
+            {1, 3, 1, ""},
+            {2, 0, 2, ""},
+        };
+        for (TFactura* f : {&fs.get_item(0), &fs.get_item(1), &fs.get_item(2)})
+            imp.preparo(*f, m_prov);
+        for (const Esperado& e : esperado) {
+            const TItem& it = fs.get_item(e.factura).Items.get_item(e.linea);
+            QCOMPARE(it.CodError, e.status);
+            QCOMPARE(it.Error, QString::fromLatin1(e.error));
+        }
+        const TItem& ref = fs.get_item(0).Items.get_item(2);
+        QCOMPARE(ref.NombreOrigen, QStringLiteral("CHINA"));
+        QCOMPARE(ref.Origen, 156);
+        const TItem& ocho = fs.get_item(0).Items.get_item(3);
+        QCOMPARE(ocho.ncm, QStringLiteral("6109.10.00.00"));
+        QCOMPARE(ocho.ncmExcel, QStringLiteral("6109.10.00"));
+        QVERIFY(!ocho.NcmCompleto);
+        QVERIFY(fs.get_item(1).Items.get_item(3).Mercosur); // "merco"
+        QCOMPARE(fs.get_item(0).Items.get_item(1).Valor, 1250.5);
+        QVERIFY(!fs.get_item(0).Existe);
+        QVERIFY(fs.get_item(2).Existe);
+        QVERIFY(habilito_botones(fs.get_item(0)).ingresar);
+        QVERIFY(!habilito_botones(fs.get_item(1)).ingresar);
+        QVERIFY(!habilito_botones(fs.get_item(2)).ingresar);
+    }
+
+    void savesAnInvoiceWithItsGoods()
+    {
+        Importador imp;
+        TFacturas fs;
+        imp.leo_libro(demo_libro(), m_prov, fs, {}, QDate::currentDate());
+        TFactura& f = fs.get_item(0);
+        imp.preparo(f, m_prov);
+        data::sql_log_clear();
+        data::sql_log_todo(true);
+        const int cod = imp.guardo(f, m_prov, cabezal(), {});
+        data::sql_log_todo(false);
+        QVERIFY(cod > 0);
+        // Every kind of statement the save runs is one the fault test below makes fail.
+        QSet<QString> escrituras;
+        for (const QString& s : data::sql_log_sentencias()) {
+            const QString op = s.section(QLatin1Char(' '), 0, 0).toUpper();
+            if (op == QLatin1String("INSERT") || op == QLatin1String("UPDATE") || op == QLatin1String("DELETE"))
+                escrituras << data::TQorQuery::tabla_de_sentencia(s).section(QLatin1Char('('), 0, 0) + QLatin1Char(' ') + op;
+        }
+        QSet<QString> probadas;
+        for (const char* e : kEscrituras)
+            probadas << QString::fromLatin1(e);
+        QVERIFY2(probadas.contains(escrituras), qPrintable(QStringList(escrituras.values()).join(QLatin1Char(','))));
+        const int moneda = obj_monedas->doy_codigo(QStringLiteral("DOLARES AMERICANOS"));
+        QCOMPARE(testsupport::rows(*conn_dua, QStringLiteral("select numero, proveedor, moneda, pago, condicion, "
+                                                            "condicion_dna, lugar from D0000002 where codigo=%1")
+                                                  .arg(cod)),
+                 QStringList{QStringLiteral("FV-2026-0101|%1|%2|3|CIF|CIF|SANTOS").arg(m_prov).arg(moneda)});
+        QCOMPARE(testsupport::scalar(*conn_dua, QStringLiteral("select fecha from D0000002 where codigo=%1").arg(cod))
+                     .toDate(),
+                 QDate(2026, 12, 5));
+        const QStringList lineas = testsupport::rows(
+            *conn_dua, QStringLiteral("select item, mercaderia, cantidad, unitario, origen, estado, acuerdo from D0000003 "
+                                      "where factura=%1 order by item")
+                           .arg(cod));
+        QCOMPARE(lineas.size(), 4);
+        // The known goods keep their code; the Mercosur line gets its agreement; value in unitario.
+        QVERIFY(lineas[1].startsWith(QStringLiteral("2|%1|50").arg(f.Items.get_item(1).Mercaderia)));
+        QVERIFY(lineas[1].endsWith(QStringLiteral("|76|10|310")));
+        QVERIFY(lineas[1].contains(QStringLiteral("|1250.5|")));
+        // New goods were created under the supplier with the line's position and the goods name.
+        const int nueva = f.Items.get_item(0).Mercaderia;
+        QVERIFY(nueva > 0);
+        QCOMPARE(testsupport::rows(*conn_dua, QStringLiteral("select nombre, proveedor, posicion, uc, tnan, codigo_merca "
+                                                            "from D0000004 where codigo=%1")
+                                                  .arg(nueva)),
+                 QStringList{QStringLiteral("REMERA DE ALGODON HOMBRE (VT-3001)|%1|6109.10.00.00|2|--|VT-3001")
+                                 .arg(m_prov)});
+        // Entered once: the same invoice cannot be entered twice.
+        QVERIFY(imp.consultas().factura_existente(m_prov, f.Numero) == cod);
+    }
+
+    void sameArticleTwiceMakesOneGoodsRecord()
+    {
+        const QString libro = csv(QStringLiteral("FV-77"),
+                                  {"1;6403990000;VZ-9;ZAPATO DE CUERO;PAR;BRASIL;;10;4;40",
+                                   "2;6404190000;VZ-9;ZAPATO DE CUERO OTRO;PAR;BRASIL;;10;2;20,5",
+                                   "3;6403990000;VZ-10;" + QString(50, QLatin1Char('D')) + ";PAR;CHINA;;0;0;15"});
+        Importador imp;
+        TFacturas fs;
+        imp.leo_libro(libro, m_prov, fs, {}, QDate::currentDate());
+        TFactura& f = fs.get_item(0);
+        imp.preparo(f, m_prov);
+        const int cod = imp.guardo(f, m_prov, cabezal(), {});
+        const int a = f.Items.get_item(0).Mercaderia, b = f.Items.get_item(1).Mercaderia;
+        QVERIFY(a > 0);
+        QCOMPARE(b, a);
+        // The position stays the first line's; footwear gets unit 7; a 50-character description is cut to 45.
+        QCOMPARE(testsupport::rows(*conn_dua, QStringLiteral("select posicion, uc from D0000004 where codigo=%1").arg(a)),
+                 QStringList{"6403.99.00.00|7"});
+        QCOMPARE(f.Items.get_item(2).Descripcion, QString(45, QLatin1Char('D')));
+        QCOMPARE(testsupport::scalar(*conn_dua, QStringLiteral("select nombre from D0000004 where codigo=%1")
+                                                    .arg(f.Items.get_item(2).Mercaderia))
+                     .toString(),
+                 QString(45, QLatin1Char('D')) + QStringLiteral(" (VZ-10)"));
+        // A line without quantity is stored with unit value 0, not a division by zero.
+        QCOMPARE(testsupport::scalar(*conn_dua, QStringLiteral("select cantidad from D0000003 where factura=%1 and item=3")
+                                                    .arg(cod))
+                     .toDouble(),
+                 0.0);
+    }
+
+    void numbersThatDoNotConvertBlockTheLine()
+    {
+        const QString libro = csv(QStringLiteral("FV-78"), {"1;6403990000;VZ-11;ZAPATO;PAR;BRASIL;;1;2.500;40",
+                                                            "2;6403990000;VZ-12;ZAPATO;PAR;BRASIL;;1;3;abc"});
+        Importador imp;
+        TFacturas fs;
+        imp.leo_libro(libro, m_prov, fs, {}, QDate::currentDate());
+        TFactura& f = fs.get_item(0);
+        imp.preparo(f, m_prov);
+        QCOMPARE(f.Items.get_item(0).Error, QStringLiteral("Cantidad Invalida"));
+        QCOMPARE(f.Items.get_item(1).Error, QStringLiteral("Valor Invalido"));
+        QVERIFY(!habilito_botones(f).ingresar);
+    }
+
+    void unreadableWorkbookLeavesNothing()
+    {
+        const QString path = testsupport::work_dir() + QStringLiteral("/roto.xlsx");
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("PK\x03\x04 esto no es un libro");
+        f.close();
+        Importador imp;
+        TFacturas fs;
+        fs.add().Numero = QStringLiteral("vieja");
+        QVERIFY_THROWS_EXCEPTION(EImportacion, imp.leo_libro(path, m_prov, fs, {}, QDate::currentDate()));
+        QCOMPARE(fs.Count(), 0);
+    }
+
+    void faultAnywhereInASaveChangesNothing_data()
+    {
+        QTest::addColumn<QString>("tabla");
+        QTest::addColumn<QString>("operacion");
+        for (const char* e : kEscrituras) {
+            const QStringList p = QString::fromLatin1(e).split(QLatin1Char(' '));
+            QTest::newRow(e) << p[0] << p[1];
+        }
+    }
+    void faultAnywhereInASaveChangesNothing()
+    {
+        QFETCH(QString, tabla);
+        QFETCH(QString, operacion);
+        Importador imp;
+        TFacturas fs;
+        imp.leo_libro(demo_libro(), m_prov, fs, {}, QDate::currentDate());
+        TFactura& f = fs.get_item(0);
+        imp.preparo(f, m_prov);
+        const QStringList antes = foto();
+        QVector<int> mercaderias;
+        for (int i = 0; i < f.Items.Count(); ++i)
+            mercaderias << f.Items.get_item(i).Mercaderia;
+
+        const bool pg = testsupport::engine() == testsupport::Engine::PostgreSQL;
+        if (pg) {
+            testsupport::exec(*conn_dua, QStringLiteral("CREATE OR REPLACE FUNCTION falla() RETURNS trigger AS $$ BEGIN "
+                                                        "RAISE EXCEPTION 'falla inyectada'; END $$ LANGUAGE plpgsql"));
+            testsupport::exec(*conn_dua, QStringLiteral("CREATE TRIGGER falla BEFORE %1 ON %2 FOR EACH STATEMENT "
+                                                        "EXECUTE FUNCTION falla()")
+                                             .arg(operacion, tabla));
+        } else {
+            testsupport::exec(*conn_dua, QStringLiteral("CREATE TRIGGER falla BEFORE %1 ON %2 BEGIN "
+                                                        "SELECT RAISE(ABORT, 'falla inyectada'); END")
+                                             .arg(operacion, tabla));
+        }
+        bool fallo = false;
+        try {
+            imp.guardo(f, m_prov, cabezal(), {});
+        } catch (const EImportacion& e) {
+            fallo = true;
+            QVERIFY2(e.mensaje().contains(QStringLiteral("falla inyectada")), qPrintable(e.mensaje()));
+        }
+        testsupport::exec(*conn_dua, pg ? QStringLiteral("DROP TRIGGER falla ON %1").arg(tabla)
+                                        : QStringLiteral("DROP TRIGGER falla"));
+        // SQLite fires row triggers only: a statement that touches no row cannot fail there.
+        if (pg || operacion == QLatin1String("INSERT"))
+            QVERIFY(fallo);
+        if (fallo) {
+            QCOMPARE(foto(), antes);
+            for (int i = 0; i < f.Items.Count(); ++i)
+                QCOMPARE(f.Items.get_item(i).Mercaderia, mercaderias[i]);
+            // Once the fault is gone, the same page saves.
+            QVERIFY(imp.guardo(f, m_prov, cabezal(), {}) > 0);
+        }
+    }
+
+    void badDateWritesNothing()
+    {
+        Importador imp;
+        TFacturas fs;
+        imp.leo_libro(demo_libro(), m_prov, fs, {}, QDate::currentDate());
+        const QStringList antes = foto();
+        Cabezal c = cabezal();
+        c.fecha = QStringLiteral("31/02/2026");
+        QVERIFY_THROWS_EXCEPTION(EImportacion, imp.guardo(fs.get_item(0), m_prov, c, {}));
+        QCOMPARE(foto(), antes);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestImportacion)
+#include "test_importacion.moc"

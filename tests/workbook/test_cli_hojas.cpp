@@ -1,0 +1,118 @@
+// The --hojas command as acceptance checks run it: the built program on the committed fixtures.
+#include <QJsonDocument>
+#include <QProcess>
+#include <QtTest>
+
+namespace
+{
+
+QString fixture(const QString& nombre)
+{
+    return QStringLiteral(VELMORA_SOURCE_DIR "/tests/workbook/fixtures/") + nombre;
+}
+
+struct Salida {
+    int codigo;
+    QByteArray out, err;
+};
+
+Salida corro(const QStringList& argumentos)
+{
+    QProcess p;
+    p.start(QStringLiteral(VELMORA_FACT), argumentos);
+    if (!p.waitForFinished(120000)) qFatal("VelmoraFact no terminó");
+    return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1, p.readAllStandardOutput(),
+            p.readAllStandardError()};
+}
+
+} // namespace
+
+class TestCliHojas : public QObject
+{
+    Q_OBJECT
+private slots:
+    void lee_cada_escritor_igual_data()
+    {
+        QTest::addColumn<QString>("libro");
+        QTest::addColumn<QString>("esperado");
+        for (const char* f : {"xlsxwriter.xlsx", "sheetjs.xlsx", "libreoffice.xlsx", "libreoffice.xlsm",
+                              "gnumeric.xlsx", "libreoffice.ods", "gnumeric.ods", "relaciones_absolutas.xlsx",
+                              "cadenas_en_linea.xlsx", "libreoffice.xls", "gnumeric.xls", "sheetjs.xls"})
+            QTest::newRow(f) << f << "esperado.json";
+        // Writers that store formulas without results, or errors without a value.
+        QTest::newRow("openpyxl.xlsx") << "openpyxl.xlsx"
+                                       << "esperado_sin_resultados.json";
+        QTest::newRow("sheetjs.ods") << "sheetjs.ods"
+                                     << "esperado_sin_errores.json";
+        QTest::newRow("fechas_1904.xlsx") << "fechas_1904.xlsx"
+                                          << "esperado_fechas_1904.json";
+        for (const char* f : {"libreoffice", "punto_y_coma_latin1", "coma_utf8_bom"})
+            QTest::newRow(f) << QString::fromLatin1(f) + ".csv"
+                             << "esperado_" + QString::fromLatin1(f) + ".json";
+    }
+    void lee_cada_escritor_igual()
+    {
+        QFETCH(QString, libro);
+        QFETCH(QString, esperado);
+        const Salida s = corro({QStringLiteral("--hojas"), fixture(libro)});
+        QCOMPARE(s.err, QByteArray());
+        QCOMPARE(s.codigo, 0);
+        QFile f(fixture(esperado));
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QJsonParseError e;
+        const QJsonDocument leido = QJsonDocument::fromJson(s.out, &e);
+        QCOMPARE(e.error, QJsonParseError::NoError);
+        if (libro.endsWith(QLatin1String(".xls")))
+            QEXPECT_FAIL("", "freexl gives no formula results, and reads booleans and errors as 1 or nothing",
+                         Continue);
+        QCOMPARE(leido.toJson(QJsonDocument::Compact),
+                 QJsonDocument::fromJson(f.readAll()).toJson(QJsonDocument::Compact));
+    }
+
+    void numeros_enteros_sin_decimales()
+    {
+        const Salida s = corro({QStringLiteral("--hojas"), fixture(QStringLiteral("xlsxwriter.xlsx"))});
+        QVERIFY(s.out.contains("[1,8517627700,\"ABC-001\""));
+        QVERIFY(s.out.contains(",1000000,0.000123]"));
+    }
+
+    void libro_ilegible_sin_salida_parcial_data()
+    {
+        QTest::addColumn<QString>("archivo");
+        QTest::addColumn<QByteArray>("motivo");
+        QTest::newRow("parte ausente")
+            << fixture(QStringLiteral("parte_ausente.xlsx")) << QByteArray("hoja_que_no_esta.xml");
+        QTest::newRow("no existe") << fixture(QStringLiteral("no_existe.xlsx"))
+                                   << QByteArray("No se encontro el archivo");
+        QTest::newRow("programa") << QStringLiteral(VELMORA_FACT) << QByteArray("no es un libro");
+    }
+    void libro_ilegible_sin_salida_parcial()
+    {
+        QFETCH(QString, archivo);
+        QFETCH(QByteArray, motivo);
+        const Salida s = corro({QStringLiteral("--hojas"), archivo});
+        QCOMPARE(s.codigo, 1);
+        QCOMPARE(s.out, QByteArray());
+        QVERIFY2(s.err.startsWith("Error: ") && s.err.endsWith("\n") && s.err.count('\n') == 1,
+                 s.err.constData());
+        QVERIFY2(s.err.contains(motivo), s.err.constData());
+    }
+
+    void truncado_sin_salida_parcial()
+    {
+        // A workbook cut short in the middle of its second worksheet.
+        QFile f(fixture(QStringLiteral("libreoffice.xlsx")));
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QTemporaryFile t;
+        QVERIFY(t.open());
+        t.write(f.readAll().left(int(f.size() * 2 / 3)));
+        t.close();
+        const Salida s = corro({QStringLiteral("--hojas"), t.fileName()});
+        QCOMPARE(s.codigo, 1);
+        QCOMPARE(s.out, QByteArray());
+        QVERIFY2(s.err.startsWith("Error: "), s.err.constData());
+    }
+};
+
+QTEST_GUILESS_MAIN(TestCliHojas)
+#include "test_cli_hojas.moc"

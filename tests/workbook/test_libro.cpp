@@ -1,0 +1,435 @@
+// The workbook reader: values and their text as the import sees them, and hostile files.
+#include "workbook/libro.h"
+
+#include <QtTest>
+#include <cstring>
+#include <zip.h>
+
+using workbook::Celda;
+using workbook::ErrorLibro;
+using workbook::Libro;
+using workbook::Tipo;
+
+namespace
+{
+
+QString fixture(const QString& nombre)
+{
+    return QStringLiteral(VELMORA_SOURCE_DIR "/tests/workbook/fixtures/") + nombre;
+}
+
+// A part of a zip package: its bytes, or "<a>", `repeticiones` copies of a piece and a tail, produced while
+// zipping (so a package that inflates to hundreds of megabytes costs no memory to make).
+struct Parte {
+    Parte(QString n, QByteArray d, qint64 r = 1, QByteArray c = {})
+        : nombre(std::move(n)), datos(std::move(d)), repeticiones(r), cola(std::move(c))
+    {
+    }
+    QString nombre;
+    QByteArray datos;
+    qint64 repeticiones;
+    QByteArray cola;
+};
+
+struct Repetido {
+    QByteArray cabeza, pieza, cola;
+    qint64 total, hecho = 0;
+};
+
+zip_int64_t fuente_repetida(void* estado, void* datos, zip_uint64_t n, zip_source_cmd_t cmd)
+{
+    auto* r = static_cast<Repetido*>(estado);
+    switch (cmd) {
+    case ZIP_SOURCE_OPEN:
+        r->hecho = 0;
+        return 0;
+    case ZIP_SOURCE_READ: {
+        // The whole text is cabeza + pieza * total + cola; copy the part from `hecho` on.
+        const qint64 c = r->cabeza.size(), en_piezas = c + r->pieza.size() * r->total;
+        const qint64 fin = en_piezas + r->cola.size();
+        auto* out = static_cast<char*>(datos);
+        zip_uint64_t i = 0;
+        while (i < n && r->hecho < fin) {
+            const qint64 h = r->hecho;
+            const char* desde;
+            qint64 disponible;
+            if (h < c) {
+                desde = r->cabeza.constData() + h;
+                disponible = c - h;
+            } else if (h < en_piezas) {
+                const qint64 en = (h - c) % r->pieza.size();
+                desde = r->pieza.constData() + en;
+                disponible = r->pieza.size() - en;
+            } else {
+                desde = r->cola.constData() + (h - en_piezas);
+                disponible = fin - h;
+            }
+            const qint64 k = std::min<qint64>(disponible, qint64(n - i));
+            std::memcpy(out + i, desde, size_t(k));
+            i += zip_uint64_t(k);
+            r->hecho += k;
+        }
+        return zip_int64_t(i);
+    }
+    case ZIP_SOURCE_CLOSE:
+        return 0;
+    case ZIP_SOURCE_STAT: {
+        auto* st = static_cast<zip_stat_t*>(datos);
+        zip_stat_init(st);
+        return sizeof(*st);
+    }
+    case ZIP_SOURCE_FREE:
+        delete r;
+        return 0;
+    case ZIP_SOURCE_SUPPORTS:
+        return zip_source_make_command_bitmap(ZIP_SOURCE_OPEN, ZIP_SOURCE_READ, ZIP_SOURCE_CLOSE,
+                                              ZIP_SOURCE_STAT, ZIP_SOURCE_FREE, ZIP_SOURCE_ERROR, -1);
+    default:
+        return -1;
+    }
+}
+
+QByteArray zip_de(const QList<Parte>& partes)
+{
+    QTemporaryFile t;
+    if (!t.open()) qFatal("sin archivo temporal");
+    t.close();
+    int error = 0;
+    zip_t* z = zip_open(QFile::encodeName(t.fileName()).constData(), ZIP_TRUNCATE | ZIP_CREATE, &error);
+    for (const Parte& p : partes) {
+        zip_source_t* s;
+        if (p.repeticiones == 1) {
+            s = zip_source_buffer(z, p.datos.constData(), zip_uint64_t(p.datos.size()), 0);
+        } else {
+            s = zip_source_function(z, fuente_repetida,
+                                    new Repetido{"<a>", p.datos, p.cola, p.repeticiones, 0});
+        }
+        const zip_int64_t i = zip_file_add(z, p.nombre.toUtf8().constData(), s, ZIP_FL_ENC_UTF_8);
+        zip_set_file_compression(z, zip_uint64_t(i), ZIP_CM_DEFLATE, 1);
+    }
+    if (zip_close(z) != 0) qFatal("zip_close: %s", zip_strerror(z));
+    QFile f(t.fileName());
+    f.open(QIODevice::ReadOnly);
+    return f.readAll();
+}
+
+// The smallest Office Open XML workbook: one worksheet with the given sheetData and shared strings.
+QList<Parte> xlsx(const QByteArray& datos_hoja, const QByteArray& cadenas = {}, const QByteArray& libro = {})
+{
+    QList<Parte> p{
+        {QStringLiteral("[Content_Types].xml"),
+         "<Types xmlns=\"http://schemas.openxmlformats.org/package/2006/content-types\"/>"},
+        {QStringLiteral("_rels/.rels"),
+         "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">"
+         "<Relationship Id=\"rId1\" "
+         "Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/"
+         "officeDocument\" Target=\"xl/workbook.xml\"/></Relationships>"},
+        {QStringLiteral("xl/_rels/workbook.xml.rels"),
+         "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">"
+         "<Relationship Id=\"rId1\" "
+         "Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/"
+         "worksheet\" Target=\"worksheets/sheet1.xml\"/>"
+         "<Relationship Id=\"rId2\" "
+         "Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/"
+         "sharedStrings\" Target=\"sharedStrings.xml\"/></Relationships>"},
+        {QStringLiteral("xl/workbook.xml"),
+         libro.isEmpty()
+             ? QByteArray("<workbook xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\" "
+                          "xmlns:r=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships\">"
+                          "<sheets><sheet name=\"H\" sheetId=\"1\" r:id=\"rId1\"/></sheets></workbook>")
+             : libro},
+        {QStringLiteral("xl/sharedStrings.xml"),
+         "<sst xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\">" + cadenas + "</sst>"},
+        {QStringLiteral("xl/worksheets/sheet1.xml"),
+         "<worksheet xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\"><sheetData>" +
+             datos_hoja + "</sheetData></worksheet>"},
+    };
+    return p;
+}
+
+// The smallest OpenDocument spreadsheet with the given table content.
+QList<Parte> ods(const QByteArray& tabla)
+{
+    return {
+        {QStringLiteral("mimetype"), "application/vnd.oasis.opendocument.spreadsheet"},
+        {QStringLiteral("content.xml"),
+         "<office:document-content xmlns:office=\"urn:oasis:names:tc:opendocument:xmlns:office:1.0\" "
+         "xmlns:table=\"urn:oasis:names:tc:opendocument:xmlns:table:1.0\" "
+         "xmlns:text=\"urn:oasis:names:tc:opendocument:xmlns:text:1.0\"><office:body><office:spreadsheet>"
+         "<table:table table:name=\"T\">" +
+             tabla + "</table:table></office:spreadsheet></office:body></office:document-content>"},
+    };
+}
+
+QString error_al_leer(const QByteArray& datos, const QString& nombre = QStringLiteral("libro"))
+{
+    try {
+        auto libro = Libro::abro_datos(datos, nombre);
+        for (int k = 1; k <= libro->hojas(); ++k)
+            libro->hoja(k);
+    } catch (const ErrorLibro& e) {
+        return e.mensaje();
+    }
+    return {};
+}
+
+} // namespace
+
+class TestLibro : public QObject
+{
+    Q_OBJECT
+private slots:
+    void texto_de_numero_data()
+    {
+        QTest::addColumn<double>("v");
+        QTest::addColumn<QString>("texto");
+        QTest::newRow("codigo de diez cifras") << 8517627700.0 << "8517627700";
+        QTest::newRow("decimal") << 1234.5 << "1234,5";
+        QTest::newRow("decimo") << 0.1 << "0,1";
+        QTest::newRow("negativo") << -2.75 << "-2,75";
+        QTest::newRow("cero negativo") << -0.0 << "0";
+        QTest::newRow("mas cifras que float") << 0.1 + 0.2 << "0,30000000000000004";
+        QTest::newRow("pequeño") << 1.5e-10 << "1,5E-10";
+        QTest::newRow("grande no entero") << 123456789012.25 << "123456789012,25";
+    }
+    void texto_de_numero()
+    {
+        QFETCH(double, v);
+        QFETCH(QString, texto);
+        QCOMPARE(workbook::texto_numero(v), texto);
+        // Swapping points and commas back reads the same number again.
+        QString s = texto;
+        QCOMPARE(s.replace(QLatin1Char(','), QLatin1Char('.')).toDouble(), v);
+    }
+
+    void texto_de_fecha_data()
+    {
+        QTest::addColumn<double>("serial");
+        QTest::addColumn<QString>("texto");
+        QTest::newRow("dia") << 45366.0 << "15/03/2024";
+        QTest::newRow("con hora") << 45366.4375 << "15/03/2024 10:30:00";
+        QTest::newRow("medio segundo antes de medianoche") << 45366.0 + 86399.6 / 86400 << "16/03/2024";
+        QTest::newRow("primer dia") << 1.0 << "31/12/1899";
+        QTest::newRow("fuera de rango queda numero") << 3e6 << "3000000";
+    }
+    void texto_de_fecha()
+    {
+        QFETCH(double, serial);
+        QFETCH(QString, texto);
+        QCOMPARE(workbook::texto_fecha(serial), texto);
+    }
+
+    // The cells the import reads, through the API, in every format of the fixtures.
+    void celdas_tipadas_data()
+    {
+        QTest::addColumn<QString>("archivo");
+        for (const char* f : {"xlsxwriter.xlsx", "libreoffice.ods", "gnumeric.xlsx", "cadenas_en_linea.xlsx"})
+            QTest::newRow(f) << f;
+    }
+    void celdas_tipadas()
+    {
+        QFETCH(QString, archivo);
+        auto libro = Libro::abro(fixture(archivo));
+        QCOMPARE(libro->hojas(), 4);
+        QCOMPARE(libro->nombre(3), QStringLiteral("Factura Ñandú 日本 №1"));
+        QCOMPARE(libro->nombre(4), QStringLiteral("Oculta"));
+        auto h = libro->hoja(1);
+        struct Caso {
+            int fila, col;
+            Tipo tipo;
+            QString texto;
+        };
+        const Caso casos[] = {
+            {2, 2, Tipo::Numero, "8517627700"},
+            {2, 10, Tipo::Numero, "1234,5"},
+            {3, 2, Tipo::Texto, "85176277"},
+            {3, 3, Tipo::Numero, "12345"},
+            {2, 5, Tipo::Fecha, "15/03/2024"},
+            {3, 5, Tipo::Fecha, "15/03/2024 10:30:00"},
+            {4, 4, Tipo::Texto, "Caballo  de  carrera"},
+            {6, 4, Tipo::Texto, "Línea 1\nLínea 2"},
+            {4, 5, Tipo::Vacia, ""},
+            {4, 10, Tipo::Numero, "12345"},
+            {5, 4, Tipo::Vacia, ""},
+            {5, 5, Tipo::Booleano, "True"},
+            {5, 7, Tipo::Texto, "merco"},
+            {5, 9, Tipo::Error, "#N/A"},
+            {5, 10, Tipo::Numero, "0,1"},
+            {6, 5, Tipo::Error, "#DIV/0!"},
+            {7, 3, Tipo::Vacia, ""},
+            {8, 3, Tipo::Texto, "DESPUES-DEL-HUECO"},
+            {8, 10, Tipo::Numero, "99999999,99"},
+            {9, 1, Tipo::Vacia, ""},
+            {2, 11, Tipo::Vacia, ""},
+            {0, 0, Tipo::Vacia, ""},
+        };
+        for (const Caso& c : casos) {
+            const Celda celda = h->celda(c.fila, c.col);
+            const QByteArray donde = QByteArray::number(c.fila) + "," + QByteArray::number(c.col);
+            QVERIFY2(celda.tipo == c.tipo, donde.constData());
+            QCOMPARE(celda.texto(), c.texto);
+        }
+        QCOMPARE(h->celda(3, 5).fecha(), QDateTime(QDate(2024, 3, 15), QTime(10, 30)));
+        QCOMPARE(h->filas(), 8);
+        QCOMPARE(h->columnas(7), 0);
+        QCOMPARE(libro->hoja(2)->filas(), 1);
+    }
+
+    void csv_numeros_y_textos_data()
+    {
+        QTest::addColumn<QByteArray>("csv");
+        QTest::addColumn<QStringList>("textos");
+        QTest::addColumn<QList<int>>("tipos");
+        const int N = int(Tipo::Numero), T = int(Tipo::Texto), V = int(Tipo::Vacia);
+        QTest::newRow("coma") << QByteArray("a,1.5,007,\"12\",-3,,1.234,5\n")
+                              << QStringList{"a", "1,5", "007", "12", "-3", "", "1,234", "5"}
+                              << QList<int>{T, N, T, T, N, V, N, N};
+        QTest::newRow("punto y coma")
+            << QByteArray("a;1,5;1.5;0,25;2.500\n") << QStringList{"a", "1,5", "1.5", "0,25", "2.500"}
+            << QList<int>{T, N, T, N, T};
+    }
+    void csv_numeros_y_textos()
+    {
+        QFETCH(QByteArray, csv);
+        QFETCH(QStringList, textos);
+        QFETCH(QList<int>, tipos);
+        auto libro = Libro::abro_datos(csv, QStringLiteral("datos"));
+        QCOMPARE(libro->nombre(1), QStringLiteral("datos"));
+        auto h = libro->hoja(1);
+        for (int i = 0; i < textos.size(); ++i) {
+            QCOMPARE(h->celda(1, i + 1).texto(), textos[i]);
+            QCOMPARE(int(h->tipo(1, i + 1)), tipos[i]);
+        }
+    }
+
+    void ods_repetidas_sin_materializar()
+    {
+        // A million empty rows and sixteen thousand empty columns cost nothing; repeated values
+        // are real cells.
+        auto libro = Libro::abro_datos(
+            zip_de(ods("<table:table-row table:number-rows-repeated=\"2\"><table:table-cell "
+                       "table:number-columns-repeated=\"3\" office:value-type=\"float\" office:value=\"7\"/>"
+                       "<table:table-cell table:number-columns-repeated=\"16000\"/></table:table-row>"
+                       "<table:table-row table:number-rows-repeated=\"1048000\"><table:table-cell "
+                       "table:number-columns-repeated=\"1024\"/></table:table-row>"
+                       "<table:table-row><table:table-cell office:value-type=\"string\"><text:p>a<text:s "
+                       "text:c=\"3\"/>b</text:p><text:p>c<text:tab/>d</text:p></table:table-cell></"
+                       "table:table-row>")),
+            QStringLiteral("x"));
+        auto h = libro->hoja(1);
+        QCOMPARE(h->filas(), 1048003);
+        QCOMPARE(h->celdas(), 7);
+        QCOMPARE(h->columnas(2), 3);
+        QCOMPARE(h->celda(2, 3).texto(), QStringLiteral("7"));
+        QCOMPARE(h->celda(1048003, 1).texto(), QStringLiteral("a   b\nc\td"));
+    }
+
+    void libro_de_1200_hojas()
+    {
+        QByteArray hojas, rels;
+        QList<Parte> partes = xlsx({});
+        for (int i = 1; i <= 1200; ++i) {
+            hojas += "<sheet name=\"F" + QByteArray::number(i) + "\" sheetId=\"" + QByteArray::number(i) +
+                     "\" r:id=\"s" + QByteArray::number(i) + "\"/>";
+            rels += "<Relationship Id=\"s" + QByteArray::number(i) +
+                    "\" Type=\"x/worksheet\" Target=\"/xl/worksheets/h" + QByteArray::number(i) + ".xml\"/>";
+            partes.append({QStringLiteral("xl/worksheets/h%1.xml").arg(i),
+                           "<worksheet><sheetData><row r=\"2\"><c r=\"C2\" t=\"inlineStr\"><is><t>c" +
+                               QByteArray::number(i) + "</t></is></c></row></sheetData></worksheet>"});
+        }
+        partes[2].datos = "<Relationships>" + rels + "</Relationships>";
+        partes[3].datos =
+            "<workbook xmlns:r=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships\">"
+            "<sheets>" +
+            hojas + "</sheets></workbook>";
+        auto libro = Libro::abro_datos(zip_de(partes), QStringLiteral("x"));
+        QCOMPARE(libro->hojas(), 1200);
+        QCOMPARE(libro->nombre(1200), QStringLiteral("F1200"));
+        QCOMPARE(libro->hoja(777)->celda(2, 3).texto(), QStringLiteral("c777"));
+        QCOMPARE(libro->hoja(1200)->celda(2, 3).texto(), QStringLiteral("c1200"));
+    }
+
+    void entrada_hostil_data()
+    {
+        QTest::addColumn<QByteArray>("datos");
+        QTest::addColumn<QString>("motivo");
+        QFile f(fixture(QStringLiteral("xlsxwriter.xlsx")));
+        f.open(QIODevice::ReadOnly);
+        const QByteArray bueno = f.readAll();
+        QTest::newRow("zip truncado") << bueno.left(bueno.size() / 2) << "zip";
+        QByteArray corrupto = bueno;
+        for (int i = 600; i < 1400; ++i)
+            corrupto[i] = char(corrupto[i] ^ 0x5a);
+        QTest::newRow("datos comprimidos dañados") << corrupto << "dañad";
+        QTest::newRow("binario cualquiera")
+            << QByteArray("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16) << "no es un libro";
+        QTest::newRow("html") << QByteArray("<html><body><table><tr><td>1</td></tr></table></body></html>")
+                              << "no es un libro";
+        QTest::newRow("documento de texto")
+            << zip_de({{QStringLiteral("mimetype"), "application/vnd.oasis.opendocument.text"}})
+            << "no una hoja de cálculo";
+        QTest::newRow("zip sin libro") << zip_de({{QStringLiteral("a.txt"), "hola"}}) << "no es un libro";
+        QTest::newRow("xml mal formado")
+            << zip_de(xlsx("<row r=\"1\"><c r=\"A1\"><v>1</v></row>")) << "mal formado";
+        QTest::newRow("cadena compartida inexistente")
+            << zip_de(xlsx("<row r=\"1\"><c r=\"A1\" t=\"s\"><v>1</v></c></row>", "<si><t>a</t></si>"))
+            << "texto compartido 1";
+        QTest::newRow("fila absurda")
+            << zip_de(xlsx("<row r=\"1048577\"><c><v>1</v></c></row>")) << "fila inválida";
+        QTest::newRow("columna absurda") << zip_de(xlsx("<row r=\"1\"><c r=\"XFE1\"><v>1</v></c></row>"))
+                                         << "referencia de celda inválida";
+        QTest::newRow("numero invalido")
+            << zip_de(xlsx("<row r=\"1\"><c r=\"A1\"><v>1,5</v></c></row>")) << "número inválido";
+        QTest::newRow("entidades")
+            << zip_de(xlsx("", "",
+                           "<?xml version=\"1.0\"?><!DOCTYPE w [<!ENTITY a \"aaaaaaaaaa\"><!ENTITY b "
+                           "\"&a;&a;&a;&a;&a;&a;&a;&a;&a;&a;\">]><workbook><sheets><sheet name=\"&b;\"/>"
+                           "</sheets></workbook>"))
+            << "DTD";
+        QTest::newRow("entidad externa") << zip_de(xlsx("", "<si><t>&x;</t></si>")) << "mal formado";
+        QTest::newRow("ods columnas repetidas fuera de la hoja")
+            << zip_de(ods("<table:table-row><table:table-cell table:number-columns-repeated=\"20000\" "
+                          "office:value-type=\"float\" office:value=\"1\"/></table:table-row>"))
+            << "fuera de los límites";
+        QTest::newRow("ods demasiadas celdas repetidas")
+            << zip_de(ods(
+                   "<table:table-row table:number-rows-repeated=\"1000000\"><table:table-cell "
+                   "table:number-columns-repeated=\"100\" office:value-type=\"float\" office:value=\"1\"/>"
+                   "</table:table-row>"))
+            << "celdas con datos";
+        QTest::newRow("bomba zip") << zip_de({xlsx({})[0],
+                                              {QStringLiteral("_rels/.rels"), QByteArray(4096, ' ') + "<b/>",
+                                               20'000, "</a>"}})
+                                   << "demasiado grande";
+        QTest::newRow("bomba zip en la hoja")
+            << zip_de(xlsx({}).mid(0, 5) << Parte{QStringLiteral("xl/worksheets/sheet1.xml"),
+                                                  QByteArray(4096, ' ') + "<b/>", 70'000, "</a>"})
+            << "supera";
+        QTest::newRow("csv con comillas sin cerrar") << QByteArray("a,\"b\n") << "comillas";
+        QFile danado(fixture(QStringLiteral("freexl_danado.xls"))); // once overran a buffer inside freexl
+        danado.open(QIODevice::ReadOnly);
+        QTest::newRow("xls dañado") << danado.readAll() << "Excel";
+        QTest::newRow("xls cortado") << QByteArray("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1\0\0", 10) << "xls";
+    }
+    void entrada_hostil()
+    {
+        QFETCH(QByteArray, datos);
+        QFETCH(QString, motivo);
+        const QString e = error_al_leer(datos);
+        QVERIFY2(e.contains(motivo), qPrintable(e));
+    }
+
+    void parte_ausente_no_se_lee_vacia()
+    {
+        try {
+            Libro::abro(fixture(QStringLiteral("parte_ausente.xlsx")));
+            QFAIL("se abrió un libro sin su hoja");
+        } catch (const ErrorLibro& e) {
+            QVERIFY2(e.mensaje().contains(QLatin1String("xl/worksheets/hoja_que_no_esta.xml")),
+                     qPrintable(e.mensaje()));
+        }
+    }
+};
+
+QTEST_GUILESS_MAIN(TestLibro)
+#include "test_libro.moc"
