@@ -15,7 +15,7 @@ namespace {
 
 QStringList guardadas_en_base()
 {
-    return testsupport::rows(*workbench::conn_aduana, QStringLiteral("select codigo, referencia from DUA00007R order by codigo"));
+    return testsupport::rows(*workbench::conn_aduana, QStringLiteral("select codigo, referencia from DUA00007R where codigo in (76, 152) order by codigo"));
 }
 
 void elijo(QComboBox* c, const QString& nombre)
@@ -51,9 +51,9 @@ private slots:
         QTest::addColumn<QString>("muestra");
         QTest::addColumn<QString>("escribo");
         QTest::addColumn<QStringList>("guardadas");
-        QTest::newRow("store") << "BRASIL" << "" << "BRAZIL" << QStringList{"76|BRAZIL"};
+        // The demo data knows BRASIL as BRAZIL.
         QTest::newRow("replace") << "BRASIL" << "BRAZIL" << "BRASILE" << QStringList{"76|BRASILE"};
-        QTest::newRow("another country") << "CHILE" << "" << "CHILI" << QStringList{"76|BRASILE", "152|CHILI"};
+        QTest::newRow("store") << "CHILE" << "" << "CHILI" << QStringList{"76|BRASILE", "152|CHILI"};
         QTest::newRow("clear") << "BRASIL" << "BRASILE" << "" << QStringList{"152|CHILI"};
     }
     void referencias()
