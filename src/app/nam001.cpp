@@ -487,7 +487,7 @@ void Tpanta_nam::busco_en(Tipo t)
         }
     };
     protegido(t == kTexto ? "Busqueda en los textos" : "Busqueda en el indice", [&] {
-        workbench::PausaFilas pausa(filas_aperturas);
+        data::PausaFilas pausa(filas_aperturas);
         filas_aperturas.Clear();
         if (t == kTexto)
             workbench::busco_palabra(*workbench::obj_glosas, p, vigencia->date(), filas_aperturas, avance);

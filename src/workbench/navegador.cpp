@@ -2,8 +2,6 @@
 
 #include "catalog/consultas_arancel.h"
 
-#include <algorithm>
-
 namespace workbench {
 
 QString nivel_superior(const QString& posicion)
@@ -78,19 +76,7 @@ void busco_palabra(catalog::glosas& g, const QString& palabra, const QDate& fech
                    + q.StrQuoted(QLatin1Char('%') + palabra + QLatin1Char('%'), true, true);
     catalog::agrego_vigencia(q.SQL(), fecha);
     q.SQL() << QStringLiteral("order by pos");
-    q.Open();
-    const int total = barra ? q.RecordCount() : 0;
-    int hechas = 0;
-    PausaFilas pausa(filas);
-    while (!q.Eof()) {
-        const QString pos = q.FieldByName(QStringLiteral("pos")).AsString();
-        filas.Add({pos, q.FieldByName(QStringLiteral("descrip")).AsString()}, pos);
-        ++hechas;
-        if (barra && total > 0)
-            barra(std::min(100, int(qint64(hechas) * 100 / total)));
-        q.Next();
-    }
-    q.Close();
+    catalog::filas_de_posiciones(q, QStringLiteral("pos"), QStringLiteral("descrip"), filas, barra);
 }
 
 QString texto_copia(const data::TFilas& filas)
