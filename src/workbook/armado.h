@@ -37,6 +37,21 @@ private:
     std::int64_t* total_libro_;
 };
 
+// Which cell styles show dates, and the date system of the workbook.
+struct Fechas {
+    std::vector<bool> estilo;  // by style index: whether its number format shows a date or a time
+    double desplazamiento = 0; // 1462 days for workbooks dated from 1904
+    // A number in a cell of style `indice`: a date when the style shows one and the number is a
+    // day the spreadsheet can show.
+    void guardo(ArmadoHoja& armado, int fila, int columna, double n, qint64 indice) const;
+};
+
+// Whether a number format shows a date or a time: it has d, m, y, h or s outside quoted text,
+// escaped characters and bracketed colours and conditions ([h], [mm], [ss] count as time).
+bool formato_de_fecha(QStringView f);
+// Whether the built-in number format of that id shows a date or a time.
+bool formato_integrado_de_fecha(int id);
+
 // A workbook whose worksheets were all read when it was opened.
 class LibroLeido : public Libro
 {
@@ -56,7 +71,7 @@ class Paquete;
 std::unique_ptr<Libro> abro_paquete(const QByteArray& datos);
 std::unique_ptr<Libro> abro_xlsx(std::unique_ptr<Paquete> paquete);
 std::unique_ptr<Libro> abro_ods(Paquete& paquete);
-std::unique_ptr<Libro> abro_xls(const QByteArray& datos, const QString& ruta);
+std::unique_ptr<Libro> abro_xls(const QByteArray& datos);
 std::unique_ptr<Libro> abro_csv(const QByteArray& datos, const QString& nombre);
 
 // The serial day of an ISO 8601 date or date and time ("2024-03-15", "2024-03-15T10:30:00.5");

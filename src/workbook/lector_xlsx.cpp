@@ -74,40 +74,6 @@ QHash<QString, Relacion> leo_relaciones(Paquete& p, const QString& parte_rels, c
     return rel;
 }
 
-// Whether a number format shows a date or a time: it has d, m, y, h or s outside quoted text,
-// escaped characters and bracketed colours and conditions ([h], [mm], [ss] count as time).
-bool formato_de_fecha(QStringView f)
-{
-    for (qsizetype i = 0; i < f.size(); ++i) {
-        const char16_t c = f[i].unicode();
-        if (c == u'"') {
-            const qsizetype j = f.indexOf(u'"', i + 1);
-            if (j < 0) return false;
-            i = j;
-        } else if (c == u'\\' || c == u'_' || c == u'*') {
-            ++i;
-        } else if (c == u'[') {
-            const qsizetype j = f.indexOf(u']', i + 1);
-            if (j < 0) return false;
-            const QStringView dentro = f.mid(i + 1, j - i - 1);
-            if (!dentro.isEmpty() &&
-                dentro.toString().toLower().count(dentro[0].toLower()) == dentro.size() &&
-                QStringView(u"hms").contains(dentro[0].toLower()))
-                return true;
-            i = j;
-        } else if (QStringView(u"dDmMyYhHsS").contains(QChar(c))) {
-            return true;
-        }
-    }
-    return false;
-}
-
-bool formato_integrado_de_fecha(int id)
-{
-    return (id >= 14 && id <= 22) || (id >= 27 && id <= 36) || (id >= 45 && id <= 47) ||
-           (id >= 50 && id <= 58);
-}
-
 // Which cell styles (index into cellXfs) show dates.
 std::vector<bool> leo_estilos(Paquete& p, const QString& parte)
 {
@@ -222,8 +188,7 @@ private:
     std::unique_ptr<Paquete> p_;
     QStringList partes_;
     QStringList cadenas_;
-    std::vector<bool> estilo_fecha_;
-    double desplazamiento_fecha_ = 0; // 1462 days for workbooks dated from 1904
+    Fechas fechas_;
     int ultima_ = 0;
     std::shared_ptr<const Hoja> hoja_;
 };
@@ -251,7 +216,7 @@ void LibroXlsx::leo_libro()
             es_libro = true;
         } else if (x.inicio(u"workbookPr")) {
             const QStringView v = x.atributo(u"date1904");
-            if (v == u"1" || v == u"true") desplazamiento_fecha_ = 1462;
+            if (v == u"1" || v == u"true") fechas_.desplazamiento = 1462;
         } else if (x.inicio(u"sheet")) {
             QStringView id;
             for (const auto& a : x.atributos())
@@ -282,7 +247,7 @@ void LibroXlsx::leo_libro()
                     QStringLiteral("El libro está incompleto: falta la parte \"%1\".").arg(r.parte));
             cadenas_ = leo_cadenas(*p_, r.parte);
         } else if (r.tipo == QLatin1String("styles") && p_->existe(r.parte)) {
-            estilo_fecha_ = leo_estilos(*p_, r.parte);
+            fechas_.estilo = leo_estilos(*p_, r.parte);
         }
     }
 }
@@ -410,11 +375,7 @@ void LibroXlsx::guardo_celda(ArmadoHoja& armado, const XmlRapido& x, int fila, i
             armado.texto(fila, columna, qs(*v));
     } else {
         if (!numero_xml(*v, &n)) x.falla(QStringLiteral("número inválido \"%1\"").arg(qs(*v).left(40)));
-        const bool fecha = estilo >= 0 && std::size_t(estilo) < estilo_fecha_.size() && estilo_fecha_[estilo];
-        if (fecha && n >= 0 && n + desplazamiento_fecha_ < 2958466.0)
-            armado.numero(fila, columna, n + desplazamiento_fecha_, Tipo::Fecha);
-        else
-            armado.numero(fila, columna, n);
+        fechas_.guardo(armado, fila, columna, n, estilo);
     }
 }
 

@@ -160,6 +160,49 @@ bool serial_iso(QStringView iso, double* serial)
     return true;
 }
 
+// ---- number formats ----
+
+bool formato_de_fecha(QStringView f)
+{
+    for (qsizetype i = 0; i < f.size(); ++i) {
+        const char16_t c = f[i].unicode();
+        if (c == u'"') {
+            const qsizetype j = f.indexOf(u'"', i + 1);
+            if (j < 0) return false;
+            i = j;
+        } else if (c == u'\\' || c == u'_' || c == u'*') {
+            ++i;
+        } else if (c == u'[') {
+            const qsizetype j = f.indexOf(u']', i + 1);
+            if (j < 0) return false;
+            const QStringView dentro = f.mid(i + 1, j - i - 1);
+            if (!dentro.isEmpty() &&
+                dentro.toString().toLower().count(dentro[0].toLower()) == dentro.size() &&
+                QStringView(u"hms").contains(dentro[0].toLower()))
+                return true;
+            i = j;
+        } else if (QStringView(u"dDmMyYhHsS").contains(QChar(c))) {
+            return true;
+        }
+    }
+    return false;
+}
+
+bool formato_integrado_de_fecha(int id)
+{
+    return (id >= 14 && id <= 22) || (id >= 27 && id <= 36) || (id >= 45 && id <= 47) ||
+           (id >= 50 && id <= 58);
+}
+
+void Fechas::guardo(ArmadoHoja& armado, int fila, int columna, double n, qint64 indice) const
+{
+    const bool fecha = indice >= 0 && quint64(indice) < estilo.size() && estilo[std::size_t(indice)];
+    if (fecha && n >= 0 && n + desplazamiento < SERIAL_MAXIMO)
+        armado.numero(fila, columna, n + desplazamiento, Tipo::Fecha);
+    else
+        armado.numero(fila, columna, n);
+}
+
 // ---- worksheet ----
 
 int Hoja::columnas(int fila) const
@@ -304,19 +347,6 @@ std::shared_ptr<const Hoja> Libro::hoja(int k)
     return leo_hoja(k);
 }
 
-namespace
-{
-
-std::unique_ptr<Libro> abro_segun_contenido(const QByteArray& datos, const QString& nombre,
-                                            const QString& ruta)
-{
-    if (datos.startsWith("PK\x03\x04") || datos.startsWith("PK\x05\x06")) return abro_paquete(datos);
-    if (datos.startsWith("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1")) return abro_xls(datos, ruta);
-    return abro_csv(datos, nombre);
-}
-
-} // namespace
-
 std::unique_ptr<Libro> Libro::abro(const QString& ruta)
 {
     QFile f(ruta);
@@ -329,12 +359,14 @@ std::unique_ptr<Libro> Libro::abro(const QString& ruta)
     const QByteArray datos = f.readAll();
     if (datos.size() != f.size())
         throw ErrorLibro(QStringLiteral("No se pudo leer el archivo: %1").arg(f.errorString()));
-    return abro_segun_contenido(datos, QFileInfo(ruta).completeBaseName(), ruta);
+    return abro_datos(datos, QFileInfo(ruta).completeBaseName());
 }
 
 std::unique_ptr<Libro> Libro::abro_datos(const QByteArray& datos, const QString& nombre)
 {
-    return abro_segun_contenido(datos, nombre, QString());
+    if (datos.startsWith("PK\x03\x04") || datos.startsWith("PK\x05\x06")) return abro_paquete(datos);
+    if (datos.startsWith("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1")) return abro_xls(datos);
+    return abro_csv(datos, nombre);
 }
 
 } // namespace workbook

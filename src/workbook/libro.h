@@ -10,7 +10,7 @@
 //   }
 //
 // The format is recognised by the content of the file, never by its name: Office Open XML
-// (.xlsx, .xlsm), OpenDocument (.ods), legacy Excel (.xls, through freexl) and CSV (comma or
+// (.xlsx, .xlsm), OpenDocument (.ods), legacy Excel 97-2003 (.xls) and CSV (comma or
 // semicolon; UTF-8 with or without byte order mark, else Latin-1).
 //
 // Worksheets, rows and columns count from 1, as the spreadsheet's Worksheets(k) and Cells(row, col).
