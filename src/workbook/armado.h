@@ -20,6 +20,7 @@ public:
     void numero(int fila, int columna, double v, Tipo tipo = Tipo::Numero);
     // An empty text is an empty cell and is not stored.
     void texto(int fila, int columna, const QString& s, Tipo tipo = Tipo::Texto);
+    void texto_utf8(int fila, int columna, std::string_view s, Tipo tipo = Tipo::Texto);
     // The text base[indice]; false when the index is out of range.
     bool texto_base(int fila, int columna, qint64 indice);
     std::shared_ptr<Hoja> termino();
@@ -28,13 +29,17 @@ public:
 
 private:
     void agrego(int fila, int columna, double v, std::uint32_t texto, Tipo tipo);
+    void guardo_propio(int fila, int columna, std::size_t desde, Tipo tipo);
+    void propio(std::uint32_t largo);
 
     std::shared_ptr<Hoja> hoja_;
     int base_;
-    std::vector<std::uint32_t> filas_;
+    std::vector<std::uint32_t> filas_; // the row of each cell, once cells came out of order
     bool ordenada_ = true;
     int ultima_fila_ = 0, ultima_columna_ = 0;
     std::int64_t* total_libro_;
+    QString ultimo_; // the last text stored by texto(), and where it went
+    std::uint32_t ultimo_inicio_ = 0, ultimo_largo_ = 0;
 };
 
 // Which cell styles show dates, and the date system of the workbook.

@@ -118,33 +118,54 @@ QString decodifico(QString s)
     return r;
 }
 
-// The text of a string item (<si> or <is>): plain <t> or rich-text runs <r><t>; phonetic
-// readings (<rPh>) are not part of the text.
-QString texto_de_item(Xml& x, QStringView fin)
+QString qs(std::string_view s)
 {
-    QString s;
-    while (x.siguiente()) {
-        if (x.fin(fin)) break;
-        if (x.inicio(u"rPh") || x.inicio(u"phoneticPr"))
-            x.salto();
-        else if (x.inicio(u"t"))
-            s += x.texto();
+    return QString::fromUtf8(s.data(), qsizetype(s.size()));
+}
+
+// Stored text as a string: "_xHHHH_" escapes decoded where there are any.
+QString texto_guardado(const std::string& s)
+{
+    return s.find("_x") == std::string::npos ? qs(s) : decodifico(qs(s));
+}
+
+void guardo_texto(ArmadoHoja& armado, int fila, int columna, const std::string& s)
+{
+    if (s.find("_x") == std::string::npos)
+        armado.texto_utf8(fila, columna, s);
+    else
+        armado.texto(fila, columna, decodifico(qs(s)));
+}
+
+// The text of a string item (<si> or <is>) appended to `destino`: plain <t> or rich-text runs
+// <r><t>; phonetic readings (<rPh>) are not part of the text.
+void texto_de_item(XmlRapido& x, std::string_view fin, std::string* destino)
+{
+    while (x.siguiente() != XmlRapido::FinDocumento && !x.fin(fin)) {
+        if (x.inicio("t"))
+            x.texto(destino);
+        else if (x.inicio("rPh") || x.inicio("phoneticPr"))
+            x.texto();
     }
-    return decodifico(std::move(s));
 }
 
 QStringList leo_cadenas(Paquete& p, const QString& parte)
 {
     QStringList cadenas;
-    Xml x(p, parte);
-    while (x.siguiente()) {
-        if (x.inicio(u"sst")) {
-            const qint64 unicas = x.atributo(u"uniqueCount").toLongLong();
-            if (unicas > 0 && unicas <= MAX_CADENAS) cadenas.reserve(unicas);
-        } else if (x.inicio(u"si")) {
+    XmlRapido x(p, parte);
+    std::string item;
+    while (x.siguiente() != XmlRapido::FinDocumento) {
+        if (x.inicio("sst")) {
+            const std::string_view u = x.atributo("uniqueCount");
+            qint64 unicas = 0;
+            std::from_chars(u.data(), u.data() + u.size(), unicas);
+            if (unicas > 0) cadenas.reserve(std::min<qint64>(unicas, 1'000'000));
+        } else if (x.inicio("si")) {
             if (cadenas.size() >= MAX_CADENAS)
                 x.falla(QStringLiteral("más de %1 textos compartidos").arg(MAX_CADENAS));
-            cadenas.append(texto_de_item(x, u"si"));
+            item.clear();
+            texto_de_item(x, "si", &item);
+            cadenas.append(texto_guardado(item));
         }
     }
     return cadenas;
@@ -171,6 +192,21 @@ bool referencia(std::string_view r, int* fila, int* columna)
     return f >= 1;
 }
 
+// The kind of value a cell says it holds (its "t").
+enum class Clase { Numero, Compartido, Texto, Error, Booleano, Fecha, EnLinea };
+
+Clase clase_de(std::string_view t)
+{
+    if (t.empty() || t == "n") return Clase::Numero;
+    if (t == "s") return Clase::Compartido;
+    if (t == "str") return Clase::Texto;
+    if (t == "inlineStr") return Clase::EnLinea;
+    if (t == "e") return Clase::Error;
+    if (t == "b") return Clase::Booleano;
+    if (t == "d") return Clase::Fecha;
+    return Clase::Numero;
+}
+
 class LibroXlsx : public Libro
 {
 public:
@@ -182,8 +218,8 @@ protected:
 private:
     void leo_libro();
     std::shared_ptr<Hoja> leo_hoja_de(const QString& nombre, const QString& parte);
-    void guardo_celda(ArmadoHoja& armado, const XmlRapido& x, int fila, int columna, const std::string& t,
-                      int estilo, const std::string* v, const QString* inline_) const;
+    void guardo_celda(ArmadoHoja& armado, const XmlRapido& x, int fila, int columna, Clase clase, int estilo,
+                      bool hay_v, bool hay_en_linea) const;
 
     std::unique_ptr<Paquete> p_;
     QStringList partes_;
@@ -191,6 +227,7 @@ private:
     Fechas fechas_;
     int ultima_ = 0;
     std::shared_ptr<const Hoja> hoja_;
+    std::string valor_, en_linea_; // of the cell being read, kept to reuse their room
 };
 
 void LibroXlsx::leo_libro()
@@ -266,7 +303,6 @@ std::shared_ptr<Hoja> LibroXlsx::leo_hoja_de(const QString& nombre, const QStrin
 {
     ArmadoHoja armado(nombre, cadenas_);
     XmlRapido x(*p_, parte);
-    auto qs = [](std::string_view s) { return QString::fromUtf8(s.data(), qsizetype(s.size())); };
     int fila = 0, columna = 0;
     bool en_datos = false;
     while (x.siguiente() != XmlRapido::FinDocumento) {
@@ -296,85 +332,81 @@ std::shared_ptr<Hoja> LibroXlsx::leo_hoja_de(const QString& nombre, const QStrin
         }
         if (!x.inicio("c")) continue;
 
-        // Copies: the attribute views end with the next token.
-        const std::string ref(x.atributo("r"));
+        // What the tag says is read now: its attribute views end with the next token.
+        const std::string_view ref = x.atributo("r");
         if (ref.empty()) {
             ++columna;
             if (fila == 0) fila = 1;
         } else if (!referencia(ref, &fila, &columna)) {
             x.falla(QStringLiteral("referencia de celda inválida \"%1\"").arg(qs(ref)));
         }
-        const std::string t(x.atributo("t"));
+        const Clase clase = clase_de(x.atributo("t"));
         int estilo = 0;
         const std::string_view s = x.atributo("s");
         std::from_chars(s.data(), s.data() + s.size(), estilo);
 
-        std::string v;
-        QString inline_;
-        bool hay_v = false, hay_inline = false;
+        valor_.clear();
+        en_linea_.clear();
+        bool hay_v = false, hay_en_linea = false;
         while (x.siguiente() != XmlRapido::FinDocumento) {
             if (x.fin("c")) break;
             if (x.inicio("v")) {
-                v = x.texto();
+                x.texto(&valor_);
                 hay_v = true;
             } else if (x.inicio("is")) {
-                std::string item;
-                while (x.siguiente() != XmlRapido::FinDocumento && !x.fin("is")) {
-                    if (x.inicio("t"))
-                        item += x.texto();
-                    else if (x.inicio("rPh") || x.inicio("phoneticPr"))
-                        x.texto(); // phonetic readings are not part of the text
-                }
-                inline_ = decodifico(qs(item));
-                hay_inline = true;
+                texto_de_item(x, "is", &en_linea_);
+                hay_en_linea = true;
             } else if (x.inicio("f") || x.inicio("extLst")) {
                 x.texto(); // the formula itself and extensions
             }
         }
-        guardo_celda(armado, x, fila, columna, t, estilo, hay_v ? &v : nullptr,
-                     hay_inline ? &inline_ : nullptr);
+        guardo_celda(armado, x, fila, columna, clase, estilo, hay_v, hay_en_linea);
     }
     return armado.termino();
 }
 
-void LibroXlsx::guardo_celda(ArmadoHoja& armado, const XmlRapido& x, int fila, int columna,
-                             const std::string& t, int estilo, const std::string* v,
-                             const QString* inline_) const
+void LibroXlsx::guardo_celda(ArmadoHoja& armado, const XmlRapido& x, int fila, int columna, Clase clase,
+                             int estilo, bool hay_v, bool hay_en_linea) const
 {
-    auto qs = [](std::string_view s) { return QString::fromUtf8(s.data(), qsizetype(s.size())); };
-    if (t == "inlineStr") {
-        if (inline_) armado.texto(fila, columna, *inline_);
+    const std::string& v = valor_;
+    if (clase == Clase::EnLinea || !hay_v ||
+        (clase != Clase::Compartido && clase != Clase::Texto && clase != Clase::Error &&
+         v.find_first_not_of(" \t\r\n") == std::string::npos)) {
+        // An inline string, a formula without a stored result, or a formatted empty cell.
+        if (hay_en_linea) guardo_texto(armado, fila, columna, en_linea_);
         return;
     }
     double n = 0;
-    if (!v || (t != "s" && t != "str" && t != "e" && t != "inlineStr" &&
-               v->find_first_not_of(" \t\r\n") == std::string::npos)) {
-        if (inline_) armado.texto(fila, columna, *inline_);
-        return; // a formula without a stored result, or a formatted empty cell
-    }
-    if (t == "s") {
-        if (!numero_xml(*v, &n) || n != std::trunc(n) || !armado.texto_base(fila, columna, qint64(n)))
+    switch (clase) {
+    case Clase::Compartido:
+        if (!numero_xml(v, &n) || n != std::trunc(n) || !armado.texto_base(fila, columna, qint64(n)))
             x.falla(QStringLiteral(
                         "la celda de la fila %1, columna %2 remite al texto compartido %3, que no existe")
                         .arg(fila)
                         .arg(columna)
-                        .arg(qs(*v).left(40)));
-    } else if (t == "str") {
-        armado.texto(fila, columna, decodifico(qs(*v)));
-    } else if (t == "e") {
-        armado.texto(fila, columna, qs(*v), Tipo::Error);
-    } else if (t == "b") {
-        if (!numero_xml(*v, &n) || (n != 0 && n != 1))
-            x.falla(QStringLiteral("valor lógico inválido \"%1\"").arg(qs(*v).left(40)));
+                        .arg(qs(v).left(40)));
+        break;
+    case Clase::Texto:
+        guardo_texto(armado, fila, columna, v);
+        break;
+    case Clase::Error:
+        armado.texto(fila, columna, qs(v), Tipo::Error);
+        break;
+    case Clase::Booleano:
+        if (!numero_xml(v, &n) || (n != 0 && n != 1))
+            x.falla(QStringLiteral("valor lógico inválido \"%1\"").arg(qs(v).left(40)));
         armado.numero(fila, columna, n, Tipo::Booleano);
-    } else if (t == "d") {
+        break;
+    case Clase::Fecha: {
         double serial = 0;
-        if (serial_iso(qs(*v), &serial))
+        if (serial_iso(qs(v), &serial))
             armado.numero(fila, columna, serial, Tipo::Fecha);
         else
-            armado.texto(fila, columna, qs(*v));
-    } else {
-        if (!numero_xml(*v, &n)) x.falla(QStringLiteral("número inválido \"%1\"").arg(qs(*v).left(40)));
+            armado.texto(fila, columna, qs(v));
+        break;
+    }
+    default:
+        if (!numero_xml(v, &n)) x.falla(QStringLiteral("número inválido \"%1\"").arg(qs(v).left(40)));
         fechas_.guardo(armado, fila, columna, n, estilo);
     }
 }
