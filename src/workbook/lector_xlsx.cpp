@@ -332,17 +332,26 @@ std::shared_ptr<Hoja> LibroXlsx::leo_hoja_de(const QString& nombre, const QStrin
         }
         if (!x.inicio("c")) continue;
 
-        // What the tag says is read now: its attribute views end with the next token.
-        const std::string_view ref = x.atributo("r");
+        // What the tag says is read now, in one look at its attributes (the first of a name
+        // counts): their views end with the next token.
+        std::string_view ref, t, s;
+        for (int i = x.atributos() - 1; i >= 0; --i) {
+            const std::string_view n = x.nombre_atributo(i);
+            if (n == "r")
+                ref = x.valor_atributo(i);
+            else if (n == "t")
+                t = x.valor_atributo(i);
+            else if (n == "s")
+                s = x.valor_atributo(i);
+        }
         if (ref.empty()) {
             ++columna;
             if (fila == 0) fila = 1;
         } else if (!referencia(ref, &fila, &columna)) {
             x.falla(QStringLiteral("referencia de celda inválida \"%1\"").arg(qs(ref)));
         }
-        const Clase clase = clase_de(x.atributo("t"));
+        const Clase clase = clase_de(t);
         int estilo = 0;
-        const std::string_view s = x.atributo("s");
         std::from_chars(s.data(), s.data() + s.size(), estilo);
 
         valor_.clear();

@@ -324,6 +324,22 @@ void XmlRapido::texto(std::string* s)
         siguiente();
         return;
     }
+    // Most often plain text follows, then the element's own end tag: taken here in one step.
+    const char* b = buf_.data();
+    if (const void* p = std::memchr(b + pos_, '<', buf_.size() - pos_)) {
+        const std::string_view abierta = pila_.back();
+        const std::size_t i = std::size_t(static_cast<const char*>(p) - b), fin = i + 2 + abierta.size();
+        if (fin < buf_.size() && b[i + 1] == '/' && b[fin] == '>' &&
+            std::string_view(b + i + 2, abierta.size()) == abierta) {
+            decodifico(std::string_view(b + pos_, i - pos_), s);
+            pos_ = fin + 1;
+            pila_.pop();
+            token_ = Fin;
+            nombre_ = local(std::string_view(b + i + 2, fin - i - 2));
+            n_atributos_ = 0;
+            return;
+        }
+    }
     const std::size_t profundidad = pila_.size();
     for (;;) {
         texto_hasta_etiqueta(s);

@@ -32,6 +32,10 @@ public:
     // At Inicio: the raw value of the attribute with that local name (empty when absent). Valid
     // until the next call.
     std::string_view atributo(std::string_view local) const;
+    // At Inicio: the attributes one by one (local name and raw value), valid as atributo's.
+    int atributos() const { return n_atributos_; }
+    std::string_view nombre_atributo(int i) const { return atributos_[i].nombre; }
+    std::string_view valor_atributo(int i) const { return atributos_[i].valor; }
     // At Inicio: the decoded text of the element, children included; leaves the scanner at its Fin.
     std::string texto();
     // The same, appended to `destino`.
