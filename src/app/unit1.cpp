@@ -33,6 +33,8 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace app {
 
 namespace {
@@ -382,7 +384,8 @@ void TForm1::construyo_pagina(int k)
     pan->setObjectName(QStringLiteral("PAN") + nnn);
     pan->setFixedHeight(41);
     auto* lbl = new QLabel(QStringLiteral("Fecha:"), pan);
-    lbl->move(24, 16);
+    lbl->setGeometry(24, 8, 46, 24); // centred on the date field's line
+    lbl->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     auto* fecha = new QLineEdit(pan);
     fecha->setObjectName(QStringLiteral("MaskFecha") + nnn);
     fecha->setInputMask(QStringLiteral("00/00/0000;_"));
@@ -422,8 +425,12 @@ void TForm1::construyo_pagina(int k)
     for (const auto& c : cols)
         headers << QLatin1String(c.caption);
     lv->setHeaderLabels(headers);
+    // The widths were laid out for a small dialog font: a wider font still shows a whole
+    // position, line number and figure.
+    static const char* const muestra[] = {"0000", "", "9999.99.99.99", "", "", "", "99999.999", "99999.99", ""};
     for (int i = 0; i < 9; ++i) {
-        lv->setColumnWidth(i, cols[i].width);
+        const int necesario = lv->fontMetrics().horizontalAdvance(QLatin1String(muestra[i])) + (i == 0 ? 28 : 14);
+        lv->setColumnWidth(i, std::max(cols[i].width, necesario));
         if (cols[i].right)
             lv->headerItem()->setTextAlignment(i, Qt::AlignRight | Qt::AlignVCenter);
     }

@@ -42,6 +42,8 @@ private slots:
         const QString hoy = dia(0);
         const QString fill = QStringLiteral("select * from DUA00007\nwhere desde < '%1' AND hasta > '%1'\norder by nombre")
                                  .arg(hoy);
+        // The demo schema ships the table; an older database does not have it.
+        testsupport::exec(*db, "DROP TABLE DUA00007R");
         data::sql_log_clear();
         data::sql_log_todo(true);
         { TPaises p(db.get()); }

@@ -70,7 +70,9 @@ private slots:
     {
         fresca();
         exec(*db, QString("insert into D0000002 (numero,proveedor) values ('VIEJA',%1)").arg(prov));
-        exec(*db, "insert into D0000003 (factura,item,cantidad) values (1,1,3)");
+        const int vieja = scalar(*db, "select codigo from D0000002 where numero='VIEJA'").toInt();
+        exec(*db, QString("delete from D0000003 where factura<>%1").arg(vieja));
+        exec(*db, QString("insert into D0000003 (factura,item,cantidad) values (%1,1,3)").arg(vieja));
         QVERIFY(!existe_columna(*db, "DUA00189", "factura"));
         { records::factura f(db.get()); }
         for (const char* c : {"monto_d", "tipo_dna", "destinotto", "ordinal"})
@@ -304,6 +306,9 @@ private slots:
         if (engine() != Engine::PostgreSQL)
             QSKIP("Two programs sharing one database is the server's case");
         fresca();
+        // Only the invoices the two programs write.
+        exec(*db, "delete from D0000003");
+        exec(*db, "delete from D0000002");
         { records::factura f(db.get()); } // schema up to date before the two programs start
         constexpr int kFacturas = 6;
         std::latch salida(2);

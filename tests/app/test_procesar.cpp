@@ -1,0 +1,142 @@
+// The main window's import: "Procesar", the pages, "Errores" and "Ingresar", offscreen.
+#include "app/unit1.h"
+#include "testdb.h"
+#include "util/registro.h"
+#include "workbench/conexiones.h"
+#include "workbench/objetos.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTest>
+#include <QTimer>
+#include <QTreeWidget>
+
+
+class TestProcesar : public QObject {
+    Q_OBJECT
+    // Runs f while answering the modal box it opens; returns that box's text.
+    template <class F>
+    QString con_mensaje(F f)
+    {
+        QString texto;
+        QTimer t;
+        t.setInterval(20);
+        QObject::connect(&t, &QTimer::timeout, [&] {
+            for (QWidget* w : QApplication::topLevelWidgets())
+                if (auto* m = qobject_cast<QMessageBox*>(w); m && m->isVisible()) {
+                    texto = m->text();
+                    m->accept();
+                }
+        });
+        t.start();
+        f();
+        return texto;
+    }
+
+    void elijo(app::TForm1& f, const QString& proveedor)
+    {
+        f.proveedores->setCurrentIndex(f.proveedores->findText(proveedor));
+        f.monedas->setCurrentIndex(f.monedas->findText(QStringLiteral("DOLARES AMERICANOS")));
+        f.archivo_excel->setText(testsupport::source_dir() + QStringLiteral("/db/demo/velmora_demo.xlsx"));
+    }
+
+private Q_SLOTS:
+    void init()
+    {
+        testsupport::isolate_settings();
+        testsupport::provision({.demo = true});
+    }
+    void cleanup()
+    {
+        workbench::libero_objetos();
+        workbench::cierro_conexiones();
+    }
+
+    void checksBeforeReading()
+    {
+        app::TForm1 f;
+        QCOMPARE(con_mensaje([&] { f.Button1Click(); }), QStringLiteral("Falta selccionar el proveedor"));
+        f.proveedores->setCurrentIndex(f.proveedores->findText(QStringLiteral("VELMORA TEXTIL S.A.")));
+        QCOMPARE(con_mensaje([&] { f.Button1Click(); }), QStringLiteral("Falta seleccionar el archivo"));
+        f.archivo_excel->setText(QStringLiteral("  /no/existe.xlsx "));
+        QCOMPARE(con_mensaje([&] { f.Button1Click(); }), QStringLiteral("No se encontro el archivo"));
+        QCOMPARE(f.Pag->count(), 0);
+    }
+
+    void pagesAfterProcesar()
+    {
+        app::TForm1 f;
+        QVERIFY(f.proveedores->count() >= 3);
+        elijo(f, QStringLiteral("VELMORA TEXTIL S.A."));
+        f.Button1Click();
+        QCOMPARE(f.Pag->count(), 3);
+        QCOMPARE(f.Pag->tabText(0), QStringLiteral("FV-2026-0101"));
+        QCOMPARE(f.Pag->currentIndex(), 0);
+        QVERIFY(f.barra1->isHidden());
+        for (const char* n : {"PAG001", "PAN001", "MaskFecha001", "Boton001", "Error001", "ListView001", "PAG003"})
+            QVERIFY2(f.findChild<QWidget*>(QLatin1String(n)), n);
+        auto* lv = f.findChild<QTreeWidget*>(QStringLiteral("ListView001"));
+        QCOMPARE(lv->columnCount(), 9);
+        QCOMPARE(lv->headerItem()->text(6), QStringLiteral("Cantidad"));
+        QVERIFY(lv->columnWidth(3) >= 220 && lv->columnWidth(2) >= 90);
+        QCOMPARE(lv->topLevelItemCount(), 4);
+        QTreeWidgetItem* r = lv->topLevelItem(1);
+        QCOMPARE(r->text(0), QStringLiteral("002"));
+        QCOMPARE(r->text(2), QStringLiteral("6205.20.00.00"));
+        QCOMPARE(r->text(5), QStringLiteral("X"));
+        QCOMPARE(r->text(6).trimmed(), QStringLiteral("50.000"));
+        QCOMPARE(r->text(7).trimmed(), QStringLiteral("1250.50"));
+        QCOMPARE(r->textAlignment(6) & Qt::AlignRight, Qt::AlignRight);
+        QVERIFY(!r->icon(0).isNull());
+        QCOMPARE(f.findChild<QLineEdit*>(QStringLiteral("MaskFecha001"))->text(),
+                 QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy")));
+        // Buttons: clean new invoice / blocked invoice / stored invoice.
+        auto boton = [&](const char* n) { return f.findChild<QPushButton*>(QLatin1String(n)); };
+        QVERIFY(boton("Boton001")->isEnabled());
+        QVERIFY(!boton("Error001")->isEnabled());
+        QVERIFY(!boton("Boton002")->isEnabled());
+        QVERIFY(boton("Error002")->isEnabled());
+        QVERIFY(!boton("Boton003")->isEnabled());
+        f.Pag->setCurrentIndex(1);
+        QCOMPARE(con_mensaje([&] { f.Button3Click(); }),
+                 QStringLiteral("Item: 1 - NCM de mercaderia (6205.20.00.00) distinto a NCM del excel "
+                                "(6205.30.00.00)\rItem: 2 - NCM Invalido\rItem: 3 - Pais de Origen Invalido\r"));
+        if (!qEnvironmentVariableIsEmpty("VELMORA_CAPTURA")) {
+            f.resize(1100, 520);
+            f.Pag->setCurrentIndex(1);
+            f.grab().save(qEnvironmentVariable("VELMORA_CAPTURA"));
+        }
+    }
+
+    void ingresarSavesOnceAndOnlyUnderTheCheckedSupplier()
+    {
+        app::TForm1 f;
+        elijo(f, QStringLiteral("VELMORA TEXTIL S.A."));
+        f.Button1Click();
+        auto* boton = f.findChild<QPushButton*>(QStringLiteral("Boton001"));
+        // Another supplier chosen after "Procesar": the page cannot be saved under it.
+        f.proveedores->setCurrentIndex(f.proveedores->findText(QStringLiteral("VELMORA CALZADOS LTDA")));
+        QVERIFY(!boton->isEnabled());
+        f.proveedores->setCurrentIndex(f.proveedores->findText(QStringLiteral("VELMORA TEXTIL S.A.")));
+        QVERIFY(boton->isEnabled());
+        f.findChild<QLineEdit*>(QStringLiteral("MaskFecha001"))->setText(QStringLiteral("03/12/2026"));
+        f.Button2Click(boton);
+        QVERIFY(!boton->isEnabled());
+        QVERIFY(f.Facturas.get_item(0).Existe);
+        QCOMPARE(testsupport::scalar(*workbench::conn_dua,
+                                     QStringLiteral("select count(*) from D0000003 d, D0000002 f where d.factura=f.codigo "
+                                                    "and f.numero='FV-2026-0101'"))
+                     .toInt(),
+                 4);
+        // A new "Procesar" finds it stored.
+        f.Button1Click();
+        QVERIFY(!f.findChild<QPushButton*>(QStringLiteral("Boton001"))->isEnabled());
+    }
+};
+
+QTEST_MAIN(TestProcesar)
+#include "test_procesar.moc"
