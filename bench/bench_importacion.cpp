@@ -1,11 +1,12 @@
 // Times "Procesar" (reading a workbook and preparing every invoice) and "Ingresar" against the data
 // sources "DUA" and "ADUANA" of ODBCINI, as the batch mode runs them.
 //   bench_importacion procesar FILE SUPPLIER
-//     prints "<seconds in bulk> <seconds line by line> <lines> <peak KiB in bulk> <same answers 1|0>":
+//     prints "<seconds in bulk> <seconds line by line> <lines> <peak KiB in bulk> <same answers 1|0>
+//     <processor seconds in bulk>":
 //     the import with the default answers, its peak memory, then the same import with every
 //     question asked one by one of the catalogue objects, and whether both gave the same lines.
 //   bench_importacion ingresar FILE SUPPLIER
-//     prints "<seconds> <lines>": the save of the workbook's first invoice under a number of its own.
+//     prints "<seconds> <lines> <processor seconds>": the save of the workbook's first invoice under a number of its own.
 #include "workbench/conexiones.h"
 #include "workbench/consultas_directas.h"
 #include "workbench/importador.h"
@@ -19,6 +20,15 @@
 #include <sys/resource.h>
 
 namespace {
+
+// Processor seconds of this process (user and system): the share of the wall time that is ours
+// when other work loads the machine.
+double cpu_s()
+{
+    rusage u{};
+    getrusage(RUSAGE_SELF, &u);
+    return u.ru_utime.tv_sec + u.ru_stime.tv_sec + (u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e6;
+}
 
 long pico_kib()
 {
@@ -79,7 +89,9 @@ int main(int argc, char** argv)
         if (a[1] == QLatin1String("procesar")) {
             workbench::Importador bloque;
             workbench::TFacturas fb;
+            const double cpu0 = cpu_s();
             const double tb = procesar(bloque, a[2], prov, fb);
+            const double cpub = cpu_s() - cpu0;
             const long pico = pico_kib();
             int n = 0;
             for (int k = 0; k < fb.Count(); ++k)
@@ -88,7 +100,7 @@ int main(int argc, char** argv)
             directo.usa_consultas(std::make_unique<workbench::ConsultasDirectas>());
             workbench::TFacturas fd;
             const double td = procesar(directo, a[2], prov, fd);
-            std::printf("%.4f %.4f %d %ld %d\n", tb, td, n, pico, lineas(fb) == lineas(fd) ? 1 : 0);
+            std::printf("%.4f %.4f %d %ld %d %.4f\n", tb, td, n, pico, lineas(fb) == lineas(fd) ? 1 : 0, cpub);
         } else {
             workbench::Importador imp;
             workbench::TFacturas fs;
@@ -98,12 +110,14 @@ int main(int argc, char** argv)
             if (!workbench::habilito_botones(f).ingresar)
                 throw workbench::EImportacion(QStringLiteral("the invoice cannot be entered: ") + workbench::texto_errores(f).left(200));
             QElapsedTimer t;
+            const double cpu0 = cpu_s();
             t.start();
             imp.guardo(f, prov,
                        {a[3], QStringLiteral("DOLARES AMERICANOS"), QStringLiteral("FOB"), QStringLiteral("SANTOS"),
                         QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy"))},
                        {});
-            std::printf("%.4f %d\n", t.nsecsElapsed() / 1e9, f.Items.Count());
+            const double s = t.nsecsElapsed() / 1e9;
+            std::printf("%.4f %d %.4f\n", s, f.Items.Count(), cpu_s() - cpu0);
         }
     } catch (const workbench::EImportacion& e) {
         std::fprintf(stderr, "bench_importacion: %s\n", qPrintable(e.mensaje()));

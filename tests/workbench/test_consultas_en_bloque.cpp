@@ -25,7 +25,7 @@ const char* const kFixtureDua[] = {
     // Generic DNI records: one name, several names, a goods' own row beside a generic one, null name,
     // null goods, no position, names differing in case, another supplier.
     "insert into DUA00135 (codigo, mercaderia, nombre, proveedor, posicion) values "
-    "(7001, 0, 'GEN A', :P, '6205.20.00.00'), (7002, 0, 'GEN B1', :P, '6109.10.00.00'), "
+    "(7001, 0, 'GEN A', :P, '6201.40.00.00'), (7002, 0, 'GEN B1', :P, '6109.10.00.00'), "
     "(7003, 0, 'GEN B2', :P, '6109.10.00.00'), (7004, 55, 'PROPIA', :P, '6110.20.00.00'), "
     "(7005, 0, 'GEN C', :P, '6110.20.00.00'), (7006, 0, null, :P, '6203.43.00.00'), "
     "(7007, null, 'GEN NULA', :P, '6204.62.00.00'), (7008, 0, 'GEN E', :P, null), "
@@ -170,16 +170,16 @@ private Q_SLOTS:
         fila("stored invoice, lower case", "factura", "fv-2026-0090", {}, "P", hoy, "0");
         fila("stored invoice, other supplier", "factura", "FV-2026-0090", {}, "O", hoy, "0");
 
-        fila("one generic", "dni", "6205.20.00.00", {}, "P", hoy, "GEN A");
+        fila("one generic", "dni", "6201.40.00.00", {}, "P", hoy, "GEN A");
         fila("two generics", "dni", "6109.10.00.00", {}, "P", hoy, "** Multiples Genericos **");
         fila("generic beside goods' own row", "dni", "6110.20.00.00", {}, "P", hoy, "** Multiples Genericos **");
         fila("generic without a name", "dni", "6203.43.00.00", {}, "P", hoy, "");
         fila("generic with null goods", "dni", "6204.62.00.00", {}, "P", hoy, "GEN NULA");
-        fila("generic, position with a blank", "dni", "6205.20.00.00 ", {}, "P", hoy, "");
+        fila("generic, position with a blank", "dni", "6201.40.00.00 ", {}, "P", hoy, "");
         fila("no position", "dni", "", {}, "P", hoy, "");
         fila("generic of the other supplier", "dni", "6403.99.00.00", {}, "P", hoy, "");
         fila("other supplier's generic", "dni", "6403.99.00.00", {}, "O", hoy, "GEN A");
-        fila("code of a generic", "codigo_dni", "GEN A", "6205.20.00.00", "P", hoy, "7001");
+        fila("code of a generic", "codigo_dni", "GEN A", "6201.40.00.00", "P", hoy, "7001");
         fila("code, other position", "codigo_dni", "GEN A", "6109.10.00.00", "P", hoy, "0");
         fila("code of one of two", "codigo_dni", "GEN B2", "6109.10.00.00", "P", hoy, "7003");
         fila("code of goods' own row", "codigo_dni", "PROPIA", "6110.20.00.00", "P", hoy, "0");
