@@ -22,6 +22,8 @@
 #include <QHeaderView>
 #include <QMessageBox>
 #include <QTreeWidget>
+#include <QElapsedTimer>
+#include <memory>
 #include <QFrame>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -293,7 +295,13 @@ workbench::Progreso progreso(QProgressBar* b1, QProgressBar* b2)
             b2->repaint();
         }
     };
-    p.eventos = [] { QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents); };
+    // Pending events every 50 ms at most: once per line they cost more than the line itself.
+    p.eventos = [reloj = std::make_shared<QElapsedTimer>()] {
+        if (reloj->isValid() && reloj->elapsed() < 50)
+            return;
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+        reloj->start();
+    };
     return p;
 }
 
