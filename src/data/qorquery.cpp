@@ -8,6 +8,7 @@
 #include <QSqlError>
 #include <QSqlField>
 #include <QSqlRecord>
+#include <algorithm>
 #include <cmath>
 
 namespace data {
@@ -555,6 +556,20 @@ QString TQorQuery::StrQuoted(const QString& s, bool, bool) const
     if (m_driver == QLatin1String("MYSQL"))
         v.replace(QLatin1Char('\\'), QLatin1String("\\\\"));
     v.replace(QLatin1Char('\''), QLatin1String("''"));
+    // The SQLite ODBC driver keeps only the low byte of each half of a character outside the basic
+    // plane (an emoji) in a statement's text; such a character goes as its code instead.
+    if (m_driver == QLatin1String("SQLITE") && std::any_of(v.cbegin(), v.cend(), [](QChar c) { return c.isSurrogate(); })) {
+        QString out = QStringLiteral("('");
+        for (qsizetype i = 0; i < v.size(); ++i) {
+            if (v[i].isHighSurrogate() && i + 1 < v.size() && v[i + 1].isLowSurrogate()) {
+                out += QStringLiteral("'||char(%1)||'").arg(QChar::surrogateToUcs4(v[i], v[i + 1]));
+                ++i;
+            } else {
+                out += v[i];
+            }
+        }
+        return out + QStringLiteral("')");
+    }
     return QLatin1Char('\'') + v + QLatin1Char('\'');
 }
 
