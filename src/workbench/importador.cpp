@@ -167,7 +167,9 @@ void Importador::corrijo_origen(TFactura& f, const QVector<int>& lineas, const Q
 
 int Importador::guardo(TFactura& f, int proveedor, const Cabezal& c, const Progreso& p)
 {
-    if (!obj_factura || !obj_mercaderias || !obj_proveedores || !obj_monedas || !conn_dua || !conn_dua->IsConnected())
+    // A connection lost earlier is reopened by the transaction itself.
+    if (!obj_factura || !obj_mercaderias || !obj_proveedores || !obj_monedas || !conn_dua ||
+        (!conn_dua->IsConnected() && !conn_dua->Perdida()))
         throw EImportacion(QStringLiteral("La base de datos DUA no esta disponible"));
     const QDate fecha = QDate::fromString(c.fecha, QStringLiteral("dd/MM/yyyy"));
     if (!fecha.isValid())
