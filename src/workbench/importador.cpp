@@ -1,6 +1,7 @@
 #include "workbench/importador.h"
 
 #include "data/dberror.h"
+#include "data/qorquery.h"
 #include "workbench/conexiones.h"
 #include "workbench/consultas_directas.h"
 #include "workbench/lectura.h"
@@ -43,6 +44,22 @@ QString texto_legible(const workbook::Hoja& h, int fila, int col, bool* legible)
     const workbook::Celda c = h.celda(fila, col);
     *legible = c.tipo != workbook::Tipo::Error;
     return *legible ? sin_nulos(h, fila, col, c.texto()) : QString();
+}
+
+// Two programs saving invoices of one supplier at once must not both create the goods of an
+// article code: each looks the code up and creates it when missing, so the goods step of a save
+// runs alone. The lock is taken before the save's first read and held until it ends.
+void reservo_mercaderias(data::DBConn& conn)
+{
+    data::TQorQuery q(&conn);
+    if (conn.TipoMotor == QLatin1String("POSTGRESQL"))
+        q.SQL() << QStringLiteral("LOCK TABLE D0000004 IN SHARE ROW EXCLUSIVE MODE");
+    else if (conn.TipoMotor == QLatin1String("SQLITE"))
+        // A write as the transaction's first statement waits for the database's one writer.
+        q.SQL() << QStringLiteral("update D0000004 set codigo=codigo where 1=0");
+    else
+        return;
+    q.ExecSQL();
 }
 
 class BarraProgreso : public records::TBarra {
@@ -207,6 +224,7 @@ int Importador::guardo(TFactura& f, int proveedor, const Cabezal& c, const Progr
 
         conn_dua->BeginTransaction();
         en_transaccion = true;
+        reservo_mercaderias(*conn_dua);
         const int n = f.Items.Count();
         for (int i = 0; i < n; ++i) {
             TItem& it = f.Items.get_item(i);
