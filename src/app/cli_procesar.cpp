@@ -93,6 +93,9 @@ struct Opciones {
 
 static int corro(const Opciones& o)
 {
+    // Runs on defaults; says why on the error output, as the window says it in a message.
+    if (const QString problema = util::problema_registro(); !problema.isEmpty())
+        std::fprintf(stderr, "Aviso: %s\n", problema.toUtf8().constData());
     workbench::abro_conexiones();
     if (!workbench::conn_dua->IsConnected() || !workbench::conn_aduana->IsConnected())
         return falla(QStringLiteral("Error: no se pudo abrir la base de datos (") + workbench::estado_conexiones() +
