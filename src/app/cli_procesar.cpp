@@ -125,7 +125,11 @@ static int corro(const Opciones& o)
     QStringList fs;
     for (int k = 0; k < facturas.Count(); ++k) {
         workbench::TFactura& f = facturas.get_item(k);
-        imp.preparo(f, prov);
+        try {
+            imp.preparo(f, prov);
+        } catch (const workbench::EImportacion& e) {
+            return falla(QStringLiteral("Error: ") + e.mensaje(), 2);
+        }
         const workbench::EstadoBotones b = workbench::habilito_botones(f);
         QString extra;
         if (o.ingresar && b.ingresar) {
