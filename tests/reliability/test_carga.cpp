@@ -14,7 +14,10 @@
 
 namespace {
 
-constexpr int kFacturas = 100; // per program
+// Invoices per program; the long run of scripts/test sets more.
+const int kFacturas = qEnvironmentVariableIntValue("VELMORA_CARGA_FACTURAS") > 0
+                          ? qEnvironmentVariableIntValue("VELMORA_CARGA_FACTURAS")
+                          : 100;
 
 struct Linea {
     QString numero;
