@@ -1,5 +1,6 @@
 // VelmoraFact: the invoice importer. Without options it opens the main window; the options run the
 // same rules without a window (for automation and acceptance checks).
+#include "app/cli_arancel.h"
 #include "app/cli_hojas.h"
 #include "app/cli_procesar.h"
 #include "app/reporte_ventanas.h"
@@ -39,6 +40,8 @@ bool sin_ventana(int argc, char** argv)
 
 int main(int argc, char** argv)
 {
+    if (app::pide_cli_arancel(argc, argv))
+        return app::cli_arancel(argc, argv);
     for (int i = 1; i < argc; ++i) {
         if (QByteArray(argv[i]) == "--hojas") {
             QCoreApplication core(argc, argv);

@@ -95,18 +95,6 @@ int numero_de_capitulo(const QString& p)
     return dos.toInt();
 }
 
-// Holds a list's repainting for the life of the guard.
-class SinRepintar {
-public:
-    explicit SinRepintar(data::TFilas& f) : m_f(f) { m_f.BeginUpdate(); }
-    ~SinRepintar() { m_f.EndUpdate(); }
-    SinRepintar(const SinRepintar&) = delete;
-    SinRepintar& operator=(const SinRepintar&) = delete;
-
-private:
-    data::TFilas& m_f;
-};
-
 } // namespace
 
 QString glosas::cargo_glosas_y_aperturas(const QString& posicion, data::TFilas& glosas, data::TFilas& lista_aperturas,
@@ -121,7 +109,7 @@ QString glosas::cargo_glosas_y_aperturas(const QString& posicion, data::TFilas& 
     if (cap != capitulo)
         cargo_capitulo(cap, fecha);
 
-    SinRepintar pausa(lista_aperturas);
+    data::PausaFilas pausa(lista_aperturas);
     lista_aperturas.Clear();
     const TApertura* nodo = Aperturas.Posicion_existe(p);
     if (!nodo)

@@ -37,6 +37,18 @@ public:
     virtual void EndUpdate() {}
 };
 
+// Holds a list's painting while it lives (also when an error ends the filling early).
+class PausaFilas {
+public:
+    explicit PausaFilas(data::TFilas& f) : m_f(f) { m_f.BeginUpdate(); }
+    ~PausaFilas() { m_f.EndUpdate(); }
+    PausaFilas(const PausaFilas&) = delete;
+    PausaFilas& operator=(const PausaFilas&) = delete;
+
+private:
+    data::TFilas& m_f;
+};
+
 class TListaMemoria : public TLista {
 public:
     struct Entrada {

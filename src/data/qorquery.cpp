@@ -434,6 +434,24 @@ TFieldDef TQorQuery::FieldDef(int i) const
     return m_defs[i];
 }
 
+namespace {
+
+// Where a word of the statement starts, outside its quoted literals (a searched word such as
+// "BORDER" must not cut the statement); -1 when it is not there.
+int fuera_de_literales(const QString& t, QLatin1String palabra)
+{
+    bool en_literal = false;
+    for (int i = 0; i < t.size(); ++i) {
+        if (t.at(i) == QLatin1Char('\''))
+            en_literal = !en_literal;
+        else if (!en_literal && QStringView(t).mid(i).startsWith(palabra, Qt::CaseInsensitive))
+            return i;
+    }
+    return -1;
+}
+
+} // namespace
+
 QString TQorQuery::cuento_registros() const
 {
     // The statement's lines as one text end with CR LF each, as the engines' statement lists give them.
@@ -453,7 +471,7 @@ QString TQorQuery::cuento_registros() const
         cuenta = QStringLiteral("select count(") + expr + QStringLiteral(") ") + (fr >= 0 ? t.mid(fr) : QString());
     } else {
         QString v = u;
-        const int o = v.indexOf(QLatin1String("ORDER"));
+        const int o = fuera_de_literales(v, QLatin1String("ORDER"));
         if (o >= 0)
             v = v.left(o);
         cuenta = QStringLiteral("select count(*) from (") + v + QStringLiteral(")");
@@ -461,7 +479,7 @@ QString TQorQuery::cuento_registros() const
         if (m_driver == QLatin1String("POSTGRESQL"))
             cuenta += QStringLiteral(" AS cuenta");
     }
-    const int o = cuenta.indexOf(QLatin1String("ORDER"), 0, Qt::CaseInsensitive);
+    const int o = fuera_de_literales(cuenta, QLatin1String("ORDER"));
     if (o >= 0)
         cuenta = cuenta.left(o);
     return cuenta;

@@ -16,7 +16,11 @@ enum TFieldType {
     ftMemo,
     ftWord,
     ftTime,
-    ftLargeint
+    ftLargeint,
+    // Types of report dataset fields.
+    ftExtended,
+    ftTimeStamp,
+    ftGraphic
 };
 
 } // namespace data

@@ -170,6 +170,8 @@ private Q_SLOTS:
                                   << "select count(DISTINCT PAIS)  from D0000007";
         QTest::newRow("group by") << "select pais, count(*) from D0000007\ngroup by pais order by pais"
                                   << "select count(*) from (SELECT PAIS, COUNT(*) FROM D0000007 GROUP BY PAIS )";
+        QTest::newRow("order inside a literal stays") << "select * from D0000032 where descrip like '%BORDER%'\norder by pos"
+                                                      << "select count(*)  from D0000032 where descrip like '%BORDER%' ";
         QTest::newRow("line breaks removed") << "select *\nfrom D0000007\nwhere pais=76"
                                              << "select count(*)  from D0000007 where pais=76";
     }

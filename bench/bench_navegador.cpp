@@ -1,0 +1,105 @@
+// Times what a user of the tariff browser waits for, on the real window (offscreen) against the
+// "ADUANA" data source of ODBCINI (load a full-size tariff into it first): a position search in the
+// chapter shown, a search that changes chapter, a text search over all texts, an index search.
+// Prints one line per step: "bench <name> <engine> <median> ms", then what the last run found.
+//   bench_navegador [--runs N] [--posicion 8471.30.12.00] [--otra 0101.21.00.00] [--palabra MAQUINAS]
+#include "app/nam001.h"
+#include "workbench/conexiones.h"
+#include "workbench/objetos.h"
+
+#include <QApplication>
+#include <QButtonGroup>
+#include <QCommandLineParser>
+#include <QElapsedTimer>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTreeWidget>
+#include <algorithm>
+#include <cstdio>
+#include <functional>
+#include <vector>
+
+namespace {
+
+int g_runs = 5;
+QString g_motor;
+
+void mido(const char* nombre, const std::function<void()>& preparo, const std::function<QString()>& paso)
+{
+    std::vector<double> ms;
+    QString resultado;
+    for (int i = 0; i < g_runs; ++i) {
+        preparo();
+        QElapsedTimer t;
+        t.start();
+        resultado = paso();
+        QApplication::processEvents(); // the window painted with its results
+        ms.push_back(t.nsecsElapsed() / 1e6);
+    }
+    std::sort(ms.begin(), ms.end());
+    std::printf("bench %s %s %.2f ms\n", nombre, qPrintable(g_motor), ms[ms.size() / 2]);
+    std::printf("#   %s\n", qPrintable(resultado));
+    std::fflush(stdout);
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    QCommandLineParser p;
+    p.addOptions({{"runs", "runs per step", "n", "5"},
+                  {"posicion", "position searched", "pos", "8471.30.12.00"},
+                  {"otra", "position of another chapter", "pos", "0101.21.00.00"},
+                  {"palabra", "word of the text and index searches", "w", "MAQUINAS"}});
+    p.process(app);
+    g_runs = std::max(1, p.value("runs").toInt());
+
+    workbench::abro_conexiones();
+    if (!workbench::conn_aduana || !workbench::conn_aduana->IsConnected()) {
+        std::fprintf(stderr, "bench_navegador: cannot open ADUANA\n");
+        return 1;
+    }
+    g_motor = workbench::conn_aduana->TipoMotor.toLower();
+    workbench::crear_objetos();
+
+    app::Tpanta_nam w;
+    w.show();
+    QApplication::processEvents();
+    const QString pos = p.value("posicion");
+    const QString otra = p.value("otra");
+    const QString palabra = p.value("palabra");
+    const auto filas = [&](const char* que) {
+        return QStringLiteral("%1: %2 texts, %3 rows").arg(w.texto_posicion()).arg(w.glosa->topLevelItemCount())
+            .arg(w.aperturas->topLevelItemCount()) + QLatin1String(que);
+    };
+    const auto por_posicion = [&] {
+        if (w.tipo_elegido() != app::Tpanta_nam::kPosicion)
+            w.tipos->button(app::Tpanta_nam::kPosicion)->click();
+    };
+
+    mido("position_search", [&] { por_posicion(); w.pongo_posicion(pos); w.Button3->click(); w.pongo_posicion(pos); },
+         [&] { w.Button3->click(); return filas(""); });
+    mido("chapter_change", [&] { por_posicion(); w.pongo_posicion(otra); w.Button3->click(); w.pongo_posicion(pos); },
+         [&] { w.Button3->click(); return filas(""); });
+    mido("text_search", [&] { w.tipos->button(app::Tpanta_nam::kTexto)->click(); w.palabra->setText(palabra); },
+         [&] { w.Button3->click(); return filas(" found"); });
+    mido("index_search", [&] { w.tipos->button(app::Tpanta_nam::kIndice)->click(); w.palabra->setText(palabra); },
+         [&] { w.Button3->click(); return filas(" found"); });
+    mido("open_from_results", [&] {
+        w.tipos->button(app::Tpanta_nam::kTexto)->click();
+        w.palabra->setText(palabra);
+        w.Button3->click();
+        w.aperturas->setCurrentItem(w.aperturas->topLevelItem(w.aperturas->topLevelItemCount() / 2));
+    }, [&] {
+        w.aperturas1DblClick();
+        return filas("");
+    });
+
+    w.close();
+    workbench::libero_objetos();
+    workbench::cierro_conexiones();
+    return 0;
+}

@@ -1,0 +1,208 @@
+#include "app/cli_arancel.h"
+
+#include "catalog/ob_aperturas.h"
+#include "catalog/ob_arancel.h"
+#include "catalog/ob_glosas.h"
+#include "catalog/obj_uvf.h"
+#include "data/dbobj.h"
+#include "util/errores.h"
+
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QRegularExpression>
+#include <cstdio>
+#include <exception>
+
+namespace app {
+
+namespace {
+
+void error_linea(const QString& texto)
+{
+    std::fprintf(stderr, "%s\n", qPrintable(QString(texto).replace(QLatin1Char('\r'), QLatin1Char(' '))));
+}
+
+// Error boxes of the layers below become lines on stderr; the first one is kept for the exit.
+class ErroresEnConsola : public util::ErrorReporter {
+public:
+    void muestro_error(const QString& formulario, const QString& descripcion, const std::optional<QString>& error,
+                       const QString& otros) override
+    {
+        error_linea(util::texto_muestro_error(formulario, descripcion, error, otros).replace(QLatin1Char('\n'), QLatin1Char(' ')));
+        hubo = true;
+    }
+    void muestro_mensaje_error(const QString& texto) override
+    {
+        error_linea(texto);
+        hubo = true;
+    }
+    bool hubo = false;
+};
+
+// Qt's own notices (fonts, runtime folders) would mix with the one line the caller reads.
+void sin_avisos(QtMsgType tipo, const QMessageLogContext&, const QString& texto)
+{
+    if (tipo == QtCriticalMsg || tipo == QtFatalMsg)
+        error_linea(texto);
+}
+
+const char* kUso = "uso: VelmoraFact --arancel POSICION [--apertura TEXTO] [--vigencia dd/MM/yyyy] --pdf ARCHIVO";
+
+} // namespace
+
+bool pide_cli_arancel(int argc, char** argv)
+{
+    for (int i = 1; i < argc; ++i)
+        if (QByteArray(argv[i]) == "--arancel")
+            return true;
+    return false;
+}
+
+QString posicion_de_texto(const QString& texto)
+{
+    static const QRegularExpression forma(QStringLiteral("^\\d{2,4}(\\.\\d{0,2}){0,3}\\.?$|^\\d{2,10}$"));
+    const QString t = texto.trimmed();
+    if (!forma.match(t).hasMatch())
+        return {};
+    QString digitos = t;
+    digitos.remove(QLatin1Char('.'));
+    // With points, each group is padded to its width as the masked field shows it.
+    if (t.contains(QLatin1Char('.'))) {
+        const QStringList g = t.split(QLatin1Char('.'));
+        if (g.at(0).size() != 4)
+            return {};
+        digitos.clear();
+        const int anchos[] = {4, 2, 2, 2};
+        for (int i = 0; i < 4; ++i)
+            digitos += g.value(i).leftJustified(anchos[i], QLatin1Char(' '));
+    }
+    digitos = digitos.leftJustified(10, QLatin1Char(' '));
+    return digitos.left(4) + QLatin1Char('.') + digitos.mid(4, 2) + QLatin1Char('.') + digitos.mid(6, 2) +
+           QLatin1Char('.') + digitos.mid(8, 2);
+}
+
+bool busco_posicion(catalog::glosas& glosas, catalog::apertura& aperturas, catalog::arancel& arancel,
+                    catalog::TUvf& uvf, const QString& posicion, const QString& apertura, const QDate& vigencia,
+                    report::TDatosImpresionArancel& datos, QString& motivo)
+{
+    data::TFilasMemoria textos, hijos;
+    const QString mostrada = glosas.cargo_glosas_y_aperturas(posicion, textos, hijos, vigencia);
+    // The masked field shows the position found; nothing found leaves it empty.
+    datos.posicion = posicion_de_texto(mostrada);
+    if (datos.posicion.isEmpty())
+        datos.posicion = mostrada.isEmpty() ? QStringLiteral("    .  .  .  ") : mostrada;
+    data::TListaMemoria lista;
+    aperturas.cargo_aperturas(datos.posicion, lista, vigencia);
+    if (apertura.isEmpty()) {
+        lista.SetItemIndex(lista.Count() > 0 ? 0 : -1);
+    } else {
+        const int i = lista.Textos().indexOf(apertura);
+        if (i < 0) {
+            motivo = QStringLiteral("La posicion %1 no tiene la apertura %2 vigente al %3")
+                         .arg(posicion.trimmed(), apertura, vigencia.toString(QStringLiteral("dd/MM/yyyy")));
+            return false;
+        }
+        lista.SetItemIndex(i);
+    }
+    datos.apertura = lista.TextoSeleccionado();
+    datos.vigencia = vigencia;
+    if (!arancel.cargo(datos.posicion, datos.apertura, vigencia)) {
+        motivo = QStringLiteral("La posicion %1 no tiene tasas vigentes al %2")
+                     .arg(posicion.trimmed(), vigencia.toString(QStringLiteral("dd/MM/yyyy")));
+        return false;
+    }
+    if (aperturas.cargo(datos.posicion, datos.apertura, vigencia)) {
+        using T = report::TDatosImpresionArancel;
+        datos.aec = T::tasa(arancel.aec);
+        datos.extra = T::tasa(arancel.extra_zona);
+        datos.merco = T::tasa(arancel.intra_zona);
+        datos.tciz = T::tasa(arancel.consularIZ);
+        datos.tcez = T::tasa(arancel.consularEZ);
+        datos.iva = T::tasa(aperturas.iva);
+        datos.uvf = QString::number(arancel.uvf) + QStringLiteral(" - ") + uvf.doy_nombre(arancel.uvf);
+    }
+    datos.glosas.clear();
+    for (int i = 0; i < textos.Count(); ++i)
+        datos.glosas.push_back(textos.Columnas(i));
+    return true;
+}
+
+int cli_arancel(int argc, char** argv)
+{
+    // No window is ever shown: the PDF writer needs fonts, not a display.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    qInstallMessageHandler(sin_avisos);
+    QGuiApplication app(argc, argv);
+    QString posicion, apertura, vigencia_texto, pdf;
+    const QStringList args = QCoreApplication::arguments();
+    for (int i = 1; i < args.size(); ++i) {
+        const QString& a = args.at(i);
+        QString* destino = a == QLatin1String("--arancel")   ? &posicion
+                           : a == QLatin1String("--apertura") ? &apertura
+                           : a == QLatin1String("--vigencia") ? &vigencia_texto
+                           : a == QLatin1String("--pdf")      ? &pdf
+                                                              : nullptr;
+        if (!destino || i + 1 >= args.size()) {
+            error_linea(QString::fromLatin1(kUso));
+            return 2;
+        }
+        *destino = args.at(++i);
+    }
+    const QString pos = posicion_de_texto(posicion);
+    if (pos.isEmpty() || pdf.isEmpty()) {
+        error_linea(pos.isEmpty() && !posicion.isEmpty() ? QStringLiteral("Posicion invalida: %1").arg(posicion)
+                                                         : QString::fromLatin1(kUso));
+        return 2;
+    }
+    QDate vigencia = QDate::currentDate();
+    if (!vigencia_texto.isEmpty()) {
+        vigencia = QDate::fromString(vigencia_texto, QStringLiteral("dd/MM/yyyy"));
+        if (!vigencia.isValid()) {
+            error_linea(QStringLiteral("Fecha de vigencia invalida (dd/MM/yyyy): %1").arg(vigencia_texto));
+            return 2;
+        }
+    }
+
+    ErroresEnConsola errores;
+    util::ErrorReporter* anterior = util::instalo_reporter(&errores);
+    report::TReporteFr3::permito_abrir(false);
+    int rc = 2;
+    try {
+        data::TDBParameters p;
+        p.Alias = QStringLiteral("ADUANA");
+        data::DBConn aduana;
+        if (!aduana.Connect(p, QString())) {
+            error_linea(QStringLiteral("No se pudo abrir la base de datos ADUANA"));
+        } else {
+            catalog::glosas glosas(&aduana);
+            catalog::apertura aperturas(&aduana);
+            catalog::arancel arancel(&aduana, aduana.TipoMotor);
+            catalog::TUvf uvf(&aduana, false);
+            report::TDatosImpresionArancel datos;
+            QString motivo;
+            if (!busco_posicion(glosas, aperturas, arancel, uvf, pos, apertura, vigencia, datos, motivo)) {
+                error_linea(motivo);
+                rc = 1;
+            } else {
+                // Templates are kept where the program keeps them: the store of "DUA" when it has one.
+                p.Alias = QStringLiteral("DUA");
+                data::DBConn dua;
+                dua.Connect(p, QString());
+                report::creo_obj_reporte(&dua);
+                report::TReporteFr3& r = report::doy_obj_reporte();
+                report::imprimo_arancel(r, datos, pdf);
+                rc = r.exportado && !errores.hubo ? 0 : 2;
+                report::libero_obj_reporte();
+            }
+        }
+    } catch (const std::exception& e) {
+        error_linea(QString::fromUtf8(e.what()));
+        report::libero_obj_reporte();
+        rc = 2;
+    }
+    util::instalo_reporter(anterior);
+    return rc;
+}
+
+} // namespace app

@@ -1,0 +1,92 @@
+#include "workbench/navegador.h"
+
+#include "catalog/consultas_arancel.h"
+
+namespace workbench {
+
+QString nivel_superior(const QString& posicion)
+{
+    int ultima = -1; // last significant character, 0-based
+    for (int i = posicion.size() - 1; i >= 0; --i) {
+        const QChar c = posicion.at(i);
+        if (c != QLatin1Char(' ') && c != QLatin1Char('.') && c != QLatin1Char('0')) {
+            ultima = i;
+            break;
+        }
+    }
+    if (ultima <= 0)
+        return {};
+    QString arriba = posicion.left(ultima);
+    if (arriba.size() == 3)
+        arriba.chop(1); // a heading's first digits: back to the chapter
+    if (arriba.size() == 1)
+        return {};
+    return arriba;
+}
+
+QString formato_tasa(double tasa) { return QStringLiteral("%1 %").arg(tasa, 5, 'f', 2); }
+
+QString formato_uvf(int codigo, const QString& nombre)
+{
+    return QString::number(codigo) + QStringLiteral(" - ") + nombre;
+}
+
+bool hay_notas(const QString& posicion)
+{
+    return posicion.size() >= 2 && posicion.at(0) != QLatin1Char(' ') && posicion.at(1) != QLatin1Char(' ');
+}
+
+QString prefijo_texto(const QString& posicion)
+{
+    QString p = posicion.left(13);
+    while (!p.isEmpty() && (p.back() == QLatin1Char(' ') || p.back() == QLatin1Char('.')))
+        p.chop(1);
+    return p.trimmed();
+}
+
+QStringList texto_arancel(catalog::glosas& g, const QString& prefijo, const QDate& fecha)
+{
+    data::TQorQuery& q = g.cons;
+    q.Close();
+    q.SQL().clear();
+    q.SQL() << QStringLiteral("select * from D0000032")
+            << QStringLiteral("where pos like ") + q.StrQuoted(prefijo + QLatin1Char('%'), true, true);
+    catalog::agrego_vigencia(q.SQL(), fecha);
+    QStringList memo;
+    q.Open();
+    while (!q.Eof()) {
+        const QString descrip = q.FieldByName(QStringLiteral("descrip")).AsString();
+        const QString pos = q.FieldByName(QStringLiteral("item")).AsInteger() == 1
+                                ? q.FieldByName(QStringLiteral("pos")).AsString().leftJustified(13, QLatin1Char(' '))
+                                : QString(13, QLatin1Char(' '));
+        memo << pos + QLatin1Char(' ') + descrip;
+        q.Next();
+    }
+    q.Close();
+    return memo;
+}
+
+void busco_palabra(catalog::glosas& g, const QString& palabra, const QDate& fecha, data::TFilas& filas,
+                   const catalog::indice::Progreso& barra)
+{
+    data::TQorQuery& q = g.cons;
+    q.Close();
+    q.SQL().clear();
+    q.SQL() << QStringLiteral("select * from D0000032 where descrip like ")
+                   + q.StrQuoted(QLatin1Char('%') + palabra + QLatin1Char('%'), true, true);
+    catalog::agrego_vigencia(q.SQL(), fecha);
+    q.SQL() << QStringLiteral("order by pos");
+    catalog::filas_de_posiciones(q, QStringLiteral("pos"), QStringLiteral("descrip"), filas, barra);
+}
+
+QString texto_copia(const data::TFilas& filas)
+{
+    QString texto;
+    for (int i = 0; i < filas.Count(); ++i) {
+        const QStringList c = filas.Columnas(i);
+        texto += QLatin1Char('\'') + c.value(0) + QLatin1Char('\t') + c.value(1) + QStringLiteral("\r\n");
+    }
+    return texto;
+}
+
+} // namespace workbench

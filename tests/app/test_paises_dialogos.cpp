@@ -1,0 +1,131 @@
+// The country reference dialog and the origin picker on the demo countries, offscreen.
+#include "app/formrefpais.h"
+#include "app/unit2.h"
+#include "recorder.h"
+#include "testdb.h"
+#include "workbench/conexiones.h"
+#include "workbench/objetos.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QtTest>
+
+namespace {
+
+QStringList guardadas_en_base()
+{
+    return testsupport::rows(*workbench::conn_aduana, QStringLiteral("select codigo, referencia from DUA00007R where codigo in (76, 152) order by codigo"));
+}
+
+void elijo(QComboBox* c, const QString& nombre)
+{
+    const int i = c->findText(nombre);
+    QVERIFY2(i >= 0, qPrintable(nombre));
+    c->setCurrentIndex(i);
+}
+
+} // namespace
+
+class TestPaisesDialogos : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase()
+    {
+        testsupport::isolate_settings();
+        testsupport::provision({.demo = true});
+        workbench::abro_conexiones();
+        workbench::crear_objetos();
+    }
+    void cleanupTestCase()
+    {
+        workbench::libero_objetos();
+        workbench::cierro_conexiones();
+    }
+
+    // Store, show, replace, discard an unsaved word, clear.
+    void referencias_data()
+    {
+        QTest::addColumn<QString>("pais");
+        QTest::addColumn<QString>("muestra");
+        QTest::addColumn<QString>("escribo");
+        QTest::addColumn<QStringList>("guardadas");
+        // The demo data knows BRASIL as BRAZIL.
+        QTest::newRow("replace") << "BRASIL" << "BRAZIL" << "BRASILE" << QStringList{"76|BRASILE"};
+        QTest::newRow("store") << "CHILE" << "" << "CHILI" << QStringList{"76|BRASILE", "152|CHILI"};
+        QTest::newRow("clear") << "BRASIL" << "BRASILE" << "" << QStringList{"152|CHILI"};
+    }
+    void referencias()
+    {
+        QFETCH(QString, pais);
+        QFETCH(QString, muestra);
+        QFETCH(QString, escribo);
+        QFETCH(QStringList, guardadas);
+        testsupport::ErrorRecorder errores;
+        app::TfrmRefPaises d;
+        d.show();
+        QCOMPARE(d.windowTitle(), QStringLiteral("Referencias de Paises"));
+        QCOMPARE(d.paises->currentIndex(), -1);
+        QVERIFY(d.referencia->text().isEmpty());
+        QVERIFY(d.paises->findText(QStringLiteral("URUGUAY")) >= 0);
+
+        // A word typed for another country is discarded by the choice.
+        elijo(d.paises, QStringLiteral("URUGUAY"));
+        d.referencia->setText(QStringLiteral("ORIENTAL"));
+        elijo(d.paises, pais);
+        QCOMPARE(d.referencia->text(), muestra);
+
+        d.referencia->setText(escribo);
+        d.BitBtn1->click();
+        QCOMPARE(d.result(), int(QDialog::Accepted));
+        QCOMPARE(guardadas_en_base(), guardadas);
+        QCOMPARE(errores.shown, QStringList());
+    }
+
+    void referenciaSinPais()
+    {
+        testsupport::ErrorRecorder errores;
+        const QStringList antes = guardadas_en_base();
+        app::TfrmRefPaises d;
+        d.show();
+        d.referencia->setText(QStringLiteral("PALABRA"));
+        d.BitBtn1->click();
+        QCOMPARE(errores.shown, QStringList{QStringLiteral("Falta seleccionar el pais")});
+        QVERIFY(d.isVisible());
+        QCOMPARE(d.result(), int(QDialog::Rejected));
+        QCOMPARE(guardadas_en_base(), antes);
+
+        // "Cancelar" stores nothing.
+        elijo(d.paises, QStringLiteral("PERU"));
+        d.referencia->setText(QStringLiteral("PEROU"));
+        d.BitBtn2->click();
+        QCOMPARE(d.result(), int(QDialog::Rejected));
+        QCOMPARE(guardadas_en_base(), antes);
+    }
+
+    void origen()
+    {
+        testsupport::ErrorRecorder errores;
+        app::TfrmPaises d;
+        d.show();
+        QCOMPARE(d.windowTitle(), QStringLiteral("Seleccionar Pais de Origen"));
+        QVERIFY(d.paises->count() > 1);
+
+        d.elijo(QStringLiteral("NO ES UN PAIS"));
+        QCOMPARE(d.pais_elegido(), QString());
+        d.BitBtn1->click();
+        QCOMPARE(errores.shown, QStringList{QStringLiteral("Falta seleccionar el pais de origen")});
+        QCOMPARE(d.result(), int(QDialog::Rejected));
+        QVERIFY(d.isVisible());
+
+        d.elijo(QStringLiteral("PARAGUAY"));
+        QCOMPARE(d.pais_elegido(), QStringLiteral("PARAGUAY"));
+        d.BitBtn1->click();
+        QCOMPARE(d.result(), int(QDialog::Accepted));
+        QCOMPARE(errores.shown.size(), 1);
+    }
+};
+
+QTEST_MAIN(TestPaisesDialogos)
+#include "test_paises_dialogos.moc"

@@ -1,0 +1,218 @@
+// The tariff print of a demo position, read back from the PDF; the line cuts; the pages of a long
+// print; the command line on the real program.
+#include "app/cli_arancel.h"
+#include "catalog/ob_aperturas.h"
+#include "catalog/ob_arancel.h"
+#include "catalog/ob_glosas.h"
+#include "catalog/obj_uvf.h"
+#include "recorder.h"
+#include "report/unit61.h"
+#include "testdb.h"
+#include "util/registro.h"
+
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QtTest>
+
+using namespace report;
+
+namespace {
+
+QString pdf_a_texto(const QString& ruta)
+{
+    QProcess p;
+    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), ruta, QStringLiteral("-")});
+    p.waitForFinished(-1);
+    return QString::fromUtf8(p.readAllStandardOutput());
+}
+
+// The PDF's text with runs of blanks made one, so that layout columns compare as words.
+QString simple(const QString& t) { return QString(t).replace(QRegularExpression(QStringLiteral("[ \\t]+")), QStringLiteral(" ")); }
+
+} // namespace
+
+class TestImpresionArancel : public QObject {
+    Q_OBJECT
+    std::unique_ptr<data::DBConn> aduana;
+    QTemporaryDir tmp;
+    const QDate hoy = QDate::currentDate();
+
+    TDatosImpresionArancel busco(const QString& posicion, const QString& apertura)
+    {
+        catalog::glosas g(aduana.get());
+        catalog::apertura ap(aduana.get());
+        catalog::arancel ar(aduana.get(), aduana->TipoMotor);
+        catalog::TUvf uvf(aduana.get(), false);
+        TDatosImpresionArancel d;
+        QString motivo;
+        if (!app::busco_posicion(g, ap, ar, uvf, posicion, apertura, hoy, d, motivo))
+            qWarning("%s", qPrintable(motivo));
+        return d;
+    }
+
+private slots:
+    void initTestCase()
+    {
+        testsupport::isolate_settings();
+        TReporteFr3::permito_abrir(false);
+        testsupport::Provision demo;
+        demo.demo = true;
+        testsupport::provision(demo);
+        aduana = testsupport::connect(QStringLiteral("ADUANA"));
+    }
+    void cleanupTestCase()
+    {
+        libero_obj_reporte();
+        aduana.reset();
+    }
+
+    void posicion_demo_impresa()
+    {
+        const TDatosImpresionArancel d = busco(QStringLiteral("8471.30.19.00"), QStringLiteral("01"));
+        QCOMPARE(d.posicion, QStringLiteral("8471.30.19.00"));
+        QCOMPARE(d.aec, QStringLiteral("16.00 %"));
+        QCOMPARE(d.extra, QStringLiteral("12.50 %"));
+        QCOMPARE(d.merco, QStringLiteral(" 0.00 %"));
+        QCOMPARE(d.iva, QStringLiteral("22.00 %"));
+        QVERIFY(d.uvf.startsWith(QStringLiteral("11 - ")));
+        QVERIFY(d.glosas.size() >= 5);
+
+        // The program's work directory setting is the output folder.
+        util::Registro reg;
+        QVERIFY(reg.abrir(QStringLiteral("Software\\Tarvena\\") + util::nombre_programa().toUpper() +
+                              QStringLiteral("\\CFG\\VAN"),
+                          true));
+        reg.escribir(QStringLiteral("temporal"), tmp.path());
+        testsupport::ErrorRecorder errores;
+        const QString ruta = imprimir_arancel(d);
+        QCOMPARE(ruta, tmp.path() + QStringLiteral("/Arancel.pdf"));
+        QVERIFY2(errores.shown.isEmpty(), qPrintable(errores.shown.join(QLatin1Char('\n'))));
+
+        const QString texto = simple(pdf_a_texto(ruta));
+        for (const QString& esperado :
+             {QStringLiteral("Arancel de Importacion"), QStringLiteral("Posicion: 8471.30.19.00"),
+              QStringLiteral("Apertura: 01"), QStringLiteral("A.E.C.: 16.00 %"), QStringLiteral("EXTRAZONA: 12.50 %"),
+              QStringLiteral("MERCOSUR: 0.00 %"), QStringLiteral("I.V.A.: 22.00 %"),
+              QStringLiteral("Tasa Consular EZ: ") + d.tcez.trimmed(), QStringLiteral("Tasa Consular IZ: ") + d.tciz.trimmed(),
+              QStringLiteral("UVF: ") + d.uvf, QStringLiteral("Vigencia: ") + hoy.toString(QStringLiteral("dd/MM/yyyy")),
+              QStringLiteral("Pagina 1 de 1")})
+            QVERIFY2(texto.contains(esperado), qPrintable(esperado + QStringLiteral("\n---\n") + texto));
+        // Every text line, with its position where the browser shows one.
+        for (const QStringList& fila : d.glosas) {
+            const QString linea = fila[0].isEmpty() ? fila[1] : fila[0] + QLatin1Char(' ') + fila[1];
+            QVERIFY2(texto.contains(simple(linea)), qPrintable(linea));
+        }
+    }
+
+    void lineas_de_cien_data()
+    {
+        QTest::addColumn<int>("largo");
+        QTest::addColumn<QList<int>>("largos");
+        QTest::newRow("250") << 250 << QList<int>{100, 100, 50};
+        QTest::newRow("100") << 100 << QList<int>{100};
+        QTest::newRow("101") << 101 << QList<int>{100, 1};
+        QTest::newRow("empty") << 0 << QList<int>{0};
+    }
+    void lineas_de_cien()
+    {
+        QFETCH(int, largo);
+        QFETCH(QList<int>, largos);
+        QString texto;
+        for (int i = 0; i < largo; ++i)
+            texto += QChar(u'a' + i % 26);
+        TDatosImpresionArancel d;
+        d.glosas = {{QStringLiteral("8471"), texto}};
+        TReporteFr3 r;
+        lleno_datasets_arancel(r, d);
+        const TReportDataSet* l = r.datasets.busco(QStringLiteral("LINEAS"));
+        QCOMPARE(l->Records.Count(), largos.size());
+        QString unido;
+        for (int i = 0; i < largos.size(); ++i) {
+            QCOMPARE(l->Records.get_item(i)->GetValue(QStringLiteral("Posicion")), i == 0 ? QStringLiteral("8471") : QString());
+            QCOMPARE(l->Records.get_item(i)->GetValue(QStringLiteral("Glosa")).size(), largos[i]);
+            unido += l->Records.get_item(i)->GetValue(QStringLiteral("Glosa"));
+        }
+        QCOMPARE(unido, texto);
+        const TReportDataSet* c = r.datasets.busco(QStringLiteral("CABEZAL"));
+        QStringList campos;
+        for (int i = 0; i < c->Fields.Count(); ++i)
+            campos << c->Fields.get_item(i)->Field;
+        QCOMPARE(campos.join(QLatin1Char(',')), QStringLiteral("Posicion,Apertura,AEC,EXTRA,MERCO,IVA,TCIZ,TCEZ,UVF,VIGENCIA"));
+    }
+
+    // A long print breaks into pages, each with the column titles and its number.
+    void varias_paginas()
+    {
+        TDatosImpresionArancel d = busco(QStringLiteral("6404.11.00.00"), QString());
+        for (int i = 1; i <= 140; ++i)
+            d.glosas.push_back({QString(), QStringLiteral("Linea de prueba numero %1").arg(i)});
+        TReporteFr3 r;
+        const QString ruta = imprimo_arancel(r, d, tmp.path() + QStringLiteral("/largo.pdf"));
+        QVERIFY(r.exportado);
+        const QStringList paginas = pdf_a_texto(ruta).split(QLatin1Char('\f'), Qt::SkipEmptyParts);
+        QVERIFY(paginas.size() >= 3);
+        for (int n = 0; n < paginas.size(); ++n) {
+            QVERIFY(simple(paginas[n]).contains(QStringLiteral("Posicion Glosa")));
+            QVERIFY(simple(paginas[n]).contains(QStringLiteral("Pagina %1 de %2").arg(n + 1).arg(paginas.size())));
+        }
+        const QString todo = simple(paginas.join(QString()));
+        for (int i = 1; i <= 140; ++i)
+            QVERIFY(todo.contains(QStringLiteral("Linea de prueba numero %1\n").arg(i)));
+    }
+
+    void linea_de_comandos_data()
+    {
+        QTest::addColumn<QStringList>("args");
+        QTest::addColumn<int>("rc");
+        QTest::addColumn<QString>("error");
+        QTest::newRow("in force") << QStringList{"--arancel", "8471.30.19.00", "--apertura", "02"} << 0 << "";
+        QTest::newRow("digits only") << QStringList{"--arancel", "6404110000"} << 0 << "";
+        QTest::newRow("expired") << QStringList{"--arancel", "8517.12.00.00"} << 1
+                                 << "La posicion 8517.12.00.00 no tiene tasas vigentes al " + QDate::currentDate().toString("dd/MM/yyyy");
+        QTest::newRow("before its start") << QStringList{"--arancel", "0805.10.00.00", "--vigencia", "31/12/2014"} << 1
+                                          << "La posicion 0805.10.00.00 no tiene tasas vigentes al 31/12/2014";
+        QTest::newRow("bad date") << QStringList{"--arancel", "8471.30.19.00", "--vigencia", "2024-01-01"} << 2
+                                  << "Fecha de vigencia invalida (dd/MM/yyyy): 2024-01-01";
+        QTest::newRow("bad position") << QStringList{"--arancel", "84;drop"} << 2 << "Posicion invalida: 84;drop";
+    }
+    void linea_de_comandos()
+    {
+        QFETCH(QStringList, args);
+        QFETCH(int, rc);
+        QFETCH(QString, error);
+        const QString pdf = tmp.path() + QStringLiteral("/cli.pdf");
+        QFile::remove(pdf);
+        QProcess p;
+        p.start(QStringLiteral(VELMORA_EXE), args << QStringLiteral("--pdf") << pdf);
+        QVERIFY(p.waitForFinished(-1));
+        const QString err = QString::fromUtf8(p.readAllStandardError());
+        QCOMPARE(p.exitCode(), rc);
+        QCOMPARE(err, error.isEmpty() ? QString() : error + QLatin1Char('\n'));
+        QCOMPARE(QFile::exists(pdf), rc == 0);
+        if (rc == 0)
+            QVERIFY(simple(pdf_a_texto(pdf)).contains(QStringLiteral("Posicion: ") + args[1].left(4)));
+    }
+
+    void texto_de_posicion_data()
+    {
+        QTest::addColumn<QString>("texto");
+        QTest::addColumn<QString>("campo");
+        QTest::newRow("full") << "8471.30.19.00" << "8471.30.19.00";
+        QTest::newRow("digits") << "8471301900" << "8471.30.19.00";
+        QTest::newRow("heading") << "8471.30" << "8471.30.  .  ";
+        QTest::newRow("subheading of one digit") << "8471.30.1" << "8471.30.1 .  ";
+        QTest::newRow("chapter") << "84" << "84  .  .  .  ";
+        QTest::newRow("letters") << "84a1" << "";
+        QTest::newRow("too long") << "84713019001" << "";
+        QTest::newRow("quote") << "8471'" << "";
+    }
+    void texto_de_posicion()
+    {
+        QFETCH(QString, texto);
+        QTEST(app::posicion_de_texto(texto), "campo");
+    }
+};
+
+QTEST_MAIN(TestImpresionArancel)
+#include "test_impresion_arancel.moc"
