@@ -240,8 +240,14 @@ QSqlDatabase TQorQuery::db_or_throw() const
         throw EDatabaseError(QStringLiteral("La consulta no tiene conexion"));
     QSqlDatabase db = m_db->database();
     // A connection closed by a failed reconnection is tried again once the server may be back.
-    if (db.isValid() && !db.isOpen() && m_db->Perdida() && !m_db->EnTransaccion() && m_db->Reconecto())
+    if (db.isValid() && !db.isOpen() && m_db->Perdida() && !m_db->EnTransaccion()) {
+        if (!m_db->Reconecto())
+            throw EDatabaseError(QStringLiteral("Se perdio la conexion con la base de datos \"%1\" y no se pudo volver a "
+                                                "conectar: %2")
+                                     .arg(m_db->Alias, m_db->UltimoError()),
+                                 texto());
         db = m_db->database();
+    }
     if (!db.isValid() || !db.isOpen())
         throw EDatabaseError(QStringLiteral("La base de datos \"%1\" no esta conectada").arg(m_db->Alias), texto());
     return db;
