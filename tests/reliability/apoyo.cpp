@@ -153,24 +153,6 @@ QStringList linea(int item, const QString& ncm, const QString& codigo, const QSt
     return {QString::number(item), ncm, codigo, descripcion, QStringLiteral("UN"), origen, acuerdo, QString(), cantidad, valor};
 }
 
-QStringList foto_dua(data::DBConn& db)
-{
-    QStringList out;
-    for (const char* t : {"D0000002", "D0000003", "D0000004", "DUA00135", "DUA00136", "DUA00137", "DUA00084",
-                          "DUA00080", "DUA00189"}) {
-        QStringList r;
-        try {
-            r = testsupport::rows(db, QStringLiteral("select * from ") + QLatin1String(t));
-        } catch (const std::exception&) {
-            continue; // a table the program did not create
-        }
-        r.sort();
-        for (const QString& s : std::as_const(r))
-            out << QLatin1String(t) + QLatin1Char(':') + s;
-    }
-    return out;
-}
-
 ServidorPropio::ServidorPropio() = default;
 
 ServidorPropio::~ServidorPropio()
@@ -238,6 +220,19 @@ void ServidorPropio::detengo()
                       &salida) != 0)
         throw std::runtime_error("pg_ctl stop: " + salida.toStdString());
     m_corriendo = false;
+}
+
+QString ServidorPropio::arranco()
+{
+    if (!disponible())
+        return QStringLiteral("PostgreSQL server binaries are not installed");
+    try {
+        inicio();
+    } catch (const std::exception& e) {
+        return QString::fromStdString(e.what());
+    }
+    uso();
+    return {};
 }
 
 void ServidorPropio::uso()

@@ -1,7 +1,6 @@
 #pragma once
 // What the reliability tests share: workbooks written here (the reader is under test, not the
-// writer), a PostgreSQL server of one test alone that it may stop and start, and the databases'
-// contents as text.
+// writer) and a PostgreSQL server of one test alone that it may stop and start.
 #include "data/dbobj.h"
 
 #include <QList>
@@ -24,9 +23,6 @@ QStringList cabecera();
 QStringList linea(int item, const QString& ncm, const QString& codigo, const QString& descripcion,
                   const QString& origen, const QString& acuerdo, const QString& cantidad, const QString& valor);
 
-// Everything a save may write in "DUA", each table's rows sorted, through a connection of its own.
-QStringList foto_dua(data::DBConn& db);
-
 // A PostgreSQL cluster of this test process alone, in its work folder, on a free loopback port.
 // Its binaries: $VELMORA_PG_BIN, else the newest installed. Run as root, the server runs as postgres.
 class ServidorPropio {
@@ -40,6 +36,8 @@ public:
     int puerto() const { return m_puerto; }
     // Points VELMORA_PG_* and the engine of this run at it (for testsupport::provision).
     void uso();
+    // inicio and uso; the reason when the server cannot run.
+    QString arranco();
 
 private:
     QString m_dir;

@@ -35,15 +35,9 @@ class TestArancelSinServidor : public QObject {
 private Q_SLOTS:
     void initTestCase()
     {
-        if (!apoyo::ServidorPropio::disponible())
-            QSKIP("PostgreSQL server binaries are not installed");
         testsupport::isolate_settings();
-        try {
-            m_pg.inicio();
-        } catch (const std::exception& e) {
-            QFAIL(e.what());
-        }
-        m_pg.uso();
+        if (const QString e = m_pg.arranco(); !e.isEmpty())
+            QFAIL(qPrintable(e));
         testsupport::provision({.demo = true});
         workbench::abro_conexiones();
         workbench::crear_objetos();

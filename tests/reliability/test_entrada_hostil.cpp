@@ -220,7 +220,7 @@ private Q_SLOTS:
             f.write(QByteArray("Item;NCM;Codigo;Descripcion\r\n1;6109100000;NUL-0;REM\0ERA\r\n", 57));
         }
         auto db = testsupport::connect(QStringLiteral("DUA"));
-        const QStringList antes = apoyo::foto_dua(*db);
+        const QStringList antes = testsupport::foto_dua(*db);
         Importador imp;
         TFacturas fs;
         fs.add().Numero = QStringLiteral("anterior");
@@ -231,7 +231,7 @@ private Q_SLOTS:
             QVERIFY2(e.mensaje().startsWith(mensaje), qPrintable(e.mensaje()));
         }
         QCOMPARE(fs.Count(), 0);
-        QCOMPARE(apoyo::foto_dua(*db), antes);
+        QCOMPARE(testsupport::foto_dua(*db), antes);
     }
 };
 

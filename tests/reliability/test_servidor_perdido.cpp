@@ -71,15 +71,9 @@ class TestServidorPerdido : public QObject {
 private Q_SLOTS:
     void initTestCase()
     {
-        if (!apoyo::ServidorPropio::disponible())
-            QSKIP("PostgreSQL server binaries are not installed");
         testsupport::isolate_settings();
-        try {
-            m_pg.inicio();
-        } catch (const std::exception& e) {
-            QFAIL(e.what());
-        }
-        m_pg.uso();
+        if (const QString e = m_pg.arranco(); !e.isEmpty())
+            QFAIL(qPrintable(e));
     }
     void init()
     {
@@ -145,7 +139,7 @@ private Q_SLOTS:
     {
         QFETCH(int, paso);
         auto propia = testsupport::connect(QStringLiteral("DUA"));
-        const QStringList antes = apoyo::foto_dua(*propia);
+        const QStringList antes = testsupport::foto_dua(*propia);
         propia.reset();
         Importador imp;
         TFacturas fs;
@@ -165,7 +159,7 @@ private Q_SLOTS:
         QVERIFY_THROWS_EXCEPTION(EImportacion, imp.guardo(f, m_prov, cabezal(), {}));
         m_pg.inicio();
         propia = testsupport::connect(QStringLiteral("DUA"));
-        QCOMPARE(apoyo::foto_dua(*propia), antes); // no partial invoice, no goods of it
+        QCOMPARE(testsupport::foto_dua(*propia), antes); // no partial invoice, no goods of it
         const int cod = imp.guardo(f, m_prov, cabezal(), {});
         QVERIFY(cod > 0);
         QCOMPARE(testsupport::scalar(*propia, QStringLiteral("select count(*) from D0000003 where factura=%1").arg(cod))
@@ -198,7 +192,7 @@ private Q_SLOTS:
         imp.leo_libro(demo_libro(), m_prov, fs, {}, QDate::currentDate());
         TFactura& f = fs.get_item(0);
         imp.preparo(f, m_prov);
-        const QStringList antes = apoyo::foto_dua(*propia);
+        const QStringList antes = testsupport::foto_dua(*propia);
         const QString programa =
             testsupport::scalar(*conn_dua, QStringLiteral("select pg_backend_pid()")).toString();
         testsupport::exec(*propia, QStringLiteral("CREATE OR REPLACE FUNCTION corta() RETURNS trigger AS $$ BEGIN "
@@ -218,7 +212,7 @@ private Q_SLOTS:
                      qPrintable(e.mensaje()));
         }
         testsupport::exec(*propia, QStringLiteral("DROP TRIGGER corta ON %1").arg(tabla));
-        QCOMPARE(apoyo::foto_dua(*propia), antes);
+        QCOMPARE(testsupport::foto_dua(*propia), antes);
         // The next save opens a new connection and goes through.
         const int cod = imp.guardo(f, m_prov, cabezal(), {});
         QVERIFY(cod > 0);

@@ -67,7 +67,7 @@ private Q_SLOTS:
         QPushButton* ingresar = boton(f, QStringLiteral("Boton001"));
         QVERIFY(ingresar && ingresar->isEnabled());
         auto propia = testsupport::connect(QStringLiteral("DUA"));
-        const QStringList antes = apoyo::foto_dua(*propia);
+        const QStringList antes = testsupport::foto_dua(*propia);
         const bool pg = testsupport::engine() == testsupport::Engine::PostgreSQL;
         if (pg) {
             testsupport::exec(*propia, QStringLiteral("CREATE OR REPLACE FUNCTION rechaza() RETURNS trigger AS $$ BEGIN "
@@ -86,7 +86,7 @@ private Q_SLOTS:
         QVERIFY(ingresar->isEnabled());
         QVERIFY(!f.ocupado() && f.Button1->isEnabled());
         QVERIFY(!f.Facturas.get_item(0).Existe);
-        QCOMPARE(apoyo::foto_dua(*propia), antes);
+        QCOMPARE(testsupport::foto_dua(*propia), antes);
 
         testsupport::exec(*propia, pg ? QStringLiteral("DROP TRIGGER rechaza ON D0000003") : QStringLiteral("DROP TRIGGER rechaza"));
         QVERIFY(cajas([&] { f.Button2Click(ingresar); }).isEmpty());
