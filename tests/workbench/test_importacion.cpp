@@ -18,23 +18,7 @@ namespace {
 QString demo_libro() { return testsupport::source_dir() + QStringLiteral("/db/demo/velmora_demo.xlsx"); }
 
 // Everything the save may write, as sorted text rows.
-QStringList foto()
-{
-    QStringList out;
-    for (const char* t : {"D0000002", "D0000003", "D0000004", "DUA00135", "DUA00136", "DUA00137", "DUA00084", "DUA00080",
-                          "DUA00189"}) {
-        QStringList r;
-        try {
-            r = testsupport::rows(*conn_dua, QStringLiteral("select * from ") + QLatin1String(t));
-        } catch (const std::exception&) {
-            continue; // a table the program did not create
-        }
-        r.sort();
-        for (const QString& s : std::as_const(r))
-            out << QLatin1String(t) + QLatin1Char(':') + s;
-    }
-    return out;
-}
+QStringList foto() { return testsupport::foto_dua(*conn_dua); }
 
 // Every table and kind of statement an "Ingresar" of the demo invoice writes with.
 const char* const kEscrituras[] = {"D0000002 INSERT", "D0000002 UPDATE", "D0000003 INSERT", "D0000003 UPDATE",
