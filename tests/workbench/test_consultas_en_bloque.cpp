@@ -14,6 +14,8 @@ using namespace workbench;
 namespace {
 
 const char* const kFixtureDua[] = {
+    // An older database may hold one article code twice for a supplier: the answers must still agree.
+    "drop index D0000004_prov_codigo_merca",
     // Goods of the textile supplier (:P) and of the footwear supplier (:O).
     "insert into D0000004 (codigo, nombre, proveedor, codigo_merca, posicion) values "
     "(9001, 'A1', :P, 'AB-1', '6205.20.00.00'), (9002, 'A2', :P, 'ab-1', '6109.10.00.00'), "
