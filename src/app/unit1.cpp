@@ -611,7 +611,7 @@ void TForm1::refresco_filas(QTreeWidget* lv, const workbench::TFactura& f, const
     }
 }
 
-void TForm1::ModificarNCM1Click()
+void TForm1::corrijo_lineas(const std::function<bool(workbench::TFactura&, const QVector<int>&)>& corrijo)
 {
     if (m_ocupado)
         return;
@@ -623,16 +623,9 @@ void TForm1::ModificarNCM1Click()
     const QVector<int> lineas = lineas_elegidas(lv);
     if (lineas.isEmpty())
         return;
-    if (!proveedor_vigente()) {
-        error_box(this, QStringLiteral("El proveedor cambio despues de Procesar: vuelva a Procesar el archivo"));
-        return;
-    }
-    Tpanta_nam w(this);
-    w.para_correccion(f->Items.get_item(lineas.first()).ncm);
-    if (w.exec() != QDialog::Accepted)
-        return;
     try {
-        m_imp->corrijo_ncm(*f, lineas, w.texto_posicion(), m_proveedor, QDate::currentDate());
+        if (!corrijo(*f, lineas))
+            return;
     } catch (const workbench::EImportacion& e) {
         error_box(this, e.mensaje());
     }
@@ -640,30 +633,33 @@ void TForm1::ModificarNCM1Click()
     habilito_botones(*f);
 }
 
+void TForm1::ModificarNCM1Click()
+{
+    corrijo_lineas([this](workbench::TFactura& f, const QVector<int>& lineas) {
+        if (!proveedor_vigente()) {
+            error_box(this, QStringLiteral("El proveedor cambio despues de Procesar: vuelva a Procesar el archivo"));
+            return false;
+        }
+        Tpanta_nam w(this);
+        w.para_correccion(f.Items.get_item(lineas.first()).ncm);
+        if (w.exec() != QDialog::Accepted)
+            return false;
+        m_imp->corrijo_ncm(f, lineas, w.texto_posicion(), m_proveedor, QDate::currentDate());
+        return true;
+    });
+}
+
 void TForm1::ModificarOrigen1Click()
 {
-    if (m_ocupado)
-        return;
-    QWidget* pag = Pag->currentWidget();
-    QTreeWidget* lv = lista_de_pagina(pag);
-    workbench::TFactura* f = factura_de_pagina(pag);
-    if (!lv || !f)
-        return;
-    const QVector<int> lineas = lineas_elegidas(lv);
-    if (lineas.isEmpty())
-        return;
-    TfrmPaises d(this);
-    if (workbench::obj_paises)
-        d.elijo(workbench::obj_paises->doy_nombre(f->Items.get_item(lineas.first()).Origen));
-    if (d.exec() != QDialog::Accepted || d.pais_elegido().isEmpty())
-        return;
-    try {
-        m_imp->corrijo_origen(*f, lineas, d.pais_elegido());
-    } catch (const workbench::EImportacion& e) {
-        error_box(this, e.mensaje());
-    }
-    refresco_filas(lv, *f, lineas);
-    habilito_botones(*f);
+    corrijo_lineas([this](workbench::TFactura& f, const QVector<int>& lineas) {
+        TfrmPaises d(this);
+        if (workbench::obj_paises)
+            d.elijo(workbench::obj_paises->doy_nombre(f.Items.get_item(lineas.first()).Origen));
+        if (d.exec() != QDialog::Accepted || d.pais_elegido().isEmpty())
+            return false;
+        m_imp->corrijo_origen(f, lineas, d.pais_elegido());
+        return true;
+    });
 }
 
 void TForm1::Paises1Click()

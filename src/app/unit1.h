@@ -3,6 +3,7 @@
 #include "workbench/importacion.h"
 
 #include <QMainWindow>
+#include <functional>
 #include <memory>
 
 class QComboBox;
@@ -87,6 +88,9 @@ protected:
     void refresco_filas(QTreeWidget* lv, const workbench::TFactura& f, const QVector<int>& lineas);
 
 private:
+    // The selected lines of the active page, corrected by corrijo (false: nothing changed), then
+    // their rows and the page's buttons set again.
+    void corrijo_lineas(const std::function<bool(workbench::TFactura&, const QVector<int>&)>& corrijo);
     void crear_controles();
     void construyo_pagina(int k);
     void quito_paginas();
