@@ -93,6 +93,9 @@ struct Opciones {
 
 static int corro(const Opciones& o)
 {
+    // Runs on defaults; says why on the error output, as the window says it in a message.
+    if (const QString problema = util::problema_registro(); !problema.isEmpty())
+        std::fprintf(stderr, "Aviso: %s\n", problema.toUtf8().constData());
     workbench::abro_conexiones();
     if (!workbench::conn_dua->IsConnected() || !workbench::conn_aduana->IsConnected())
         return falla(QStringLiteral("Error: no se pudo abrir la base de datos (") + workbench::estado_conexiones() +
@@ -122,7 +125,11 @@ static int corro(const Opciones& o)
     QStringList fs;
     for (int k = 0; k < facturas.Count(); ++k) {
         workbench::TFactura& f = facturas.get_item(k);
-        imp.preparo(f, prov);
+        try {
+            imp.preparo(f, prov);
+        } catch (const workbench::EImportacion& e) {
+            return falla(QStringLiteral("Error: ") + e.mensaje(), 2);
+        }
         const workbench::EstadoBotones b = workbench::habilito_botones(f);
         QString extra;
         if (o.ingresar && b.ingresar) {

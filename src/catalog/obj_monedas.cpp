@@ -46,7 +46,9 @@ Tmonedas::Tmonedas(data::DBConn* Db, bool Cod) : cons(std::make_unique<data::TQo
             cons->Close();
             if (propia)
                 Db->RollbackTransaction();
-            throw;
+            // Another program starting at the same time may have created it first.
+            if (!existe_tabla())
+                throw;
         }
     }
     data::TQorDataSet& ds = data::QorDataSet();

@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QFile>
 #include <QSqlError>
+#include <QSqlQuery>
 #include <QTextStream>
 
 namespace data {
@@ -183,6 +184,8 @@ bool DBConn::open_engine(QSqlDatabase db)
             m_ultimo_error = db.lastError().text();
             return false;
         }
+        m_perdida = false;
+        m_conectada_alguna_vez = true;
         return true;
     } catch (...) {
         m_ultimo_error = QStringLiteral("Error al conectar");
@@ -208,6 +211,8 @@ bool DBConn::Connect(TDBParameters p, const QString& dbName)
     UniDirectional = p.UniDirectional;
     m_nombre = dbName.isEmpty() ? QStringLiteral("_") + p.Alias : dbName;
     m_en_transaccion = false;
+    m_perdida = false;
+    m_conectada_alguna_vez = false;
 
     switch (p.Tipo) {
     case BDAdo: {
@@ -305,9 +310,53 @@ void DBConn::GetTableNames(QStringList& l) const
     l << db.tables(QSql::Tables);
 }
 
+bool DBConn::Vive()
+{
+    QSqlDatabase db = database();
+    if (!db.isValid() || !db.isOpen())
+        return false;
+    QSqlQuery q(db);
+    q.setForwardOnly(true);
+    return q.exec(QStringLiteral("select 1")) && q.next();
+}
+
+bool DBConn::VerificoPerdida()
+{
+    const Engine* e = engine_of(tipo);
+    if (!e || e->name.isEmpty())
+        return false;
+    if (!Vive())
+        m_perdida = true;
+    return m_perdida;
+}
+
+bool DBConn::Reconecto()
+{
+    if (m_en_transaccion || !m_conectada_alguna_vez) {
+        m_ultimo_error = m_en_transaccion ? QStringLiteral("Hay una transaccion abierta")
+                                          : QStringLiteral("La conexion %1 nunca se abrio").arg(Alias);
+        return false;
+    }
+    QSqlDatabase db = database();
+    if (!db.isValid()) {
+        m_ultimo_error = QStringLiteral("Controlador de base de datos no disponible");
+        return false;
+    }
+    db.close();
+    return open_engine(db);
+}
+
 void DBConn::BeginTransaction()
 {
     QSqlDatabase db = database();
+    // A connection lost since its last use would fail the transaction's first statement.
+    if (m_conectada_alguna_vez && !m_en_transaccion && (m_perdida || !Vive())) {
+        if (!Reconecto())
+            throw EDatabaseError(QStringLiteral("Se perdio la conexion con la base de datos \"%1\" y no se pudo "
+                                                "volver a conectar: %2")
+                                     .arg(Alias, m_ultimo_error));
+        db = database();
+    }
     if (!db.isOpen())
         throw EDatabaseError(QStringLiteral("La conexion %1 no esta abierta").arg(Alias));
     if (!db.transaction())
@@ -324,6 +373,9 @@ void DBConn::EndTransaction()
     if (!db.commit()) {
         const QString msg = db.lastError().text();
         db.rollback();
+        // Whether a commit whose connection was lost took effect cannot be known here; the
+        // next transaction reopens the connection.
+        VerificoPerdida();
         throw EDatabaseError(msg);
     }
 }

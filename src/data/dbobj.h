@@ -40,6 +40,19 @@ public:
     // Whether a transaction begun here is still open.
     bool EnTransaccion() const { return m_en_transaccion; }
 
+    // A lost connection (server stopped or restarted, connection ended by the server) is found
+    // after a failed statement: the connection no longer answers a trivial statement. It is
+    // reopened with the same parameters outside a transaction only; a transaction begun on a
+    // lost connection reopens it first.
+    // Whether the engine connection answers; false also when it is closed.
+    bool Vive();
+    // After a failed statement: whether the connection turned out lost (and is marked so).
+    bool VerificoPerdida();
+    bool Perdida() const { return m_perdida; }
+    // Reopens the engine connection of the last successful Connect; never inside a transaction.
+    // True when it is open again; UltimoError() says why not.
+    bool Reconecto();
+
     const QString& _usuario() const { return Usuario; }
 
     // The engine connection of tipo (invalid when there is none).
@@ -82,6 +95,8 @@ private:
     QString m_fd_driver;
     QString m_ultimo_error;
     bool m_en_transaccion = false;
+    bool m_perdida = false;
+    bool m_conectada_alguna_vez = false; // Connect opened it once: its parameters can reopen it
 };
 
 // The ODBC driver name of a data source: the user's data sources first, then the system's.

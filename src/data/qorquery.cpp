@@ -8,6 +8,7 @@
 #include <QSqlError>
 #include <QSqlField>
 #include <QSqlRecord>
+#include <algorithm>
 #include <cmath>
 
 namespace data {
@@ -238,9 +239,47 @@ QSqlDatabase TQorQuery::db_or_throw() const
     if (!m_db)
         throw EDatabaseError(QStringLiteral("La consulta no tiene conexion"));
     QSqlDatabase db = m_db->database();
+    // A connection closed by a failed reconnection is tried again once the server may be back.
+    if (db.isValid() && !db.isOpen() && m_db->Perdida() && !m_db->EnTransaccion()) {
+        if (!m_db->Reconecto())
+            throw EDatabaseError(QStringLiteral("Se perdio la conexion con la base de datos \"%1\" y no se pudo volver a "
+                                                "conectar: %2")
+                                     .arg(m_db->Alias, m_db->UltimoError()),
+                                 texto());
+        db = m_db->database();
+    }
     if (!db.isValid() || !db.isOpen())
         throw EDatabaseError(QStringLiteral("La base de datos \"%1\" no esta conectada").arg(m_db->Alias), texto());
     return db;
+}
+
+// A statement on the query's connection. When it fails because the connection was lost, the
+// connection is reopened (never inside a transaction: a lost transaction is lost whole) and, when
+// reintentar (reads only: a write may have taken effect before the connection went), the
+// statement runs once more.
+std::unique_ptr<QSqlQuery> TQorQuery::corro(const QString& text, bool reintentar) const
+{
+    auto q = std::make_unique<QSqlQuery>(db_or_throw());
+    q->setForwardOnly(true);
+    if (q->exec(text))
+        return q;
+    const QString motor = error_text(q->lastError());
+    q.reset();
+    if (!m_db->VerificoPerdida())
+        throw EDatabaseError(motor, text);
+    const QString perdida =
+        QStringLiteral("Se perdio la conexion con la base de datos \"%1\": %2").arg(m_db->Alias, motor);
+    if (m_db->EnTransaccion())
+        throw EDatabaseError(perdida, text);
+    if (!m_db->Reconecto())
+        throw EDatabaseError(perdida + QStringLiteral(" - no se pudo volver a conectar: ") + m_db->UltimoError(), text);
+    if (!reintentar)
+        throw EDatabaseError(perdida + QStringLiteral(" - la conexion se restablecio; repita la operacion"), text);
+    q = std::make_unique<QSqlQuery>(db_or_throw());
+    q->setForwardOnly(true);
+    if (!q->exec(text))
+        throw EDatabaseError(error_text(q->lastError()), text);
+    return q;
 }
 
 void TQorQuery::fetch_row()
@@ -294,11 +333,7 @@ void TQorQuery::setActive(bool value)
         abro_web(text);
         return;
     }
-    QSqlDatabase db = db_or_throw();
-    auto q = std::make_unique<QSqlQuery>(db);
-    q->setForwardOnly(true);
-    if (!q->exec(text))
-        throw EDatabaseError(error_text(q->lastError()), text);
+    auto q = corro(text, true);
     const QSqlRecord rec = q->record();
     m_names.clear();
     m_defs.clear();
@@ -463,14 +498,10 @@ int TQorQuery::RecordCount()
     const QString cuenta = cuento_registros();
     if (g_log_todo)
         log_statement(cuenta);
-    QSqlDatabase db = db_or_throw();
-    QSqlQuery q(db);
-    q.setForwardOnly(true);
-    if (!q.exec(cuenta))
-        throw EDatabaseError(error_text(q.lastError()), cuenta);
-    if (!q.next())
+    const auto q = corro(cuenta, true);
+    if (!q->next())
         return 0;
-    return q.value(0).toInt();
+    return q->value(0).toInt();
 }
 
 QString TQorQuery::ExecSQL()
@@ -489,13 +520,7 @@ QString TQorQuery::ExecSQL()
             Seteo_Vigencia(tabla_de_sentencia(text), QString());
         return respuesta;
     }
-    QSqlDatabase db = db_or_throw();
-    {
-        QSqlQuery q(db);
-        q.setForwardOnly(true);
-        if (!q.exec(text))
-            throw EDatabaseError(error_text(q.lastError()), text);
-    }
+    corro(text, false);
     if (m_validar_update)
         Seteo_Vigencia(tabla_de_sentencia(text), QString());
     return {};
@@ -555,6 +580,20 @@ QString TQorQuery::StrQuoted(const QString& s, bool, bool) const
     if (m_driver == QLatin1String("MYSQL"))
         v.replace(QLatin1Char('\\'), QLatin1String("\\\\"));
     v.replace(QLatin1Char('\''), QLatin1String("''"));
+    // The SQLite ODBC driver keeps only the low byte of each half of a character outside the basic
+    // plane (an emoji) in a statement's text; such a character goes as its code instead.
+    if (m_driver == QLatin1String("SQLITE") && std::any_of(v.cbegin(), v.cend(), [](QChar c) { return c.isSurrogate(); })) {
+        QString out = QStringLiteral("('");
+        for (qsizetype i = 0; i < v.size(); ++i) {
+            if (v[i].isHighSurrogate() && i + 1 < v.size() && v[i + 1].isLowSurrogate()) {
+                out += QStringLiteral("'||char(%1)||'").arg(QChar::surrogateToUcs4(v[i], v[i + 1]));
+                ++i;
+            } else {
+                out += v[i];
+            }
+        }
+        return out + QStringLiteral("')");
+    }
     return QLatin1Char('\'') + v + QLatin1Char('\'');
 }
 
@@ -657,15 +696,12 @@ int TQorQuery::ProximoCodigoNombre(const QString& Tabla, const QString& campo, i
 {
     if (m_tipo == BdWebData)
         return 0;
-    QSqlDatabase db = db_or_throw();
     auto run = [&](const QString& sql) {
         if (g_log_todo)
             log_statement(sql);
-        QSqlQuery q(db);
-        q.setForwardOnly(true);
-        if (!q.exec(sql))
-            throw EDatabaseError(error_text(q.lastError()), sql);
-        return q.next() ? q.value(0) : QVariant();
+        const bool lectura = sql.startsWith(QLatin1String("SELECT"));
+        const auto q = corro(sql, lectura);
+        return q->next() ? q->value(0) : QVariant();
     };
     const QString max = QStringLiteral("SELECT MAX(") + campo + QStringLiteral(") AS MaxCodigo From ") + Tabla;
     auto insert = [&](int v) {

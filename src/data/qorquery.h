@@ -123,6 +123,8 @@ private:
     void abro_web(const QString& text);
     QString envio_web(TDBAction accion, const QString& text);
     QSqlDatabase db_or_throw() const;
+    // Runs text as a statement of its own; see corro_sentencia.
+    std::unique_ptr<QSqlQuery> corro(const QString& text, bool reintentar) const;
 
     DBConn* m_db;
     bool m_unidirectional;

@@ -20,13 +20,21 @@ factura::factura(data::DBConn* db)
         ejecuto_ignorando(c, {QStringLiteral("ALTER TABLE D0000002 ADD tipo_dna varchar(4)")});
     if (!pruebo(c, QStringLiteral("select destinotto from D0000002 where codigo=0")))
         ejecuto_ignorando(c, {QStringLiteral("alter table D0000002 add destinotto varchar(200)")});
-    if (!pruebo(c, QStringLiteral("select factura from DUA00189 where factura=0")))
-        ejecuto(c, {QStringLiteral("CREATE TABLE DUA00189 ("), QStringLiteral("factura integer,"),
-                    QStringLiteral("orden integer,"), QStringLiteral("CERT VARCHAR(4),"), QStringLiteral("VENC VARCHAR(10),"),
-                    QStringLiteral("NUMERO VARCHAR(25),"), QStringLiteral("IMAGEN VARCHAR(50),"),
-                    QStringLiteral("SERIE INTEGER,"), QStringLiteral("CANTIDAD ") + c.DoubleDef() + QLatin1Char(','),
-                    QStringLiteral("PESO ") + c.DoubleDef() + QLatin1Char(','),
-                    QStringLiteral("VALOR ") + c.DoubleDef() + QLatin1Char(','), QStringLiteral("TIPOREG VARCHAR(1))")});
+    const QString certificados = QStringLiteral("select factura from DUA00189 where factura=0");
+    if (!pruebo(c, certificados)) {
+        try {
+            ejecuto(c, {QStringLiteral("CREATE TABLE DUA00189 ("), QStringLiteral("factura integer,"),
+                        QStringLiteral("orden integer,"), QStringLiteral("CERT VARCHAR(4),"), QStringLiteral("VENC VARCHAR(10),"),
+                        QStringLiteral("NUMERO VARCHAR(25),"), QStringLiteral("IMAGEN VARCHAR(50),"),
+                        QStringLiteral("SERIE INTEGER,"), QStringLiteral("CANTIDAD ") + c.DoubleDef() + QLatin1Char(','),
+                        QStringLiteral("PESO ") + c.DoubleDef() + QLatin1Char(','),
+                        QStringLiteral("VALOR ") + c.DoubleDef() + QLatin1Char(','), QStringLiteral("TIPOREG VARCHAR(1))")});
+        } catch (const EDatabaseError&) {
+            // Another program starting at the same time may have created it first.
+            if (!pruebo(c, certificados))
+                throw;
+        }
+    }
     if (!pruebo(c, QStringLiteral("select ordinal from D0000002 where codigo=0")))
         ejecuto_ignorando(c, {QStringLiteral("ALTER TABLE D0000002 ADD ordinal integer")});
     c.Close();

@@ -6,6 +6,7 @@
 #include <QFileInfo>
 #include <QSettings>
 #include <QStandardPaths>
+#include <QStringDecoder>
 #include <QTextStream>
 
 namespace util {
@@ -84,6 +85,13 @@ bool Registro::abrir(const QString& ruta, bool crear)
     m_s = std::make_unique<QSettings>(QStringLiteral("HKEY_CURRENT_USER"), QSettings::NativeFormat);
 #else
     const QString file = archivo_registro();
+    // A store that cannot be read is neither read (the program runs on defaults and says so) nor
+    // written over (what took its place is not ours to replace).
+    if (!problema_registro().isEmpty()) {
+        m_s.reset();
+        m_open = false;
+        return false;
+    }
     if (crear)
         QDir().mkpath(QFileInfo(file).absolutePath());
     m_s = std::make_unique<QSettings>(file, QSettings::IniFormat);
@@ -333,12 +341,28 @@ QString problema_registro()
     QFileInfo fi(file);
     if (!fi.exists())
         return {};
+    const QString invalida = QStringLiteral("La configuracion %1 no es valida; se usan los valores por defecto").arg(file);
+    // A folder or a pipe in its place: opening a pipe would wait for a writer forever.
+    if (!fi.isFile())
+        return invalida;
     QFile f(file);
     if (!f.open(QIODevice::ReadOnly))
-        return QStringLiteral("No se puede leer la configuracion %1: %2").arg(file, f.errorString());
+        return QStringLiteral("No se puede leer la configuracion %1 (%2); se usan los valores por defecto")
+            .arg(file, f.errorString());
+    // A settings file is small text: a large one, NUL bytes or bytes that are no UTF-8 mean some
+    // other file took its place.
+    constexpr qint64 kMaximo = 1024 * 1024;
+    const QByteArray datos = f.read(kMaximo + 1);
+    if (datos.size() > kMaximo || datos.contains('\0'))
+        return invalida;
+    QStringDecoder utf8(QStringDecoder::Utf8);
+    const QString texto = utf8.decode(datos); // decoding happens on this conversion
+    Q_UNUSED(texto);
+    if (utf8.hasError())
+        return invalida;
     QSettings s(file, QSettings::IniFormat);
     if (s.status() != QSettings::NoError)
-        return QStringLiteral("La configuracion %1 no es valida; se usan los valores por defecto").arg(file);
+        return invalida;
     return {};
 #endif
 }

@@ -36,7 +36,7 @@ public:
     Registro& operator=(const Registro&) = delete;
 
     // Opens a key path written with backslashes below the user's hive; false when it does not
-    // exist and crear is false.
+    // exist and crear is false, and always when the store cannot be read (problema_registro).
     bool abrir(const QString& ruta, bool crear);
     bool existe_valor(const QString& nombre) const;
     QString leer(const QString& nombre) const;

@@ -1,8 +1,9 @@
 #include "workbench/importador.h"
 
 #include "data/dberror.h"
+#include "data/qorquery.h"
 #include "workbench/conexiones.h"
-#include "workbench/consultas_directas.h"
+#include "workbench/consultas_en_bloque.h"
 #include "workbench/lectura.h"
 #include "workbench/objetos.h"
 #include "workbench/reglas.h"
@@ -16,6 +17,17 @@ namespace {
 
 QString columna(int c) { return QString(QChar(u'A' + c - 1)); }
 
+// PostgreSQL text cannot hold a NUL character and other engines cut a text at one: a cell that
+// holds one ends the reading, naming the place, rather than storing a text other than the one
+// written.
+QString sin_nulos(const workbook::Hoja& h, int fila, int col, const QString& t)
+{
+    if (t.contains(QChar(0)))
+        throw EImportacion(QStringLiteral("Hoja \"%1\", celda %2%3: el texto tiene un caracter nulo")
+                               .arg(h.nombre(), columna(col), QString::number(fila)));
+    return t;
+}
+
 // A cell the reading relies on: an error value there ends the reading, naming the place.
 QString texto_celda(const workbook::Hoja& h, int fila, int col)
 {
@@ -23,7 +35,7 @@ QString texto_celda(const workbook::Hoja& h, int fila, int col)
     if (c.tipo == workbook::Tipo::Error)
         throw EImportacion(QStringLiteral("Hoja \"%1\", celda %2%3: el valor %4 no se puede leer")
                                .arg(h.nombre(), columna(col), QString::number(fila), c.cadena));
-    return c.texto();
+    return sin_nulos(h, fila, col, c.texto());
 }
 
 // The description and the origin word fall back when the cell cannot be read as text.
@@ -31,7 +43,23 @@ QString texto_legible(const workbook::Hoja& h, int fila, int col, bool* legible)
 {
     const workbook::Celda c = h.celda(fila, col);
     *legible = c.tipo != workbook::Tipo::Error;
-    return *legible ? c.texto() : QString();
+    return *legible ? sin_nulos(h, fila, col, c.texto()) : QString();
+}
+
+// Two programs saving invoices of one supplier at once must not both create the goods of an
+// article code: each looks the code up and creates it when missing, so the goods step of a save
+// runs alone. The lock is taken before the save's first read and held until it ends.
+void reservo_mercaderias(data::DBConn& conn)
+{
+    data::TQorQuery q(&conn);
+    if (conn.TipoMotor == QLatin1String("POSTGRESQL"))
+        q.SQL() << QStringLiteral("LOCK TABLE D0000004 IN SHARE ROW EXCLUSIVE MODE");
+    else if (conn.TipoMotor == QLatin1String("SQLITE"))
+        // A write as the transaction's first statement waits for the database's one writer.
+        q.SQL() << QStringLiteral("update D0000004 set codigo=codigo where 1=0");
+    else
+        return;
+    q.ExecSQL();
 }
 
 class BarraProgreso : public records::TBarra {
@@ -50,7 +78,7 @@ private:
 
 } // namespace
 
-Importador::Importador() : m_q(std::make_unique<ConsultasDirectas>()) {}
+Importador::Importador() : m_q(std::make_unique<ConsultasEnBloque>()) {}
 Importador::~Importador() = default;
 
 Consultas& Importador::consultas() { return *m_q; }
@@ -65,6 +93,7 @@ void Importador::leo_libro(const QString& path, int proveedor, TFacturas& factur
                            const QDate& hoy)
 {
     facturas.Clear();
+    m_q->nueva_corrida();
     try {
         std::unique_ptr<workbook::Libro> libro = workbook::Libro::abro(path);
         const int total = libro->hojas();
@@ -72,6 +101,8 @@ void Importador::leo_libro(const QString& path, int proveedor, TFacturas& factur
         p.dos(0);
         for (int k = 1; k <= total; ++k) {
             const std::shared_ptr<const workbook::Hoja> hoja = libro->hoja(k);
+            if (libro->nombre(k).contains(QChar(0)))
+                throw EImportacion(QStringLiteral("Hoja %1: el nombre tiene un caracter nulo").arg(k));
             TFactura& f = facturas.add();
             f.Numero = libro->nombre(k);
             int lineas = 0;
@@ -154,7 +185,9 @@ void Importador::corrijo_origen(TFactura& f, const QVector<int>& lineas, const Q
 
 int Importador::guardo(TFactura& f, int proveedor, const Cabezal& c, const Progreso& p)
 {
-    if (!obj_factura || !obj_mercaderias || !obj_proveedores || !obj_monedas || !conn_dua || !conn_dua->IsConnected())
+    // A connection lost earlier is reopened by the transaction itself.
+    if (!obj_factura || !obj_mercaderias || !obj_proveedores || !obj_monedas || !conn_dua ||
+        (!conn_dua->IsConnected() && !conn_dua->Perdida()))
         throw EImportacion(QStringLiteral("La base de datos DUA no esta disponible"));
     const QDate fecha = QDate::fromString(c.fecha, QStringLiteral("dd/MM/yyyy"));
     if (!fecha.isValid())
@@ -172,6 +205,11 @@ int Importador::guardo(TFactura& f, int proveedor, const Cabezal& c, const Progr
 
     records::factura& fac = *obj_factura;
     records::mercaderias& merc = *obj_mercaderias;
+    // Whatever the save writes or not, the goods and generic records are read again afterwards.
+    struct Olvido {
+        Consultas& q;
+        ~Olvido() { q.nueva_corrida(); }
+    } olvido{*m_q};
     int codigo = 0;
     bool en_transaccion = false;
     try {
@@ -192,11 +230,12 @@ int Importador::guardo(TFactura& f, int proveedor, const Cabezal& c, const Progr
 
         conn_dua->BeginTransaction();
         en_transaccion = true;
+        reservo_mercaderias(*conn_dua);
         const int n = f.Items.Count();
         for (int i = 0; i < n; ++i) {
             TItem& it = f.Items.get_item(i);
-            it.Descripcion = it.Descripcion.left(45);
-            const QString nombre = (it.Descripcion + QStringLiteral(" (") + it.Codigo + QStringLiteral(")")).left(60);
+            it.Descripcion = recorto(it.Descripcion, 45);
+            const QString nombre = recorto(it.Descripcion + QStringLiteral(" (") + it.Codigo + QStringLiteral(")"), 60);
             int encontrada = 0;
             if (it.Mercaderia != 0) {
                 if (!merc.cargo_mercaderia(it.Mercaderia))

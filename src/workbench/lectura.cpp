@@ -6,7 +6,7 @@ namespace workbench {
 
 void leo_linea(TItem& it, const CeldasLinea& cel, int prov, Consultas& q, const QDate& hoy)
 {
-    it.Codigo = cel.c.left(30);
+    it.Codigo = recorto(cel.c, 30);
     it.Descripcion = cel.d_legible ? cel.d : QStringLiteral("S/D");
     QString f = formato_ncm(cel.b);
     QString c;

@@ -14,6 +14,10 @@ bool posicion_completa(const QString& ncm);
 // A workbook number: points and commas exchanged, then read with "." as the decimal point. *ok is
 // false when the text does not convert as a whole.
 double numero_excel(const QString& texto, bool* ok);
+// The first n characters of a text (UTF-16 code units, as the record columns count them), one
+// fewer when the n-th would split a character outside the basic plane (an emoji): half of one
+// would be stored as a replacement character.
+QString recorto(const QString& texto, int n);
 // "nnn": a number in three digits with leading zeros (more digits when it needs them).
 QString numero_pagina(int n);
 

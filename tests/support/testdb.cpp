@@ -111,4 +111,22 @@ QStringList rows(data::DBConn& db, const QString& sql)
     return out;
 }
 
+QStringList foto_dua(data::DBConn& db)
+{
+    QStringList out;
+    for (const char* t : {"D0000002", "D0000003", "D0000004", "DUA00135", "DUA00136", "DUA00137", "DUA00084",
+                          "DUA00080", "DUA00189"}) {
+        QStringList r;
+        try {
+            r = rows(db, QStringLiteral("select * from ") + QLatin1String(t));
+        } catch (const std::exception&) {
+            continue; // a table the program did not create
+        }
+        r.sort();
+        for (const QString& s : std::as_const(r))
+            out << QLatin1String(t) + QLatin1Char(':') + s;
+    }
+    return out;
+}
+
 } // namespace testsupport

@@ -37,6 +37,10 @@ QVariant scalar(data::DBConn& db, const QString& sql);
 // All rows of a query, each row's columns joined by "|" (nulls as "<null>").
 QStringList rows(data::DBConn& db, const QString& sql);
 
+// Everything a save of an invoice may write in "DUA", as "TABLE:row" texts, each table's rows
+// sorted; tables the program has not created yet are left out.
+QStringList foto_dua(data::DBConn& db);
+
 // Points the settings store at a fresh file of this process.
 void isolate_settings();
 

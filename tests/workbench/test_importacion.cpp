@@ -18,23 +18,7 @@ namespace {
 QString demo_libro() { return testsupport::source_dir() + QStringLiteral("/db/demo/velmora_demo.xlsx"); }
 
 // Everything the save may write, as sorted text rows.
-QStringList foto()
-{
-    QStringList out;
-    for (const char* t : {"D0000002", "D0000003", "D0000004", "DUA00135", "DUA00136", "DUA00137", "DUA00084", "DUA00080",
-                          "DUA00189"}) {
-        QStringList r;
-        try {
-            r = testsupport::rows(*conn_dua, QStringLiteral("select * from ") + QLatin1String(t));
-        } catch (const std::exception&) {
-            continue; // a table the program did not create
-        }
-        r.sort();
-        for (const QString& s : std::as_const(r))
-            out << QLatin1String(t) + QLatin1Char(':') + s;
-    }
-    return out;
-}
+QStringList foto() { return testsupport::foto_dua(*conn_dua); }
 
 // Every table and kind of statement an "Ingresar" of the demo invoice writes with.
 const char* const kEscrituras[] = {"D0000002 INSERT", "D0000002 UPDATE", "D0000003 INSERT", "D0000003 UPDATE",
@@ -308,6 +292,39 @@ private Q_SLOTS:
             // Once the fault is gone, the same page saves.
             QVERIFY(imp.guardo(f, m_prov, cabezal(), {}) > 0);
         }
+    }
+
+    void correctionsRecomputeStatusAndButtons()
+    {
+        Importador imp;
+        TFacturas fs;
+        imp.leo_libro(demo_libro(), m_prov, fs, {}, QDate::currentDate());
+        TFactura& f = fs.get_item(1);
+        imp.preparo(f, m_prov);
+        QVERIFY(!habilito_botones(f).ingresar);
+        // An expired position corrected to one in force; the known goods keep their status 4.
+        imp.corrijo_ncm(f, {0, 1}, QStringLiteral("6211.42.00.00"), m_prov, QDate::currentDate());
+        QCOMPARE(f.Items.get_item(1).CodError, 1);
+        QCOMPARE(f.Items.get_item(0).CodError, 4);
+        QCOMPARE(f.Items.get_item(0).Error,
+                 QStringLiteral("NCM de mercaderia (6211.42.00.00) distinto a NCM del excel (6205.30.00.00)"));
+        // An incomplete position never counts as in force.
+        imp.corrijo_ncm(f, {1}, QStringLiteral("6211.42.00."), m_prov, QDate::currentDate());
+        QCOMPARE(f.Items.get_item(1).Error, QStringLiteral("NCM Invalido"));
+        imp.corrijo_ncm(f, {1}, QStringLiteral("6211.42.00.00"), m_prov, QDate::currentDate());
+        QVERIFY(!habilito_botones(f).ingresar); // the unknown origin still blocks
+        imp.corrijo_origen(f, {2}, QString()); // an empty choice changes nothing
+        QCOMPARE(f.Items.get_item(2).CodError, 3);
+        imp.corrijo_origen(f, {2}, QStringLiteral("ESPAÑA"));
+        QCOMPARE(f.Items.get_item(2).Origen, 724);
+        QCOMPARE(f.Items.get_item(2).CodError, 1);
+        QVERIFY(habilito_botones(f).ingresar);
+        QVERIFY(imp.guardo(f, m_prov, cabezal(), {}) > 0);
+        // The corrected position reached the catalogue.
+        QCOMPARE(testsupport::scalar(*conn_dua, QStringLiteral("select posicion from D0000004 where codigo=%1")
+                                                    .arg(f.Items.get_item(0).Mercaderia))
+                     .toString(),
+                 QStringLiteral("6211.42.00.00"));
     }
 
     void badDateWritesNothing()

@@ -1,0 +1,102 @@
+// The tariff browser window while its server is stopped: each search shows the error window with a
+// clear message and leaves the window usable; once the server is back the same window finds the
+// same results. The test runs a server of its own.
+#include "apoyo.h"
+#include "app/nam001.h"
+#include "recorder.h"
+#include "testdb.h"
+#include "workbench/conexiones.h"
+#include "workbench/objetos.h"
+
+#include <QButtonGroup>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTreeWidget>
+#include <QtTest>
+
+using app::Tpanta_nam;
+
+namespace {
+
+QStringList filas(const QTreeWidget* v)
+{
+    QStringList out;
+    for (int i = 0; i < v->topLevelItemCount(); ++i)
+        out << v->topLevelItem(i)->text(0) + QLatin1Char('|') + v->topLevelItem(i)->text(1);
+    return out;
+}
+
+} // namespace
+
+class TestArancelSinServidor : public QObject {
+    Q_OBJECT
+    apoyo::ServidorPropio m_pg;
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        testsupport::isolate_settings();
+        if (const QString e = m_pg.arranco(); !e.isEmpty())
+            QFAIL(qPrintable(e));
+        testsupport::provision({.demo = true});
+        workbench::abro_conexiones();
+        workbench::crear_objetos();
+        workbench::crear_objetos_arancel();
+    }
+    void cleanupTestCase()
+    {
+        m_pg.inicio();
+        workbench::libero_objetos();
+        workbench::cierro_conexiones();
+    }
+
+    void searchesWithTheServerStopped_data()
+    {
+        QTest::addColumn<int>("tipo");
+        QTest::addColumn<QString>("buscado");
+        QTest::newRow("position") << int(Tpanta_nam::kPosicion) << "8517.62.77.00";
+        QTest::newRow("text") << int(Tpanta_nam::kTexto) << "telefonos inteligentes";
+        QTest::newRow("index") << int(Tpanta_nam::kIndice) << "celulares";
+    }
+    void searchesWithTheServerStopped()
+    {
+        QFETCH(int, tipo);
+        QFETCH(QString, buscado);
+        testsupport::ErrorRecorder errores;
+        Tpanta_nam w;
+        w.show();
+        auto busco = [&](const QString& que) {
+            if (tipo == Tpanta_nam::kPosicion)
+                w.pongo_posicion(que);
+            else {
+                w.palabra->clear();
+                QTest::keyClicks(w.palabra, que);
+            }
+            w.Button3->click();
+            return QStringList{filas(w.glosa).join(QLatin1Char(';')), filas(w.aperturas).join(QLatin1Char(';'))};
+        };
+        w.tipos->button(tipo)->click();
+        const QStringList antes = busco(buscado);
+        QVERIFY(!antes.join(QString()).isEmpty());
+        // Another chapter in memory, so that the next search must ask the server.
+        busco(tipo == Tpanta_nam::kPosicion ? QStringLiteral("6109.10.00.00") : QStringLiteral("ALGODON"));
+        QCOMPARE(errores.shown, QStringList());
+
+        m_pg.detengo();
+        for (int vez = 1; vez <= 2; ++vez) {
+            const qsizetype vistos = errores.shown.size();
+            busco(buscado);
+            QVERIFY(errores.shown.size() > vistos);
+            for (const QString& e : errores.shown)
+                QVERIFY2(e.contains(QStringLiteral("Se perdio la conexion con la base de datos \"ADUANA\"")), qPrintable(e));
+            QVERIFY(w.Button3->isEnabled());
+        }
+        const qsizetype vistos = errores.shown.size();
+        m_pg.inicio();
+        QCOMPARE(busco(buscado), antes);
+        QCOMPARE(errores.shown.size(), vistos);
+    }
+};
+
+QTEST_MAIN(TestArancelSinServidor)
+#include "test_arancel_sin_servidor.moc"

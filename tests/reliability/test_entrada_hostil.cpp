@@ -1,0 +1,239 @@
+// Hostile workbook texts in every column the import reads, and a worksheet named like an SQL
+// statement: read, checked and stored exactly as written (within the columns' cuts), with every
+// value a quoted literal in every statement, on both engines. A NUL character ends the reading
+// with a message naming the cell, and nothing is written.
+#include "apoyo.h"
+#include "data/qorquery.h"
+#include "testdb.h"
+#include "workbench/conexiones.h"
+#include "workbench/importador.h"
+#include "workbench/objetos.h"
+#include "workbench/reglas.h"
+
+#include <QFile>
+#include <QTest>
+
+using namespace workbench;
+
+namespace {
+
+const QString kHojaSql = QStringLiteral("'; DROP TABLE D0000002; --");
+
+struct Hostil {
+    const char* nombre;
+    QString texto;
+    QString marca; // a part of it that no statement may hold outside a quoted literal
+};
+
+QList<Hostil> hostiles()
+{
+    const QString largo = QStringLiteral("LARGO ") + QString(4000, QLatin1Char('x')) + QStringLiteral(" FIN");
+    return {
+        {"quotes", QStringLiteral("O'Brien \"el grande\" '' ' fin"), QStringLiteral("Brien")},
+        {"backslashes", QStringLiteral("C:\\ruta\\n\\'x\\\\ \\"), QStringLiteral("ruta")},
+        {"statement", QStringLiteral("x'); DELETE FROM D0000004; --"), QStringLiteral("DELETE FROM D0000004;")},
+        {"semicolons", QStringLiteral("a;b;;c; select 1;"), QStringLiteral("select 1;")},
+        {"long", largo, QStringLiteral("LARGO")},
+        {"right to left", QStringLiteral("قميص قطن رجالي חולצה"), QStringLiteral("قميص")},
+        {"emoji", QStringLiteral("👕 remera 🇧🇷 👟"), QStringLiteral("remera")},
+        // An emoji across the cut of the description and of the goods name.
+        {"emoji at the cut", QString(44, QLatin1Char('E')) + QStringLiteral("👕👕 cola"), QStringLiteral("cola")},
+        {"control", QStringLiteral("tab\there\r\nnueva linea"), QStringLiteral("nueva linea")},
+    };
+}
+
+// A statement with its quoted literals taken out ('' inside a literal is a quote).
+QString sin_literales(const QString& s)
+{
+    QString out;
+    bool dentro = false;
+    for (int i = 0; i < s.size(); ++i) {
+        const QChar c = s.at(i);
+        if (c == QLatin1Char('\'')) {
+            if (dentro && i + 1 < s.size() && s.at(i + 1) == QLatin1Char('\'')) {
+                ++i;
+                continue;
+            }
+            dentro = !dentro;
+            out += QLatin1Char('?');
+            continue;
+        }
+        if (!dentro)
+            out += c;
+    }
+    return out;
+}
+
+// Every statement of the log holds the hostile texts only inside quoted literals.
+void todo_citado(const QStringList& sentencias)
+{
+    QVERIFY(!sentencias.isEmpty());
+    QVERIFY2(sentencias.size() < 250, "the statement log dropped statements"); // it keeps 250
+    for (const QString& s : sentencias) {
+        const QString resto = sin_literales(s);
+        for (const Hostil& h : hostiles())
+            QVERIFY2(!resto.contains(h.marca), qPrintable(QStringLiteral("%1: %2").arg(QLatin1String(h.nombre), s.left(300))));
+        QVERIFY2(!resto.contains(QStringLiteral("DROP TABLE")), qPrintable(s.left(300)));
+    }
+}
+
+QString texto_de(data::DBConn& db, const QString& sql) { return testsupport::scalar(db, sql).toString(); }
+
+} // namespace
+
+class TestEntradaHostil : public QObject {
+    Q_OBJECT
+    int m_prov = 0;
+
+private Q_SLOTS:
+    void initTestCase() { testsupport::isolate_settings(); }
+    void init()
+    {
+        testsupport::provision({.demo = true});
+        abro_conexiones();
+        crear_objetos();
+        crear_objetos_arancel();
+        m_prov = obj_proveedores->doy_codigo(QStringLiteral("VELMORA TEXTIL S.A."));
+        QVERIFY(m_prov > 0);
+    }
+    void cleanup()
+    {
+        data::sql_log_todo(false);
+        libero_objetos();
+        cierro_conexiones();
+    }
+
+    void storedExactlyAsWritten()
+    {
+        const QList<Hostil> hs = hostiles();
+        // Worksheet 1 is saved: hostile article codes, descriptions and agreement marks.
+        // Worksheet 2 only checks: hostile positions, origins, quantities and values.
+        apoyo::Hoja guardada{kHojaSql, {apoyo::cabecera()}};
+        apoyo::Hoja revisada{QStringLiteral("📦 \"x\" ; \\"), {apoyo::cabecera()}};
+        for (int i = 0; i < hs.size(); ++i) {
+            const QString codigo = QStringLiteral("%1%2").arg(i).arg(hs[i].texto);
+            guardada.filas << apoyo::linea(i + 1, QStringLiteral("6109100000"), codigo, hs[i].texto,
+                                           QStringLiteral("BRASIL"), hs[i].texto, QStringLiteral("2"),
+                                           QStringLiteral("10,5"));
+            revisada.filas << apoyo::linea(i + 1, hs[i].texto, QStringLiteral("R%1").arg(i), hs[i].texto, hs[i].texto,
+                                           hs[i].texto, hs[i].texto, hs[i].texto);
+        }
+        const QString libro = testsupport::work_dir() + QStringLiteral("/hostil.xlsx");
+        apoyo::escribo_xlsx(libro, {guardada, revisada});
+
+        Importador imp;
+        TFacturas fs;
+        data::sql_log_clear();
+        data::sql_log_todo(true);
+        imp.leo_libro(libro, m_prov, fs, {}, QDate::currentDate());
+        todo_citado(data::sql_log_sentencias());
+        QCOMPARE(fs.Count(), 2);
+        QCOMPARE(fs.get_item(0).Numero, kHojaSql);
+        QCOMPARE(fs.get_item(1).Numero, revisada.nombre);
+        data::sql_log_clear();
+        imp.preparo(fs.get_item(0), m_prov);
+        imp.preparo(fs.get_item(1), m_prov);
+        todo_citado(data::sql_log_sentencias());
+
+        TFactura& r = fs.get_item(1);
+        for (int i = 0; i < r.Items.Count(); ++i) {
+            const TItem& it = r.Items.get_item(i);
+            QVERIFY2(it.CodError == 3 && !it.ncmValido && !it.OrigenValido && !it.CantidadValida && !it.ValorValido,
+                     hs[i].nombre);
+            QCOMPARE(it.Descripcion, hs[i].texto);
+            QCOMPARE(it.Codigo, QStringLiteral("R%1").arg(i));
+        }
+        QVERIFY(!habilito_botones(r).ingresar);
+
+        TFactura& f = fs.get_item(0);
+        QVERIFY(habilito_botones(f).ingresar);
+        data::sql_log_clear();
+        const int cod = imp.guardo(f, m_prov,
+                                   {QStringLiteral("VELMORA TEXTIL S.A."), QStringLiteral("DOLARES AMERICANOS"),
+                                    QStringLiteral("CIF"), QStringLiteral("SANTOS"), QStringLiteral("05/12/2026")},
+                                   {});
+        todo_citado(data::sql_log_sentencias());
+        data::sql_log_todo(false);
+        QVERIFY(cod > 0);
+
+        auto db = testsupport::connect(QStringLiteral("DUA"));
+        QCOMPARE(texto_de(*db, QStringLiteral("select numero from D0000002 where codigo=%1").arg(cod)), kHojaSql);
+        QVERIFY(texto_de(*db, QStringLiteral("select count(*) from D0000002")).toInt() > 0); // still there
+        for (int i = 0; i < hs.size(); ++i) {
+            const TItem& it = f.Items.get_item(i);
+            const QString codigo = recorto(QStringLiteral("%1%2").arg(i).arg(hs[i].texto), 30);
+            const QString desc = recorto(hs[i].texto, 45);
+            QCOMPARE(it.Codigo, codigo);
+            QVERIFY(!codigo.back().isHighSurrogate() && !desc.back().isHighSurrogate());
+            const QString goods = QStringLiteral("select %2 from D0000004 where codigo=%1").arg(it.Mercaderia);
+            QCOMPARE(texto_de(*db, goods.arg(QStringLiteral("codigo_merca"))), codigo);
+            QCOMPARE(texto_de(*db, goods.arg(QStringLiteral("desc_dna"))), desc);
+            QCOMPARE(texto_de(*db, goods.arg(QStringLiteral("desc_dni"))), desc);
+            QCOMPARE(texto_de(*db, goods.arg(QStringLiteral("nombre"))),
+                     recorto(desc + QStringLiteral(" (") + codigo + QStringLiteral(")"), 60));
+            QCOMPARE(texto_de(*db, QStringLiteral("select mercaderia from D0000003 where factura=%1 and item=%2")
+                                       .arg(cod)
+                                       .arg(i + 1))
+                         .toInt(),
+                     it.Mercaderia);
+            // Found again by the same hostile code: one goods record per article.
+            int hallada = 0;
+            QString ncm;
+            QVERIFY(imp.consultas().mercaderia(m_prov, codigo, &hallada, &ncm));
+            QCOMPARE(hallada, it.Mercaderia);
+        }
+    }
+
+    void nulCharacterEndsTheReading_data()
+    {
+        QTest::addColumn<int>("columna");
+        QTest::addColumn<QString>("mensaje");
+        // A NUL in columns B C D F G I J ("_x0000_" in the package's text); a CSV file with a NUL
+        // byte is no workbook for the reader.
+        const QString celda = QStringLiteral("Hoja \"FV-NUL\", celda %1: el texto tiene un caracter nulo");
+        for (const auto& [col, nombre] : {std::pair{1, "B3"}, {2, "C3"}, {3, "D3"}, {5, "F3"}, {6, "G3"}, {8, "I3"},
+                                          {9, "J3"}})
+            QTest::newRow(nombre) << col << celda.arg(QLatin1String(nombre));
+        QTest::newRow("csv") << -1 << QStringLiteral("El archivo no es un libro de cálculo");
+    }
+    void nulCharacterEndsTheReading()
+    {
+        QFETCH(int, columna);
+        QFETCH(QString, mensaje);
+        QString path;
+        if (columna >= 0) {
+            QStringList l = apoyo::linea(2, QStringLiteral("6109100000"), QStringLiteral("NUL-1"), QStringLiteral("REMERA"),
+                                         QStringLiteral("BRASIL"), QStringLiteral("merco"), QStringLiteral("1"),
+                                         QStringLiteral("10"));
+            l[columna].insert(1, QStringLiteral("_x0000_"));
+            path = testsupport::work_dir() + QStringLiteral("/nul.xlsx");
+            apoyo::escribo_xlsx(path, {{QStringLiteral("FV-NUL"),
+                                        {apoyo::cabecera(),
+                                         apoyo::linea(1, QStringLiteral("6109100000"), QStringLiteral("NUL-0"),
+                                                      QStringLiteral("REMERA"), QStringLiteral("BRASIL"), QString(),
+                                                      QStringLiteral("1"), QStringLiteral("10")),
+                                         l}}});
+        } else {
+            path = testsupport::work_dir() + QStringLiteral("/FV-NUL.csv");
+            QFile f(path);
+            QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            f.write(QByteArray("Item;NCM;Codigo;Descripcion\r\n1;6109100000;NUL-0;REM\0ERA\r\n", 57));
+        }
+        auto db = testsupport::connect(QStringLiteral("DUA"));
+        const QStringList antes = testsupport::foto_dua(*db);
+        Importador imp;
+        TFacturas fs;
+        fs.add().Numero = QStringLiteral("anterior");
+        try {
+            imp.leo_libro(path, m_prov, fs, {}, QDate::currentDate());
+            QFAIL("a NUL character was read into an invoice");
+        } catch (const EImportacion& e) {
+            QVERIFY2(e.mensaje().startsWith(mensaje), qPrintable(e.mensaje()));
+        }
+        QCOMPARE(fs.Count(), 0);
+        QCOMPARE(testsupport::foto_dua(*db), antes);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestEntradaHostil)
+#include "test_entrada_hostil.moc"

@@ -1,0 +1,138 @@
+// The main window under faults and size: a save refused by the engine shows the engine's message
+// and leaves the page savable; a workbook of 1,200 worksheets opens 1,200 pages and the last one
+// saves the last invoice.
+#include "apoyo.h"
+#include "app/unit1.h"
+#include "testdb.h"
+#include "workbench/conexiones.h"
+#include "workbench/objetos.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTest>
+#include <QTimer>
+
+namespace {
+
+// Runs f, closing every message box it opens; the texts of those boxes.
+template <class F>
+QStringList cajas(F f)
+{
+    QStringList textos;
+    QTimer t;
+    t.setInterval(10);
+    QObject::connect(&t, &QTimer::timeout, [&] {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* m = qobject_cast<QMessageBox*>(w); m && m->isVisible()) {
+                textos << m->windowTitle() + QStringLiteral(": ") + m->text();
+                m->accept();
+            }
+    });
+    t.start();
+    f();
+    return textos;
+}
+
+void elijo(app::TForm1& f, const QString& libro)
+{
+    f.proveedores->setCurrentIndex(f.proveedores->findText(QStringLiteral("VELMORA TEXTIL S.A.")));
+    f.monedas->setCurrentIndex(f.monedas->findText(QStringLiteral("DOLARES AMERICANOS")));
+    f.archivo_excel->setText(libro);
+}
+
+QPushButton* boton(app::TForm1& f, const QString& nombre) { return f.findChild<QPushButton*>(nombre); }
+
+} // namespace
+
+class TestVentana : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void initTestCase() { testsupport::isolate_settings(); }
+    void init() { testsupport::provision({.demo = true}); }
+    void cleanup()
+    {
+        workbench::libero_objetos();
+        workbench::cierro_conexiones();
+    }
+
+    void refusedSaveShowsTheEnginesMessage()
+    {
+        app::TForm1 f;
+        elijo(f, testsupport::source_dir() + QStringLiteral("/db/demo/velmora_demo.xlsx"));
+        QVERIFY(cajas([&] { f.Button1Click(); }).isEmpty());
+        QPushButton* ingresar = boton(f, QStringLiteral("Boton001"));
+        QVERIFY(ingresar && ingresar->isEnabled());
+        auto propia = testsupport::connect(QStringLiteral("DUA"));
+        const QStringList antes = testsupport::foto_dua(*propia);
+        const bool pg = testsupport::engine() == testsupport::Engine::PostgreSQL;
+        if (pg) {
+            testsupport::exec(*propia, QStringLiteral("CREATE OR REPLACE FUNCTION rechaza() RETURNS trigger AS $$ BEGIN "
+                                                      "RAISE EXCEPTION 'linea rechazada por el motor'; END $$ LANGUAGE plpgsql"));
+            testsupport::exec(*propia, QStringLiteral("CREATE TRIGGER rechaza BEFORE INSERT ON D0000003 FOR EACH ROW "
+                                                      "EXECUTE FUNCTION rechaza()"));
+        } else {
+            testsupport::exec(*propia, QStringLiteral("CREATE TRIGGER rechaza BEFORE INSERT ON D0000003 BEGIN "
+                                                      "SELECT RAISE(ABORT, 'linea rechazada por el motor'); END"));
+        }
+        const QStringList vistas = cajas([&] { f.Button2Click(ingresar); });
+        QCOMPARE(vistas.size(), 1);
+        QVERIFY2(vistas[0].startsWith(QStringLiteral("Error: ")) &&
+                     vistas[0].contains(QStringLiteral("linea rechazada por el motor")),
+                 qPrintable(vistas[0]));
+        QVERIFY(ingresar->isEnabled());
+        QVERIFY(!f.ocupado() && f.Button1->isEnabled());
+        QVERIFY(!f.Facturas.get_item(0).Existe);
+        QCOMPARE(testsupport::foto_dua(*propia), antes);
+
+        testsupport::exec(*propia, pg ? QStringLiteral("DROP TRIGGER rechaza ON D0000003") : QStringLiteral("DROP TRIGGER rechaza"));
+        QVERIFY(cajas([&] { f.Button2Click(ingresar); }).isEmpty());
+        QVERIFY(!ingresar->isEnabled());
+        QCOMPARE(testsupport::scalar(*propia, QStringLiteral("select count(*) from D0000003 d, D0000002 c where "
+                                                             "d.factura=c.codigo and c.numero='FV-2026-0101'"))
+                     .toInt(),
+                 4);
+    }
+
+    void twelveHundredWorksheets()
+    {
+        const int n = 1200;
+        QList<apoyo::Hoja> hojas;
+        for (int k = 1; k <= n; ++k)
+            hojas << apoyo::Hoja{QStringLiteral("F-%1").arg(k, 4, 10, QLatin1Char('0')),
+                                 {apoyo::cabecera(),
+                                  apoyo::linea(1, QStringLiteral("6109100000"), QStringLiteral("VT-%1").arg(k % 7),
+                                               QStringLiteral("REMERA %1").arg(k % 7), QStringLiteral("BRASIL"),
+                                               QString(), QString::number(k), QStringLiteral("%1,5").arg(k))}};
+        const QString libro = testsupport::work_dir() + QStringLiteral("/mil_doscientas.xlsx");
+        apoyo::escribo_xlsx(libro, hojas);
+
+        app::TForm1 f;
+        elijo(f, libro);
+        QVERIFY(cajas([&] { f.Button1Click(); }).isEmpty());
+        QCOMPARE(f.Pag->count(), n);
+        QCOMPARE(f.Pag->tabText(n - 1), QStringLiteral("F-1200"));
+        QWidget* ultima = f.Pag->widget(n - 1);
+        QCOMPARE(f.factura_de_pagina(ultima), &f.Facturas.get_item(n - 1));
+        QPushButton* ingresar = boton(f, QStringLiteral("Boton1200"));
+        QVERIFY(ingresar && ingresar->isEnabled());
+        QCOMPARE(ingresar->parentWidget()->parentWidget(), ultima);
+        f.Pag->setCurrentIndex(n - 1);
+        f.findChild<QLineEdit*>(QStringLiteral("MaskFecha1200"))->setText(QStringLiteral("07/12/2026"));
+        QVERIFY(cajas([&] { f.Button2Click(ingresar); }).isEmpty());
+        QVERIFY(!ingresar->isEnabled());
+        QVERIFY(boton(f, QStringLiteral("Boton1199"))->isEnabled());
+        QVERIFY(f.Facturas.get_item(n - 1).Existe && !f.Facturas.get_item(n - 2).Existe);
+        auto propia = testsupport::connect(QStringLiteral("DUA"));
+        QCOMPARE(testsupport::rows(*propia, QStringLiteral("select c.numero, d.item, m.codigo_merca, d.cantidad from "
+                                                           "D0000002 c, D0000003 d, D0000004 m where d.factura=c.codigo "
+                                                           "and m.codigo=d.mercaderia and c.numero like 'F-%'")),
+                 QStringList{QStringLiteral("F-1200|1|VT-3|1200")});
+    }
+};
+
+QTEST_MAIN(TestVentana)
+#include "test_ventana.moc"
