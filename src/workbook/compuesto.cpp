@@ -12,16 +12,6 @@ constexpr std::uint32_t FIN_DE_CADENA = 0xFFFFFFFE, LIBRE = 0xFFFFFFFF;
 constexpr std::uint32_t MINI_SECTOR = 64;
 constexpr std::uint8_t FLUJO = 2, RAIZ = 5;
 
-std::uint16_t u16(const char* p)
-{
-    return std::uint16_t(uchar(p[0]) | uchar(p[1]) << 8);
-}
-
-std::uint32_t u32(const char* p)
-{
-    return std::uint32_t(u16(p)) | std::uint32_t(u16(p + 2)) << 16;
-}
-
 std::uint64_t u64(const char* p)
 {
     return std::uint64_t(u32(p)) | std::uint64_t(u32(p + 4)) << 32;

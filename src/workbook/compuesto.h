@@ -12,6 +12,17 @@
 namespace workbook
 {
 
+// Little-endian integers, as the compound document and the records inside it store them.
+inline std::uint16_t u16(const char* p)
+{
+    return std::uint16_t(uchar(p[0]) | uchar(p[1]) << 8);
+}
+
+inline std::uint32_t u32(const char* p)
+{
+    return std::uint32_t(u16(p)) | std::uint32_t(u16(p + 2)) << 16;
+}
+
 class Compuesto
 {
 public:

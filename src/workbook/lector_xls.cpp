@@ -53,16 +53,6 @@ constexpr qint64 MAX_CADENAS = 5'000'000;
                                     "97-2003 o como .xlsx."));
 }
 
-std::uint16_t u16(const char* p)
-{
-    return std::uint16_t(uchar(p[0]) | uchar(p[1]) << 8);
-}
-
-std::uint32_t u32(const char* p)
-{
-    return std::uint32_t(u16(p)) | std::uint32_t(u16(p + 2)) << 16;
-}
-
 double f64(const char* p)
 {
     const std::uint64_t b = std::uint64_t(u32(p)) | std::uint64_t(u32(p + 4)) << 32;
