@@ -1,7 +1,9 @@
 // Times the tariff look-ups of the browser and of the line checks against the "ADUANA" data source
 // of ODBCINI (load a full-size tariff into it first). Prints one line per step: the median time of
 // the runs in milliseconds and what the step found.
-//   bench_arancel [--runs N] [--capitulo 84] [--palabra MAQUINAS] [--fecha yyyyMMdd]
+//   bench_arancel [--runs N] [--capitulo 84] [--palabra MAQUINAS] [--fecha yyyyMMdd] [--motor NAME]
+// With --motor the steps that have a short name print as scripts/bench lines instead:
+// "bench arancel_<name> <NAME> <ms> ms".
 #include "catalog/ob_aperturas.h"
 #include "catalog/ob_arancel.h"
 #include "catalog/ob_glosas.h"
@@ -18,9 +20,10 @@
 namespace {
 
 int g_runs = 5;
+QString g_motor;
 
 // Runs the step g_runs times and prints the median.
-void mido(const char* paso, const std::function<QString()>& f)
+void mido(const char* paso, const std::function<QString()>& f, const char* corto = nullptr)
 {
     std::vector<double> ms;
     QString resultado;
@@ -31,7 +34,10 @@ void mido(const char* paso, const std::function<QString()>& f)
         ms.push_back(t.nsecsElapsed() / 1e6);
     }
     std::sort(ms.begin(), ms.end());
-    std::printf("%-34s %10.2f ms   %s\n", paso, ms[ms.size() / 2], qPrintable(resultado));
+    if (g_motor.isEmpty())
+        std::printf("%-34s %10.2f ms   %s\n", paso, ms[ms.size() / 2], qPrintable(resultado));
+    else if (corto)
+        std::printf("bench arancel_%s %s %.2f ms\n", corto, qPrintable(g_motor), ms[ms.size() / 2]);
     std::fflush(stdout);
 }
 
@@ -44,9 +50,11 @@ int main(int argc, char** argv)
     p.addOptions({{"runs", "runs per step", "n", "5"},
                   {"capitulo", "chapter to load", "cc", "84"},
                   {"palabra", "word of the text and index searches", "w", "MAQUINAS"},
-                  {"fecha", "validity date", "yyyyMMdd", QDate::currentDate().toString("yyyyMMdd")}});
+                  {"fecha", "validity date", "yyyyMMdd", QDate::currentDate().toString("yyyyMMdd")},
+                  {"motor", "engine name of scripts/bench lines", "name"}});
     p.process(app);
     g_runs = std::max(1, p.value("runs").toInt());
+    g_motor = p.value("motor");
     const QString cap = p.value("capitulo");
     const QString palabra = p.value("palabra");
     const QDate fecha = QDate::fromString(p.value("fecha"), "yyyyMMdd");
@@ -62,7 +70,8 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "bench_arancel: cannot open ADUANA: %s\n", qPrintable(db.UltimoError()));
         return 1;
     }
-    std::printf("engine %s, %d runs per step\n", qPrintable(db.TipoMotor), g_runs);
+    if (g_motor.isEmpty())
+        std::printf("engine %s, %d runs per step\n", qPrintable(db.TipoMotor), g_runs);
 
     // Positions of the chapter, for the per-line checks.
     QStringList posiciones;
@@ -94,16 +103,16 @@ int main(int argc, char** argv)
     mido("chapter load (cargo_capitulo)", [&] {
         g.cargo_capitulo(cap, fecha);
         return QStringLiteral("%1 roots").arg(g.Aperturas.Count());
-    });
+    }, "capitulo");
     mido("position search, chapter reloaded", [&] {
         g.capitulo.clear();
         data::TFilasMemoria textos, aperturas;
         return g.cargo_glosas_y_aperturas(muestra, textos, aperturas, fecha);
-    });
+    }, "posicion_capitulo_leido");
     mido("position search, chapter in memory", [&] {
         data::TFilasMemoria textos, aperturas;
         return g.cargo_glosas_y_aperturas(muestra, textos, aperturas, fecha);
-    });
+    }, "posicion");
 
     // The browser's text search: its statement on the text reader's query.
     mido("text search", [&] {
@@ -122,7 +131,7 @@ int main(int argc, char** argv)
         }
         g.cons.Close();
         return QStringLiteral("%1 rows (count %2)").arg(filas.Count()).arg(total);
-    });
+    }, "texto");
 
     catalog::indice ind(&db);
     mido("index search", [&] {
@@ -130,7 +139,7 @@ int main(int argc, char** argv)
         int ultimo = 0;
         ind.cargo_aperturas(palabra, filas, [&](int pct) { ultimo = pct; });
         return QStringLiteral("%1 rows, bar at %2").arg(filas.Count()).arg(ultimo);
-    });
+    }, "indice");
 
     catalog::arancel ar(&db, db.TipoMotor);
     mido("esta_posicion, every position", [&] {
@@ -146,6 +155,6 @@ int main(int argc, char** argv)
         const QString aper = lista.Count() ? lista.Texto(0) : QString();
         const bool ok = ar.cargo(muestra, aper, fecha) && ap.cargo(muestra, aper, fecha);
         return QStringLiteral("%1 %2: %3").arg(muestra, aper, ok ? "found" : "not found");
-    });
+    }, "tasas_posicion");
     return 0;
 }

@@ -3,6 +3,9 @@
 #include "app/cli_arancel.h"
 #include "app/cli_hojas.h"
 #include "app/cli_procesar.h"
+#include "app/impresion.h"
+#include "app/nam001.h"
+#include "report/unit61.h"
 #include "app/reporte_ventanas.h"
 #include "app/unit1.h"
 #include "util/registro.h"
@@ -64,6 +67,11 @@ int main(int argc, char** argv)
         app::TForm1 form;
         if (!problema.isEmpty())
             form.statusBar()->showMessage(problema);
+        report::creo_obj_reporte(workbench::conn_dua);
+        app::instalo_impresion_arancel();
+        // The tariff browser of the run, created hidden (it brings the tariff objects up again).
+        app::Tpanta_nam navegador(&form);
+        navegador.hide();
         form.show();
         if (!problema.isEmpty())
             util::muestro_mensaje_error(problema);
@@ -71,6 +79,7 @@ int main(int argc, char** argv)
         form.FormClose();
     }
     util::instalo_reporter(nullptr);
+    report::libero_obj_reporte();
     workbench::libero_objetos();
     workbench::cierro_conexiones();
     return rc;

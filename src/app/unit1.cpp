@@ -1,6 +1,9 @@
 #include "app/unit1.h"
 
+#include "app/formrefpais.h"
 #include "app/iconos.h"
+#include "app/nam001.h"
+#include "app/unit2.h"
 #include "app/lista_combo.h"
 #include "util/errores.h"
 #include "util/registro.h"
@@ -19,6 +22,8 @@
 #include <QHeaderView>
 #include <QMessageBox>
 #include <QTreeWidget>
+#include <QElapsedTimer>
+#include <memory>
 #include <QFrame>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -290,16 +295,22 @@ workbench::Progreso progreso(QProgressBar* b1, QProgressBar* b2)
             b2->repaint();
         }
     };
-    p.eventos = [] { QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents); };
+    // Pending events every 50 ms at most: once per line they cost more than the line itself.
+    p.eventos = [reloj = std::make_shared<QElapsedTimer>()] {
+        if (reloj->isValid() && reloj->elapsed() < 50)
+            return;
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+        reloj->start();
+    };
     return p;
 }
+
+} // namespace
 
 void error_box(QWidget* parent, const QString& texto)
 {
     QMessageBox::critical(parent, QStringLiteral("Error"), texto, QMessageBox::Ok);
 }
-
-} // namespace
 
 void TForm1::quito_paginas()
 {
@@ -571,11 +582,97 @@ void TForm1::modificarPopup()
     ModificarOrigen1->setEnabled(!m_ocupado);
 }
 
-void TForm1::ModificarNCM1Click() {}
+namespace {
 
-void TForm1::ModificarOrigen1Click() {}
+// The lines of the selected rows, in list order.
+QVector<int> lineas_elegidas(QTreeWidget* lv)
+{
+    QVector<int> out;
+    for (int i = 0; i < lv->topLevelItemCount(); ++i)
+        if (lv->topLevelItem(i)->isSelected())
+            out << lv->topLevelItem(i)->data(0, Qt::UserRole).toInt();
+    return out;
+}
 
-void TForm1::Paises1Click() {}
+} // namespace
+
+void TForm1::refresco_filas(QTreeWidget* lv, const workbench::TFactura& f, const QVector<int>& lineas)
+{
+    const auto& icons = ImageList1();
+    for (int i : lineas) {
+        QTreeWidgetItem* r = lv->topLevelItem(i);
+        if (!r)
+            continue;
+        const workbench::TItem& it = f.Items.get_item(i);
+        const QStringList c = workbench::columnas_item(i, it);
+        for (int k = 0; k < c.size(); ++k)
+            r->setText(k, c[k]);
+        r->setIcon(0, icons.value(it.CodError));
+    }
+}
+
+void TForm1::ModificarNCM1Click()
+{
+    if (m_ocupado)
+        return;
+    QWidget* pag = Pag->currentWidget();
+    QTreeWidget* lv = lista_de_pagina(pag);
+    workbench::TFactura* f = factura_de_pagina(pag);
+    if (!lv || !f)
+        return;
+    const QVector<int> lineas = lineas_elegidas(lv);
+    if (lineas.isEmpty())
+        return;
+    if (!proveedor_vigente()) {
+        error_box(this, QStringLiteral("El proveedor cambio despues de Procesar: vuelva a Procesar el archivo"));
+        return;
+    }
+    Tpanta_nam w(this);
+    w.para_correccion(f->Items.get_item(lineas.first()).ncm);
+    if (w.exec() != QDialog::Accepted)
+        return;
+    try {
+        m_imp->corrijo_ncm(*f, lineas, w.texto_posicion(), m_proveedor, QDate::currentDate());
+    } catch (const workbench::EImportacion& e) {
+        error_box(this, e.mensaje());
+    }
+    refresco_filas(lv, *f, lineas);
+    habilito_botones(*f);
+}
+
+void TForm1::ModificarOrigen1Click()
+{
+    if (m_ocupado)
+        return;
+    QWidget* pag = Pag->currentWidget();
+    QTreeWidget* lv = lista_de_pagina(pag);
+    workbench::TFactura* f = factura_de_pagina(pag);
+    if (!lv || !f)
+        return;
+    const QVector<int> lineas = lineas_elegidas(lv);
+    if (lineas.isEmpty())
+        return;
+    TfrmPaises d(this);
+    if (workbench::obj_paises)
+        d.elijo(workbench::obj_paises->doy_nombre(f->Items.get_item(lineas.first()).Origen));
+    if (d.exec() != QDialog::Accepted || d.pais_elegido().isEmpty())
+        return;
+    try {
+        m_imp->corrijo_origen(*f, lineas, d.pais_elegido());
+    } catch (const workbench::EImportacion& e) {
+        error_box(this, e.mensaje());
+    }
+    refresco_filas(lv, *f, lineas);
+    habilito_botones(*f);
+}
+
+void TForm1::Paises1Click()
+{
+    if (m_ocupado)
+        return;
+    TfrmRefPaises d(this);
+    d.exec();
+}
 
 void TForm1::closeEvent(QCloseEvent* e)
 {

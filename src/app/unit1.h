@@ -25,6 +25,9 @@ class Importador;
 
 namespace app {
 
+// An error box: the text, the error icon and one OK button.
+void error_box(QWidget* parent, const QString& texto);
+
 class TForm1 : public QMainWindow {
     Q_OBJECT
 public:
@@ -79,6 +82,9 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* e) override;
+
+    // Rows of the lines a correction touched, written again from the lines.
+    void refresco_filas(QTreeWidget* lv, const workbench::TFactura& f, const QVector<int>& lineas);
 
 private:
     void crear_controles();

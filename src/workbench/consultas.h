@@ -22,6 +22,9 @@ public:
     // The supplier's generic goods name for the position ("" / the name / "** Multiples Genericos **").
     virtual QString nombre_dni_generico(const QString& ncm, int prov) = 0;
     virtual int codigo_dni(const QString& nombre, const QString& ncm, int prov) = 0;
+    // Forgets whatever was kept from earlier questions: the databases may have changed (a new
+    // "Procesar", a save).
+    virtual void nueva_corrida() {}
 };
 
 } // namespace workbench

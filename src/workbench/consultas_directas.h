@@ -2,7 +2,21 @@
 // The import's questions asked of the process-wide catalogue and record objects, one at a time.
 #include "workbench/consultas.h"
 
+#include "data/dberror.h"
+
+#include <memory>
+
 namespace workbench {
+
+// The object behind a catalogue pointer; a missing one (its connection did not open) raises.
+template <class T>
+T& objeto_de(const std::unique_ptr<T>& p, const char* nombre)
+{
+    if (!p)
+        throw data::EDatabaseError(QStringLiteral("El catalogo %1 no esta disponible: revise la conexion")
+                                       .arg(QLatin1String(nombre)));
+    return *p;
+}
 
 class ConsultasDirectas : public Consultas {
 public:

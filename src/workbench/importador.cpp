@@ -3,7 +3,7 @@
 #include "data/dberror.h"
 #include "data/qorquery.h"
 #include "workbench/conexiones.h"
-#include "workbench/consultas_directas.h"
+#include "workbench/consultas_en_bloque.h"
 #include "workbench/lectura.h"
 #include "workbench/objetos.h"
 #include "workbench/reglas.h"
@@ -78,7 +78,7 @@ private:
 
 } // namespace
 
-Importador::Importador() : m_q(std::make_unique<ConsultasDirectas>()) {}
+Importador::Importador() : m_q(std::make_unique<ConsultasEnBloque>()) {}
 Importador::~Importador() = default;
 
 Consultas& Importador::consultas() { return *m_q; }
@@ -93,6 +93,7 @@ void Importador::leo_libro(const QString& path, int proveedor, TFacturas& factur
                            const QDate& hoy)
 {
     facturas.Clear();
+    m_q->nueva_corrida();
     try {
         std::unique_ptr<workbook::Libro> libro = workbook::Libro::abro(path);
         const int total = libro->hojas();
@@ -204,6 +205,11 @@ int Importador::guardo(TFactura& f, int proveedor, const Cabezal& c, const Progr
 
     records::factura& fac = *obj_factura;
     records::mercaderias& merc = *obj_mercaderias;
+    // Whatever the save writes or not, the goods and generic records are read again afterwards.
+    struct Olvido {
+        Consultas& q;
+        ~Olvido() { q.nueva_corrida(); }
+    } olvido{*m_q};
     int codigo = 0;
     bool en_transaccion = false;
     try {

@@ -48,7 +48,7 @@ public:
     Importador();
     ~Importador();
 
-    // The answers to the import's questions (the direct per-line form unless replaced).
+    // The answers to the import's questions (the form that reads in bulk once per run unless replaced).
     Consultas& consultas();
     void usa_consultas(std::unique_ptr<Consultas> q);
 

@@ -20,6 +20,7 @@ public:
     void numero(int fila, int columna, double v, Tipo tipo = Tipo::Numero);
     // An empty text is an empty cell and is not stored.
     void texto(int fila, int columna, const QString& s, Tipo tipo = Tipo::Texto);
+    void texto_utf8(int fila, int columna, std::string_view s, Tipo tipo = Tipo::Texto);
     // The text base[indice]; false when the index is out of range.
     bool texto_base(int fila, int columna, qint64 indice);
     std::shared_ptr<Hoja> termino();
@@ -28,14 +29,33 @@ public:
 
 private:
     void agrego(int fila, int columna, double v, std::uint32_t texto, Tipo tipo);
+    void guardo_propio(int fila, int columna, std::size_t desde, Tipo tipo);
+    void propio(std::uint32_t largo);
 
     std::shared_ptr<Hoja> hoja_;
     int base_;
-    std::vector<std::uint32_t> filas_;
+    std::vector<std::uint32_t> filas_; // the row of each cell, once cells came out of order
     bool ordenada_ = true;
     int ultima_fila_ = 0, ultima_columna_ = 0;
     std::int64_t* total_libro_;
+    QString ultimo_; // the last text stored by texto(), and where it went
+    std::uint32_t ultimo_inicio_ = 0, ultimo_largo_ = 0;
 };
+
+// Which cell styles show dates, and the date system of the workbook.
+struct Fechas {
+    std::vector<bool> estilo;  // by style index: whether its number format shows a date or a time
+    double desplazamiento = 0; // 1462 days for workbooks dated from 1904
+    // A number in a cell of style `indice`: a date when the style shows one and the number is a
+    // day the spreadsheet can show.
+    void guardo(ArmadoHoja& armado, int fila, int columna, double n, qint64 indice) const;
+};
+
+// Whether a number format shows a date or a time: it has d, m, y, h or s outside quoted text,
+// escaped characters and bracketed colours and conditions ([h], [mm], [ss] count as time).
+bool formato_de_fecha(QStringView f);
+// Whether the built-in number format of that id shows a date or a time.
+bool formato_integrado_de_fecha(int id);
 
 // A workbook whose worksheets were all read when it was opened.
 class LibroLeido : public Libro
@@ -56,7 +76,7 @@ class Paquete;
 std::unique_ptr<Libro> abro_paquete(const QByteArray& datos);
 std::unique_ptr<Libro> abro_xlsx(std::unique_ptr<Paquete> paquete);
 std::unique_ptr<Libro> abro_ods(Paquete& paquete);
-std::unique_ptr<Libro> abro_xls(const QByteArray& datos, const QString& ruta);
+std::unique_ptr<Libro> abro_xls(const QByteArray& datos);
 std::unique_ptr<Libro> abro_csv(const QByteArray& datos, const QString& nombre);
 
 // The serial day of an ISO 8601 date or date and time ("2024-03-15", "2024-03-15T10:30:00.5");

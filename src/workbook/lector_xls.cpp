@@ -1,22 +1,13 @@
-// freexl is not hardened against hostile files (it has crashed on damaged input), so it runs in a
-// child process: a crash there becomes an error here, and the cells come back through a pipe and
-// are checked again as any other reader's cells.
+// Legacy Excel workbooks (.xls, Excel 97 to 2003): the "Workbook" stream of the compound document,
+// a sequence of records. The workbook's own records come first (styles, shared strings, the list
+// of sheets with where each begins); each sheet's records follow, between its BOF and EOF.
+// Everything is read when the workbook is opened.
 #include "workbook/armado.h"
+#include "workbook/compuesto.h"
 
-#include <QDataStream>
-#include <QFile>
-#include <QTemporaryFile>
-#include <cerrno>
-#include <freexl.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
-#if defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#include <sanitizer/common_interface_defs.h>
-#define VELMORA_SANITIZER 1
-#endif
-#endif
+#include <QHash>
+#include <cstring>
+#include <limits>
 
 namespace workbook
 {
@@ -24,219 +15,496 @@ namespace workbook
 namespace
 {
 
-class Freexl
-{
-public:
-    explicit Freexl(const QString& ruta)
-    {
-        const int r = freexl_open(QFile::encodeName(ruta).constData(), &h_);
-        if (r != FREEXL_OK) {
-            h_ = nullptr;
-            throw ErrorLibro(
-                QStringLiteral("El archivo no es un libro de Excel legible (formato .xls dañado o "
-                               "no admitido, código %1).")
-                    .arg(r));
-        }
-    }
-    ~Freexl()
-    {
-        if (h_) freexl_close(h_);
-    }
-    const void* h() const { return h_; }
-
-private:
-    const void* h_ = nullptr;
+enum : std::uint16_t {
+    R_FORMULA = 0x0006,
+    R_EOF = 0x000A,
+    R_DATEMODE = 0x0022,
+    R_FILEPASS = 0x002F,
+    R_CONTINUE = 0x003C,
+    R_WSBOOL = 0x0081,
+    R_BOUNDSHEET = 0x0085,
+    R_MULRK = 0x00BD,
+    R_RSTRING = 0x00D6,
+    R_XF = 0x00E0,
+    R_SST = 0x00FC,
+    R_LABELSST = 0x00FD,
+    R_DIMENSIONS = 0x0200,
+    R_NUMBER = 0x0203,
+    R_LABEL = 0x0204,
+    R_BOOLERR = 0x0205,
+    R_STRING = 0x0207,
+    R_RK = 0x027E,
+    R_FORMAT = 0x041E,
+    R_BOF = 0x0809,
 };
 
-void exijo(int r, const char* que)
+constexpr qint64 MAX_CADENAS = 5'000'000;
+
+[[noreturn]] void falla(const QString& causa)
 {
-    if (r != FREEXL_OK)
-        throw ErrorLibro(
-            QStringLiteral("El libro de Excel está dañado (%1, código %2).").arg(QLatin1String(que)).arg(r));
+    throw ErrorLibro(QStringLiteral("El libro de Excel (.xls) está dañado: %1.").arg(causa));
 }
 
-// What the child sends: per worksheet its name and cells (row, column, type, number, text), ended
-// by row 0; then an empty name. On failure: the marker -1 and the message.
-constexpr qint32 FIN_DE_HOJA = 0, FALLA = -1;
-
-void leo_en_hijo(const QString& camino, QDataStream& out)
+// Excel 5.0/95 and earlier keep text in the code page of the machine that wrote them.
+[[noreturn]] void anterior_a_97()
 {
-    Freexl x(camino);
-    unsigned int info = 0;
-    exijo(freexl_get_info(x.h(), FREEXL_BIFF_PASSWORD, &info), "contraseña");
-    if (info == FREEXL_BIFF_OBFUSCATED)
-        throw ErrorLibro(QStringLiteral("El libro de Excel está protegido con contraseña."));
-    unsigned int hojas = 0;
-    exijo(freexl_get_info(x.h(), FREEXL_BIFF_SHEET_COUNT, &hojas), "hojas");
-    std::int64_t celdas = 0;
-    for (unsigned int k = 0; k < hojas && k < 65535; ++k) {
-        const char* nombre = nullptr;
-        exijo(freexl_get_worksheet_name(x.h(), (unsigned short)k, &nombre), "nombre de hoja");
-        exijo(freexl_select_active_worksheet(x.h(), (unsigned short)k), "hoja");
-        unsigned int filas = 0;
-        unsigned short columnas = 0;
-        exijo(freexl_worksheet_dimensions(x.h(), &filas, &columnas), "dimensiones");
-        const QString n = QString::fromUtf8(nombre ? nombre : "");
-        if (filas > unsigned(MAX_FILAS) || columnas > MAX_COLUMNAS)
-            throw ErrorLibro(
-                QStringLiteral("La hoja \"%1\" dice tener dimensiones imposibles (%2 filas, %3 columnas).")
-                    .arg(n)
-                    .arg(filas)
-                    .arg(columnas));
-        out << qint32(1) << n;
-        for (unsigned int f = 0; f < filas; ++f) {
-            for (unsigned short c = 0; c < columnas; ++c) {
-                FreeXL_CellValue v;
-                exijo(freexl_get_cell_value(x.h(), f, c, &v), "celda");
-                const qint32 fila = qint32(f) + 1, col = c + 1;
-                double serial = 0;
-                const char* t = v.value.text_value ? v.value.text_value : "";
-                switch (v.type) {
-                case FREEXL_CELL_INT:
-                    out << fila << col << quint8(Tipo::Numero) << double(v.value.int_value) << QString();
-                    break;
-                case FREEXL_CELL_DOUBLE:
-                    out << fila << col << quint8(Tipo::Numero) << v.value.double_value << QString();
-                    break;
-                case FREEXL_CELL_TEXT:
-                case FREEXL_CELL_SST_TEXT:
-                    out << fila << col << quint8(Tipo::Texto) << 0.0 << QString::fromUtf8(t);
-                    break;
-                case FREEXL_CELL_DATE:
-                case FREEXL_CELL_DATETIME:
-                    // freexl writes dates already counted from the workbook's date system.
-                    if (serial_iso(QString::fromLatin1(t), &serial))
-                        out << fila << col << quint8(Tipo::Fecha) << serial << QString();
-                    break;
-                case FREEXL_CELL_TIME:
-                    if (serial_iso(QStringLiteral("1899-12-30T") + QString::fromLatin1(t), &serial))
-                        out << fila << col << quint8(Tipo::Fecha) << serial << QString();
-                    break;
-                default:
-                    continue;
-                }
-                if (++celdas > MAX_CELDAS_LIBRO)
-                    throw ErrorLibro(
-                        QStringLiteral("El libro tiene más de %1 celdas con datos.").arg(MAX_CELDAS_LIBRO));
-            }
+    throw ErrorLibro(QStringLiteral("El libro es de una versión de Excel anterior a Excel 97 (.xls de Excel "
+                                    "5.0/95 o previo), que no se puede leer: guárdelo como libro de Excel "
+                                    "97-2003 o como .xlsx."));
+}
+
+std::uint16_t u16(const char* p)
+{
+    return std::uint16_t(uchar(p[0]) | uchar(p[1]) << 8);
+}
+
+std::uint32_t u32(const char* p)
+{
+    return std::uint32_t(u16(p)) | std::uint32_t(u16(p + 2)) << 16;
+}
+
+double f64(const char* p)
+{
+    const std::uint64_t b = std::uint64_t(u32(p)) | std::uint64_t(u32(p + 4)) << 32;
+    double v;
+    std::memcpy(&v, &b, sizeof v);
+    return v;
+}
+
+// The number of an RK value: a 30-bit integer or the high 30 bits of a double, maybe divided by 100.
+double rk(std::uint32_t v)
+{
+    double n;
+    if (v & 2) {
+        n = double(std::int32_t(v) >> 2);
+    } else {
+        const std::uint64_t b = std::uint64_t(v & 0xFFFFFFFCu) << 32;
+        std::memcpy(&n, &b, sizeof n);
+    }
+    return (v & 1) ? n / 100 : n;
+}
+
+QString texto_de_error(std::uint8_t codigo)
+{
+    switch (codigo) {
+    case 0x00:
+        return QStringLiteral("#NULL!");
+    case 0x07:
+        return QStringLiteral("#DIV/0!");
+    case 0x0F:
+        return QStringLiteral("#VALUE!");
+    case 0x17:
+        return QStringLiteral("#REF!");
+    case 0x1D:
+        return QStringLiteral("#NAME?");
+    case 0x24:
+        return QStringLiteral("#NUM!");
+    case 0x2A:
+        return QStringLiteral("#N/A");
+    case 0x2B:
+        return QStringLiteral("#GETTING_DATA");
+    }
+    falla(QStringLiteral("código de error desconocido %1").arg(codigo));
+}
+
+struct Registro {
+    std::uint16_t tipo = 0;
+    std::uint32_t largo = 0;
+    const char* d = nullptr;
+};
+
+// The body of a record and of the CONTINUE records after it, read as one piece. Where a run of
+// characters crosses into the next record, that record starts with a byte saying whether the rest
+// are one byte (Latin-1) or two (UTF-16) each.
+class Trozos
+{
+public:
+    void agrego(const Registro& r) { t_.push_back(r); }
+    bool agotado()
+    {
+        salto_vacios();
+        return i_ >= t_.size();
+    }
+    std::uint8_t u8()
+    {
+        exijo(1);
+        return std::uint8_t(t_[i_].d[p_++]);
+    }
+    std::uint16_t u16()
+    {
+        const std::uint16_t a = u8();
+        return std::uint16_t(a | u8() << 8);
+    }
+    std::uint32_t u32()
+    {
+        const std::uint32_t a = u16();
+        return a | std::uint32_t(u16()) << 16;
+    }
+    void salto(std::uint64_t n)
+    {
+        while (n > 0) {
+            exijo(1);
+            const std::uint64_t k = std::min<std::uint64_t>(n, t_[i_].largo - p_);
+            p_ += std::uint32_t(k);
+            n -= k;
         }
-        out << FIN_DE_HOJA;
     }
-    out << qint32(FIN_DE_HOJA);
+    QString cadena(std::uint32_t cch, bool dos_bytes)
+    {
+        QString s;
+        s.reserve(qsizetype(std::min<std::uint32_t>(cch, 65536)));
+        while (std::uint32_t(s.size()) < cch) {
+            if (i_ < t_.size() && p_ == t_[i_].largo) {
+                ++i_;
+                p_ = 0;
+                dos_bytes = u8() & 1;
+                continue;
+            }
+            exijo(1);
+            const std::uint32_t ancho = dos_bytes ? 2 : 1, hay = (t_[i_].largo - p_) / ancho;
+            if (hay == 0) falla(QStringLiteral("un carácter partido entre dos registros"));
+            const std::uint32_t k = std::min<std::uint32_t>(hay, cch - std::uint32_t(s.size()));
+            const char* d = t_[i_].d + p_;
+            if (dos_bytes) {
+                for (std::uint32_t j = 0; j < k; ++j)
+                    s += QChar(workbook::u16(d + 2 * j));
+            } else {
+                s += QLatin1String(d, qsizetype(k));
+            }
+            p_ += k * ancho;
+        }
+        return s;
+    }
+    // A string with a two-byte length and its flags: plain, or with formatting runs and phonetic
+    // data (which are skipped).
+    QString cadena_larga(bool extendida)
+    {
+        const std::uint16_t cch = u16();
+        const std::uint8_t opciones = u8();
+        std::uint16_t corridas = 0;
+        std::uint32_t extra = 0;
+        if (extendida && (opciones & 0x08)) corridas = u16();
+        if (extendida && (opciones & 0x04)) extra = u32();
+        QString s = cadena(cch, opciones & 1);
+        salto(std::uint64_t(corridas) * 4 + extra);
+        return s;
+    }
+
+private:
+    void salto_vacios()
+    {
+        while (i_ < t_.size() && p_ == t_[i_].largo) {
+            ++i_;
+            p_ = 0;
+        }
+    }
+    void exijo(std::uint32_t n)
+    {
+        salto_vacios();
+        if (i_ >= t_.size() || t_[i_].largo - p_ < n) falla(QStringLiteral("un texto sale de su registro"));
+    }
+    std::vector<Registro> t_;
+    std::size_t i_ = 0;
+    std::uint32_t p_ = 0;
+};
+
+// The records of the stream from a position on.
+class Registros
+{
+public:
+    Registros(const QByteArray& flujo, std::uint32_t desde) : f_(flujo), pos_(desde) {}
+    // The next record; false at the end of the stream.
+    bool siguiente(Registro* r)
+    {
+        if (qint64(pos_) + 4 > f_.size()) return false;
+        r->tipo = u16(f_.constData() + pos_);
+        r->largo = u16(f_.constData() + pos_ + 2);
+        if (qint64(pos_) + 4 + r->largo > f_.size()) falla(QStringLiteral("un registro sale del libro"));
+        r->d = f_.constData() + pos_ + 4;
+        pos_ += 4 + r->largo;
+        return true;
+    }
+    // The record and the CONTINUE records that follow it.
+    Trozos con_continuaciones(const Registro& r)
+    {
+        Trozos t;
+        t.agrego(r);
+        Registro c;
+        while (qint64(pos_) + 4 <= f_.size() && u16(f_.constData() + pos_) == R_CONTINUE && siguiente(&c))
+            t.agrego(c);
+        return t;
+    }
+
+private:
+    const QByteArray& f_;
+    std::uint32_t pos_;
+};
+
+void exijo_largo(const Registro& r, std::uint32_t minimo)
+{
+    if (r.largo < minimo)
+        falla(QStringLiteral("el registro %1 es demasiado corto").arg(r.tipo, 4, 16, QLatin1Char('0')));
 }
 
-bool escribo_todo(int fd, const QByteArray& datos)
+// The sheet's BOF: Excel 97 or later, and of which kind.
+std::uint16_t tipo_de_bof(const Registro& r)
 {
-    for (qsizetype hecho = 0; hecho < datos.size();) {
-        const ssize_t n = ::write(fd, datos.constData() + hecho, size_t(datos.size() - hecho));
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return false;
-        hecho += n;
+    exijo_largo(r, 4);
+    const std::uint16_t version = u16(r.d);
+    if (version != 0x0600) {
+        if (version == 0x0500) anterior_a_97();
+        falla(QStringLiteral("versión de registros %1 desconocida").arg(version, 4, 16, QLatin1Char('0')));
     }
-    return true;
+    return u16(r.d + 2);
+}
+
+struct Hoja8 {
+    QString nombre;
+    std::uint32_t inicio;
+};
+
+class LectorXls
+{
+public:
+    explicit LectorXls(const QByteArray& flujo) : f_(flujo) {}
+    std::unique_ptr<Libro> leo();
+
+private:
+    void leo_global();
+    // Null for a sheet that is no worksheet (a dialog sheet).
+    std::shared_ptr<Hoja> leo_hoja(const Hoja8& h);
+
+    const QByteArray& f_;
+    QStringList cadenas_;
+    Fechas fechas_;
+    std::vector<Hoja8> hojas_;
+    std::int64_t total_ = 0;
+};
+
+void LectorXls::leo_global()
+{
+    Registros g(f_, 0);
+    Registro r;
+    if (!g.siguiente(&r) || r.tipo != R_BOF) {
+        if (r.tipo == 0x0009 || r.tipo == 0x0209 || r.tipo == 0x0409) anterior_a_97();
+        falla(QStringLiteral("el libro no empieza con su registro inicial"));
+    }
+    if (tipo_de_bof(r) != 0x0005) falla(QStringLiteral("el libro no empieza con sus datos globales"));
+    QHash<int, bool> formatos; // number formats of the workbook's own: whether each shows a date
+    std::vector<int> formato_de_estilo;
+    for (;;) {
+        if (!g.siguiente(&r)) falla(QStringLiteral("los datos globales no terminan"));
+        switch (r.tipo) {
+        case R_EOF:
+            for (int id : formato_de_estilo)
+                fechas_.estilo.push_back(formatos.contains(id) ? formatos.value(id)
+                                                               : formato_integrado_de_fecha(id));
+            return;
+        case R_FILEPASS:
+            throw ErrorLibro(
+                QStringLiteral("No se puede leer un libro protegido con contraseña: ábralo en Excel "
+                               "y guárdelo sin contraseña."));
+        case R_DATEMODE:
+            exijo_largo(r, 2);
+            if (u16(r.d) == 1) fechas_.desplazamiento = 1462;
+            break;
+        case R_XF:
+            exijo_largo(r, 4);
+            if (formato_de_estilo.size() >= 65536) falla(QStringLiteral("demasiados estilos"));
+            formato_de_estilo.push_back(u16(r.d + 2));
+            break;
+        case R_FORMAT: {
+            exijo_largo(r, 2);
+            Trozos t;
+            t.agrego(r);
+            const int id = t.u16();
+            formatos.insert(id, formato_de_fecha(t.cadena_larga(false)));
+            break;
+        }
+        case R_BOUNDSHEET: {
+            exijo_largo(r, 8);
+            const std::uint32_t inicio = u32(r.d);
+            const std::uint8_t tipo = std::uint8_t(r.d[5]);
+            Trozos t;
+            t.agrego(r);
+            t.salto(6);
+            const std::uint8_t cch = t.u8();
+            const QString nombre = t.cadena(cch, t.u8() & 1);
+            if (tipo == 0) hojas_.push_back({nombre, inicio}); // charts and macro sheets are not worksheets
+            if (hojas_.size() > 65535) falla(QStringLiteral("demasiadas hojas"));
+            break;
+        }
+        case R_SST: {
+            Trozos t = g.con_continuaciones(r);
+            t.u32();
+            const std::uint32_t unicas = t.u32();
+            if (unicas > MAX_CADENAS) falla(QStringLiteral("más de %1 textos compartidos").arg(MAX_CADENAS));
+            // Each text takes three bytes at least: a wrong count reserves no more than the data.
+            cadenas_.reserve(qsizetype(std::min<qint64>(unicas, f_.size() / 3)));
+            for (std::uint32_t i = 0; i < unicas && !t.agotado(); ++i)
+                cadenas_.append(t.cadena_larga(true));
+            break;
+        }
+        default:
+            break;
+        }
+    }
+}
+
+std::shared_ptr<Hoja> LectorXls::leo_hoja(const Hoja8& h)
+{
+    if (h.inicio >= std::uint32_t(f_.size()))
+        falla(QStringLiteral("la hoja \"%1\" empieza fuera del libro").arg(h.nombre));
+    Registros g(f_, h.inicio);
+    Registro r;
+    if (!g.siguiente(&r) || r.tipo != R_BOF)
+        falla(QStringLiteral("la hoja \"%1\" no empieza donde el libro dice").arg(h.nombre));
+    if (tipo_de_bof(r) != 0x0010)
+        falla(QStringLiteral("la hoja \"%1\" no es la hoja de cálculo que el libro dice").arg(h.nombre));
+
+    ArmadoHoja armado(h.nombre, cadenas_, &total_);
+    // A formula whose text result comes in the STRING record after it.
+    int fila_texto = 0, columna_texto = 0;
+    bool dialogo = false;
+    for (int anidados = 0;;) {
+        if (!g.siguiente(&r)) falla(QStringLiteral("la hoja \"%1\" no termina").arg(h.nombre));
+        if (r.tipo == R_BOF) {
+            ++anidados; // an embedded chart, with records of its own
+            continue;
+        }
+        if (r.tipo == R_EOF) {
+            if (anidados-- == 0) break;
+            continue;
+        }
+        if (anidados > 0) continue;
+        const bool celda = r.tipo == R_FORMULA || r.tipo == R_LABELSST || r.tipo == R_LABEL ||
+                           r.tipo == R_RSTRING || r.tipo == R_RK || r.tipo == R_MULRK || r.tipo == R_NUMBER ||
+                           r.tipo == R_BOOLERR;
+        if (!celda) {
+            if (r.tipo == R_STRING && fila_texto > 0) {
+                Trozos t = g.con_continuaciones(r);
+                armado.texto(fila_texto, columna_texto, t.cadena_larga(false));
+                fila_texto = 0;
+            } else if (r.tipo == R_WSBOOL && r.largo >= 2) {
+                dialogo = (u16(r.d) & 0x0010) != 0;
+            } else if (r.tipo == R_DIMENSIONS && r.largo >= 12) {
+                armado.reservo(std::int64_t(u32(r.d + 4) - std::min(u32(r.d), u32(r.d + 4))) *
+                               (u16(r.d + 10) - std::min(u16(r.d + 8), u16(r.d + 10))));
+            }
+            continue;
+        }
+        exijo_largo(r, 6);
+        fila_texto = 0;
+        const int fila = u16(r.d) + 1, columna = u16(r.d + 2) + 1;
+        const int estilo = u16(r.d + 4);
+        switch (r.tipo) {
+        case R_NUMBER:
+            exijo_largo(r, 14);
+            fechas_.guardo(armado, fila, columna, f64(r.d + 6), estilo);
+            break;
+        case R_RK:
+            exijo_largo(r, 10);
+            fechas_.guardo(armado, fila, columna, rk(u32(r.d + 6)), estilo);
+            break;
+        case R_MULRK: {
+            // Row, first column, then a style and an RK value per column, then the last column.
+            if (r.largo < 12 || (r.largo - 6) % 6 != 0)
+                falla(QStringLiteral("un registro de números mal formado"));
+            const std::uint32_t n = (r.largo - 6) / 6;
+            if (u16(r.d + r.largo - 2) + 1 - columna + 1 != int(n))
+                falla(QStringLiteral("un registro de números no coincide con sus columnas"));
+            for (std::uint32_t i = 0; i < n; ++i)
+                fechas_.guardo(armado, fila, columna + int(i), rk(u32(r.d + 6 + 6 * i)),
+                               u16(r.d + 4 + 6 * i));
+            break;
+        }
+        case R_LABELSST: {
+            exijo_largo(r, 10);
+            const std::uint32_t i = u32(r.d + 6);
+            if (!armado.texto_base(fila, columna, i))
+                falla(
+                    QStringLiteral("la celda de la fila %1, columna %2 remite al texto compartido %3, que no "
+                                   "existe")
+                        .arg(fila)
+                        .arg(columna)
+                        .arg(i));
+            break;
+        }
+        case R_LABEL:
+        case R_RSTRING: {
+            Trozos t;
+            t.agrego(r);
+            t.salto(6);
+            armado.texto(fila, columna, t.cadena_larga(false));
+            break;
+        }
+        case R_BOOLERR:
+            exijo_largo(r, 8);
+            if (r.d[7] == 0) {
+                if (uchar(r.d[6]) > 1) falla(QStringLiteral("valor lógico inválido"));
+                armado.numero(fila, columna, r.d[6], Tipo::Booleano);
+            } else {
+                armado.texto(fila, columna, texto_de_error(uchar(r.d[6])), Tipo::Error);
+            }
+            break;
+        case R_FORMULA: {
+            // The stored result: a number, or a marker 0xFFFF in its last two bytes and its kind in
+            // the first: 0 text (in the next STRING record), 1 boolean, 2 error, 3 empty text.
+            exijo_largo(r, 20);
+            const char* v = r.d + 6;
+            if (u16(v + 6) != 0xFFFF) {
+                fechas_.guardo(armado, fila, columna, f64(v), estilo);
+                break;
+            }
+            switch (uchar(v[0])) {
+            case 0:
+                fila_texto = fila;
+                columna_texto = columna;
+                break;
+            case 1:
+                if (uchar(v[2]) > 1) falla(QStringLiteral("valor lógico inválido"));
+                armado.numero(fila, columna, v[2], Tipo::Booleano);
+                break;
+            case 2:
+                armado.texto(fila, columna, texto_de_error(uchar(v[2])), Tipo::Error);
+                break;
+            case 3:
+                break;
+            default:
+                falla(QStringLiteral("resultado de fórmula de tipo desconocido"));
+            }
+            break;
+        }
+        }
+    }
+    if (dialogo) return nullptr;
+    return armado.termino();
+}
+
+std::unique_ptr<Libro> LectorXls::leo()
+{
+    leo_global();
+    auto libro = std::make_unique<LibroLeido>();
+    for (const Hoja8& h : hojas_)
+        if (auto hoja = leo_hoja(h)) libro->agrego(std::move(hoja));
+    return libro;
 }
 
 } // namespace
 
-std::unique_ptr<Libro> abro_xls(const QByteArray& datos, const QString& ruta)
+std::unique_ptr<Libro> abro_xls(const QByteArray& datos)
 {
-    // freexl reads from a path: bytes from memory go through a private temporary file.
-    QTemporaryFile temporal;
-    QString camino = ruta;
-    if (camino.isEmpty()) {
-        if (!temporal.open() || temporal.write(datos) != datos.size() || !temporal.flush())
-            throw ErrorLibro(
-                QStringLiteral("No se pudo preparar la lectura del libro: %1").arg(temporal.errorString()));
-        camino = temporal.fileName();
-    }
-    int tubo[2];
-    if (::pipe(tubo) != 0)
-        throw ErrorLibro(QStringLiteral("No se pudo preparar la lectura del libro de Excel."));
-    const pid_t hijo = ::fork();
-    if (hijo < 0) {
-        ::close(tubo[0]);
-        ::close(tubo[1]);
-        throw ErrorLibro(QStringLiteral("No se pudo preparar la lectura del libro de Excel."));
-    }
-    if (hijo == 0) {
-        ::close(tubo[0]);
-#ifdef VELMORA_SANITIZER
-        // Under the sanitizers a fault in freexl ends only the child, as it does in a normal build.
-        __sanitizer_set_death_callback([] { _exit(3); });
-#endif
-        QByteArray salida;
-        {
-            QDataStream out(&salida, QIODevice::WriteOnly);
-            try {
-                leo_en_hijo(camino, out);
-            } catch (const ErrorLibro& e) {
-                out << FALLA << e.mensaje();
-            } catch (...) {
-                out << FALLA << QStringLiteral("El libro de Excel no se pudo leer.");
-            }
-        }
-        _exit(escribo_todo(tubo[1], salida) ? 0 : 1);
-    }
-    ::close(tubo[1]);
-    QByteArray recibido;
-    char buf[65536];
-    bool demasiado = false;
-    for (;;) {
-        const ssize_t n = ::read(tubo[0], buf, sizeof buf);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) break;
-        if (recibido.size() + n > MAX_INFLADO * 4) {
-            demasiado = true;
-            break;
-        }
-        recibido.append(buf, n);
-    }
-    ::close(tubo[0]);
-    if (demasiado) ::kill(hijo, SIGKILL);
-    int estado = 0;
-    while (::waitpid(hijo, &estado, 0) < 0 && errno == EINTR) {
-    }
-    if (demasiado) throw ErrorLibro(QStringLiteral("El libro de Excel es demasiado grande."));
-    if (!WIFEXITED(estado) || WEXITSTATUS(estado) != 0)
+    const Compuesto c(datos);
+    QByteArray flujo;
+    if (!c.flujo(u"Workbook", &flujo)) {
+        if (c.flujo(u"Book", &flujo)) anterior_a_97();
         throw ErrorLibro(
-            QStringLiteral("El archivo no es un libro de Excel legible: su lectura terminó de forma "
-                           "anormal (formato .xls dañado)."));
-
-    QDataStream in(recibido);
-    auto libro = std::make_unique<LibroLeido>();
-    std::int64_t total = 0;
-    for (;;) {
-        qint32 marca = FIN_DE_HOJA;
-        in >> marca;
-        if (in.status() != QDataStream::Ok)
-            throw ErrorLibro(QStringLiteral("El libro de Excel no se pudo leer completo."));
-        if (marca == FALLA) {
-            QString mensaje;
-            in >> mensaje;
-            throw ErrorLibro(mensaje);
-        }
-        if (marca == FIN_DE_HOJA) break;
-        QString nombre;
-        in >> nombre;
-        ArmadoHoja armado(nombre, {}, &total);
-        for (;;) {
-            qint32 fila = 0, col = 0;
-            quint8 tipo = 0;
-            double numero = 0;
-            QString texto;
-            in >> fila;
-            if (fila == FIN_DE_HOJA || in.status() != QDataStream::Ok) break;
-            in >> col >> tipo >> numero >> texto;
-            if (Tipo(tipo) == Tipo::Texto)
-                armado.texto(fila, col, texto);
-            else
-                armado.numero(fila, col, numero, Tipo(tipo) == Tipo::Fecha ? Tipo::Fecha : Tipo::Numero);
-        }
-        if (in.status() != QDataStream::Ok)
-            throw ErrorLibro(QStringLiteral("El libro de Excel no se pudo leer completo."));
-        libro->agrego(armado.termino());
+            QStringLiteral("El archivo no es un libro de Excel: es un documento de Office de otra "
+                           "clase (no tiene hoja de cálculo)."));
     }
-    return libro;
+    if (flujo.size() > std::numeric_limits<std::int32_t>::max())
+        falla(QStringLiteral("el flujo del libro es demasiado grande"));
+    return LectorXls(flujo).leo();
 }
 
 } // namespace workbook

@@ -74,40 +74,6 @@ QHash<QString, Relacion> leo_relaciones(Paquete& p, const QString& parte_rels, c
     return rel;
 }
 
-// Whether a number format shows a date or a time: it has d, m, y, h or s outside quoted text,
-// escaped characters and bracketed colours and conditions ([h], [mm], [ss] count as time).
-bool formato_de_fecha(QStringView f)
-{
-    for (qsizetype i = 0; i < f.size(); ++i) {
-        const char16_t c = f[i].unicode();
-        if (c == u'"') {
-            const qsizetype j = f.indexOf(u'"', i + 1);
-            if (j < 0) return false;
-            i = j;
-        } else if (c == u'\\' || c == u'_' || c == u'*') {
-            ++i;
-        } else if (c == u'[') {
-            const qsizetype j = f.indexOf(u']', i + 1);
-            if (j < 0) return false;
-            const QStringView dentro = f.mid(i + 1, j - i - 1);
-            if (!dentro.isEmpty() &&
-                dentro.toString().toLower().count(dentro[0].toLower()) == dentro.size() &&
-                QStringView(u"hms").contains(dentro[0].toLower()))
-                return true;
-            i = j;
-        } else if (QStringView(u"dDmMyYhHsS").contains(QChar(c))) {
-            return true;
-        }
-    }
-    return false;
-}
-
-bool formato_integrado_de_fecha(int id)
-{
-    return (id >= 14 && id <= 22) || (id >= 27 && id <= 36) || (id >= 45 && id <= 47) ||
-           (id >= 50 && id <= 58);
-}
-
 // Which cell styles (index into cellXfs) show dates.
 std::vector<bool> leo_estilos(Paquete& p, const QString& parte)
 {
@@ -152,33 +118,54 @@ QString decodifico(QString s)
     return r;
 }
 
-// The text of a string item (<si> or <is>): plain <t> or rich-text runs <r><t>; phonetic
-// readings (<rPh>) are not part of the text.
-QString texto_de_item(Xml& x, QStringView fin)
+QString qs(std::string_view s)
 {
-    QString s;
-    while (x.siguiente()) {
-        if (x.fin(fin)) break;
-        if (x.inicio(u"rPh") || x.inicio(u"phoneticPr"))
-            x.salto();
-        else if (x.inicio(u"t"))
-            s += x.texto();
+    return QString::fromUtf8(s.data(), qsizetype(s.size()));
+}
+
+// Stored text as a string: "_xHHHH_" escapes decoded where there are any.
+QString texto_guardado(const std::string& s)
+{
+    return s.find("_x") == std::string::npos ? qs(s) : decodifico(qs(s));
+}
+
+void guardo_texto(ArmadoHoja& armado, int fila, int columna, const std::string& s)
+{
+    if (s.find("_x") == std::string::npos)
+        armado.texto_utf8(fila, columna, s);
+    else
+        armado.texto(fila, columna, decodifico(qs(s)));
+}
+
+// The text of a string item (<si> or <is>) appended to `destino`: plain <t> or rich-text runs
+// <r><t>; phonetic readings (<rPh>) are not part of the text.
+void texto_de_item(XmlRapido& x, std::string_view fin, std::string* destino)
+{
+    while (x.siguiente() != XmlRapido::FinDocumento && !x.fin(fin)) {
+        if (x.inicio("t"))
+            x.texto(destino);
+        else if (x.inicio("rPh") || x.inicio("phoneticPr"))
+            x.texto();
     }
-    return decodifico(std::move(s));
 }
 
 QStringList leo_cadenas(Paquete& p, const QString& parte)
 {
     QStringList cadenas;
-    Xml x(p, parte);
-    while (x.siguiente()) {
-        if (x.inicio(u"sst")) {
-            const qint64 unicas = x.atributo(u"uniqueCount").toLongLong();
-            if (unicas > 0 && unicas <= MAX_CADENAS) cadenas.reserve(unicas);
-        } else if (x.inicio(u"si")) {
+    XmlRapido x(p, parte);
+    std::string item;
+    while (x.siguiente() != XmlRapido::FinDocumento) {
+        if (x.inicio("sst")) {
+            const std::string_view u = x.atributo("uniqueCount");
+            qint64 unicas = 0;
+            std::from_chars(u.data(), u.data() + u.size(), unicas);
+            if (unicas > 0) cadenas.reserve(std::min<qint64>(unicas, 1'000'000));
+        } else if (x.inicio("si")) {
             if (cadenas.size() >= MAX_CADENAS)
                 x.falla(QStringLiteral("más de %1 textos compartidos").arg(MAX_CADENAS));
-            cadenas.append(texto_de_item(x, u"si"));
+            item.clear();
+            texto_de_item(x, "si", &item);
+            cadenas.append(texto_guardado(item));
         }
     }
     return cadenas;
@@ -205,6 +192,21 @@ bool referencia(std::string_view r, int* fila, int* columna)
     return f >= 1;
 }
 
+// The kind of value a cell says it holds (its "t").
+enum class Clase { Numero, Compartido, Texto, Error, Booleano, Fecha, EnLinea };
+
+Clase clase_de(std::string_view t)
+{
+    if (t.empty() || t == "n") return Clase::Numero;
+    if (t == "s") return Clase::Compartido;
+    if (t == "str") return Clase::Texto;
+    if (t == "inlineStr") return Clase::EnLinea;
+    if (t == "e") return Clase::Error;
+    if (t == "b") return Clase::Booleano;
+    if (t == "d") return Clase::Fecha;
+    return Clase::Numero;
+}
+
 class LibroXlsx : public Libro
 {
 public:
@@ -216,16 +218,16 @@ protected:
 private:
     void leo_libro();
     std::shared_ptr<Hoja> leo_hoja_de(const QString& nombre, const QString& parte);
-    void guardo_celda(ArmadoHoja& armado, const XmlRapido& x, int fila, int columna, const std::string& t,
-                      int estilo, const std::string* v, const QString* inline_) const;
+    void guardo_celda(ArmadoHoja& armado, const XmlRapido& x, int fila, int columna, Clase clase, int estilo,
+                      bool hay_v, bool hay_en_linea) const;
 
     std::unique_ptr<Paquete> p_;
     QStringList partes_;
     QStringList cadenas_;
-    std::vector<bool> estilo_fecha_;
-    double desplazamiento_fecha_ = 0; // 1462 days for workbooks dated from 1904
+    Fechas fechas_;
     int ultima_ = 0;
     std::shared_ptr<const Hoja> hoja_;
+    std::string valor_, en_linea_; // of the cell being read, kept to reuse their room
 };
 
 void LibroXlsx::leo_libro()
@@ -251,7 +253,7 @@ void LibroXlsx::leo_libro()
             es_libro = true;
         } else if (x.inicio(u"workbookPr")) {
             const QStringView v = x.atributo(u"date1904");
-            if (v == u"1" || v == u"true") desplazamiento_fecha_ = 1462;
+            if (v == u"1" || v == u"true") fechas_.desplazamiento = 1462;
         } else if (x.inicio(u"sheet")) {
             QStringView id;
             for (const auto& a : x.atributos())
@@ -282,7 +284,7 @@ void LibroXlsx::leo_libro()
                     QStringLiteral("El libro está incompleto: falta la parte \"%1\".").arg(r.parte));
             cadenas_ = leo_cadenas(*p_, r.parte);
         } else if (r.tipo == QLatin1String("styles") && p_->existe(r.parte)) {
-            estilo_fecha_ = leo_estilos(*p_, r.parte);
+            fechas_.estilo = leo_estilos(*p_, r.parte);
         }
     }
 }
@@ -301,7 +303,6 @@ std::shared_ptr<Hoja> LibroXlsx::leo_hoja_de(const QString& nombre, const QStrin
 {
     ArmadoHoja armado(nombre, cadenas_);
     XmlRapido x(*p_, parte);
-    auto qs = [](std::string_view s) { return QString::fromUtf8(s.data(), qsizetype(s.size())); };
     int fila = 0, columna = 0;
     bool en_datos = false;
     while (x.siguiente() != XmlRapido::FinDocumento) {
@@ -331,90 +332,91 @@ std::shared_ptr<Hoja> LibroXlsx::leo_hoja_de(const QString& nombre, const QStrin
         }
         if (!x.inicio("c")) continue;
 
-        // Copies: the attribute views end with the next token.
-        const std::string ref(x.atributo("r"));
+        // What the tag says is read now, in one look at its attributes (the first of a name
+        // counts): their views end with the next token.
+        std::string_view ref, t, s;
+        for (int i = x.atributos() - 1; i >= 0; --i) {
+            const std::string_view n = x.nombre_atributo(i);
+            if (n == "r")
+                ref = x.valor_atributo(i);
+            else if (n == "t")
+                t = x.valor_atributo(i);
+            else if (n == "s")
+                s = x.valor_atributo(i);
+        }
         if (ref.empty()) {
             ++columna;
             if (fila == 0) fila = 1;
         } else if (!referencia(ref, &fila, &columna)) {
             x.falla(QStringLiteral("referencia de celda inválida \"%1\"").arg(qs(ref)));
         }
-        const std::string t(x.atributo("t"));
+        const Clase clase = clase_de(t);
         int estilo = 0;
-        const std::string_view s = x.atributo("s");
         std::from_chars(s.data(), s.data() + s.size(), estilo);
 
-        std::string v;
-        QString inline_;
-        bool hay_v = false, hay_inline = false;
+        valor_.clear();
+        en_linea_.clear();
+        bool hay_v = false, hay_en_linea = false;
         while (x.siguiente() != XmlRapido::FinDocumento) {
             if (x.fin("c")) break;
             if (x.inicio("v")) {
-                v = x.texto();
+                x.texto(&valor_);
                 hay_v = true;
             } else if (x.inicio("is")) {
-                std::string item;
-                while (x.siguiente() != XmlRapido::FinDocumento && !x.fin("is")) {
-                    if (x.inicio("t"))
-                        item += x.texto();
-                    else if (x.inicio("rPh") || x.inicio("phoneticPr"))
-                        x.texto(); // phonetic readings are not part of the text
-                }
-                inline_ = decodifico(qs(item));
-                hay_inline = true;
+                texto_de_item(x, "is", &en_linea_);
+                hay_en_linea = true;
             } else if (x.inicio("f") || x.inicio("extLst")) {
                 x.texto(); // the formula itself and extensions
             }
         }
-        guardo_celda(armado, x, fila, columna, t, estilo, hay_v ? &v : nullptr,
-                     hay_inline ? &inline_ : nullptr);
+        guardo_celda(armado, x, fila, columna, clase, estilo, hay_v, hay_en_linea);
     }
     return armado.termino();
 }
 
-void LibroXlsx::guardo_celda(ArmadoHoja& armado, const XmlRapido& x, int fila, int columna,
-                             const std::string& t, int estilo, const std::string* v,
-                             const QString* inline_) const
+void LibroXlsx::guardo_celda(ArmadoHoja& armado, const XmlRapido& x, int fila, int columna, Clase clase,
+                             int estilo, bool hay_v, bool hay_en_linea) const
 {
-    auto qs = [](std::string_view s) { return QString::fromUtf8(s.data(), qsizetype(s.size())); };
-    if (t == "inlineStr") {
-        if (inline_) armado.texto(fila, columna, *inline_);
+    const std::string& v = valor_;
+    if (clase == Clase::EnLinea || !hay_v ||
+        (clase != Clase::Compartido && clase != Clase::Texto && clase != Clase::Error &&
+         v.find_first_not_of(" \t\r\n") == std::string::npos)) {
+        // An inline string, a formula without a stored result, or a formatted empty cell.
+        if (hay_en_linea) guardo_texto(armado, fila, columna, en_linea_);
         return;
     }
     double n = 0;
-    if (!v || (t != "s" && t != "str" && t != "e" && t != "inlineStr" &&
-               v->find_first_not_of(" \t\r\n") == std::string::npos)) {
-        if (inline_) armado.texto(fila, columna, *inline_);
-        return; // a formula without a stored result, or a formatted empty cell
-    }
-    if (t == "s") {
-        if (!numero_xml(*v, &n) || n != std::trunc(n) || !armado.texto_base(fila, columna, qint64(n)))
+    switch (clase) {
+    case Clase::Compartido:
+        if (!numero_xml(v, &n) || n != std::trunc(n) || !armado.texto_base(fila, columna, qint64(n)))
             x.falla(QStringLiteral(
                         "la celda de la fila %1, columna %2 remite al texto compartido %3, que no existe")
                         .arg(fila)
                         .arg(columna)
-                        .arg(qs(*v).left(40)));
-    } else if (t == "str") {
-        armado.texto(fila, columna, decodifico(qs(*v)));
-    } else if (t == "e") {
-        armado.texto(fila, columna, qs(*v), Tipo::Error);
-    } else if (t == "b") {
-        if (!numero_xml(*v, &n) || (n != 0 && n != 1))
-            x.falla(QStringLiteral("valor lógico inválido \"%1\"").arg(qs(*v).left(40)));
+                        .arg(qs(v).left(40)));
+        break;
+    case Clase::Texto:
+        guardo_texto(armado, fila, columna, v);
+        break;
+    case Clase::Error:
+        armado.texto(fila, columna, qs(v), Tipo::Error);
+        break;
+    case Clase::Booleano:
+        if (!numero_xml(v, &n) || (n != 0 && n != 1))
+            x.falla(QStringLiteral("valor lógico inválido \"%1\"").arg(qs(v).left(40)));
         armado.numero(fila, columna, n, Tipo::Booleano);
-    } else if (t == "d") {
+        break;
+    case Clase::Fecha: {
         double serial = 0;
-        if (serial_iso(qs(*v), &serial))
+        if (serial_iso(qs(v), &serial))
             armado.numero(fila, columna, serial, Tipo::Fecha);
         else
-            armado.texto(fila, columna, qs(*v));
-    } else {
-        if (!numero_xml(*v, &n)) x.falla(QStringLiteral("número inválido \"%1\"").arg(qs(*v).left(40)));
-        const bool fecha = estilo >= 0 && std::size_t(estilo) < estilo_fecha_.size() && estilo_fecha_[estilo];
-        if (fecha && n >= 0 && n + desplazamiento_fecha_ < 2958466.0)
-            armado.numero(fila, columna, n + desplazamiento_fecha_, Tipo::Fecha);
-        else
-            armado.numero(fila, columna, n);
+            armado.texto(fila, columna, qs(v));
+        break;
+    }
+    default:
+        if (!numero_xml(v, &n)) x.falla(QStringLiteral("número inválido \"%1\"").arg(qs(v).left(40)));
+        fechas_.guardo(armado, fila, columna, n, estilo);
     }
 }
 

@@ -2,9 +2,11 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QStringEncoder>
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <limits>
 #include <numeric>
 
 namespace workbook
@@ -25,17 +27,20 @@ constexpr double SERIAL_MAXIMO = 2958466.0;
 QString texto_numero(double v)
 {
     if (v == 0) return QStringLiteral("0"); // -0 too
-    if (std::trunc(v) == v && std::fabs(v) < 1e15) {
-        char buf[32];
-        const auto r = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::fixed, 0);
-        return QString::fromLatin1(buf, int(r.ptr - buf));
-    }
     char buf[40];
-    const auto r = std::to_chars(buf, buf + sizeof buf, v); // shortest that reads back the same
-    QString s = QString::fromLatin1(buf, int(r.ptr - buf));
-    s.replace(QLatin1Char('.'), QLatin1Char(','));
-    s.replace(QLatin1Char('e'), QLatin1Char('E'));
-    return s;
+    char* fin;
+    if (std::trunc(v) == v && std::fabs(v) < 1e15) {
+        fin = std::to_chars(buf, buf + sizeof buf, static_cast<long long>(v)).ptr;
+    } else {
+        fin = std::to_chars(buf, buf + sizeof buf, v).ptr; // shortest that reads back the same
+        for (char* p = buf; p < fin; ++p) {
+            if (*p == '.')
+                *p = ',';
+            else if (*p == 'e')
+                *p = 'E';
+        }
+    }
+    return QString::fromLatin1(buf, int(fin - buf));
 }
 
 double serial_de(const QDateTime& dt)
@@ -160,6 +165,49 @@ bool serial_iso(QStringView iso, double* serial)
     return true;
 }
 
+// ---- number formats ----
+
+bool formato_de_fecha(QStringView f)
+{
+    for (qsizetype i = 0; i < f.size(); ++i) {
+        const char16_t c = f[i].unicode();
+        if (c == u'"') {
+            const qsizetype j = f.indexOf(u'"', i + 1);
+            if (j < 0) return false;
+            i = j;
+        } else if (c == u'\\' || c == u'_' || c == u'*') {
+            ++i;
+        } else if (c == u'[') {
+            const qsizetype j = f.indexOf(u']', i + 1);
+            if (j < 0) return false;
+            const QStringView dentro = f.mid(i + 1, j - i - 1);
+            if (!dentro.isEmpty() &&
+                dentro.toString().toLower().count(dentro[0].toLower()) == dentro.size() &&
+                QStringView(u"hms").contains(dentro[0].toLower()))
+                return true;
+            i = j;
+        } else if (QStringView(u"dDmMyYhHsS").contains(QChar(c))) {
+            return true;
+        }
+    }
+    return false;
+}
+
+bool formato_integrado_de_fecha(int id)
+{
+    return (id >= 14 && id <= 22) || (id >= 27 && id <= 36) || (id >= 45 && id <= 47) ||
+           (id >= 50 && id <= 58);
+}
+
+void Fechas::guardo(ArmadoHoja& armado, int fila, int columna, double n, qint64 indice) const
+{
+    const bool fecha = indice >= 0 && quint64(indice) < estilo.size() && estilo[std::size_t(indice)];
+    if (fecha && n >= 0 && n + desplazamiento < SERIAL_MAXIMO)
+        armado.numero(fila, columna, n + desplazamiento, Tipo::Fecha);
+    else
+        armado.numero(fila, columna, n);
+}
+
 // ---- worksheet ----
 
 int Hoja::columnas(int fila) const
@@ -191,8 +239,12 @@ Celda Hoja::celda(int fila, int columna) const
     if (!e) return {};
     Celda c;
     c.tipo = e->tipo;
-    c.numero = e->numero;
-    if (e->tipo == Tipo::Texto || e->tipo == Tipo::Error) c.cadena = textos_.at(e->texto);
+    if (e->tipo != Tipo::Texto && e->tipo != Tipo::Error)
+        c.numero = e->numero;
+    else if (e->propio)
+        c.cadena = QString::fromUtf8(textos_.data() + e->texto, qsizetype(e->largo));
+    else
+        c.cadena = base_.at(e->texto);
     return c;
 }
 
@@ -200,7 +252,7 @@ ArmadoHoja::ArmadoHoja(const QString& nombre, const QStringList& base, std::int6
     : hoja_(std::make_shared<Hoja>()), base_(int(base.size())), total_libro_(total_libro)
 {
     hoja_->nombre_ = nombre;
-    hoja_->textos_ = base; // shared, not copied, until a text of the worksheet's own is added
+    hoja_->base_ = base; // shared, not copied
 }
 
 void ArmadoHoja::agrego(int fila, int columna, double v, std::uint32_t texto, Tipo tipo)
@@ -211,17 +263,32 @@ void ArmadoHoja::agrego(int fila, int columna, double v, std::uint32_t texto, Ti
                              .arg(hoja_->nombre_)
                              .arg(fila)
                              .arg(columna));
-    if (std::int64_t(filas_.size()) >= MAX_CELDAS_HOJA)
+    auto& e = hoja_->entradas_;
+    if (std::int64_t(e.size()) >= MAX_CELDAS_HOJA)
         throw ErrorLibro(QStringLiteral("La hoja \"%1\" tiene más de %2 celdas con datos.")
                              .arg(hoja_->nombre_)
                              .arg(MAX_CELDAS_HOJA));
     if (total_libro_ && ++*total_libro_ > MAX_CELDAS_LIBRO)
         throw ErrorLibro(QStringLiteral("El libro tiene más de %1 celdas con datos.").arg(MAX_CELDAS_LIBRO));
-    if (fila < ultima_fila_ || (fila == ultima_fila_ && columna <= ultima_columna_)) ordenada_ = false;
+    if (ordenada_ && (fila < ultima_fila_ || (fila == ultima_fila_ && columna <= ultima_columna_))) {
+        // Out of order from here on: every cell keeps its row until termino() sorts them.
+        ordenada_ = false;
+        const auto& inicio = hoja_->inicio_;
+        filas_.reserve(e.size() + 1);
+        for (std::size_t f = 0; f < inicio.size(); ++f)
+            filas_.insert(filas_.end(), (f + 1 < inicio.size() ? inicio[f + 1] : e.size()) - inicio[f],
+                          std::uint32_t(f + 1));
+    }
+    if (ordenada_) {
+        // In order, as writers write them: where each row starts is known as it comes.
+        auto& inicio = hoja_->inicio_;
+        if (inicio.size() < std::size_t(fila)) inicio.resize(std::size_t(fila), std::uint32_t(e.size()));
+    } else {
+        filas_.push_back(std::uint32_t(fila));
+    }
     ultima_fila_ = fila;
     ultima_columna_ = columna;
-    filas_.push_back(std::uint32_t(fila));
-    hoja_->entradas_.push_back({v, texto, std::uint16_t(columna), tipo});
+    e.push_back({{v}, texto, std::uint16_t(columna), tipo, false});
 }
 
 void ArmadoHoja::numero(int fila, int columna, double v, Tipo tipo)
@@ -232,22 +299,62 @@ void ArmadoHoja::numero(int fila, int columna, double v, Tipo tipo)
 void ArmadoHoja::texto(int fila, int columna, const QString& s, Tipo tipo)
 {
     if (s.isEmpty()) return;
-    agrego(fila, columna, 0, std::uint32_t(hoja_->textos_.size()), tipo);
+    auto& t = hoja_->textos_;
+    // The very same text again (a repeated cell of an .ods) is kept once.
+    if (s.constData() == ultimo_.constData()) {
+        agrego(fila, columna, 0, ultimo_inicio_, tipo);
+        propio(ultimo_largo_);
+        return;
+    }
+    const std::size_t desde = t.size();
+    t.resize(desde + std::size_t(s.size()) * 3); // UTF-8 takes at most three bytes per UTF-16 unit
+    QStringEncoder utf8(QStringEncoder::Utf8, QStringEncoder::Flag::Stateless);
+    t.resize(std::size_t(utf8.appendToBuffer(t.data() + desde, s) - t.data()));
+    guardo_propio(fila, columna, desde, tipo);
+    ultimo_ = s;
+}
+
+void ArmadoHoja::texto_utf8(int fila, int columna, std::string_view s, Tipo tipo)
+{
+    if (s.empty()) return;
+    const std::size_t desde = hoja_->textos_.size();
     hoja_->textos_.append(s);
+    guardo_propio(fila, columna, desde, tipo);
+    ultimo_.clear();
+}
+
+// The cell of the text just added from `desde` on to the worksheet's own texts.
+void ArmadoHoja::guardo_propio(int fila, int columna, std::size_t desde, Tipo tipo)
+{
+    const std::size_t hasta = hoja_->textos_.size();
+    if (hasta > std::numeric_limits<std::uint32_t>::max())
+        throw ErrorLibro(QStringLiteral("La hoja \"%1\" tiene demasiado texto.").arg(hoja_->nombre_));
+    ultimo_inicio_ = std::uint32_t(desde);
+    ultimo_largo_ = std::uint32_t(hasta - desde);
+    agrego(fila, columna, 0, ultimo_inicio_, tipo);
+    propio(ultimo_largo_);
+}
+
+void ArmadoHoja::propio(std::uint32_t largo)
+{
+    auto& e = hoja_->entradas_.back();
+    e.largo = largo;
+    e.propio = true;
 }
 
 bool ArmadoHoja::texto_base(int fila, int columna, qint64 indice)
 {
     if (indice < 0 || indice >= base_) return false;
-    if (!hoja_->textos_.at(indice).isEmpty()) agrego(fila, columna, 0, std::uint32_t(indice), Tipo::Texto);
+    if (!hoja_->base_.at(indice).isEmpty()) agrego(fila, columna, 0, std::uint32_t(indice), Tipo::Texto);
     return true;
 }
 
 void ArmadoHoja::reservo(std::int64_t celdas)
 {
     const auto n = std::size_t(std::clamp<std::int64_t>(celdas, 0, 1'000'000));
-    filas_.reserve(n);
     hoja_->entradas_.reserve(n);
+    // A few bytes of text per cell, as invoices have: the texts then grow by copying once or never.
+    hoja_->textos_.reserve(n * 6);
 }
 
 std::shared_ptr<Hoja> ArmadoHoja::termino()
@@ -275,17 +382,20 @@ std::shared_ptr<Hoja> ArmadoHoja::termino()
         e = std::move(ordenadas);
         filas_ = std::move(filas);
     }
-    const std::uint32_t n = filas_.empty() ? 0 : filas_.back();
     auto& inicio = hoja_->inicio_;
-    inicio.assign(std::size_t(n) + 1, 0);
-    std::size_t i = 0;
-    for (std::uint32_t f = 1; f <= n; ++f) {
-        inicio[f - 1] = std::uint32_t(i);
-        while (i < filas_.size() && filas_[i] == f)
-            ++i;
+    if (!ordenada_) {
+        const std::uint32_t n = filas_.empty() ? 0 : filas_.back();
+        inicio.assign(std::size_t(n), 0);
+        std::size_t i = 0;
+        for (std::uint32_t f = 1; f <= n; ++f) {
+            inicio[f - 1] = std::uint32_t(i);
+            while (i < filas_.size() && filas_[i] == f)
+                ++i;
+        }
     }
-    inicio[n] = std::uint32_t(i);
-    e.shrink_to_fit();
+    inicio.push_back(std::uint32_t(e.size())); // the end mark
+    if (e.capacity() - e.size() > e.size() / 4)
+        e.shrink_to_fit(); // a declared size far off; else not worth a copy
     filas_ = {};
     return std::move(hoja_);
 }
@@ -304,19 +414,6 @@ std::shared_ptr<const Hoja> Libro::hoja(int k)
     return leo_hoja(k);
 }
 
-namespace
-{
-
-std::unique_ptr<Libro> abro_segun_contenido(const QByteArray& datos, const QString& nombre,
-                                            const QString& ruta)
-{
-    if (datos.startsWith("PK\x03\x04") || datos.startsWith("PK\x05\x06")) return abro_paquete(datos);
-    if (datos.startsWith("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1")) return abro_xls(datos, ruta);
-    return abro_csv(datos, nombre);
-}
-
-} // namespace
-
 std::unique_ptr<Libro> Libro::abro(const QString& ruta)
 {
     QFile f(ruta);
@@ -329,12 +426,14 @@ std::unique_ptr<Libro> Libro::abro(const QString& ruta)
     const QByteArray datos = f.readAll();
     if (datos.size() != f.size())
         throw ErrorLibro(QStringLiteral("No se pudo leer el archivo: %1").arg(f.errorString()));
-    return abro_segun_contenido(datos, QFileInfo(ruta).completeBaseName(), ruta);
+    return abro_datos(datos, QFileInfo(ruta).completeBaseName());
 }
 
 std::unique_ptr<Libro> Libro::abro_datos(const QByteArray& datos, const QString& nombre)
 {
-    return abro_segun_contenido(datos, nombre, QString());
+    if (datos.startsWith("PK\x03\x04") || datos.startsWith("PK\x05\x06")) return abro_paquete(datos);
+    if (datos.startsWith("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1")) return abro_xls(datos);
+    return abro_csv(datos, nombre);
 }
 
 } // namespace workbook

@@ -10,7 +10,7 @@
 //   }
 //
 // The format is recognised by the content of the file, never by its name: Office Open XML
-// (.xlsx, .xlsm), OpenDocument (.ods), legacy Excel (.xls, through freexl) and CSV (comma or
+// (.xlsx, .xlsm), OpenDocument (.ods), legacy Excel 97-2003 (.xls) and CSV (comma or
 // semicolon; UTF-8 with or without byte order mark, else Latin-1).
 //
 // Worksheets, rows and columns count from 1, as the spreadsheet's Worksheets(k) and Cells(row, col).
@@ -25,6 +25,7 @@
 #include <cstdint>
 #include <exception>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace workbook
@@ -100,18 +101,25 @@ public:
 
 private:
     friend class ArmadoHoja;
+    // Texto and Error cells hold a shared text (base_[texto]) or, when `propio`, the worksheet's
+    // own text of `largo` bytes from textos_[texto]; the other types hold their number.
     struct Entrada {
-        double numero;
-        std::uint32_t texto; // index into textos_
+        union {
+            double numero;
+            std::uint32_t largo;
+        };
+        std::uint32_t texto;
         std::uint16_t columna;
         Tipo tipo;
+        bool propio;
     };
     const Entrada* busco(int fila, int columna) const;
 
     QString nombre_;
     std::vector<std::uint32_t> inicio_; // first entry of each row, rows 1..filas() plus an end mark
     std::vector<Entrada> entradas_;
-    QStringList textos_;
+    QStringList base_;   // texts shared by the worksheets (an .xlsx's shared strings)
+    std::string textos_; // the worksheet's own texts in UTF-8, one after another
 };
 
 class Libro

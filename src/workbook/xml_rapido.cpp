@@ -12,16 +12,19 @@ namespace
 
 constexpr std::size_t BLOQUE = 256 * 1024;
 constexpr std::size_t MAX_PROFUNDIDAD = 256;
+constexpr std::size_t MAX_NOMBRE = 1024;
 
 bool espacio(char c)
 {
     return c == ' ' || c == '\t' || c == '\n' || c == '\r';
 }
 
+// Names are short: a plain loop beats a library search here.
 std::string_view local(std::string_view n)
 {
-    const auto i = n.find(':');
-    return i == std::string_view::npos ? n : n.substr(i + 1);
+    for (std::size_t i = 0; i < n.size(); ++i)
+        if (n[i] == ':') return n.substr(i + 1);
+    return n;
 }
 
 void utf8(std::uint32_t u, std::string* d)
@@ -130,7 +133,7 @@ void XmlRapido::decodifico(std::string_view s, std::string* d) const
                 falla(QStringLiteral("XML mal formado: carácter inválido"));
             utf8(u, d);
         } else {
-            falla(QStringLiteral("entidad \"%1\" no admitida")
+            falla(QStringLiteral("XML mal formado: entidad \"%1\" no admitida")
                       .arg(QString::fromUtf8(e.data(), qsizetype(e.size()))));
         }
         i = fin;
@@ -141,6 +144,9 @@ void XmlRapido::decodifico(std::string_view s, std::string* d) const
 // comments and processing instructions are skipped.
 void XmlRapido::texto_hasta_etiqueta(std::string* destino)
 {
+    // Most often the next tag follows at once.
+    if (buf_.size() - pos_ >= 2 && buf_[pos_] == '<' && buf_[pos_ + 1] != '!' && buf_[pos_ + 1] != '?')
+        return;
     for (;;) {
         std::size_t i = pos_;
         while (true) {
@@ -163,7 +169,8 @@ void XmlRapido::texto_hasta_etiqueta(std::string* destino)
         if (destino && i > pos_) decodifico(std::string_view(buf_).substr(pos_, i - pos_), destino);
         pos_ = i;
         // pos_ is at "<": comments, CDATA and processing instructions are handled here.
-        if (!lleno(4) || (buf_[pos_ + 1] != '!' && buf_[pos_ + 1] != '?')) return; // a tag
+        if ((buf_.size() - pos_ < 4 && !lleno(4)) || (buf_[pos_ + 1] != '!' && buf_[pos_ + 1] != '?'))
+            return; // a tag
         if (buf_.compare(pos_, 4, "<!--") == 0 || buf_.compare(pos_, 2, "<?") == 0 ||
             (lleno(9) && buf_.compare(pos_, 9, "<![CDATA[") == 0)) {
             const char* cierre = buf_[pos_ + 1] == '?' ? "?>" : buf_[pos_ + 2] == '-' ? "-->" : "]]>";
@@ -200,81 +207,87 @@ XmlRapido::Token XmlRapido::siguiente()
     texto_hasta_etiqueta(nullptr);
     if (pos_ >= buf_.size()) {
         if (!pila_.empty())
-            falla(QStringLiteral("XML cortado: falta cerrar <%1>").arg(QString::fromStdString(pila_.back())));
+            falla(QStringLiteral("XML cortado: falta cerrar <%1>")
+                      .arg(QString::fromUtf8(pila_.back().data(), qsizetype(pila_.back().size()))));
         token_ = FinDocumento;
         return token_;
     }
-    // The whole tag, quotes respected, must be in the buffer.
-    std::size_t i = pos_ + 1;
-    char comilla = 0;
-    for (;; ++i) {
-        if (i >= buf_.size()) {
-            const std::size_t rel = i - pos_;
-            if (!lleno(rel + 1)) falla(QStringLiteral("XML cortado dentro de una etiqueta"));
-            i = pos_ + rel;
-        }
-        const char c = buf_[i];
-        if (comilla) {
-            if (c == comilla) comilla = 0;
-        } else if (c == '"' || c == '\'') {
-            comilla = c;
-        } else if (c == '>') {
-            break;
-        } else if (c == '<') {
-            falla(QStringLiteral("XML mal formado: \"<\" dentro de una etiqueta"));
-        }
-        if (i - pos_ > 1'000'000) falla(QStringLiteral("etiqueta demasiado larga"));
+    // The whole tag must be in the buffer: read more and start over while it is not.
+    while (!etiqueta()) {
+        if (buf_.size() - pos_ > 1'000'000) falla(QStringLiteral("etiqueta demasiado larga"));
+        if (!lleno(buf_.size() - pos_ + 1)) falla(QStringLiteral("XML cortado dentro de una etiqueta"));
     }
-    std::string_view tag(buf_.data() + pos_ + 1, i - pos_ - 1);
-    pos_ = i + 1;
+    return token_;
+}
+
+// The tag at pos_ in one pass: name, then name="value" or name='value' pairs. False when the
+// buffer ends before the tag does.
+bool XmlRapido::etiqueta()
+{
+    const char* b = buf_.data();
+    const std::size_t n = buf_.size();
+    std::size_t k = pos_ + 1;
     n_atributos_ = 0;
-    if (!tag.empty() && tag[0] == '/') {
-        std::string_view n = tag.substr(1);
-        while (!n.empty() && espacio(n.back()))
-            n.remove_suffix(1);
-        if (pila_.empty() || pila_.back() != n)
+    if (k < n && b[k] == '/') {
+        std::size_t fin = k;
+        while (fin < n && b[fin] != '>')
+            ++fin;
+        if (fin >= n) return false;
+        std::string_view nombre(b + k + 1, fin - k - 1);
+        while (!nombre.empty() && espacio(nombre.back()))
+            nombre.remove_suffix(1);
+        if (pila_.empty() || pila_.back() != nombre)
             falla(QStringLiteral("XML mal formado: </%1> no cierra la etiqueta abierta")
-                      .arg(QString::fromUtf8(n.data(), qsizetype(n.size()))));
-        pila_.pop_back();
+                      .arg(QString::fromUtf8(nombre.data(), qsizetype(nombre.size()))));
+        pila_.pop();
+        pos_ = fin + 1;
         token_ = Fin;
-        nombre_ = local(n);
-        return token_;
+        nombre_ = local(nombre);
+        return true;
     }
-    bool vacio = false;
-    if (!tag.empty() && tag.back() == '/') {
-        vacio = true;
-        tag.remove_suffix(1);
-    }
-    std::size_t k = 0;
-    while (k < tag.size() && !espacio(tag[k]))
+    const std::size_t ini = k;
+    while (k < n && !espacio(b[k]) && b[k] != '>' && b[k] != '/' && b[k] != '<')
         ++k;
-    const std::string_view completo = tag.substr(0, k);
+    if (k >= n) return false;
+    const std::string_view completo(b + ini, k - ini);
     if (completo.empty()) falla(QStringLiteral("XML mal formado: etiqueta sin nombre"));
-    // Attributes: name="value" or name='value'.
-    while (k < tag.size()) {
-        while (k < tag.size() && espacio(tag[k]))
+    if (b[k] == '<') falla(QStringLiteral("XML mal formado: \"<\" dentro de una etiqueta"));
+    bool vacio = false;
+    for (;;) {
+        while (k < n && espacio(b[k]))
             ++k;
-        if (k >= tag.size()) break;
-        const std::size_t ini = k;
-        while (k < tag.size() && tag[k] != '=' && !espacio(tag[k]))
+        if (k >= n) return false;
+        if (b[k] == '>') break;
+        if (b[k] == '/') {
+            if (k + 1 >= n) return false;
+            if (b[k + 1] != '>') falla(QStringLiteral("XML mal formado: \"/\" dentro de una etiqueta"));
+            vacio = true;
             ++k;
-        const std::string_view n = tag.substr(ini, k - ini);
-        while (k < tag.size() && espacio(tag[k]))
+            break;
+        }
+        const std::size_t a = k;
+        while (k < n && b[k] != '=' && !espacio(b[k]) && b[k] != '>' && b[k] != '/' && b[k] != '<')
             ++k;
-        if (k >= tag.size() || tag[k] != '=') falla(QStringLiteral("XML mal formado: atributo sin valor"));
+        if (k >= n) return false;
+        if (b[k] == '<') falla(QStringLiteral("XML mal formado: \"<\" dentro de una etiqueta"));
+        const std::string_view nombre(b + a, k - a);
+        while (k < n && espacio(b[k]))
+            ++k;
+        if (k >= n) return false;
+        if (b[k] != '=') falla(QStringLiteral("XML mal formado: atributo sin valor"));
         ++k;
-        while (k < tag.size() && espacio(tag[k]))
+        while (k < n && espacio(b[k]))
             ++k;
-        if (k >= tag.size() || (tag[k] != '"' && tag[k] != '\''))
-            falla(QStringLiteral("XML mal formado: valor sin comillas"));
-        const char q = tag[k++];
-        const std::size_t vi = k;
-        while (k < tag.size() && tag[k] != q)
-            ++k;
-        if (k >= tag.size()) falla(QStringLiteral("XML mal formado: valor sin cerrar"));
-        if (n_atributos_ < 16) atributos_[n_atributos_++] = {local(n), tag.substr(vi, k - vi)};
-        ++k;
+        if (k >= n) return false;
+        if (b[k] != '"' && b[k] != '\'') falla(QStringLiteral("XML mal formado: valor sin comillas"));
+        const void* cierre = std::memchr(b + k + 1, b[k], n - k - 1);
+        if (!cierre) return false;
+        const std::size_t fin = std::size_t(static_cast<const char*>(cierre) - b);
+        if (n_atributos_ < 16)
+            atributos_[n_atributos_++] = {local(nombre), std::string_view(b + k + 1, fin - k - 1)};
+        k = fin + 1;
     }
+    pos_ = k + 1;
     token_ = Inicio;
     nombre_ = local(completo);
     if (vacio) {
@@ -282,32 +295,58 @@ XmlRapido::Token XmlRapido::siguiente()
         nombre_vacio_.assign(nombre_);
     } else {
         if (pila_.size() >= MAX_PROFUNDIDAD) falla(QStringLiteral("XML anidado demasiado hondo"));
-        pila_.emplace_back(completo);
+        if (completo.size() > MAX_NOMBRE) falla(QStringLiteral("nombre de etiqueta demasiado largo"));
+        pila_.push(completo);
     }
-    return token_;
+    return true;
 }
 
 std::string_view XmlRapido::atributo(std::string_view n) const
 {
-    for (int i = 0; i < n_atributos_; ++i)
-        if (atributos_[i].nombre == n) return atributos_[i].valor;
+    // Names are short: comparing the first character and the length first spares most comparisons.
+    for (int i = 0; i < n_atributos_; ++i) {
+        const std::string_view a = atributos_[i].nombre;
+        if (a.size() == n.size() && !a.empty() && a[0] == n[0] && a == n) return atributos_[i].valor;
+    }
     return {};
 }
 
 std::string XmlRapido::texto()
 {
     std::string s;
+    texto(&s);
+    return s;
+}
+
+void XmlRapido::texto(std::string* s)
+{
     if (vacio_pendiente_) {
         siguiente();
-        return s;
+        return;
+    }
+    // Most often plain text follows, then the element's own end tag: taken here in one step.
+    const char* b = buf_.data();
+    if (const void* p = std::memchr(b + pos_, '<', buf_.size() - pos_)) {
+        const std::string_view abierta = pila_.back();
+        const std::size_t i = std::size_t(static_cast<const char*>(p) - b), fin = i + 2 + abierta.size();
+        if (fin < buf_.size() && b[i + 1] == '/' && b[fin] == '>' &&
+            std::string_view(b + i + 2, abierta.size()) == abierta) {
+            decodifico(std::string_view(b + pos_, i - pos_), s);
+            pos_ = fin + 1;
+            pila_.pop();
+            token_ = Fin;
+            nombre_ = local(std::string_view(b + i + 2, fin - i - 2));
+            n_atributos_ = 0;
+            return;
+        }
     }
     const std::size_t profundidad = pila_.size();
     for (;;) {
-        texto_hasta_etiqueta(&s);
+        texto_hasta_etiqueta(s);
         if (siguiente() == FinDocumento) falla(QStringLiteral("XML cortado"));
-        if (token_ == Fin && pila_.size() < profundidad) return s;
+        if (token_ == Fin && pila_.size() < profundidad) return;
         if (vacio_pendiente_) siguiente();
-        if (s.size() > std::size_t(MAX_INFLADO)) falla(QStringLiteral("texto demasiado largo"));
+        if (s->size() > std::size_t(MAX_INFLADO)) falla(QStringLiteral("texto demasiado largo"));
     }
 }
 

@@ -32,12 +32,19 @@ public:
     // At Inicio: the raw value of the attribute with that local name (empty when absent). Valid
     // until the next call.
     std::string_view atributo(std::string_view local) const;
+    // At Inicio: the attributes one by one (local name and raw value), valid as atributo's.
+    int atributos() const { return n_atributos_; }
+    std::string_view nombre_atributo(int i) const { return atributos_[i].nombre; }
+    std::string_view valor_atributo(int i) const { return atributos_[i].valor; }
     // At Inicio: the decoded text of the element, children included; leaves the scanner at its Fin.
     std::string texto();
+    // The same, appended to `destino`.
+    void texto(std::string* destino);
     [[noreturn]] void falla(const QString& causa) const;
 
 private:
     bool lleno(std::size_t n); // at least n bytes from pos_ in the buffer; false at end of data
+    bool etiqueta();
     void texto_hasta_etiqueta(std::string* destino);
     void decodifico(std::string_view crudo, std::string* destino) const;
 
@@ -55,7 +62,24 @@ private:
     int n_atributos_ = 0;
     bool vacio_pendiente_ = false;
     std::string nombre_vacio_;
-    std::vector<std::string> pila_;
+    // Names of the open elements, one after another, and where each begins.
+    struct Pila {
+        std::string nombres;
+        std::vector<std::uint32_t> inicios;
+        bool empty() const { return inicios.empty(); }
+        std::size_t size() const { return inicios.size(); }
+        std::string_view back() const { return std::string_view(nombres).substr(inicios.back()); }
+        void push(std::string_view n)
+        {
+            inicios.push_back(std::uint32_t(nombres.size()));
+            nombres.append(n);
+        }
+        void pop()
+        {
+            nombres.resize(inicios.back());
+            inicios.pop_back();
+        }
+    } pila_;
 };
 
 } // namespace workbook

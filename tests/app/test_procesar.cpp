@@ -1,5 +1,7 @@
 // The main window's import: "Procesar", the pages, "Errores" and "Ingresar", offscreen.
+#include "app/nam001.h"
 #include "app/unit1.h"
+#include "app/unit2.h"
 #include "testdb.h"
 #include "util/registro.h"
 #include "workbench/conexiones.h"
@@ -110,6 +112,54 @@ private Q_SLOTS:
             f.Pag->setCurrentIndex(1);
             f.grab().save(qEnvironmentVariable("VELMORA_CAPTURA"));
         }
+    }
+
+    void correctionsThroughTheBrowserAndThePicker()
+    {
+        app::TForm1 f;
+        elijo(f, QStringLiteral("VELMORA TEXTIL S.A."));
+        f.Button1Click();
+        f.Pag->setCurrentIndex(1);
+        auto* lv = f.findChild<QTreeWidget*>(QStringLiteral("ListView002"));
+        auto* boton = f.findChild<QPushButton*>(QStringLiteral("Boton002"));
+        // Rows of different positions: no position correction offered.
+        lv->topLevelItem(1)->setSelected(true);
+        lv->topLevelItem(3)->setSelected(true);
+        f.modificarPopup();
+        QVERIFY(!f.ModificarNCM1->isEnabled());
+        QVERIFY(f.ModificarOrigen1->isEnabled());
+        lv->clearSelection();
+        lv->topLevelItem(1)->setSelected(true);
+        f.modificarPopup();
+        QVERIFY(f.ModificarNCM1->isEnabled());
+        // The browser opens on the line's position; a search finds rates and "Aceptar" hands it back.
+        QTimer::singleShot(50, [] {
+            for (QWidget* w : QApplication::topLevelWidgets())
+                if (auto* b = qobject_cast<app::Tpanta_nam*>(w); b && b->isVisible()) {
+                    QCOMPARE(b->texto_posicion(), QStringLiteral("6211.20.00.00"));
+                    QVERIFY(!b->botonok->isEnabled());
+                    b->pongo_posicion(QStringLiteral("6211.42.00.00"));
+                    b->Button3->click();
+                    QVERIFY(b->botonok->isEnabled());
+                    b->botonok->click();
+                }
+        });
+        f.ModificarNCM1Click();
+        QCOMPARE(lv->topLevelItem(1)->text(2), QStringLiteral("6211.42.00.00"));
+        QCOMPARE(f.Facturas.get_item(1).Items.get_item(1).CodError, 1);
+        QVERIFY(!boton->isEnabled()); // the unknown origin of line 3 still blocks
+        lv->clearSelection();
+        lv->topLevelItem(2)->setSelected(true);
+        QTimer::singleShot(50, [] {
+            for (QWidget* w : QApplication::topLevelWidgets())
+                if (auto* d = qobject_cast<app::TfrmPaises*>(w); d && d->isVisible()) {
+                    d->paises->setCurrentIndex(d->paises->findText(QStringLiteral("ESPAÑA")));
+                    d->BitBtn1->click();
+                }
+        });
+        f.ModificarOrigen1Click();
+        QCOMPARE(lv->topLevelItem(2)->text(4), QStringLiteral("ESPAÑA"));
+        QVERIFY(boton->isEnabled());
     }
 
     void ingresarSavesOnceAndOnlyUnderTheCheckedSupplier()

@@ -294,6 +294,39 @@ private Q_SLOTS:
         }
     }
 
+    void correctionsRecomputeStatusAndButtons()
+    {
+        Importador imp;
+        TFacturas fs;
+        imp.leo_libro(demo_libro(), m_prov, fs, {}, QDate::currentDate());
+        TFactura& f = fs.get_item(1);
+        imp.preparo(f, m_prov);
+        QVERIFY(!habilito_botones(f).ingresar);
+        // An expired position corrected to one in force; the known goods keep their status 4.
+        imp.corrijo_ncm(f, {0, 1}, QStringLiteral("6211.42.00.00"), m_prov, QDate::currentDate());
+        QCOMPARE(f.Items.get_item(1).CodError, 1);
+        QCOMPARE(f.Items.get_item(0).CodError, 4);
+        QCOMPARE(f.Items.get_item(0).Error,
+                 QStringLiteral("NCM de mercaderia (6211.42.00.00) distinto a NCM del excel (6205.30.00.00)"));
+        // An incomplete position never counts as in force.
+        imp.corrijo_ncm(f, {1}, QStringLiteral("6211.42.00."), m_prov, QDate::currentDate());
+        QCOMPARE(f.Items.get_item(1).Error, QStringLiteral("NCM Invalido"));
+        imp.corrijo_ncm(f, {1}, QStringLiteral("6211.42.00.00"), m_prov, QDate::currentDate());
+        QVERIFY(!habilito_botones(f).ingresar); // the unknown origin still blocks
+        imp.corrijo_origen(f, {2}, QString()); // an empty choice changes nothing
+        QCOMPARE(f.Items.get_item(2).CodError, 3);
+        imp.corrijo_origen(f, {2}, QStringLiteral("ESPAÑA"));
+        QCOMPARE(f.Items.get_item(2).Origen, 724);
+        QCOMPARE(f.Items.get_item(2).CodError, 1);
+        QVERIFY(habilito_botones(f).ingresar);
+        QVERIFY(imp.guardo(f, m_prov, cabezal(), {}) > 0);
+        // The corrected position reached the catalogue.
+        QCOMPARE(testsupport::scalar(*conn_dua, QStringLiteral("select posicion from D0000004 where codigo=%1")
+                                                    .arg(f.Items.get_item(0).Mercaderia))
+                     .toString(),
+                 QStringLiteral("6211.42.00.00"));
+    }
+
     void badDateWritesNothing()
     {
         Importador imp;

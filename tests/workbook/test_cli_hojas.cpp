@@ -44,8 +44,11 @@ private slots:
                                        << "esperado_sin_resultados.json";
         QTest::newRow("sheetjs.ods") << "sheetjs.ods"
                                      << "esperado_sin_errores.json";
-        QTest::newRow("fechas_1904.xlsx") << "fechas_1904.xlsx"
-                                          << "esperado_fechas_1904.json";
+        for (const char* f : {"fechas_1904.xlsx", "libreoffice_fechas_1904.xls", "gnumeric_fechas_1904.xls"})
+            QTest::newRow(f) << f << "esperado_fechas_1904.json";
+        // Formula results and constants of every kind, shared texts over several .xls records.
+        for (const char* f : {"xlsxwriter_extras.xlsx", "libreoffice_extras.xls", "gnumeric_extras.xls"})
+            QTest::newRow(f) << f << "esperado_extras.json";
         for (const char* f : {"libreoffice", "punto_y_coma_latin1", "coma_utf8_bom"})
             QTest::newRow(f) << QString::fromLatin1(f) + ".csv"
                              << "esperado_" + QString::fromLatin1(f) + ".json";
@@ -62,9 +65,6 @@ private slots:
         QJsonParseError e;
         const QJsonDocument leido = QJsonDocument::fromJson(s.out, &e);
         QCOMPARE(e.error, QJsonParseError::NoError);
-        if (libro.endsWith(QLatin1String(".xls")))
-            QEXPECT_FAIL("", "freexl gives no formula results, and reads booleans and errors as 1 or nothing",
-                         Continue);
         QCOMPARE(leido.toJson(QJsonDocument::Compact),
                  QJsonDocument::fromJson(f.readAll()).toJson(QJsonDocument::Compact));
     }

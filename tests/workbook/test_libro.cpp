@@ -161,6 +161,72 @@ QList<Parte> ods(const QByteArray& tabla)
     };
 }
 
+QByteArray le16(quint16 v)
+{
+    return QByteArray(1, char(v & 0xFF)) + char(v >> 8);
+}
+
+QByteArray le32(quint32 v)
+{
+    return le16(quint16(v & 0xFFFF)) + le16(quint16(v >> 16));
+}
+
+QByteArray registro(quint16 tipo, const QByteArray& cuerpo)
+{
+    return le16(tipo) + le16(quint16(cuerpo.size())) + cuerpo;
+}
+
+// A legacy workbook stream: its global records, then one worksheet "H" with the given cell records.
+QByteArray biff(const QByteArray& globales, const QByteArray& celdas, quint16 version = 0x0600)
+{
+    auto bof = [&](quint16 clase) {
+        return registro(0x0809, le16(version) + le16(clase) + QByteArray(12, 0));
+    };
+    QByteArray g = bof(0x0005) + globales;
+    const qsizetype hoja = g.size() + 4 + 9 + 4; // after the sheet list and the EOF
+    g += registro(0x0085, le32(quint32(hoja)) + QByteArray(2, 0) + QByteArray("\x01\x00H", 3)) +
+         registro(0x000A, {});
+    return g + bof(0x0010) + celdas + registro(0x000A, {});
+}
+
+// A compound document holding `flujo` as its one stream, in 512-byte sectors: the stream from
+// sector 0 on, then the allocation table, then the directory. `bucle`: the stream's chain of sectors
+// turns back to its start before the stream's end.
+QByteArray compuesto(QByteArray flujo, const QString& nombre = QStringLiteral("Workbook"), bool bucle = false)
+{
+    flujo.resize(std::max<qsizetype>(flujo.size(), 4096), '\0'); // big enough to stay out of the mini stream
+    const quint32 n = quint32((flujo.size() + 511) / 512), FIN = 0xFFFFFFFE, LIBRE = 0xFFFFFFFF;
+    QByteArray cabecera = QByteArray("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 8) + QByteArray(16, 0) + le16(0x3E) +
+                          le16(3) + le16(0xFFFE) + le16(9) + le16(6) + QByteArray(10, 0) + le32(1) +
+                          le32(n + 1) + le32(0) + le32(4096) + le32(FIN) + le32(0) + le32(FIN) + le32(0) +
+                          le32(n);
+    while (cabecera.size() < 512)
+        cabecera += le32(LIBRE);
+    QByteArray fat;
+    for (quint32 i = 0; i < 128; ++i) {
+        quint32 siguiente = i + 1 < n    ? i + 1
+                            : i + 1 == n ? FIN
+                            : i == n     ? 0xFFFFFFFD
+                            : i == n + 1 ? FIN
+                                         : LIBRE;
+        if (bucle && i + 2 == n) siguiente = 0;
+        fat += le32(siguiente);
+    }
+    auto entrada = [](const QString& nombre, char tipo, quint32 hijo, quint32 inicio, quint32 tamano) {
+        QByteArray e(128, 0);
+        for (int i = 0; i < nombre.size(); ++i)
+            e.replace(2 * i, 2, le16(nombre[i].unicode()));
+        e.replace(0x40, 2, le16(quint16(2 * nombre.size() + 2)));
+        e[0x42] = tipo;
+        e.replace(0x44, 12, le32(0xFFFFFFFF) + le32(0xFFFFFFFF) + le32(hijo));
+        e.replace(0x74, 8, le32(inicio) + le32(tamano));
+        return e;
+    };
+    flujo.resize(qsizetype(n) * 512, '\0');
+    return cabecera + flujo + fat + entrada(QStringLiteral("Root Entry"), 5, 1, FIN, 0) +
+           entrada(nombre, 2, 0xFFFFFFFF, 0, quint32(n * 512)) + QByteArray(256, 0);
+}
+
 QString error_al_leer(const QByteArray& datos, const QString& nombre = QStringLiteral("libro"))
 {
     try {
@@ -223,7 +289,8 @@ private slots:
     void celdas_tipadas_data()
     {
         QTest::addColumn<QString>("archivo");
-        for (const char* f : {"xlsxwriter.xlsx", "libreoffice.ods", "gnumeric.xlsx", "cadenas_en_linea.xlsx"})
+        for (const char* f : {"xlsxwriter.xlsx", "libreoffice.ods", "gnumeric.xlsx", "cadenas_en_linea.xlsx",
+                              "libreoffice.xls", "gnumeric.xls"})
             QTest::newRow(f) << f;
     }
     void celdas_tipadas()
@@ -410,6 +477,27 @@ private slots:
         danado.open(QIODevice::ReadOnly);
         QTest::newRow("xls dañado") << danado.readAll() << "Excel";
         QTest::newRow("xls cortado") << QByteArray("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1\0\0", 10) << "xls";
+        QFile extras(fixture(QStringLiteral("libreoffice_extras.xls")));
+        extras.open(QIODevice::ReadOnly);
+        QTest::newRow("xls cortado a la mitad") << extras.read(extras.size() / 2) << "fuera del archivo";
+        const QByteArray numero = registro(0x0203, le16(0) + le16(0) + le16(0) + QByteArray(8, 0));
+        QTest::newRow("xls con cadena en bucle")
+            << compuesto(biff({}, numero), QStringLiteral("Workbook"), true) << "vuelve sobre sí misma";
+        QTest::newRow("documento de office sin libro")
+            << compuesto(biff({}, numero), QStringLiteral("WordDocument")) << "no es un libro de Excel";
+        QTest::newRow("xls con contraseña")
+            << compuesto(biff(registro(0x002F, QByteArray(54, 1)), numero)) << "protegido con contraseña";
+        QTest::newRow("xls de Excel 95") << compuesto(biff({}, numero, 0x0500)) << "anterior a Excel 97";
+        QTest::newRow("xls texto compartido inexistente")
+            << compuesto(biff(registro(0x00FC, le32(1) + le32(1) + le16(1) + QByteArray(1, 0) + "a"),
+                              registro(0x00FD, le16(0) + le16(0) + le16(0) + le32(5))))
+            << "texto compartido 5";
+        QTest::newRow("xls registro que sale del libro")
+            << compuesto(biff({}, le16(0x0203) + le16(0xFFFF) + QByteArray(14, 0))) << "sale del libro";
+        QTest::newRow("xls texto que sale de su registro")
+            << compuesto(biff(
+                   {}, registro(0x0204, le16(0) + le16(0) + le16(0) + le16(50) + QByteArray(1, 0) + "ab")))
+            << "sale de su registro";
     }
     void entrada_hostil()
     {

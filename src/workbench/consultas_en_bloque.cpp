@@ -1,0 +1,215 @@
+#include "workbench/consultas_en_bloque.h"
+
+#include "catalog/consultas_arancel.h"
+#include "data/obj_dataset.h"
+#include "workbench/conexiones.h"
+#include "workbench/objetos.h"
+
+namespace workbench {
+
+namespace {
+
+QString n(int v) { return QString::number(v); }
+
+// Runs a statement and hands every row to leo, the query standing on it.
+template <class F>
+void recorro(data::DBConn* db, const QStringList& sentencia, F leo)
+{
+    data::TQorQuery q(db, true);
+    q.SQL() = sentencia;
+    q.Open();
+    while (!q.Eof()) {
+        leo(q);
+        q.Next();
+    }
+    q.Close();
+}
+
+} // namespace
+
+void ConsultasEnBloque::nueva_corrida()
+{
+    m_prov_mercaderias.reset();
+    m_mercaderias.clear();
+    m_fecha_posiciones.reset();
+    m_posiciones.clear();
+    m_referencias_leidas = false;
+    m_referencias.clear();
+    m_prov_genericos.reset();
+    m_genericos.clear();
+    m_genericos_por_posicion.clear();
+    m_paises.clear();
+    m_nombres_pais.clear();
+}
+
+// The goods of the supplier by article code. Where a code is stored twice the lowest goods code
+// answers, the row the engines' index on (proveedor, codigo_merca) gives first.
+void ConsultasEnBloque::cargo_mercaderias(int prov)
+{
+    if (m_prov_mercaderias == prov)
+        return;
+    objeto_de(obj_mercaderias, "de mercaderias");
+    m_mercaderias.clear();
+    m_prov_mercaderias.reset();
+    recorro(conn_dua,
+            {QStringLiteral("select codigo, codigo_merca, posicion from D0000004"),
+             QStringLiteral("where proveedor=") + n(prov), QStringLiteral("order by codigo")},
+            [&](const data::TQorQuery& q) {
+                const data::TField cm = q.FieldByName(QStringLiteral("codigo_merca"));
+                if (cm.IsNull())
+                    return;
+                const QString codigo_merca = cm.AsString();
+                if (m_mercaderias.contains(codigo_merca))
+                    return;
+                m_mercaderias.insert(codigo_merca, {q.FieldByName(QStringLiteral("codigo")).AsInteger(),
+                                                    q.FieldByName(QStringLiteral("posicion")).AsString()});
+            });
+    m_prov_mercaderias = prov;
+}
+
+bool ConsultasEnBloque::mercaderia(int prov, const QString& codigo_merca, int* codigo, QString* ncm)
+{
+    cargo_mercaderias(prov);
+    const auto it = m_mercaderias.constFind(codigo_merca);
+    // A row with code 0 is no goods record.
+    if (it == m_mercaderias.constEnd() || it->codigo == 0)
+        return false;
+    *codigo = it->codigo;
+    *ncm = it->ncm;
+    return true;
+}
+
+void ConsultasEnBloque::cargo_posiciones(const QDate& fecha)
+{
+    if (m_fecha_posiciones == fecha)
+        return;
+    objeto_de(obj_arancel, "del arancel");
+    m_posiciones.clear();
+    m_fecha_posiciones.reset();
+    QStringList sql{QStringLiteral("select distinct cnan from DUA00050 where 1=1")};
+    catalog::agrego_vigencia(sql, fecha);
+    recorro(conn_aduana, sql, [&](const data::TQorQuery& q) {
+        m_posiciones.insert(q.FieldByName(QStringLiteral("cnan")).AsString());
+    });
+    m_fecha_posiciones = fecha;
+}
+
+bool ConsultasEnBloque::esta_posicion(const QString& posicion, const QDate& fecha)
+{
+    // A position with blanks is not asked of the tariff (as the tariff object itself answers).
+    if (posicion.contains(QLatin1Char(' ')))
+        return true;
+    cargo_posiciones(fecha);
+    return m_posiciones.contains(posicion);
+}
+
+int ConsultasEnBloque::pais_por_nombre(const QString& nombre)
+{
+    const auto it = m_paises.constFind(nombre);
+    if (it != m_paises.constEnd())
+        return *it;
+    const int codigo = m_directas.pais_por_nombre(nombre);
+    m_paises.insert(nombre, codigo);
+    return codigo;
+}
+
+// A word stored twice answers with its first row, as a search of the word without an index does.
+void ConsultasEnBloque::cargo_referencias()
+{
+    if (m_referencias_leidas)
+        return;
+    objeto_de(obj_paises, "de paises");
+    m_referencias.clear();
+    recorro(conn_aduana, {QStringLiteral("select codigo, referencia from DUA00007R")}, [&](const data::TQorQuery& q) {
+        const data::TField r = q.FieldByName(QStringLiteral("referencia"));
+        if (r.IsNull())
+            return;
+        const QString referencia = r.AsString();
+        if (!m_referencias.contains(referencia))
+            m_referencias.insert(referencia, data::valor_entero(q.FieldByName(QStringLiteral("codigo")).AsVariant()));
+    });
+    m_referencias_leidas = true;
+}
+
+int ConsultasEnBloque::pais_por_referencia(const QString& referencia)
+{
+    cargo_referencias();
+    return m_referencias.value(referencia, 0);
+}
+
+QString ConsultasEnBloque::nombre_pais(int codigo)
+{
+    const auto it = m_nombres_pais.constFind(codigo);
+    if (it != m_nombres_pais.constEnd())
+        return *it;
+    const QString nombre = m_directas.nombre_pais(codigo);
+    m_nombres_pais.insert(codigo, nombre);
+    return nombre;
+}
+
+// Whether the invoice exists is asked of the database every time: another program may store it.
+int ConsultasEnBloque::factura_existente(int prov, const QString& numero)
+{
+    return m_directas.factura_existente(prov, numero);
+}
+
+void ConsultasEnBloque::cargo_genericos(int prov)
+{
+    if (m_prov_genericos == prov)
+        return;
+    objeto_de(obj_mercaderias, "de mercaderias");
+    m_genericos.clear();
+    m_genericos_por_posicion.clear();
+    m_prov_genericos.reset();
+    recorro(conn_dua,
+            {QStringLiteral("select codigo, nombre, posicion, mercaderia from DUA00135"),
+             QStringLiteral("where proveedor=") + n(prov)},
+            [&](const data::TQorQuery& q) {
+                Generico g;
+                g.codigo = q.FieldByName(QStringLiteral("codigo")).AsInteger();
+                const data::TField nombre = q.FieldByName(QStringLiteral("nombre"));
+                g.nombre = nombre.AsString();
+                const data::TField pos = q.FieldByName(QStringLiteral("posicion"));
+                g.posicion_nula = pos.IsNull();
+                g.posicion = pos.AsString();
+                const data::TField m = q.FieldByName(QStringLiteral("mercaderia"));
+                // "nombre=" and "mercaderia=0" match no null.
+                g.generico = !nombre.IsNull() && !m.IsNull() && m.AsInteger() == 0;
+                if (!g.posicion_nula)
+                    m_genericos_por_posicion[g.posicion].push_back(int(m_genericos.size()));
+                m_genericos.push_back(g);
+            });
+    m_prov_genericos = prov;
+}
+
+QString ConsultasEnBloque::nombre_dni_generico(const QString& ncm, int prov)
+{
+    cargo_genericos(prov);
+    const auto it = m_genericos_por_posicion.constFind(ncm);
+    if (it == m_genericos_por_posicion.constEnd() || it->isEmpty())
+        return {};
+    if (it->size() == 1)
+        return m_genericos.at(it->first()).nombre;
+    return QStringLiteral("** Multiples Genericos **");
+}
+
+int ConsultasEnBloque::codigo_dni(const QString& nombre, const QString& ncm, int prov)
+{
+    cargo_genericos(prov);
+    auto coincide = [&](const Generico& g) { return g.generico && g.nombre == nombre; };
+    if (ncm.isEmpty()) {
+        for (const Generico& g : std::as_const(m_genericos))
+            if (coincide(g))
+                return g.codigo;
+        return 0;
+    }
+    const auto it = m_genericos_por_posicion.constFind(ncm);
+    if (it == m_genericos_por_posicion.constEnd())
+        return 0;
+    for (int i : *it)
+        if (coincide(m_genericos.at(i)))
+            return m_genericos.at(i).codigo;
+    return 0;
+}
+
+} // namespace workbench
