@@ -45,14 +45,15 @@ pg_start() {
   local bin
   bin=$(ls -d /usr/lib/postgresql/*/bin 2>/dev/null | sort -V | tail -n1)
   [ -n "$bin" ] || { say "PostgreSQL server not installed"; return 1; }
+  PG_BIN="$bin" # pg_stop needs it also when the start fails
   PG_DIR=$(mktemp -d /tmp/velmora-pg.XXXXXX)
   chown postgres:postgres "$PG_DIR"
   PG_PORT=$(free_port 54330)
   local as=(runuser -u postgres --)
   [ "$(id -u)" -ne 0 ] && as=()
   "${as[@]}" "$bin/initdb" -D "$PG_DIR/data" -U postgres --auth=trust -E UTF8 --locale=C.UTF-8 >/dev/null
-  "${as[@]}" "$bin/pg_ctl" -D "$PG_DIR/data" -l "$PG_DIR/log" -w -o "-p $PG_PORT -k $PG_DIR -c listen_addresses=127.0.0.1 -c fsync=off -c max_connections=200" start >/dev/null
-  PG_BIN="$bin"
+  "${as[@]}" "$bin/pg_ctl" -D "$PG_DIR/data" -l "$PG_DIR/log" -w -o "-p $PG_PORT -k $PG_DIR -c listen_addresses=127.0.0.1 -c fsync=off -c max_connections=200" start >/dev/null \
+    || { say "PostgreSQL did not start:"; tail -n 20 "$PG_DIR/log" >&2; return 1; }
   export VELMORA_PG_HOST=127.0.0.1 VELMORA_PG_PORT="$PG_PORT" VELMORA_PG_USER=postgres VELMORA_PG_BIN="$bin"
   psql -h 127.0.0.1 -p "$PG_PORT" -U postgres -d postgres -q -c "CREATE ROLE sysdba LOGIN CREATEDB PASSWORD 'plumtrove'" >/dev/null
 }

@@ -4,13 +4,17 @@
 #include "apoyo.h"
 #include "app/unit1.h"
 #include "testdb.h"
+#include "util/registro.h"
 #include "workbench/conexiones.h"
 #include "workbench/objetos.h"
 
 #include <QApplication>
 #include <QComboBox>
+#include <QDir>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QProcess>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTest>
@@ -95,6 +99,35 @@ private Q_SLOTS:
                                                              "d.factura=c.codigo and c.numero='FV-2026-0101'"))
                      .toInt(),
                  4);
+    }
+
+    // A folder where the settings file should be: the window starts on its defaults and leaves
+    // the folder alone; the batch mode says why it runs on defaults.
+    void settingsThatCannotBeRead()
+    {
+        const QString carpeta = testsupport::work_dir() + QStringLiteral("/ajustes-carpeta.ini");
+        QVERIFY(QDir().mkpath(carpeta));
+        const QByteArray antes = qgetenv("VELMORA_REGISTRO");
+        qputenv("VELMORA_REGISTRO", carpeta.toUtf8());
+        {
+            app::TForm1 f;
+            QCOMPARE(f.condicion->text(), QStringLiteral("FOB"));
+            QCOMPARE(f.proveedores->currentIndex(), -1);
+            QVERIFY(f.proveedores->count() > 0); // the databases opened with the default login
+            f.lugar->setText(QStringLiteral("SANTOS"));
+            f.close();
+        }
+        QVERIFY(QFileInfo(carpeta).isDir());
+        QProcess p;
+        p.start(QStringLiteral(VELMORA_APP),
+                {QStringLiteral("--procesar"), testsupport::source_dir() + QStringLiteral("/db/demo/velmora_demo.xlsx"),
+                 QStringLiteral("--proveedor"), QStringLiteral("VELMORA TEXTIL S.A.")});
+        QVERIFY(p.waitForFinished(300000));
+        qputenv("VELMORA_REGISTRO", antes);
+        QCOMPARE(p.exitCode(), 0);
+        QCOMPARE(QString::fromUtf8(p.readAllStandardError()).trimmed(),
+                 QStringLiteral("Aviso: La configuracion %1 no es valida; se usan los valores por defecto").arg(carpeta));
+        QVERIFY(p.readAllStandardOutput().contains("\"Numero\":\"FV-2026-0101\""));
     }
 
     void twelveHundredWorksheets()
