@@ -282,8 +282,23 @@ std::unique_ptr<QSqlQuery> TQorQuery::corro(const QString& text, bool reintentar
     return q;
 }
 
+bool TRespuestas::tomo(const QString& sentencia, TRespuesta& r)
+{
+    auto it = m_r.find(sentencia);
+    if (it == m_r.end())
+        return false;
+    r = std::move(it.value());
+    m_r.erase(it);
+    return true;
+}
+
 void TQorQuery::fetch_row()
 {
+    if (m_de_memoria) {
+        m_eof = m_pos_servida >= m_servida.filas.size();
+        m_row = m_eof ? QVector<QVariant>() : m_servida.filas.at(m_pos_servida++);
+        return;
+    }
     if (m_tipo == BdWebData) {
         m_eof = m_web_pos >= ConsWeb.RecordCount();
         m_row = m_eof ? QVector<QVariant>() : ConsWeb.Filas.at(m_web_pos++);
@@ -314,6 +329,8 @@ void TQorQuery::setActive(bool value)
         m_index.clear();
         m_row.clear();
         ConsWeb.Close();
+        m_de_memoria = false;
+        m_servida = {};
         return;
     }
     if (m_active)
@@ -327,6 +344,21 @@ void TQorQuery::setActive(bool value)
             line.replace(QLatin1Char(':') + name, val, Qt::CaseInsensitive);
     }
     const QString text = texto();
+    // Served from memory, the statement never reaches the engine, nor the log of what ran.
+    if (m_respuestas && m_respuestas->tomo(text, m_servida)) {
+        m_names.clear();
+        m_index.clear();
+        m_defs = m_servida.defs;
+        for (int i = 0; i < m_defs.size(); ++i) {
+            m_names << m_defs[i].Name;
+            m_index.insert(m_defs[i].Name.toLower(), i);
+        }
+        m_de_memoria = true;
+        m_pos_servida = 0;
+        m_active = true;
+        fetch_row();
+        return;
+    }
     if (g_log_todo)
         log_statement(text);
     if (m_tipo == BdWebData) {
@@ -495,6 +527,8 @@ int TQorQuery::RecordCount()
 {
     if (m_tipo == BdWebData)
         return ConsWeb.RecordCount();
+    if (m_de_memoria)
+        return int(m_servida.filas.size());
     const QString cuenta = cuento_registros();
     if (g_log_todo)
         log_statement(cuenta);

@@ -44,6 +44,26 @@ private:
 // The date-time 0 of the engines: 30 December 1899.
 QDateTime fecha_cero();
 
+// The columns and rows of one statement, read ahead of it.
+struct TRespuesta {
+    QVector<TFieldDef> defs;
+    QVector<QVector<QVariant>> filas;
+};
+
+// Answers read in bulk for statements a run is about to ask one by one. A query given these
+// answers serves a statement found here from memory, and only once: asked again, the statement
+// runs on the engine, so that what the run has written since is read as it stands.
+class TRespuestas {
+public:
+    void agrego(const QString& sentencia, TRespuesta r) { m_r.insert(sentencia, std::move(r)); }
+    bool tomo(const QString& sentencia, TRespuesta& r);
+    bool tiene(const QString& sentencia) const { return m_r.contains(sentencia); }
+    int cantidad() const { return int(m_r.size()); }
+
+private:
+    QHash<QString, TRespuesta> m_r;
+};
+
 class TQorQuery {
 public:
     explicit TQorQuery(DBConn* Db, bool UniDirectional = true);
@@ -77,6 +97,13 @@ public:
 
     int RecordCount();
     QString ExecSQL();
+
+    // Answers to serve in place of running their statements; nullptr ends it. Not owned.
+    void setRespuestas(TRespuestas* r) { m_respuestas = r; }
+    // The text a statement of these lines runs as: the key of its answer.
+    static QString texto_de(const QStringList& lineas) { return lineas.join(QLatin1Char('\n')); }
+    // The current row, one value per column of FieldDef.
+    const QVector<QVariant>& Fila() const { return m_row; }
     void ParamByName(const QString& Param, const QString& Value);
     QStringList& Parameters() { return m_params; }
 
@@ -118,7 +145,7 @@ public:
     static constexpr int kMaxIntentosCodigo = 1000;
 
 private:
-    QString texto() const { return m_sql.join(QLatin1Char('\n')); }
+    QString texto() const { return texto_de(m_sql); }
     void fetch_row();
     void abro_web(const QString& text);
     QString envio_web(TDBAction accion, const QString& text);
@@ -141,6 +168,10 @@ private:
     QHash<QString, int> m_index; // lower-case name -> column
     QVector<QVariant> m_row;
     int m_web_pos = 0; // current row of ConsWeb
+    TRespuestas* m_respuestas = nullptr;
+    bool m_de_memoria = false; // the open statement was served from m_respuestas
+    TRespuesta m_servida;
+    int m_pos_servida = 0;
 };
 
 // Quoted literal for free text: quotes removed, optionally double quotes blanked and trimmed.

@@ -18,9 +18,14 @@ void calzado::inicializo()
     numEtiquetado.clear();
 }
 
+QStringList calzado::sentencia_carga(int cod_merca)
+{
+    return {QStringLiteral(" Select * from DUA00137 where mercaderia=") + n(cod_merca)};
+}
+
 bool calzado::cargo(int cod_merca, TQorQuery& c)
 {
-    if (!abro(c, {QStringLiteral(" Select * from DUA00137 where mercaderia=") + n(cod_merca)})) {
+    if (!abro(c, sentencia_carga(cod_merca))) {
         c.Close();
         return false;
     }

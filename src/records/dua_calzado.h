@@ -43,6 +43,7 @@ public:
     void inicializo();
     // True when the row exists and its usuario is not 0.
     bool cargo(int cod_merca, data::TQorQuery& Cons);
+    static QStringList sentencia_carga(int cod_merca);
     void salvo(int cod_merca, data::TQorQuery& Cons);
     // Goods code 0 is refused (EDatabaseError, nothing deleted).
     void borro_datos(int merca, data::TQorQuery& Cons);

@@ -4,7 +4,9 @@
 
 namespace records {
 
+using data::TFieldDef;
 using data::TQorQuery;
+using data::TRespuesta;
 
 namespace {
 bool es_T(const data::TField& f) { return f.AsString().trimmed().toUpper() == QLatin1String("T"); }
@@ -105,7 +107,7 @@ void mercaderias::leo_columnas(bool con_aper_aets)
 bool mercaderias::cargo_mercaderia(int cod)
 {
     inicializo();
-    if (!abro(*cons, {QStringLiteral("select * from D0000004 where codigo=") + n(cod)})) {
+    if (!abro(*cons, sentencia_carga(cod))) {
         cons->Close();
         return false;
     }
@@ -120,6 +122,135 @@ bool mercaderias::cargo_mercaderia(int cod)
     datos_calzados->cargo(cod, *cons);
     cons->Close();
     return true;
+}
+
+QStringList mercaderias::sentencia_carga(int cod) { return {QStringLiteral("select * from D0000004 where codigo=") + n(cod)}; }
+
+namespace {
+
+using Clave = QPair<int, int>;
+
+// Rows of a table grouped by the integer columns a and b (b may be empty: then 0).
+struct Agrupadas {
+    QVector<TFieldDef> defs;
+    QHash<Clave, QVector<QVector<QVariant>>> filas;
+};
+
+// The rows of "<inicio>(codes)", 500 codes to a statement so that none grows without bound.
+void agrupo(TQorQuery& c, const QString& inicio, QVector<int> codigos, const QString& a, const QString& b, Agrupadas& g)
+{
+    std::sort(codigos.begin(), codigos.end());
+    codigos.erase(std::unique(codigos.begin(), codigos.end()), codigos.end());
+    for (qsizetype i = 0; i < codigos.size(); i += 500) {
+        QStringList t;
+        for (qsizetype k = i; k < std::min<qsizetype>(codigos.size(), i + 500); ++k)
+            t << n(codigos[k]);
+        preparo(c, {inicio + t.join(QLatin1Char(',')) + QLatin1Char(')')});
+        c.Open();
+        if (g.defs.isEmpty())
+            for (int k = 0; k < c.FieldCount(); ++k)
+                g.defs << c.FieldDef(k);
+        for (; !c.Eof(); c.Next())
+            g.filas[{c.FieldByName(a).AsInteger(), b.isEmpty() ? 0 : c.FieldByName(b).AsInteger()}] << c.Fila();
+        c.Close();
+    }
+}
+
+// The answer of a key read in bulk; false when one by one it would not surely give the same.
+bool respuesta_unica(const Agrupadas& g, const Clave& k, TRespuesta& r)
+{
+    r.defs = g.defs;
+    r.filas = g.filas.value(k);
+    return r.filas.size() <= 1;
+}
+
+} // namespace
+
+void mercaderias::leo_en_bloque(const QVector<int>& codigos, data::TRespuestas& respuestas)
+{
+    TQorQuery& c = *cons;
+    const QString mercaderia = QStringLiteral("mercaderia"), cod_col = QStringLiteral("codigo");
+    QVector<int> pedidos;
+    for (int cod : codigos)
+        if (cod > 0)
+            pedidos << cod;
+    Agrupadas merc;
+    agrupo(c, QStringLiteral("select * from D0000004 where codigo in ("), pedidos, cod_col, {}, merc);
+    int col_tejido = -1;
+    for (int i = 0; i < merc.defs.size(); ++i)
+        if (merc.defs[i].Name.compare(QLatin1String("codtejido"), Qt::CaseInsensitive) == 0)
+            col_tejido = i;
+    // The textile row each record reads: its own (goods, 0), or the generic one it names (0, generic).
+    QHash<int, Clave> tejido;
+    for (auto it = merc.filas.cbegin(); it != merc.filas.cend(); ++it) {
+        if (it.value().size() != 1)
+            continue;
+        const int cod = it.key().first;
+        const int gen = col_tejido < 0 ? 0 : data::TField(QString(), it.value()[0][col_tejido]).AsInteger();
+        tejido.insert(cod, gen <= 0 ? Clave{cod, 0} : Clave{0, gen});
+    }
+    const struct {
+        const char* filtro;
+        bool generica;
+    } lados[] = {{"codigo=0 and mercaderia in (", false}, {"mercaderia=0 and codigo in (", true}};
+    Agrupadas tej, comp, calz;
+    for (const auto& l : lados) {
+        QVector<int> claves;
+        for (const Clave& k : std::as_const(tejido))
+            if ((k.first == 0) == l.generica)
+                claves << (l.generica ? k.second : k.first);
+        agrupo(c, QStringLiteral("select * from DUA00135 where ") + QLatin1String(l.filtro), claves, mercaderia, cod_col,
+               tej);
+        // Composition only of the rows that have one to read.
+        QVector<int> con_fila;
+        for (const Clave& k : std::as_const(tejido))
+            if ((k.first == 0) == l.generica && tej.filas.value(k).size() == 1)
+                con_fila << (l.generica ? k.second : k.first);
+        agrupo(c,
+               QStringLiteral("select componente,porcentaje,mercaderia,codigo,orden from DUA00136 where ") +
+                   QLatin1String(l.filtro),
+               con_fila, mercaderia, cod_col, comp);
+    }
+    agrupo(c, QStringLiteral("select * from DUA00137 where mercaderia in ("), QVector<int>(tejido.keyBegin(), tejido.keyEnd()),
+           mercaderia, {}, calz);
+
+    for (auto it = tejido.cbegin(); it != tejido.cend(); ++it) {
+        const int cod = it.key();
+        const Clave kt = it.value();
+        TRespuesta rm, rt, rc;
+        respuesta_unica(merc, {cod, 0}, rm);
+        if (!respuesta_unica(tej, kt, rt) || !respuesta_unica(calz, {cod, 0}, rc))
+            continue;
+        TRespuesta rcomp;
+        if (!rt.filas.isEmpty()) {
+            // Only an order the engine cannot choose itself: every "orden" present and different.
+            auto filas = comp.filas.value(kt);
+            QVector<double> orden;
+            bool claro = true;
+            for (const auto& f : std::as_const(filas)) {
+                claro = claro && !f[4].isNull();
+                orden << f[4].toDouble();
+            }
+            std::sort(orden.begin(), orden.end());
+            claro = claro && std::adjacent_find(orden.begin(), orden.end()) == orden.end();
+            if (!claro)
+                continue;
+            std::sort(filas.begin(), filas.end(),
+                      [](const QVector<QVariant>& x, const QVector<QVariant>& y) { return x[4].toDouble() < y[4].toDouble(); });
+            rcomp.defs = comp.defs.mid(0, 2);
+            for (const auto& f : std::as_const(filas))
+                rcomp.filas << f.mid(0, 2);
+        }
+        const QString st = TQorQuery::texto_de(prendas_tejidos::sentencia_carga(kt.first, kt.second));
+        // Two records naming one generic row: the statement is asked twice, answered once.
+        if (!respuestas.tiene(st)) {
+            respuestas.agrego(st, rt);
+            if (!rt.filas.isEmpty())
+                respuestas.agrego(TQorQuery::texto_de(prendas_tejidos::sentencia_composicion(kt.first, kt.second)), rcomp);
+        }
+        respuestas.agrego(TQorQuery::texto_de(calzado::sentencia_carga(cod)), rc);
+        respuestas.agrego(TQorQuery::texto_de(sentencia_carga(cod)), rm);
+    }
 }
 
 bool mercaderias::cargo_mercaderia_items_afectados(int cod)

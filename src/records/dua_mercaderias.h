@@ -73,6 +73,11 @@ public:
 
     void inicializo();
     bool cargo_mercaderia(int cod);
+    // Reads the goods records of these codes with their textile and footwear details in a few
+    // statements, as answers to the statements cargo_mercaderia runs for them. A record whose
+    // answer would be ambiguous one by one (details on more than one row, composition rows
+    // without a clear order) or that is missing gets none: cargo_mercaderia reads it itself.
+    void leo_en_bloque(const QVector<int>& codigos, data::TRespuestas& respuestas);
     int doy_codigo_por_codigo_merca(const QString& codigo, int cp);
     bool cargo_mercaderia_por_prov_y_codigo_merca(int prov, const QString& codigo_merca);
 
@@ -114,6 +119,7 @@ public:
     void seteo_codigo_generico_dni(int codmerca, int CodGenerico);
 
 private:
+    static QStringList sentencia_carga(int cod);
     // Reads the goods' own columns from the open row (aper_aets when asked).
     void leo_columnas(bool con_aper_aets);
     int un_entero(const QStringList& lineas, const QString& campo);

@@ -52,11 +52,21 @@ void prendas_tejidos::inicializo()
     items.Clear();
 }
 
+QStringList prendas_tejidos::sentencia_carga(int merca, int Cod)
+{
+    return {QStringLiteral("Select * from DUA00135 where mercaderia=") + n(merca), QStringLiteral("and codigo=") + n(Cod)};
+}
+
+QStringList prendas_tejidos::sentencia_composicion(int merca, int Cod)
+{
+    return {QStringLiteral("Select componente,porcentaje from DUA00136 where mercaderia=") + n(merca),
+            QStringLiteral("and codigo=") + n(Cod), QStringLiteral("order by orden")};
+}
+
 bool prendas_tejidos::cargo(int merca, int Cod, TQorQuery& c)
 {
     inicializo();
-    if (!abro(c, {QStringLiteral("Select * from DUA00135 where mercaderia=") + n(merca),
-                  QStringLiteral("and codigo=") + n(Cod)})) {
+    if (!abro(c, sentencia_carga(merca, Cod))) {
         c.Close();
         return false;
     }
@@ -89,8 +99,7 @@ bool prendas_tejidos::cargo(int merca, int Cod, TQorQuery& c)
     tipo_usuario = i("tipo_usuario");
     items.Clear();
     c.Close();
-    abro(c, {QStringLiteral("Select componente,porcentaje from DUA00136 where mercaderia=") + n(merca),
-             QStringLiteral("and codigo=") + n(Cod), QStringLiteral("order by orden")});
+    abro(c, sentencia_composicion(merca, Cod));
     while (!c.Eof()) {
         items_comp* it = items.add();
         it->componente = i("componente");

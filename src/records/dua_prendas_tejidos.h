@@ -61,6 +61,9 @@ public:
     void inicializo();
     // True when the row exists and its commercial denomination is not blank.
     bool cargo(int merca, int Cod, data::TQorQuery& Cons);
+    // The statements cargo runs: the row, then (only when there is one) its composition.
+    static QStringList sentencia_carga(int merca, int Cod);
+    static QStringList sentencia_composicion(int merca, int Cod);
     void salvo(int merca, int Cod, data::TQorQuery& Cons);
     // Deletes every textile and composition row of the goods, whatever their codigo. Goods code 0
     // is refused (EDatabaseError, nothing deleted): those rows are the generic DNI records.

@@ -231,6 +231,19 @@ int Importador::guardo(TFactura& f, int proveedor, const Cabezal& c, const Progr
         conn_dua->BeginTransaction();
         en_transaccion = true;
         reservo_mercaderias(*conn_dua);
+        // The goods records of the invoice in a few statements, not three for every line.
+        data::TRespuestas respuestas;
+        {
+            QVector<int> codigos;
+            for (int i = 0; i < f.Items.Count(); ++i)
+                codigos << f.Items.get_item(i).Mercaderia;
+            merc.leo_en_bloque(codigos, respuestas);
+        }
+        struct Sirvo {
+            data::TQorQuery& c;
+            ~Sirvo() { c.setRespuestas(nullptr); }
+        } sirvo{*merc.cons};
+        merc.cons->setRespuestas(&respuestas);
         const int n = f.Items.Count();
         for (int i = 0; i < n; ++i) {
             TItem& it = f.Items.get_item(i);

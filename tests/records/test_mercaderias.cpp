@@ -150,6 +150,40 @@ QStringList sentencias_guardado(int c, int prov, bool nuevo)
     return s;
 }
 
+
+// Everything a load sets, as text, to compare two loads of one record.
+QStringList foto(const records::mercaderias& m)
+{
+    QStringList f{QString::number(m.codigo), m.nombre, QString::number(m.proveedor), m.p.ncm, m.p.nadi, m.p.naladi,
+                  m.p.naladisa, m.p.nabalalc, m.p.ncm_acuerdo, m.cod_prod, m.constitutivo, m.tnan, m.codigo_merca,
+                  m.desc_dna, m.aper_inac, m.aper_latu, m.aper_inape, m.aper_detrac, m.aper_fis, m.aper_sul,
+                  m.aper_imeba, m.aper_imemev, m.aper_imeinia, m.aper_mgap, m.aper_arroz, m.aper_aets, m.ModeloLatu,
+                  m.desc_dni, m.desde.toString(Qt::ISODate), m.hasta.toString(Qt::ISODate),
+                  QString::number(m.peso, 'g', 17)};
+    for (int v : {int(m.analisis), int(m.latu), int(m.imesi), m.unid_com, m.aper_prod, m.aper_insu,
+                  int(m.ocultar_nueva_fact), int(m.etiquetado_dec), int(m.peso_rebaja_oblig), m.codtejido})
+        f << QString::number(v);
+    const records::prendas_tejidos& t = *m.datos_tejidos;
+    f << t.den_comercial << t.marca << t.modelo << t.numRegistro << t.nombre << t.posicion << t.constitutivo;
+    for (int v : {t.mercaderia, t.codigo, t.proveedor, t.grado_preparacion, t.colores_estampados, t.titulo_trama,
+                  t.titulo_urdimbre, t.tipo_ligamento, t.tipo_tejido, t.den_tecnica, t.tipo_usuario,
+                  int(t.tejido_principal)})
+        f << QString::number(v);
+    for (double v : {t.valor_trama, t.valor_urdimbre, t.ancho, t.gramaje, t.porcentaje})
+        f << QString::number(v, 'g', 17);
+    for (int i = 0; i < t.items.Count(); ++i)
+        f << QString("fibra %1 %2").arg(t.items.getitem(i)->componente).arg(t.items.getitem(i)->porcentaje, 0, 'g', 17);
+    const records::calzado& z = *m.datos_calzados;
+    for (int v : {z.usuario, z.numeracion, z.material_cape, z.caract_cape, z.tipo_cuero, z.terminacion,
+                  int(z.forro_cape), z.material_forro_cape, z.material_suela, z.caract_suela, int(z.plant_vista),
+                  z.material_plant_vista, z.m_e_plant_vista, int(z.plant_armado), z.material_plant_armado,
+                  z.caract_plant_armado, int(z.tacos), z.material_tacos, z.caract_tacos, z.forma_tacos,
+                  z.altura_tacos, int(z.forro_tacos), z.material_forro_tacos, z.material_otros, z.caract_otros,
+                  z.envase_colectivo, z.envase_individual, int(z.etiquetado)})
+        f << QString::number(v);
+    f << z.desc_otros << z.numEtiquetado;
+    return f;
+}
 } // namespace
 
 class TestMercaderias : public QObject {
@@ -288,6 +322,80 @@ private slots:
         QCOMPARE(l.imesi, false);
         QCOMPARE(l.datos_tejidos->items.Count(), 0);
         QCOMPARE(l.datos_calzados->usuario, -1);
+    }
+
+    // Records read in bulk load exactly as one by one; what bulk cannot answer surely runs itself.
+    void bulk_answers_load_each_record_as_one_by_one()
+    {
+        fresca();
+        records::mercaderias m(db.get());
+        lleno(m, textil);
+        QVERIFY(m.salvo());
+        const int completa = m.codigo;
+        const int gen = m.nuevo_codigo_tejido_dni();
+        exec(*db, QString("update DUA00135 set den_comercial='GEN', constitutivo='LANA', gramaje=80.25 "
+                          "where mercaderia=0 and codigo=%1").arg(gen));
+        for (auto [comp, orden] : {std::pair{7, 2}, {5, 1}})
+            exec(*db, QString("insert into DUA00136 (mercaderia,codigo,orden,componente,porcentaje) values (0,%1,%2,%3,50)")
+                          .arg(gen).arg(orden).arg(comp));
+        const auto articulo = [&](const char* cm) {
+            const int c = m.doy_codigo_por_codigo_merca(cm, textil);
+            if (c > 0)
+                return c;
+            m.inicializo();
+            m.nombre = QString("ARTICULO ") + cm;
+            m.proveedor = textil;
+            m.codigo_merca = cm;
+            return m.salvo() ? m.codigo : 0;
+        };
+        const int simple = articulo("VT-1001"), viejo = articulo("VT-2040");
+        const int calzado = m.doy_codigo_por_codigo_merca("VC-310", calzados);
+        QVERIFY(simple > 0 && viejo > 0 && calzado > 0);
+        // Two records naming one generic row.
+        const QList<int> con_generico{articulo("VT-1002"), articulo("VT-1003")};
+        for (int c : con_generico) {
+            QVERIFY(c > 0);
+            m.seteo_codigo_generico_dni(c, gen);
+        }
+        // Ambiguous one by one: two textile rows; two fibres of one order.
+        const int doble = articulo("VT-1004"), empate = articulo("VT-1005");
+        QVERIFY(doble > 0 && empate > 0);
+        exec(*db, QString("insert into DUA00135 (mercaderia,codigo,den_comercial) values (%1,0,'A')").arg(doble));
+        exec(*db, QString("insert into DUA00135 (mercaderia,codigo,den_comercial) values (%1,0,'B')").arg(doble));
+        exec(*db, QString("insert into DUA00135 (mercaderia,codigo,den_comercial) values (%1,0,'C')").arg(empate));
+        for (int comp : {1, 2})
+            exec(*db, QString("insert into DUA00136 (mercaderia,codigo,orden,componente,porcentaje) values (%1,0,0,%2,50)")
+                          .arg(empate).arg(comp));
+        const QList<int> seguros{completa, simple, viejo, calzado, con_generico[0], con_generico[1]};
+        const QList<int> inseguros{doble, empate, 987654};
+
+        QVector<int> codigos;
+        for (int c : seguros + inseguros)
+            codigos << c << c;
+        data::TRespuestas r;
+        records::mercaderias bloque(db.get());
+        bloque.leo_en_bloque(codigos, r);
+        bloque.cons->setRespuestas(&r);
+        records::mercaderias uno(db.get());
+        for (int c : seguros + inseguros) {
+            const bool hay = uno.cargo_mercaderia(c);
+            bool hay_bloque = false;
+            const QStringList corridas = registro([&] { hay_bloque = bloque.cargo_mercaderia(c); });
+            QCOMPARE(hay_bloque, hay);
+            QCOMPARE(foto(bloque), foto(uno));
+            const bool leyo = corridas.contains("select * from D0000004 where codigo=" + QString::number(c));
+            QVERIFY2(leyo == inseguros.contains(c), qPrintable(QString::number(c)));
+        }
+        QCOMPARE(foto(bloque).filter("fibra").size(), 0); // the last one loaded is the missing code
+        QVERIFY(bloque.cargo_mercaderia(con_generico[1]));
+        QCOMPARE(bloque.datos_tejidos->items.Count(), 2);
+        QCOMPARE(bloque.datos_tejidos->items.getitem(0)->componente, 5);
+
+        // Each answer serves once: asked again, the statement runs and reads what changed.
+        exec(*db, QString("update D0000004 set desc_dna='CAMBIADA' where codigo=%1").arg(completa));
+        QVERIFY(bloque.cargo_mercaderia(completa));
+        QCOMPARE(bloque.desc_dna, QString("CAMBIADA"));
+        bloque.cons->setRespuestas(nullptr);
     }
 
     void name_taken_is_refused_without_writing()
