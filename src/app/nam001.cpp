@@ -527,10 +527,13 @@ void Tpanta_nam::posicionChange()
         m_con_tasas.clear();
     }
     notas->setEnabled(workbench::hay_notas(t));
+    // Runs on every keystroke: without the server the button stays off and the search itself
+    // says why, rather than a window for each character typed.
     bool hay_texto = false;
-    protegido("Texto de la posicion", [&] {
+    try {
         hay_texto = workbench::obj_glosas && workbench::obj_glosas->existe_posicion(t);
-    });
+    } catch (const data::EDatabaseError&) {
+    }
     libro->setEnabled(hay_texto);
 }
 

@@ -11,6 +11,7 @@
 #include <QButtonGroup>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QToolButton>
 #include <QTreeWidget>
 #include <QtTest>
 
@@ -86,10 +87,12 @@ private Q_SLOTS:
         for (int vez = 1; vez <= 2; ++vez) {
             const qsizetype vistos = errores.shown.size();
             busco(buscado);
-            QVERIFY(errores.shown.size() > vistos);
+            QCOMPARE(errores.shown.size(), vistos + 1); // one window per search, not one per failed statement
             for (const QString& e : errores.shown)
                 QVERIFY2(e.contains(QStringLiteral("Se perdio la conexion con la base de datos \"ADUANA\"")), qPrintable(e));
             QVERIFY(w.Button3->isEnabled());
+            if (tipo == Tpanta_nam::kPosicion)
+                QVERIFY(!w.libro->isEnabled());
         }
         const qsizetype vistos = errores.shown.size();
         m_pg.inicio();
