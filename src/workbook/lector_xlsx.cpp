@@ -197,13 +197,13 @@ enum class Clase { Numero, Compartido, Texto, Error, Booleano, Fecha, EnLinea };
 
 Clase clase_de(std::string_view t)
 {
-    if (t.empty() || t == "n") return Clase::Numero;
-    if (t == "s") return Clase::Compartido;
-    if (t == "str") return Clase::Texto;
-    if (t == "inlineStr") return Clase::EnLinea;
-    if (t == "e") return Clase::Error;
-    if (t == "b") return Clase::Booleano;
-    if (t == "d") return Clase::Fecha;
+    if (t.empty() || igual(t, "n")) return Clase::Numero;
+    if (igual(t, "s")) return Clase::Compartido;
+    if (igual(t, "str")) return Clase::Texto;
+    if (igual(t, "inlineStr")) return Clase::EnLinea;
+    if (igual(t, "e")) return Clase::Error;
+    if (igual(t, "b")) return Clase::Booleano;
+    if (igual(t, "d")) return Clase::Fecha;
     return Clase::Numero;
 }
 
@@ -337,11 +337,11 @@ std::shared_ptr<Hoja> LibroXlsx::leo_hoja_de(const QString& nombre, const QStrin
         std::string_view ref, t, s;
         for (int i = x.atributos() - 1; i >= 0; --i) {
             const std::string_view n = x.nombre_atributo(i);
-            if (n == "r")
+            if (igual(n, "r"))
                 ref = x.valor_atributo(i);
-            else if (n == "t")
+            else if (igual(n, "t"))
                 t = x.valor_atributo(i);
-            else if (n == "s")
+            else if (igual(n, "s"))
                 s = x.valor_atributo(i);
         }
         if (ref.empty()) {
@@ -357,7 +357,13 @@ std::shared_ptr<Hoja> LibroXlsx::leo_hoja_de(const QString& nombre, const QStrin
         valor_.clear();
         en_linea_.clear();
         bool hay_v = false, hay_en_linea = false;
-        while (x.siguiente() != XmlRapido::FinDocumento) {
+        // Most cells are one value or one plain inline string, taken in one step.
+        if (x.contenido_simple("<v>", "</v>", &valor_))
+            hay_v = true;
+        else if (x.contenido_simple("<is><t>", "</t></is>", &en_linea_) ||
+                 x.contenido_simple("<is><t xml:space=\"preserve\">", "</t></is>", &en_linea_))
+            hay_en_linea = true;
+        while (!hay_v && !hay_en_linea && x.siguiente() != XmlRapido::FinDocumento) {
             if (x.fin("c")) break;
             if (x.inicio("v")) {
                 x.texto(&valor_);

@@ -132,6 +132,25 @@ bool numero_xml(std::string_view s, double* v)
         s.remove_suffix(1);
     if (!s.empty() && s.front() == '+') s.remove_prefix(1);
     if (s.empty()) return false;
+    // Most cells hold a few digits with or without a fraction ("1234", "0.37"): up to 15 digits
+    // make an exact integer, and one division by an exact power of ten rounds as from_chars does.
+    static constexpr double POTENCIA[] = {1, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9, 1e10, 1e11, 1e12,
+                                          1e13, 1e14, 1e15};
+    {
+        std::size_t i = s.front() == '-' ? 1 : 0, enteros = 0, decimales = 0;
+        std::uint64_t m = 0;
+        for (; i < s.size() && s[i] >= '0' && s[i] <= '9'; ++i, ++enteros)
+            m = m * 10 + std::uint64_t(s[i] - '0');
+        if (i < s.size() && s[i] == '.')
+            for (++i; i < s.size() && s[i] >= '0' && s[i] <= '9'; ++i, ++decimales)
+                m = m * 10 + std::uint64_t(s[i] - '0');
+        const bool punto = enteros + decimales + (s.front() == '-' ? 1 : 0) < s.size();
+        if (i == s.size() && enteros > 0 && (decimales > 0 || !punto) && enteros + decimales <= 15) {
+            const double x = double(m) / POTENCIA[decimales];
+            *v = s.front() == '-' ? -x : x;
+            return true;
+        }
+    }
     const auto r = std::from_chars(s.data(), s.data() + s.size(), *v);
     return r.ec == std::errc() && r.ptr == s.data() + s.size() && std::isfinite(*v);
 }

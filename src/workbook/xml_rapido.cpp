@@ -236,7 +236,7 @@ bool XmlRapido::etiqueta()
         std::string_view nombre(b + k + 1, fin - k - 1);
         while (!nombre.empty() && espacio(nombre.back()))
             nombre.remove_suffix(1);
-        if (pila_.empty() || pila_.back() != nombre)
+        if (pila_.empty() || !igual(pila_.back(), nombre))
             falla(QStringLiteral("XML mal formado: </%1> no cierra la etiqueta abierta")
                       .arg(QString::fromUtf8(nombre.data(), qsizetype(nombre.size()))));
         pila_.pop();
@@ -280,9 +280,9 @@ bool XmlRapido::etiqueta()
             ++k;
         if (k >= n) return false;
         if (b[k] != '"' && b[k] != '\'') falla(QStringLiteral("XML mal formado: valor sin comillas"));
-        const void* cierre = std::memchr(b + k + 1, b[k], n - k - 1);
+        const char* cierre = busco_caracter(b + k + 1, b + n, b[k]);
         if (!cierre) return false;
-        const std::size_t fin = std::size_t(static_cast<const char*>(cierre) - b);
+        const std::size_t fin = std::size_t(cierre - b);
         if (n_atributos_ < 16)
             atributos_[n_atributos_++] = {local(nombre), std::string_view(b + k + 1, fin - k - 1)};
         k = fin + 1;
@@ -303,12 +303,40 @@ bool XmlRapido::etiqueta()
 
 std::string_view XmlRapido::atributo(std::string_view n) const
 {
-    // Names are short: comparing the first character and the length first spares most comparisons.
     for (int i = 0; i < n_atributos_; ++i) {
         const std::string_view a = atributos_[i].nombre;
-        if (a.size() == n.size() && !a.empty() && a[0] == n[0] && a == n) return atributos_[i].valor;
+        if (igual(a, n)) return atributos_[i].valor;
     }
     return {};
+}
+
+bool XmlRapido::contenido_simple(std::string_view abre, std::string_view cierra, std::string* destino)
+{
+    if (token_ != Inicio || vacio_pendiente_) return false;
+    const char* b = buf_.data();
+    const std::size_t n = buf_.size();
+    if (n - pos_ < abre.size() || !igual(std::string_view(b + pos_, abre.size()), abre)) return false;
+    const std::size_t ini = pos_ + abre.size();
+    const char* p = busco_caracter(b + ini, b + n, '<');
+    if (!p) return false;
+    const std::size_t i = std::size_t(p - b);
+    const std::string_view abierta = pila_.back();
+    const std::size_t nombre = i + cierra.size() + 2, fin = nombre + abierta.size();
+    if (fin >= n || b[fin] != '>' || !igual(std::string_view(b + i, cierra.size()), cierra) ||
+        b[nombre - 2] != '<' || b[nombre - 1] != '/' || !igual(std::string_view(b + nombre, abierta.size()), abierta))
+        return false;
+    // The inner tags would have been opened one level deeper each.
+    std::size_t hondo = 0;
+    for (char c : abre)
+        hondo += c == '<';
+    if (pila_.size() + hondo > MAX_PROFUNDIDAD) return false;
+    decodifico(std::string_view(b + ini, i - ini), destino);
+    pos_ = fin + 1;
+    pila_.pop();
+    token_ = Fin;
+    nombre_ = local(std::string_view(b + nombre, abierta.size()));
+    n_atributos_ = 0;
+    return true;
 }
 
 std::string XmlRapido::texto()
@@ -326,11 +354,11 @@ void XmlRapido::texto(std::string* s)
     }
     // Most often plain text follows, then the element's own end tag: taken here in one step.
     const char* b = buf_.data();
-    if (const void* p = std::memchr(b + pos_, '<', buf_.size() - pos_)) {
+    if (const char* p = busco_caracter(b + pos_, b + buf_.size(), '<')) {
         const std::string_view abierta = pila_.back();
-        const std::size_t i = std::size_t(static_cast<const char*>(p) - b), fin = i + 2 + abierta.size();
+        const std::size_t i = std::size_t(p - b), fin = i + 2 + abierta.size();
         if (fin < buf_.size() && b[i + 1] == '/' && b[fin] == '>' &&
-            std::string_view(b + i + 2, abierta.size()) == abierta) {
+            igual(std::string_view(b + i + 2, abierta.size()), abierta)) {
             decodifico(std::string_view(b + pos_, i - pos_), s);
             pos_ = fin + 1;
             pila_.pop();

@@ -6,6 +6,7 @@
 #include "workbook/libro.h"
 
 #include <QIODevice>
+#include <cstring>
 #include <string>
 #include <string_view>
 
@@ -13,6 +14,22 @@ namespace workbook
 {
 
 class Paquete;
+
+// Names and values in a worksheet are a few bytes long: plain loops beat calls to memcmp and memchr.
+inline bool igual(std::string_view a, std::string_view b)
+{
+    if (a.size() != b.size()) return false;
+    for (std::size_t i = 0; i < a.size(); ++i)
+        if (a[i] != b[i]) return false;
+    return true;
+}
+// The first `c` in [p, fin), or nullptr.
+inline const char* busco_caracter(const char* p, const char* fin, char c)
+{
+    for (const char* corto = fin - p > 32 ? p + 32 : fin; p < corto; ++p)
+        if (*p == c) return p;
+    return p < fin ? static_cast<const char*>(std::memchr(p, c, std::size_t(fin - p))) : nullptr;
+}
 
 class XmlRapido
 {
@@ -27,8 +44,8 @@ public:
     Token siguiente();
     // Local name of the current tag (prefix dropped).
     std::string_view nombre() const { return nombre_; }
-    bool inicio(std::string_view n) const { return token_ == Inicio && nombre_ == n; }
-    bool fin(std::string_view n) const { return token_ == Fin && nombre_ == n; }
+    bool inicio(std::string_view n) const { return token_ == Inicio && igual(nombre_, n); }
+    bool fin(std::string_view n) const { return token_ == Fin && igual(nombre_, n); }
     // At Inicio: the raw value of the attribute with that local name (empty when absent). Valid
     // until the next call.
     std::string_view atributo(std::string_view local) const;
@@ -40,6 +57,12 @@ public:
     std::string texto();
     // The same, appended to `destino`.
     void texto(std::string* destino);
+    // At Inicio, the bulk case in one step: when the element's whole content is `abre`, text
+    // without tags, `cierra` and then the element's own end tag, all of it already read, appends
+    // the decoded text to `destino`, leaves the scanner at the element's Fin and answers true.
+    // Otherwise answers false having read nothing. `abre` and `cierra` are literal tags that nest
+    // ("<is><t>" and "</t></is>"). Whatever it takes, the token-by-token reading gives the same.
+    bool contenido_simple(std::string_view abre, std::string_view cierra, std::string* destino);
     [[noreturn]] void falla(const QString& causa) const;
 
 private:
