@@ -303,6 +303,10 @@ std::shared_ptr<Hoja> LibroXlsx::leo_hoja_de(const QString& nombre, const QStrin
 {
     ArmadoHoja armado(nombre, cadenas_);
     XmlRapido x(*p_, parte);
+    // No cell stored takes fewer than 15 bytes ("<c><v>1</v></c>"): a declared range larger than
+    // the part could hold reserves no more than the part could fill.
+    const qint64 tamano = p_->tamano(parte);
+    const std::int64_t caben = tamano < 0 ? MAX_CELDAS_HOJA : tamano / 15;
     int fila = 0, columna = 0;
     bool en_datos = false;
     while (x.siguiente() != XmlRapido::FinDocumento) {
@@ -314,7 +318,7 @@ std::shared_ptr<Hoja> LibroXlsx::leo_hoja_de(const QString& nombre, const QStrin
             const auto dos = d.find(':');
             if (dos != std::string_view::npos && referencia(d.substr(0, dos), &f1, &c1) &&
                 referencia(d.substr(dos + 1), &f2, &c2) && f2 >= f1 && c2 >= c1)
-                armado.reservo(std::int64_t(f2 - f1 + 1) * (c2 - c1 + 1));
+                armado.reservo(std::int64_t(f2 - f1 + 1) * (c2 - c1 + 1), caben);
             continue;
         }
         if (x.fin("sheetData")) break;

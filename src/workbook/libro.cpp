@@ -9,6 +9,10 @@
 #include <limits>
 #include <numeric>
 
+#if defined(__linux__)
+#include <sys/mman.h>
+#endif
+
 namespace workbook
 {
 
@@ -259,11 +263,11 @@ Celda Hoja::celda(int fila, int columna) const
     Celda c;
     c.tipo = e->tipo;
     if (e->tipo != Tipo::Texto && e->tipo != Tipo::Error)
-        c.numero = e->numero;
+        c.numero = e->numero();
     else if (e->propio)
-        c.cadena = QString::fromUtf8(textos_.data() + e->texto, qsizetype(e->largo));
+        c.cadena = QString::fromUtf8(textos_.data() + e->texto(), qsizetype(e->largo()));
     else
-        c.cadena = base_.at(e->texto);
+        c.cadena = base_.at(e->texto());
     return c;
 }
 
@@ -307,7 +311,9 @@ void ArmadoHoja::agrego(int fila, int columna, double v, std::uint32_t texto, Ti
     }
     ultima_fila_ = fila;
     ultima_columna_ = columna;
-    e.push_back({{v}, texto, std::uint16_t(columna), tipo, false});
+    const bool es_texto = tipo == Tipo::Texto || tipo == Tipo::Error;
+    e.push_back({es_texto ? std::array<std::uint32_t, 2>{texto, 0} : std::bit_cast<std::array<std::uint32_t, 2>>(v),
+                 std::uint16_t(columna), tipo, false});
 }
 
 void ArmadoHoja::numero(int fila, int columna, double v, Tipo tipo)
@@ -336,10 +342,22 @@ void ArmadoHoja::texto(int fila, int columna, const QString& s, Tipo tipo)
 void ArmadoHoja::texto_utf8(int fila, int columna, std::string_view s, Tipo tipo)
 {
     if (s.empty()) return;
+    ultimo_.clear();
+    constexpr std::size_t RECIENTES = 4096, MAX_REPETIDO = 256;
+    Reciente* r = nullptr;
+    if (s.size() <= MAX_REPETIDO) {
+        if (recientes_.empty()) recientes_.resize(RECIENTES);
+        r = &recientes_[std::hash<std::string_view>()(s) % RECIENTES];
+        if (r->largo == s.size() && std::string_view(hoja_->textos_).substr(r->inicio, r->largo) == s) {
+            agrego(fila, columna, 0, r->inicio, tipo);
+            propio(r->largo);
+            return;
+        }
+    }
     const std::size_t desde = hoja_->textos_.size();
     hoja_->textos_.append(s);
     guardo_propio(fila, columna, desde, tipo);
-    ultimo_.clear();
+    if (r) *r = {ultimo_inicio_, ultimo_largo_};
 }
 
 // The cell of the text just added from `desde` on to the worksheet's own texts.
@@ -357,7 +375,7 @@ void ArmadoHoja::guardo_propio(int fila, int columna, std::size_t desde, Tipo ti
 void ArmadoHoja::propio(std::uint32_t largo)
 {
     auto& e = hoja_->entradas_.back();
-    e.largo = largo;
+    e.valor[1] = largo;
     e.propio = true;
 }
 
@@ -368,12 +386,35 @@ bool ArmadoHoja::texto_base(int fila, int columna, qint64 indice)
     return true;
 }
 
-void ArmadoHoja::reservo(std::int64_t celdas)
+namespace
 {
-    const auto n = std::size_t(std::clamp<std::int64_t>(celdas, 0, 1'000'000));
+
+// A large worksheet touches tens of megabytes of new memory, and taking it 4 KiB page by page costs
+// more than reading the cells: its aligned 2 MiB stretches are asked for as huge pages, where the
+// system offers them. Only memory written is ever taken, so nothing grows beyond the cells.
+void pido_paginas_grandes(const void* datos, std::size_t bytes)
+{
+#if defined(__linux__) && defined(MADV_HUGEPAGE)
+    constexpr std::uintptr_t GRANDE = 2 * 1024 * 1024;
+    const auto ini = (reinterpret_cast<std::uintptr_t>(datos) + GRANDE - 1) & ~(GRANDE - 1);
+    const auto fin = (reinterpret_cast<std::uintptr_t>(datos) + bytes) & ~(GRANDE - 1);
+    if (fin > ini) madvise(reinterpret_cast<void*>(ini), fin - ini, MADV_HUGEPAGE); // a hint: failure is harmless
+#else
+    (void)datos;
+    (void)bytes;
+#endif
+}
+
+} // namespace
+
+void ArmadoHoja::reservo(std::int64_t celdas, std::int64_t tope)
+{
+    const auto n = std::size_t(std::clamp<std::int64_t>(celdas, 0, std::min(tope, MAX_CELDAS_HOJA)));
     hoja_->entradas_.reserve(n);
     // A few bytes of text per cell, as invoices have: the texts then grow by copying once or never.
     hoja_->textos_.reserve(n * 6);
+    pido_paginas_grandes(hoja_->entradas_.data(), hoja_->entradas_.capacity() * sizeof(Hoja::Entrada));
+    pido_paginas_grandes(hoja_->textos_.data(), hoja_->textos_.capacity());
 }
 
 std::shared_ptr<Hoja> ArmadoHoja::termino()

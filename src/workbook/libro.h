@@ -22,6 +22,8 @@
 #include <QDateTime>
 #include <QString>
 #include <QStringList>
+#include <array>
+#include <bit>
 #include <cstdint>
 #include <exception>
 #include <memory>
@@ -101,17 +103,17 @@ public:
 
 private:
     friend class ArmadoHoja;
-    // Texto and Error cells hold a shared text (base_[texto]) or, when `propio`, the worksheet's
-    // own text of `largo` bytes from textos_[texto]; the other types hold their number.
+    // Texto and Error cells hold a shared text (base_[texto()]) or, when `propio`, the worksheet's
+    // own text of largo() bytes from textos_[texto()]; the other types hold their number, whose
+    // bits take both words: 12 bytes a cell.
     struct Entrada {
-        union {
-            double numero;
-            std::uint32_t largo;
-        };
-        std::uint32_t texto;
+        std::array<std::uint32_t, 2> valor;
         std::uint16_t columna;
         Tipo tipo;
         bool propio;
+        double numero() const { return std::bit_cast<double>(valor); }
+        std::uint32_t texto() const { return valor[0]; }
+        std::uint32_t largo() const { return valor[1]; }
     };
     const Entrada* busco(int fila, int columna) const;
 
