@@ -233,6 +233,52 @@ void Fechas::guardo(ArmadoHoja& armado, int fila, int columna, double n, qint64 
 
 // ---- worksheet ----
 
+namespace detalle
+{
+
+namespace
+{
+constexpr std::size_t PAGINA_GRANDE = 2 * 1024 * 1024;
+std::size_t redondeo(std::size_t bytes)
+{
+    return (bytes + PAGINA_GRANDE - 1) & ~(PAGINA_GRANDE - 1);
+}
+} // namespace
+
+void* pido_grande(std::size_t bytes)
+{
+#if defined(__linux__)
+    // Mapped with room to start on a huge-page boundary; what is left over on either side goes back.
+    const std::size_t largo = redondeo(bytes);
+    if (largo < bytes) throw std::bad_alloc();
+    void* m = mmap(nullptr, largo + PAGINA_GRANDE, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (m == MAP_FAILED) throw std::bad_alloc();
+    const auto ini = reinterpret_cast<std::uintptr_t>(m);
+    const auto alineado = (ini + PAGINA_GRANDE - 1) & ~std::uintptr_t(PAGINA_GRANDE - 1);
+    if (alineado > ini) munmap(m, alineado - ini);
+    if (alineado + largo < ini + largo + PAGINA_GRANDE)
+        munmap(reinterpret_cast<void*>(alineado + largo), ini + PAGINA_GRANDE - alineado);
+#if defined(MADV_HUGEPAGE)
+    madvise(reinterpret_cast<void*>(alineado), largo, MADV_HUGEPAGE); // a hint: failure is harmless
+#endif
+    return reinterpret_cast<void*>(alineado);
+#else
+    return ::operator new(bytes);
+#endif
+}
+
+void devuelvo_grande(void* p, std::size_t bytes) noexcept
+{
+#if defined(__linux__)
+    munmap(p, redondeo(bytes));
+#else
+    (void)bytes;
+    ::operator delete(p);
+#endif
+}
+
+} // namespace detalle
+
 int Hoja::columnas(int fila) const
 {
     if (fila < 1 || fila > filas()) return 0;
@@ -386,26 +432,6 @@ bool ArmadoHoja::texto_base(int fila, int columna, qint64 indice)
     return true;
 }
 
-namespace
-{
-
-// A large worksheet touches tens of megabytes of new memory, and taking it 4 KiB page by page costs
-// more than reading the cells: its aligned 2 MiB stretches are asked for as huge pages, where the
-// system offers them. Only memory written is ever taken, so nothing grows beyond the cells.
-void pido_paginas_grandes(const void* datos, std::size_t bytes)
-{
-#if defined(__linux__) && defined(MADV_HUGEPAGE)
-    constexpr std::uintptr_t GRANDE = 2 * 1024 * 1024;
-    const auto ini = (reinterpret_cast<std::uintptr_t>(datos) + GRANDE - 1) & ~(GRANDE - 1);
-    const auto fin = (reinterpret_cast<std::uintptr_t>(datos) + bytes) & ~(GRANDE - 1);
-    if (fin > ini) madvise(reinterpret_cast<void*>(ini), fin - ini, MADV_HUGEPAGE); // a hint: failure is harmless
-#else
-    (void)datos;
-    (void)bytes;
-#endif
-}
-
-} // namespace
 
 void ArmadoHoja::reservo(std::int64_t celdas, std::int64_t tope)
 {
@@ -413,8 +439,6 @@ void ArmadoHoja::reservo(std::int64_t celdas, std::int64_t tope)
     hoja_->entradas_.reserve(n);
     // A few bytes of text per cell, as invoices have: the texts then grow by copying once or never.
     hoja_->textos_.reserve(n * 6);
-    pido_paginas_grandes(hoja_->entradas_.data(), hoja_->entradas_.capacity() * sizeof(Hoja::Entrada));
-    pido_paginas_grandes(hoja_->textos_.data(), hoja_->textos_.capacity());
 }
 
 std::shared_ptr<Hoja> ArmadoHoja::termino()
@@ -427,7 +451,7 @@ std::shared_ptr<Hoja> ArmadoHoja::termino()
         std::stable_sort(orden.begin(), orden.end(), [&](std::uint32_t a, std::uint32_t b) {
             return filas_[a] != filas_[b] ? filas_[a] < filas_[b] : e[a].columna < e[b].columna;
         });
-        std::vector<Hoja::Entrada> ordenadas;
+        decltype(hoja_->entradas_) ordenadas;
         std::vector<std::uint32_t> filas;
         ordenadas.reserve(e.size());
         filas.reserve(e.size());

@@ -92,8 +92,8 @@ void XmlRapido::decodifico(std::string_view s, std::string* d) const
 {
     for (std::size_t i = 0; i < s.size(); ++i) {
         // Plain text up to the next reference goes in one piece.
-        const auto amp = s.find('&', i);
-        const std::size_t hasta = amp == std::string_view::npos ? s.size() : amp;
+        const char* amp = busco_caracter(s.data() + i, s.data() + s.size(), '&');
+        const std::size_t hasta = amp ? std::size_t(amp - s.data()) : s.size();
         d->append(s.data() + i, hasta - i);
         i = hasta;
         if (i >= s.size()) break;
@@ -150,9 +150,9 @@ void XmlRapido::texto_hasta_etiqueta(std::string* destino)
     for (;;) {
         std::size_t i = pos_;
         while (true) {
-            const void* p = std::memchr(buf_.data() + i, '<', buf_.size() - i);
+            const char* p = busco_caracter(buf_.data() + i, buf_.data() + buf_.size(), '<');
             if (p) {
-                i = std::size_t(static_cast<const char*>(p) - buf_.data());
+                i = std::size_t(p - buf_.data());
                 break;
             }
             const std::size_t desde = buf_.size() - pos_;
@@ -326,10 +326,12 @@ bool XmlRapido::contenido_simple(std::string_view abre, std::string_view cierra,
         b[nombre - 2] != '<' || b[nombre - 1] != '/' || !igual(std::string_view(b + nombre, abierta.size()), abierta))
         return false;
     // The inner tags would have been opened one level deeper each.
-    std::size_t hondo = 0;
-    for (char c : abre)
-        hondo += c == '<';
-    if (pila_.size() + hondo > MAX_PROFUNDIDAD) return false;
+    if (pila_.size() + abre.size() > MAX_PROFUNDIDAD) {
+        std::size_t hondo = 0;
+        for (char c : abre)
+            hondo += c == '<';
+        if (pila_.size() + hondo > MAX_PROFUNDIDAD) return false;
+    }
     decodifico(std::string_view(b + ini, i - ini), destino);
     pos_ = fin + 1;
     pila_.pop();

@@ -7,6 +7,9 @@
 
 #include <QIODevice>
 #include <cstring>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 #include <string>
 #include <string_view>
 
@@ -26,9 +29,17 @@ inline bool igual(std::string_view a, std::string_view b)
 // The first `c` in [p, fin), or nullptr.
 inline const char* busco_caracter(const char* p, const char* fin, char c)
 {
-    for (const char* corto = fin - p > 32 ? p + 32 : fin; p < corto; ++p)
+#if defined(__SSE2__)
+    const __m128i buscado = _mm_set1_epi8(c);
+    for (; fin - p >= 16; p += 16) {
+        const int m = _mm_movemask_epi8(
+            _mm_cmpeq_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p)), buscado));
+        if (m != 0) return p + __builtin_ctz(unsigned(m));
+    }
+#endif
+    for (; p < fin; ++p)
         if (*p == c) return p;
-    return p < fin ? static_cast<const char*>(std::memchr(p, c, std::size_t(fin - p))) : nullptr;
+    return nullptr;
 }
 
 class XmlRapido
