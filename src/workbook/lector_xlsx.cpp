@@ -362,7 +362,7 @@ std::shared_ptr<Hoja> LibroXlsx::leo_hoja_de(const QString& nombre, const QStrin
         en_linea_.clear();
         bool hay_v = false, hay_en_linea = false;
         // Most cells are one value or one plain inline string, taken in one step.
-        if (x.contenido_simple("<v>", "</v>", &valor_))
+        if (clase != Clase::EnLinea && x.contenido_simple("<v>", "</v>", &valor_))
             hay_v = true;
         else if (x.contenido_simple("<is><t>", "</t></is>", &en_linea_) ||
                  x.contenido_simple("<is><t xml:space=\"preserve\">", "</t></is>", &en_linea_))

@@ -35,6 +35,35 @@ QString texto_numero(double v)
     char* fin;
     if (std::trunc(v) == v && std::fabs(v) < 1e15) {
         fin = std::to_chars(buf, buf + sizeof buf, static_cast<long long>(v)).ptr;
+    } else if (const double a = std::fabs(v); a >= 0.1 && a < 1e9) {
+        // Amounts and quantities have a few decimals: the fewest (up to six) that read back to the
+        // same number. Six decimals are far apart next to the precision of such a number, so only
+        // one can read back, and it is the shortest form, as to_chars would write it.
+        static constexpr double POTENCIA[] = {1, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6};
+        long long m = 0;
+        int k = 1;
+        for (; k <= 6; ++k) {
+            m = std::llround(a * POTENCIA[k]);
+            if (double(m) / POTENCIA[k] == a) break;
+        }
+        if (k > 6) {
+            fin = std::to_chars(buf, buf + sizeof buf, v).ptr;
+        } else {
+            char* p = buf;
+            if (v < 0) *p++ = '-';
+            const long long unidad = static_cast<long long>(POTENCIA[k]);
+            p = std::to_chars(p, buf + sizeof buf, m / unidad).ptr;
+            *p++ = ',';
+            for (long long d = unidad / 10, r = m % unidad; d > 0; d /= 10)
+                *p++ = char('0' + (r / d) % 10);
+            return QString::fromLatin1(buf, int(p - buf));
+        }
+        for (char* p = buf; p < fin; ++p) {
+            if (*p == '.')
+                *p = ',';
+            else if (*p == 'e')
+                *p = 'E';
+        }
     } else {
         fin = std::to_chars(buf, buf + sizeof buf, v).ptr; // shortest that reads back the same
         for (char* p = buf; p < fin; ++p) {

@@ -2,6 +2,7 @@
 
 #include "workbook/paquete.h"
 
+#include <array>
 #include <cstring>
 
 namespace workbook
@@ -17,6 +18,21 @@ constexpr std::size_t MAX_NOMBRE = 1024;
 bool espacio(char c)
 {
     return c == ' ' || c == '\t' || c == '\n' || c == '\r';
+}
+
+// Characters that end a name inside a tag, by a table (one look per character of every tag):
+// white space, ">", "/" and "<" end a tag's name; those and "=" end an attribute's name.
+enum : std::uint8_t { CORTA_ETIQUETA = 1, CORTA_ATRIBUTO = 2 };
+constexpr auto CORTES = [] {
+    std::array<std::uint8_t, 256> t{};
+    for (unsigned char c : {' ', '\t', '\n', '\r', '>', '/', '<'})
+        t[c] = CORTA_ETIQUETA | CORTA_ATRIBUTO;
+    t['='] = CORTA_ATRIBUTO;
+    return t;
+}();
+bool corta(char c, std::uint8_t que)
+{
+    return (CORTES[static_cast<unsigned char>(c)] & que) != 0;
 }
 
 // Names are short: a plain loop beats a library search here.
@@ -246,7 +262,7 @@ bool XmlRapido::etiqueta()
         return true;
     }
     const std::size_t ini = k;
-    while (k < n && !espacio(b[k]) && b[k] != '>' && b[k] != '/' && b[k] != '<')
+    while (k < n && !corta(b[k], CORTA_ETIQUETA))
         ++k;
     if (k >= n) return false;
     const std::string_view completo(b + ini, k - ini);
@@ -266,7 +282,7 @@ bool XmlRapido::etiqueta()
             break;
         }
         const std::size_t a = k;
-        while (k < n && b[k] != '=' && !espacio(b[k]) && b[k] != '>' && b[k] != '/' && b[k] != '<')
+        while (k < n && !corta(b[k], CORTA_ATRIBUTO))
             ++k;
         if (k >= n) return false;
         if (b[k] == '<') falla(QStringLiteral("XML mal formado: \"<\" dentro de una etiqueta"));
