@@ -116,7 +116,13 @@ QString texto_fecha(double serial)
     return s;
 }
 
-QString Celda::texto() const
+QString Celda::texto() &&
+{
+    if (tipo == Tipo::Texto || tipo == Tipo::Error) return std::move(cadena);
+    return std::as_const(*this).texto();
+}
+
+QString Celda::texto() const&
 {
     switch (tipo) {
     case Tipo::Vacia:

@@ -75,7 +75,9 @@ struct Celda {
     // The value converted to text, as the broker's regional settings write it: empty for an
     // empty cell; numbers by texto_numero; dates by texto_fecha; booleans "True"/"False"; texts
     // and errors as they are.
-    QString texto() const;
+    QString texto() const&;
+    // The same from a cell about to go (hoja->celda(f, c).texto()): its text is moved out, not copied.
+    QString texto() &&;
     // Fecha only (invalid otherwise).
     QDateTime fecha() const;
 };
