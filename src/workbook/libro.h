@@ -94,7 +94,7 @@ namespace detalle
 {
 // Large blocks (from 1 MiB) straight from the system, on huge pages where it offers them: a large
 // worksheet would otherwise take its tens of megabytes page by page, and that costs more than
-// reading the cells. Only memory written is taken.
+// reading the cells. Only memory written is taken, rounded up to one huge page (2 MiB) a block.
 void* pido_grande(std::size_t bytes);
 void devuelvo_grande(void* p, std::size_t bytes) noexcept;
 constexpr std::size_t GRANDE = 1024 * 1024;
