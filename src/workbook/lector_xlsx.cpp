@@ -123,15 +123,24 @@ QString qs(std::string_view s)
     return QString::fromUtf8(s.data(), qsizetype(s.size()));
 }
 
+// Whether a stored text may hold "_xHHHH_" escapes.
+bool con_escapes(std::string_view s)
+{
+    const char* fin = s.data() + s.size();
+    for (const char* p = s.data(); (p = busco_caracter(p, fin, '_')) && p + 1 < fin; ++p)
+        if (p[1] == 'x') return true;
+    return false;
+}
+
 // Stored text as a string: "_xHHHH_" escapes decoded where there are any.
 QString texto_guardado(const std::string& s)
 {
-    return s.find("_x") == std::string::npos ? qs(s) : decodifico(qs(s));
+    return con_escapes(s) ? decodifico(qs(s)) : qs(s);
 }
 
 void guardo_texto(ArmadoHoja& armado, int fila, int columna, const std::string& s)
 {
-    if (s.find("_x") == std::string::npos)
+    if (!con_escapes(s))
         armado.texto_utf8(fila, columna, s);
     else
         armado.texto(fila, columna, decodifico(qs(s)));

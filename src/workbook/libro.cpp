@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <numeric>
 
@@ -429,7 +430,7 @@ void ArmadoHoja::texto_utf8(int fila, int columna, std::string_view s, Tipo tipo
     if (s.size() <= MAX_REPETIDO) {
         if (recientes_.empty()) recientes_.resize(RECIENTES);
         r = &recientes_[std::hash<std::string_view>()(s) % RECIENTES];
-        if (r->largo == s.size() && std::string_view(hoja_->textos_).substr(r->inicio, r->largo) == s) {
+        if (r->largo == s.size() && std::memcmp(hoja_->textos_.data() + r->inicio, s.data(), s.size()) == 0) {
             agrego(fila, columna, 0, r->inicio, tipo);
             propio(r->largo);
             return;
