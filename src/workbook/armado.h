@@ -24,8 +24,9 @@ public:
     // The text base[indice]; false when the index is out of range.
     bool texto_base(int fila, int columna, qint64 indice);
     std::shared_ptr<Hoja> termino();
-    // Room for about `celdas` cells (a hint from the worksheet's declared size; capped).
-    void reservo(std::int64_t celdas);
+    // Room for about `celdas` cells (a hint from the worksheet's declared size), at most `tope`
+    // (a declared size alone may be a lie; a caller that knows the data can hold it raises it).
+    void reservo(std::int64_t celdas, std::int64_t tope = 1'000'000);
 
 private:
     void agrego(int fila, int columna, double v, std::uint32_t texto, Tipo tipo);
@@ -40,6 +41,12 @@ private:
     std::int64_t* total_libro_;
     QString ultimo_; // the last text stored by texto(), and where it went
     std::uint32_t ultimo_inicio_ = 0, ultimo_largo_ = 0;
+    // Texts stored lately by texto_utf8(), by a hash of their bytes: invoices repeat origins, units
+    // and descriptions, and a repeated text is kept once.
+    struct Reciente {
+        std::uint32_t inicio = 0, largo = 0;
+    };
+    std::vector<Reciente> recientes_;
 };
 
 // Which cell styles show dates, and the date system of the workbook.

@@ -123,15 +123,24 @@ QString qs(std::string_view s)
     return QString::fromUtf8(s.data(), qsizetype(s.size()));
 }
 
+// Whether a stored text may hold "_xHHHH_" escapes.
+bool con_escapes(std::string_view s)
+{
+    const char* fin = s.data() + s.size();
+    for (const char* p = s.data(); (p = busco_caracter(p, fin, '_')) && p + 1 < fin; ++p)
+        if (p[1] == 'x') return true;
+    return false;
+}
+
 // Stored text as a string: "_xHHHH_" escapes decoded where there are any.
 QString texto_guardado(const std::string& s)
 {
-    return s.find("_x") == std::string::npos ? qs(s) : decodifico(qs(s));
+    return con_escapes(s) ? decodifico(qs(s)) : qs(s);
 }
 
 void guardo_texto(ArmadoHoja& armado, int fila, int columna, const std::string& s)
 {
-    if (s.find("_x") == std::string::npos)
+    if (!con_escapes(s))
         armado.texto_utf8(fila, columna, s);
     else
         armado.texto(fila, columna, decodifico(qs(s)));
@@ -197,13 +206,13 @@ enum class Clase { Numero, Compartido, Texto, Error, Booleano, Fecha, EnLinea };
 
 Clase clase_de(std::string_view t)
 {
-    if (t.empty() || t == "n") return Clase::Numero;
-    if (t == "s") return Clase::Compartido;
-    if (t == "str") return Clase::Texto;
-    if (t == "inlineStr") return Clase::EnLinea;
-    if (t == "e") return Clase::Error;
-    if (t == "b") return Clase::Booleano;
-    if (t == "d") return Clase::Fecha;
+    if (t.empty() || igual(t, "n")) return Clase::Numero;
+    if (igual(t, "s")) return Clase::Compartido;
+    if (igual(t, "str")) return Clase::Texto;
+    if (igual(t, "inlineStr")) return Clase::EnLinea;
+    if (igual(t, "e")) return Clase::Error;
+    if (igual(t, "b")) return Clase::Booleano;
+    if (igual(t, "d")) return Clase::Fecha;
     return Clase::Numero;
 }
 
@@ -303,6 +312,10 @@ std::shared_ptr<Hoja> LibroXlsx::leo_hoja_de(const QString& nombre, const QStrin
 {
     ArmadoHoja armado(nombre, cadenas_);
     XmlRapido x(*p_, parte);
+    // No cell stored takes fewer than 15 bytes ("<c><v>1</v></c>"): a declared range larger than
+    // the part could hold reserves no more than the part could fill.
+    const qint64 tamano = p_->tamano(parte);
+    const std::int64_t caben = tamano < 0 ? MAX_CELDAS_HOJA : tamano / 15;
     int fila = 0, columna = 0;
     bool en_datos = false;
     while (x.siguiente() != XmlRapido::FinDocumento) {
@@ -314,7 +327,7 @@ std::shared_ptr<Hoja> LibroXlsx::leo_hoja_de(const QString& nombre, const QStrin
             const auto dos = d.find(':');
             if (dos != std::string_view::npos && referencia(d.substr(0, dos), &f1, &c1) &&
                 referencia(d.substr(dos + 1), &f2, &c2) && f2 >= f1 && c2 >= c1)
-                armado.reservo(std::int64_t(f2 - f1 + 1) * (c2 - c1 + 1));
+                armado.reservo(std::int64_t(f2 - f1 + 1) * (c2 - c1 + 1), caben);
             continue;
         }
         if (x.fin("sheetData")) break;
@@ -337,11 +350,11 @@ std::shared_ptr<Hoja> LibroXlsx::leo_hoja_de(const QString& nombre, const QStrin
         std::string_view ref, t, s;
         for (int i = x.atributos() - 1; i >= 0; --i) {
             const std::string_view n = x.nombre_atributo(i);
-            if (n == "r")
+            if (igual(n, "r"))
                 ref = x.valor_atributo(i);
-            else if (n == "t")
+            else if (igual(n, "t"))
                 t = x.valor_atributo(i);
-            else if (n == "s")
+            else if (igual(n, "s"))
                 s = x.valor_atributo(i);
         }
         if (ref.empty()) {
@@ -357,7 +370,13 @@ std::shared_ptr<Hoja> LibroXlsx::leo_hoja_de(const QString& nombre, const QStrin
         valor_.clear();
         en_linea_.clear();
         bool hay_v = false, hay_en_linea = false;
-        while (x.siguiente() != XmlRapido::FinDocumento) {
+        // Most cells are one value or one plain inline string, taken in one step.
+        if (clase != Clase::EnLinea && x.contenido_simple("<v>", "</v>", &valor_))
+            hay_v = true;
+        else if (x.contenido_simple("<is><t>", "</t></is>", &en_linea_) ||
+                 x.contenido_simple("<is><t xml:space=\"preserve\">", "</t></is>", &en_linea_))
+            hay_en_linea = true;
+        while (!hay_v && !hay_en_linea && x.siguiente() != XmlRapido::FinDocumento) {
             if (x.fin("c")) break;
             if (x.inicio("v")) {
                 x.texto(&valor_);

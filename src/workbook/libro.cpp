@@ -6,8 +6,13 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <numeric>
+
+#if defined(__linux__)
+#include <sys/mman.h>
+#endif
 
 namespace workbook
 {
@@ -31,6 +36,35 @@ QString texto_numero(double v)
     char* fin;
     if (std::trunc(v) == v && std::fabs(v) < 1e15) {
         fin = std::to_chars(buf, buf + sizeof buf, static_cast<long long>(v)).ptr;
+    } else if (const double a = std::fabs(v); a >= 0.1 && a < 1e9) {
+        // Amounts and quantities have a few decimals: the fewest (up to six) that read back to the
+        // same number. Six decimals are far apart next to the precision of such a number, so only
+        // one can read back, and it is the shortest form, as to_chars would write it.
+        static constexpr double POTENCIA[] = {1, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6};
+        long long m = 0;
+        int k = 1;
+        for (; k <= 6; ++k) {
+            m = std::llround(a * POTENCIA[k]);
+            if (double(m) / POTENCIA[k] == a) break;
+        }
+        if (k > 6) {
+            fin = std::to_chars(buf, buf + sizeof buf, v).ptr;
+        } else {
+            char* p = buf;
+            if (v < 0) *p++ = '-';
+            const long long unidad = static_cast<long long>(POTENCIA[k]);
+            p = std::to_chars(p, buf + sizeof buf, m / unidad).ptr;
+            *p++ = ',';
+            for (long long d = unidad / 10, r = m % unidad; d > 0; d /= 10)
+                *p++ = char('0' + (r / d) % 10);
+            return QString::fromLatin1(buf, int(p - buf));
+        }
+        for (char* p = buf; p < fin; ++p) {
+            if (*p == '.')
+                *p = ',';
+            else if (*p == 'e')
+                *p = 'E';
+        }
     } else {
         fin = std::to_chars(buf, buf + sizeof buf, v).ptr; // shortest that reads back the same
         for (char* p = buf; p < fin; ++p) {
@@ -83,7 +117,13 @@ QString texto_fecha(double serial)
     return s;
 }
 
-QString Celda::texto() const
+QString Celda::texto() &&
+{
+    if (tipo == Tipo::Texto || tipo == Tipo::Error) return std::move(cadena);
+    return std::as_const(*this).texto();
+}
+
+QString Celda::texto() const&
 {
     switch (tipo) {
     case Tipo::Vacia:
@@ -132,6 +172,25 @@ bool numero_xml(std::string_view s, double* v)
         s.remove_suffix(1);
     if (!s.empty() && s.front() == '+') s.remove_prefix(1);
     if (s.empty()) return false;
+    // Most cells hold a few digits with or without a fraction ("1234", "0.37"): up to 15 digits
+    // make an exact integer, and one division by an exact power of ten rounds as from_chars does.
+    static constexpr double POTENCIA[] = {1, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9, 1e10, 1e11, 1e12,
+                                          1e13, 1e14, 1e15};
+    {
+        std::size_t i = s.front() == '-' ? 1 : 0, enteros = 0, decimales = 0;
+        std::uint64_t m = 0;
+        for (; i < s.size() && s[i] >= '0' && s[i] <= '9'; ++i, ++enteros)
+            m = m * 10 + std::uint64_t(s[i] - '0');
+        if (i < s.size() && s[i] == '.')
+            for (++i; i < s.size() && s[i] >= '0' && s[i] <= '9'; ++i, ++decimales)
+                m = m * 10 + std::uint64_t(s[i] - '0');
+        const bool punto = enteros + decimales + (s.front() == '-' ? 1 : 0) < s.size();
+        if (i == s.size() && enteros > 0 && (decimales > 0 || !punto) && enteros + decimales <= 15) {
+            const double x = double(m) / POTENCIA[decimales];
+            *v = s.front() == '-' ? -x : x;
+            return true;
+        }
+    }
     const auto r = std::from_chars(s.data(), s.data() + s.size(), *v);
     return r.ec == std::errc() && r.ptr == s.data() + s.size() && std::isfinite(*v);
 }
@@ -210,6 +269,52 @@ void Fechas::guardo(ArmadoHoja& armado, int fila, int columna, double n, qint64 
 
 // ---- worksheet ----
 
+namespace detalle
+{
+
+namespace
+{
+constexpr std::size_t PAGINA_GRANDE = 2 * 1024 * 1024;
+std::size_t redondeo(std::size_t bytes)
+{
+    return (bytes + PAGINA_GRANDE - 1) & ~(PAGINA_GRANDE - 1);
+}
+} // namespace
+
+void* pido_grande(std::size_t bytes)
+{
+#if defined(__linux__)
+    // Mapped with room to start on a huge-page boundary; what is left over on either side goes back.
+    const std::size_t largo = redondeo(bytes);
+    if (largo < bytes) throw std::bad_alloc();
+    void* m = mmap(nullptr, largo + PAGINA_GRANDE, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (m == MAP_FAILED) throw std::bad_alloc();
+    const auto ini = reinterpret_cast<std::uintptr_t>(m);
+    const auto alineado = (ini + PAGINA_GRANDE - 1) & ~std::uintptr_t(PAGINA_GRANDE - 1);
+    if (alineado > ini) munmap(m, alineado - ini);
+    if (alineado + largo < ini + largo + PAGINA_GRANDE)
+        munmap(reinterpret_cast<void*>(alineado + largo), ini + PAGINA_GRANDE - alineado);
+#if defined(MADV_HUGEPAGE)
+    madvise(reinterpret_cast<void*>(alineado), largo, MADV_HUGEPAGE); // a hint: failure is harmless
+#endif
+    return reinterpret_cast<void*>(alineado);
+#else
+    return ::operator new(bytes);
+#endif
+}
+
+void devuelvo_grande(void* p, std::size_t bytes) noexcept
+{
+#if defined(__linux__)
+    munmap(p, redondeo(bytes));
+#else
+    (void)bytes;
+    ::operator delete(p);
+#endif
+}
+
+} // namespace detalle
+
 int Hoja::columnas(int fila) const
 {
     if (fila < 1 || fila > filas()) return 0;
@@ -240,11 +345,11 @@ Celda Hoja::celda(int fila, int columna) const
     Celda c;
     c.tipo = e->tipo;
     if (e->tipo != Tipo::Texto && e->tipo != Tipo::Error)
-        c.numero = e->numero;
+        c.numero = e->numero();
     else if (e->propio)
-        c.cadena = QString::fromUtf8(textos_.data() + e->texto, qsizetype(e->largo));
+        c.cadena = QString::fromUtf8(textos_.data() + e->texto(), qsizetype(e->largo()));
     else
-        c.cadena = base_.at(e->texto);
+        c.cadena = base_.at(e->texto());
     return c;
 }
 
@@ -288,7 +393,9 @@ void ArmadoHoja::agrego(int fila, int columna, double v, std::uint32_t texto, Ti
     }
     ultima_fila_ = fila;
     ultima_columna_ = columna;
-    e.push_back({{v}, texto, std::uint16_t(columna), tipo, false});
+    const bool es_texto = tipo == Tipo::Texto || tipo == Tipo::Error;
+    e.push_back({es_texto ? std::array<std::uint32_t, 2>{texto, 0} : std::bit_cast<std::array<std::uint32_t, 2>>(v),
+                 std::uint16_t(columna), tipo, false});
 }
 
 void ArmadoHoja::numero(int fila, int columna, double v, Tipo tipo)
@@ -317,10 +424,22 @@ void ArmadoHoja::texto(int fila, int columna, const QString& s, Tipo tipo)
 void ArmadoHoja::texto_utf8(int fila, int columna, std::string_view s, Tipo tipo)
 {
     if (s.empty()) return;
+    ultimo_.clear();
+    constexpr std::size_t RECIENTES = 4096, MAX_REPETIDO = 256;
+    Reciente* r = nullptr;
+    if (s.size() <= MAX_REPETIDO) {
+        if (recientes_.empty()) recientes_.resize(RECIENTES);
+        r = &recientes_[std::hash<std::string_view>()(s) % RECIENTES];
+        if (r->largo == s.size() && std::memcmp(hoja_->textos_.data() + r->inicio, s.data(), s.size()) == 0) {
+            agrego(fila, columna, 0, r->inicio, tipo);
+            propio(r->largo);
+            return;
+        }
+    }
     const std::size_t desde = hoja_->textos_.size();
     hoja_->textos_.append(s);
     guardo_propio(fila, columna, desde, tipo);
-    ultimo_.clear();
+    if (r) *r = {ultimo_inicio_, ultimo_largo_};
 }
 
 // The cell of the text just added from `desde` on to the worksheet's own texts.
@@ -338,7 +457,7 @@ void ArmadoHoja::guardo_propio(int fila, int columna, std::size_t desde, Tipo ti
 void ArmadoHoja::propio(std::uint32_t largo)
 {
     auto& e = hoja_->entradas_.back();
-    e.largo = largo;
+    e.valor[1] = largo;
     e.propio = true;
 }
 
@@ -349,9 +468,10 @@ bool ArmadoHoja::texto_base(int fila, int columna, qint64 indice)
     return true;
 }
 
-void ArmadoHoja::reservo(std::int64_t celdas)
+
+void ArmadoHoja::reservo(std::int64_t celdas, std::int64_t tope)
 {
-    const auto n = std::size_t(std::clamp<std::int64_t>(celdas, 0, 1'000'000));
+    const auto n = std::size_t(std::clamp<std::int64_t>(celdas, 0, std::min(tope, MAX_CELDAS_HOJA)));
     hoja_->entradas_.reserve(n);
     // A few bytes of text per cell, as invoices have: the texts then grow by copying once or never.
     hoja_->textos_.reserve(n * 6);
@@ -367,7 +487,7 @@ std::shared_ptr<Hoja> ArmadoHoja::termino()
         std::stable_sort(orden.begin(), orden.end(), [&](std::uint32_t a, std::uint32_t b) {
             return filas_[a] != filas_[b] ? filas_[a] < filas_[b] : e[a].columna < e[b].columna;
         });
-        std::vector<Hoja::Entrada> ordenadas;
+        decltype(hoja_->entradas_) ordenadas;
         std::vector<std::uint32_t> filas;
         ordenadas.reserve(e.size());
         filas.reserve(e.size());

@@ -22,10 +22,13 @@
 #include <QDateTime>
 #include <QString>
 #include <QStringList>
+#include <array>
+#include <bit>
 #include <cstdint>
 #include <exception>
 #include <memory>
 #include <string>
+#include <new>
 #include <vector>
 
 namespace workbook
@@ -72,7 +75,9 @@ struct Celda {
     // The value converted to text, as the broker's regional settings write it: empty for an
     // empty cell; numbers by texto_numero; dates by texto_fecha; booleans "True"/"False"; texts
     // and errors as they are.
-    QString texto() const;
+    QString texto() const&;
+    // The same from a cell about to go (hoja->celda(f, c).texto()): its text is moved out, not copied.
+    QString texto() &&;
     // Fecha only (invalid otherwise).
     QDateTime fecha() const;
 };
@@ -84,6 +89,40 @@ QString texto_numero(double v);
 QString texto_fecha(double serial);
 // The serial day of a date and time (days since 30/12/1899).
 double serial_de(const QDateTime& dt);
+
+namespace detalle
+{
+// Large blocks (from 1 MiB) straight from the system, on huge pages where it offers them: a large
+// worksheet would otherwise take its tens of megabytes page by page, and that costs more than
+// reading the cells. Only memory written is taken, rounded up to one huge page (2 MiB) a block.
+void* pido_grande(std::size_t bytes);
+void devuelvo_grande(void* p, std::size_t bytes) noexcept;
+constexpr std::size_t GRANDE = 1024 * 1024;
+
+template <class T>
+struct Grande {
+    using value_type = T;
+    Grande() = default;
+    template <class U>
+    Grande(const Grande<U>&) noexcept
+    {
+    }
+    T* allocate(std::size_t n)
+    {
+        if (n > std::size_t(-1) / sizeof(T)) throw std::bad_array_new_length();
+        return n * sizeof(T) >= GRANDE ? static_cast<T*>(pido_grande(n * sizeof(T)))
+                                       : std::allocator<T>().allocate(n);
+    }
+    void deallocate(T* p, std::size_t n) noexcept
+    {
+        if (n * sizeof(T) >= GRANDE)
+            devuelvo_grande(p, n * sizeof(T));
+        else
+            std::allocator<T>().deallocate(p, n);
+    }
+    friend bool operator==(const Grande&, const Grande&) { return true; }
+};
+} // namespace detalle
 
 // One worksheet, fully read. Cheap to keep: only non-empty cells are stored.
 class Hoja
@@ -101,25 +140,26 @@ public:
 
 private:
     friend class ArmadoHoja;
-    // Texto and Error cells hold a shared text (base_[texto]) or, when `propio`, the worksheet's
-    // own text of `largo` bytes from textos_[texto]; the other types hold their number.
+    // Texto and Error cells hold a shared text (base_[texto()]) or, when `propio`, the worksheet's
+    // own text of largo() bytes from textos_[texto()]; the other types hold their number, whose
+    // bits take both words: 12 bytes a cell.
     struct Entrada {
-        union {
-            double numero;
-            std::uint32_t largo;
-        };
-        std::uint32_t texto;
+        std::array<std::uint32_t, 2> valor;
         std::uint16_t columna;
         Tipo tipo;
         bool propio;
+        double numero() const { return std::bit_cast<double>(valor); }
+        std::uint32_t texto() const { return valor[0]; }
+        std::uint32_t largo() const { return valor[1]; }
     };
     const Entrada* busco(int fila, int columna) const;
 
     QString nombre_;
     std::vector<std::uint32_t> inicio_; // first entry of each row, rows 1..filas() plus an end mark
-    std::vector<Entrada> entradas_;
-    QStringList base_;   // texts shared by the worksheets (an .xlsx's shared strings)
-    std::string textos_; // the worksheet's own texts in UTF-8, one after another
+    std::vector<Entrada, detalle::Grande<Entrada>> entradas_;
+    QStringList base_; // texts shared by the worksheets (an .xlsx's shared strings)
+    // The worksheet's own texts in UTF-8, one after another.
+    std::basic_string<char, std::char_traits<char>, detalle::Grande<char>> textos_;
 };
 
 class Libro

@@ -82,6 +82,15 @@ bool Paquete::existe(const QString& parte) const
     return zip_name_locate(zip_, parte.toUtf8().constData(), ZIP_FL_NOCASE) >= 0;
 }
 
+qint64 Paquete::tamano(const QString& parte) const
+{
+    zip_stat_t st;
+    zip_stat_init(&st);
+    if (zip_stat(zip_, parte.toUtf8().constData(), ZIP_FL_NOCASE, &st) != 0 || !(st.valid & ZIP_STAT_SIZE))
+        return -1;
+    return st.size > zip_uint64_t(MAX_ARCHIVO) * 1024 ? -1 : qint64(st.size);
+}
+
 std::unique_ptr<QIODevice> Paquete::abro(const QString& parte, qint64 limite)
 {
     const zip_int64_t i = zip_name_locate(zip_, parte.toUtf8().constData(), ZIP_FL_NOCASE);

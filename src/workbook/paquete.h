@@ -23,6 +23,9 @@ public:
     bool existe(const QString& parte) const;
     // Streams a part, inflating at most `limite` bytes. Throws when the part is missing.
     std::unique_ptr<QIODevice> abro(const QString& parte, qint64 limite = MAX_INFLADO);
+    // The inflated size of a part as the package's directory declares it (-1 when unknown): a
+    // hint only, the limits apply to what is actually inflated.
+    qint64 tamano(const QString& parte) const;
     // A whole small part, at most `maximo` bytes.
     QByteArray leo(const QString& parte, qint64 maximo);
 

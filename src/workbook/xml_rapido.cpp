@@ -2,6 +2,7 @@
 
 #include "workbook/paquete.h"
 
+#include <array>
 #include <cstring>
 
 namespace workbook
@@ -17,6 +18,21 @@ constexpr std::size_t MAX_NOMBRE = 1024;
 bool espacio(char c)
 {
     return c == ' ' || c == '\t' || c == '\n' || c == '\r';
+}
+
+// Characters that end a name inside a tag, by a table (one look per character of every tag):
+// white space, ">", "/" and "<" end a tag's name; those and "=" end an attribute's name.
+enum : std::uint8_t { CORTA_ETIQUETA = 1, CORTA_ATRIBUTO = 2 };
+constexpr auto CORTES = [] {
+    std::array<std::uint8_t, 256> t{};
+    for (unsigned char c : {' ', '\t', '\n', '\r', '>', '/', '<'})
+        t[c] = CORTA_ETIQUETA | CORTA_ATRIBUTO;
+    t['='] = CORTA_ATRIBUTO;
+    return t;
+}();
+bool corta(char c, std::uint8_t que)
+{
+    return (CORTES[static_cast<unsigned char>(c)] & que) != 0;
 }
 
 // Names are short: a plain loop beats a library search here.
@@ -92,8 +108,8 @@ void XmlRapido::decodifico(std::string_view s, std::string* d) const
 {
     for (std::size_t i = 0; i < s.size(); ++i) {
         // Plain text up to the next reference goes in one piece.
-        const auto amp = s.find('&', i);
-        const std::size_t hasta = amp == std::string_view::npos ? s.size() : amp;
+        const char* amp = busco_caracter(s.data() + i, s.data() + s.size(), '&');
+        const std::size_t hasta = amp ? std::size_t(amp - s.data()) : s.size();
         d->append(s.data() + i, hasta - i);
         i = hasta;
         if (i >= s.size()) break;
@@ -150,9 +166,9 @@ void XmlRapido::texto_hasta_etiqueta(std::string* destino)
     for (;;) {
         std::size_t i = pos_;
         while (true) {
-            const void* p = std::memchr(buf_.data() + i, '<', buf_.size() - i);
+            const char* p = busco_caracter(buf_.data() + i, buf_.data() + buf_.size(), '<');
             if (p) {
-                i = std::size_t(static_cast<const char*>(p) - buf_.data());
+                i = std::size_t(p - buf_.data());
                 break;
             }
             const std::size_t desde = buf_.size() - pos_;
@@ -236,7 +252,7 @@ bool XmlRapido::etiqueta()
         std::string_view nombre(b + k + 1, fin - k - 1);
         while (!nombre.empty() && espacio(nombre.back()))
             nombre.remove_suffix(1);
-        if (pila_.empty() || pila_.back() != nombre)
+        if (pila_.empty() || !igual(pila_.back(), nombre))
             falla(QStringLiteral("XML mal formado: </%1> no cierra la etiqueta abierta")
                       .arg(QString::fromUtf8(nombre.data(), qsizetype(nombre.size()))));
         pila_.pop();
@@ -246,7 +262,7 @@ bool XmlRapido::etiqueta()
         return true;
     }
     const std::size_t ini = k;
-    while (k < n && !espacio(b[k]) && b[k] != '>' && b[k] != '/' && b[k] != '<')
+    while (k < n && !corta(b[k], CORTA_ETIQUETA))
         ++k;
     if (k >= n) return false;
     const std::string_view completo(b + ini, k - ini);
@@ -266,7 +282,7 @@ bool XmlRapido::etiqueta()
             break;
         }
         const std::size_t a = k;
-        while (k < n && b[k] != '=' && !espacio(b[k]) && b[k] != '>' && b[k] != '/' && b[k] != '<')
+        while (k < n && !corta(b[k], CORTA_ATRIBUTO))
             ++k;
         if (k >= n) return false;
         if (b[k] == '<') falla(QStringLiteral("XML mal formado: \"<\" dentro de una etiqueta"));
@@ -280,9 +296,9 @@ bool XmlRapido::etiqueta()
             ++k;
         if (k >= n) return false;
         if (b[k] != '"' && b[k] != '\'') falla(QStringLiteral("XML mal formado: valor sin comillas"));
-        const void* cierre = std::memchr(b + k + 1, b[k], n - k - 1);
+        const char* cierre = busco_caracter(b + k + 1, b + n, b[k]);
         if (!cierre) return false;
-        const std::size_t fin = std::size_t(static_cast<const char*>(cierre) - b);
+        const std::size_t fin = std::size_t(cierre - b);
         if (n_atributos_ < 16)
             atributos_[n_atributos_++] = {local(nombre), std::string_view(b + k + 1, fin - k - 1)};
         k = fin + 1;
@@ -303,12 +319,42 @@ bool XmlRapido::etiqueta()
 
 std::string_view XmlRapido::atributo(std::string_view n) const
 {
-    // Names are short: comparing the first character and the length first spares most comparisons.
     for (int i = 0; i < n_atributos_; ++i) {
         const std::string_view a = atributos_[i].nombre;
-        if (a.size() == n.size() && !a.empty() && a[0] == n[0] && a == n) return atributos_[i].valor;
+        if (igual(a, n)) return atributos_[i].valor;
     }
     return {};
+}
+
+bool XmlRapido::contenido_simple(std::string_view abre, std::string_view cierra, std::string* destino)
+{
+    if (token_ != Inicio || vacio_pendiente_) return false;
+    const char* b = buf_.data();
+    const std::size_t n = buf_.size();
+    if (n - pos_ < abre.size() || !igual(std::string_view(b + pos_, abre.size()), abre)) return false;
+    const std::size_t ini = pos_ + abre.size();
+    const char* p = busco_caracter(b + ini, b + n, '<');
+    if (!p) return false;
+    const std::size_t i = std::size_t(p - b);
+    const std::string_view abierta = pila_.back();
+    const std::size_t nombre = i + cierra.size() + 2, fin = nombre + abierta.size();
+    if (fin >= n || b[fin] != '>' || !igual(std::string_view(b + i, cierra.size()), cierra) ||
+        b[nombre - 2] != '<' || b[nombre - 1] != '/' || !igual(std::string_view(b + nombre, abierta.size()), abierta))
+        return false;
+    // The inner tags would have been opened one level deeper each.
+    if (pila_.size() + abre.size() > MAX_PROFUNDIDAD) {
+        std::size_t hondo = 0;
+        for (char c : abre)
+            hondo += c == '<';
+        if (pila_.size() + hondo > MAX_PROFUNDIDAD) return false;
+    }
+    decodifico(std::string_view(b + ini, i - ini), destino);
+    pos_ = fin + 1;
+    pila_.pop();
+    token_ = Fin;
+    nombre_ = local(std::string_view(b + nombre, abierta.size()));
+    n_atributos_ = 0;
+    return true;
 }
 
 std::string XmlRapido::texto()
@@ -326,11 +372,11 @@ void XmlRapido::texto(std::string* s)
     }
     // Most often plain text follows, then the element's own end tag: taken here in one step.
     const char* b = buf_.data();
-    if (const void* p = std::memchr(b + pos_, '<', buf_.size() - pos_)) {
+    if (const char* p = busco_caracter(b + pos_, b + buf_.size(), '<')) {
         const std::string_view abierta = pila_.back();
-        const std::size_t i = std::size_t(static_cast<const char*>(p) - b), fin = i + 2 + abierta.size();
+        const std::size_t i = std::size_t(p - b), fin = i + 2 + abierta.size();
         if (fin < buf_.size() && b[i + 1] == '/' && b[fin] == '>' &&
-            std::string_view(b + i + 2, abierta.size()) == abierta) {
+            igual(std::string_view(b + i + 2, abierta.size()), abierta)) {
             decodifico(std::string_view(b + pos_, i - pos_), s);
             pos_ = fin + 1;
             pila_.pop();

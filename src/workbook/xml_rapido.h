@@ -6,6 +6,10 @@
 #include "workbook/libro.h"
 
 #include <QIODevice>
+#include <cstring>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 #include <string>
 #include <string_view>
 
@@ -13,6 +17,30 @@ namespace workbook
 {
 
 class Paquete;
+
+// Names and values in a worksheet are a few bytes long: plain loops beat calls to memcmp and memchr.
+inline bool igual(std::string_view a, std::string_view b)
+{
+    if (a.size() != b.size()) return false;
+    for (std::size_t i = 0; i < a.size(); ++i)
+        if (a[i] != b[i]) return false;
+    return true;
+}
+// The first `c` in [p, fin), or nullptr.
+inline const char* busco_caracter(const char* p, const char* fin, char c)
+{
+#if defined(__SSE2__)
+    const __m128i buscado = _mm_set1_epi8(c);
+    for (; fin - p >= 16; p += 16) {
+        const int m = _mm_movemask_epi8(
+            _mm_cmpeq_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p)), buscado));
+        if (m != 0) return p + __builtin_ctz(unsigned(m));
+    }
+#endif
+    for (; p < fin; ++p)
+        if (*p == c) return p;
+    return nullptr;
+}
 
 class XmlRapido
 {
@@ -27,8 +55,8 @@ public:
     Token siguiente();
     // Local name of the current tag (prefix dropped).
     std::string_view nombre() const { return nombre_; }
-    bool inicio(std::string_view n) const { return token_ == Inicio && nombre_ == n; }
-    bool fin(std::string_view n) const { return token_ == Fin && nombre_ == n; }
+    bool inicio(std::string_view n) const { return token_ == Inicio && igual(nombre_, n); }
+    bool fin(std::string_view n) const { return token_ == Fin && igual(nombre_, n); }
     // At Inicio: the raw value of the attribute with that local name (empty when absent). Valid
     // until the next call.
     std::string_view atributo(std::string_view local) const;
@@ -40,6 +68,12 @@ public:
     std::string texto();
     // The same, appended to `destino`.
     void texto(std::string* destino);
+    // At Inicio, the bulk case in one step: when the element's whole content is `abre`, text
+    // without tags, `cierra` and then the element's own end tag, all of it already read, appends
+    // the decoded text to `destino`, leaves the scanner at the element's Fin and answers true.
+    // Otherwise answers false having read nothing. `abre` and `cierra` are literal tags that nest
+    // ("<is><t>" and "</t></is>"). Whatever it takes, the token-by-token reading gives the same.
+    bool contenido_simple(std::string_view abre, std::string_view cierra, std::string* destino);
     [[noreturn]] void falla(const QString& causa) const;
 
 private:

@@ -391,6 +391,46 @@ private slots:
         QCOMPARE(h->celda(1048003, 1).texto(), QStringLiteral("a   b\nc\td"));
     }
 
+    void xlsx_formas_de_celda_y_textos_repetidos()
+    {
+        // Every way a cell may hold its value, read the same whether it is the plain form or not;
+        // then a hundred thousand inline texts (cells past a megabyte, stored apart), repeated and
+        // nearly repeated, each kept as its cell's own.
+        QByteArray d = "<row r=\"1\"><c r=\"A1\"><v>1.5</v></c>"
+                       "<c r=\"B1\" t=\"inlineStr\"><is><t xml:space=\"preserve\"> a </t></is></c>"
+                       "<c r=\"C1\" t=\"str\"><f>A1</f><v>x&amp;y</v></c>"
+                       "<c r=\"D1\" t=\"inlineStr\"><is><r><t>a</t></r><r><t>b</t></r></is></c>"
+                       "<c r=\"E1\"><v>2</v> </c>"
+                       "<c r=\"F1\" t=\"inlineStr\"><is><t>a&lt;b&#233;</t></is></c>"
+                       "<c r=\"G1\" t=\"inlineStr\"><is><t>x</t><rPh><t>y</t></rPh></is></c>"
+                       "<c r=\"H1\" t=\"inlineStr\"><is><t></t></is></c>"
+                       "<c r=\"I1\" s=\"0\"/><c r=\"J1\"><v>-0.000123</v></c></row>";
+        constexpr int FILAS = 35000;
+        auto texto = [](int f, int c) {
+            return c == 1 ? QStringLiteral("Origen %1").arg(f % 7)
+                 : c == 2 ? QStringLiteral("ART-%1").arg(f, 6, 10, QLatin1Char('0'))
+                          : QStringLiteral("ART-%1").arg(f / 3, 6, 10, QLatin1Char('0'));
+        };
+        for (int f = 2; f <= FILAS; ++f) {
+            d += "<row r=\"" + QByteArray::number(f) + "\">";
+            for (int c = 1; c <= 3; ++c)
+                d += "<c t=\"inlineStr\"><is><t>" + texto(f, c).toUtf8() + "</t></is></c>";
+            d += "</row>";
+        }
+        auto libro = Libro::abro_datos(zip_de(xlsx(d)), QStringLiteral("x"));
+        auto h = libro->hoja(1);
+        const QStringList fila1{"1,5", " a ", "x&y", "ab", "2", "a<bé", "x", "", "", "-0,000123"};
+        for (int c = 1; c <= fila1.size(); ++c)
+            QCOMPARE(h->celda(1, c).texto(), fila1[c - 1]);
+        QCOMPARE(h->columnas(1), 10);
+        QCOMPARE(h->tipo(1, 8), Tipo::Vacia);
+        for (int f = 2; f <= FILAS; ++f)
+            for (int c = 1; c <= 3; ++c)
+                if (h->celda(f, c).texto() != texto(f, c))
+                    QFAIL(qPrintable(QStringLiteral("fila %1 columna %2: %3").arg(f).arg(c).arg(h->celda(f, c).texto())));
+        QCOMPARE(h->celdas(), 8 + (FILAS - 1) * 3);
+    }
+
     void libro_de_1200_hojas()
     {
         QByteArray hojas, rels;
