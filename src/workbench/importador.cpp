@@ -233,7 +233,7 @@ int Importador::guardo(TFactura& f, int proveedor, const Cabezal& c, const Progr
         reservo_mercaderias(*conn_dua);
         // The goods records of the invoice in a few statements, not three for every line.
         data::TRespuestas respuestas;
-        {
+        if (m_en_bloque) {
             QVector<int> codigos;
             for (int i = 0; i < f.Items.Count(); ++i)
                 codigos << f.Items.get_item(i).Mercaderia;

@@ -67,9 +67,12 @@ public:
     // "Ingresar": goods, header and lines in one transaction. Returns the invoice code; on failure
     // everything is rolled back and EImportacion carries the message.
     int guardo(TFactura& f, int proveedor, const Cabezal& c, const Progreso& p);
+    // Whether a save reads the invoice's goods records in bulk (the default) or one line at a time.
+    void leo_mercaderias_en_bloque(bool si) { m_en_bloque = si; }
 
 private:
     std::unique_ptr<Consultas> m_q;
+    bool m_en_bloque = true;
 };
 
 } // namespace workbench

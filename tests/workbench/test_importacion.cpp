@@ -210,6 +210,40 @@ private Q_SLOTS:
                  0.0);
     }
 
+    // The goods read in bulk for a save store exactly what loading them line by line stores: known
+    // goods with textile details and fibres (through their load and save again), the same goods on
+    // two lines, a new article on two lines.
+    void bulkGoodsReadSavesWhatOneByOneSaves()
+    {
+        const QString libro = csv(QStringLiteral("FV-78"), {"1;6205200000;VT-1001;CAMISA;UN;BRASIL;;10;4;40",
+                                                            "2;6205200000;VT-2040;TEJIDO;MT;CHINA;;3;10;30",
+                                                            "3;6205200000;VT-1001;CAMISA OTRA;UN;BRASIL;;10;2;20",
+                                                            "4;6109100000;VT-4000;REMERA;UN;CHINA;;5;3;15",
+                                                            "5;6109100000;VT-4000;REMERA;UN;CHINA;;5;1;5"});
+        QStringList fotos;
+        for (bool en_bloque : {true, false}) {
+            if (!en_bloque) {
+                cierro();
+                testsupport::provision({.demo = true});
+                abro();
+            }
+            // A position of the demo tariff for the goods whose details have two fibres.
+            testsupport::exec(*conn_dua, QStringLiteral("update D0000004 set posicion='6205.20.00.00' where "
+                                                        "codigo_merca='VT-2040'"));
+            Importador imp;
+            imp.leo_mercaderias_en_bloque(en_bloque);
+            TFacturas fs;
+            imp.leo_libro(libro, m_prov, fs, {}, QDate::currentDate());
+            TFactura& f = fs.get_item(0);
+            imp.preparo(f, m_prov);
+            QVERIFY2(habilito_botones(f).ingresar, qPrintable(texto_errores(f)));
+            QVERIFY(imp.guardo(f, m_prov, cabezal(), {}) > 0);
+            fotos << foto().join(QLatin1Char('\n'));
+        }
+        QVERIFY(fotos[0].contains(QStringLiteral("TEJIDO PLANO TENIDO")));
+        QCOMPARE(fotos[0], fotos[1]);
+    }
+
     void numbersThatDoNotConvertBlockTheLine()
     {
         const QString libro = csv(QStringLiteral("FV-78"), {"1;6403990000;VZ-11;ZAPATO;PAR;BRASIL;;1;2.500;40",
