@@ -231,21 +231,23 @@ int Importador::guardo(TFactura& f, int proveedor, const Cabezal& c, const Progr
         conn_dua->BeginTransaction();
         en_transaccion = true;
         reservo_mercaderias(*conn_dua);
-        // The goods records of the invoice in a few statements, not three for every line.
+        // The goods records of the next lines in a few statements, not three for every line; a
+        // thousand lines at a time, so that a huge invoice does not hold all its goods in memory.
         data::TRespuestas respuestas;
-        if (m_en_bloque) {
-            QVector<int> codigos;
-            for (int i = 0; i < f.Items.Count(); ++i)
-                codigos << f.Items.get_item(i).Mercaderia;
-            merc.leo_en_bloque(codigos, respuestas);
-        }
         struct Sirvo {
             data::TQorQuery& c;
             ~Sirvo() { c.setRespuestas(nullptr); }
         } sirvo{*merc.cons};
-        merc.cons->setRespuestas(&respuestas);
         const int n = f.Items.Count();
         for (int i = 0; i < n; ++i) {
+            if (m_lineas_por_lectura > 0 && i % m_lineas_por_lectura == 0) {
+                respuestas = {};
+                QVector<int> codigos;
+                for (int k = i; k < std::min(n, i + m_lineas_por_lectura); ++k)
+                    codigos << f.Items.get_item(k).Mercaderia;
+                merc.leo_en_bloque(codigos, respuestas);
+                merc.cons->setRespuestas(&respuestas);
+            }
             TItem& it = f.Items.get_item(i);
             it.Descripcion = recorto(it.Descripcion, 45);
             const QString nombre = recorto(it.Descripcion + QStringLiteral(" (") + it.Codigo + QStringLiteral(")"), 60);

@@ -67,12 +67,12 @@ public:
     // "Ingresar": goods, header and lines in one transaction. Returns the invoice code; on failure
     // everything is rolled back and EImportacion carries the message.
     int guardo(TFactura& f, int proveedor, const Cabezal& c, const Progreso& p);
-    // Whether a save reads the invoice's goods records in bulk (the default) or one line at a time.
-    void leo_mercaderias_en_bloque(bool si) { m_en_bloque = si; }
+    // How many lines' goods records a save reads at once (1,000 by default); 0: each line its own.
+    void leo_mercaderias_en_bloque(int lineas) { m_lineas_por_lectura = lineas; }
 
 private:
     std::unique_ptr<Consultas> m_q;
-    bool m_en_bloque = true;
+    int m_lineas_por_lectura = 1000;
 };
 
 } // namespace workbench

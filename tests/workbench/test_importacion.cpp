@@ -221,8 +221,9 @@ private Q_SLOTS:
                                                             "4;6109100000;VT-4000;REMERA;UN;CHINA;;5;3;15",
                                                             "5;6109100000;VT-4000;REMERA;UN;CHINA;;5;1;5"});
         QStringList fotos;
-        for (bool en_bloque : {true, false}) {
-            if (!en_bloque) {
+        // Whole invoice at once, two lines at a time (the same goods in two readings), line by line.
+        for (int lineas : {1000, 2, 0}) {
+            if (!fotos.isEmpty()) {
                 cierro();
                 testsupport::provision({.demo = true});
                 abro();
@@ -231,7 +232,7 @@ private Q_SLOTS:
             testsupport::exec(*conn_dua, QStringLiteral("update D0000004 set posicion='6205.20.00.00' where "
                                                         "codigo_merca='VT-2040'"));
             Importador imp;
-            imp.leo_mercaderias_en_bloque(en_bloque);
+            imp.leo_mercaderias_en_bloque(lineas);
             TFacturas fs;
             imp.leo_libro(libro, m_prov, fs, {}, QDate::currentDate());
             TFactura& f = fs.get_item(0);
@@ -241,7 +242,8 @@ private Q_SLOTS:
             fotos << foto().join(QLatin1Char('\n'));
         }
         QVERIFY(fotos[0].contains(QStringLiteral("TEJIDO PLANO TENIDO")));
-        QCOMPARE(fotos[0], fotos[1]);
+        QCOMPARE(fotos[1], fotos[0]);
+        QCOMPARE(fotos[2], fotos[0]);
     }
 
     void numbersThatDoNotConvertBlockTheLine()
