@@ -2,6 +2,7 @@
 #include "app/nam001.h"
 #include "app/unit1.h"
 #include "app/unit2.h"
+#include "cajas.h"
 #include "testdb.h"
 #include "util/registro.h"
 #include "workbench/conexiones.h"
@@ -24,19 +25,8 @@ class TestProcesar : public QObject {
     template <class F>
     QString con_mensaje(F f)
     {
-        QString texto;
-        QTimer t;
-        t.setInterval(20);
-        QObject::connect(&t, &QTimer::timeout, [&] {
-            for (QWidget* w : QApplication::topLevelWidgets())
-                if (auto* m = qobject_cast<QMessageBox*>(w); m && m->isVisible()) {
-                    texto = m->text();
-                    m->accept();
-                }
-        });
-        t.start();
-        f();
-        return texto;
+        const auto vistas = testsupport::cajas(f);
+        return vistas.isEmpty() ? QString() : vistas.last().texto;
     }
 
     void elijo(app::TForm1& f, const QString& proveedor)

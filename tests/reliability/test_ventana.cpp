@@ -3,6 +3,7 @@
 // saves the last invoice.
 #include "apoyo.h"
 #include "app/unit1.h"
+#include "cajas.h"
 #include "testdb.h"
 #include "util/registro.h"
 #include "workbench/conexiones.h"
@@ -22,22 +23,13 @@
 
 namespace {
 
-// Runs f, closing every message box it opens; the texts of those boxes.
+// Runs f, closing every message box it opens; "title: text" of those boxes.
 template <class F>
 QStringList cajas(F f)
 {
     QStringList textos;
-    QTimer t;
-    t.setInterval(10);
-    QObject::connect(&t, &QTimer::timeout, [&] {
-        for (QWidget* w : QApplication::topLevelWidgets())
-            if (auto* m = qobject_cast<QMessageBox*>(w); m && m->isVisible()) {
-                textos << m->windowTitle() + QStringLiteral(": ") + m->text();
-                m->accept();
-            }
-    });
-    t.start();
-    f();
+    for (const testsupport::Caja& c : testsupport::cajas(f))
+        textos << c.titulo + QStringLiteral(": ") + c.texto;
     return textos;
 }
 
