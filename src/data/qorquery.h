@@ -58,7 +58,6 @@ public:
     void agrego(const QString& sentencia, TRespuesta r) { m_r.insert(sentencia, std::move(r)); }
     bool tomo(const QString& sentencia, TRespuesta& r);
     bool tiene(const QString& sentencia) const { return m_r.contains(sentencia); }
-    int cantidad() const { return int(m_r.size()); }
 
 private:
     QHash<QString, TRespuesta> m_r;
