@@ -4,10 +4,10 @@
 //   bench_arancel [--runs N] [--capitulo 84] [--palabra MAQUINAS] [--fecha yyyyMMdd] [--motor NAME]
 // With --motor the steps that have a short name print as scripts/bench lines instead:
 // "bench arancel_<name> <NAME> <ms> ms".
-#include "catalog/ob_aperturas.h"
-#include "catalog/ob_arancel.h"
-#include "catalog/ob_glosas.h"
-#include "catalog/ob_indice.h"
+#include "catalog/aperturas.h"
+#include "catalog/arancel.h"
+#include "catalog/glosas.h"
+#include "catalog/indice_alfabetico.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
@@ -63,8 +63,8 @@ int main(int argc, char** argv)
         return 2;
     }
 
-    data::DBConn db;
-    data::TDBParameters par;
+    data::Conexion db;
+    data::ParametrosConexion par;
     par.Alias = QStringLiteral("ADUANA");
     if (!db.Connect(par)) {
         std::fprintf(stderr, "bench_arancel: cannot open ADUANA: %s\n", qPrintable(db.UltimoError()));
@@ -76,7 +76,7 @@ int main(int argc, char** argv)
     // Positions of the chapter, for the per-line checks.
     QStringList posiciones;
     {
-        data::TQorQuery q(&db);
+        data::Consulta q(&db);
         q.SQL() << QStringLiteral("select cnan from DUA00050 where cnan like ") + q.StrQuoted(cap + "%")
                 << QStringLiteral("order by cnan");
         q.Open();
@@ -92,25 +92,25 @@ int main(int argc, char** argv)
     const QString muestra = posiciones.at(posiciones.size() / 2);
 
     mido("creation of the four objects", [&] {
-        catalog::arancel a(&db, db.TipoMotor);
-        catalog::apertura ap(&db);
-        catalog::glosas g(&db);
-        catalog::indice i(&db);
+        catalog::Arancel a(&db, db.TipoMotor);
+        catalog::Aperturas ap(&db);
+        catalog::Glosas g(&db);
+        catalog::IndiceAlfabetico i(&db);
         return QString();
     });
 
-    catalog::glosas g(&db);
+    catalog::Glosas g(&db);
     mido("chapter load (cargo_capitulo)", [&] {
         g.cargo_capitulo(cap, fecha);
-        return QStringLiteral("%1 roots").arg(g.Aperturas.Count());
+        return QStringLiteral("%1 roots").arg(g.arbol.Count());
     }, "capitulo");
     mido("position search, chapter reloaded", [&] {
         g.capitulo.clear();
-        data::TFilasMemoria textos, aperturas;
+        data::FilasMemoria textos, aperturas;
         return g.cargo_glosas_y_aperturas(muestra, textos, aperturas, fecha);
     }, "posicion_capitulo_leido");
     mido("position search, chapter in memory", [&] {
-        data::TFilasMemoria textos, aperturas;
+        data::FilasMemoria textos, aperturas;
         return g.cargo_glosas_y_aperturas(muestra, textos, aperturas, fecha);
     }, "posicion");
 
@@ -123,7 +123,7 @@ int main(int argc, char** argv)
                      << "and desde<=" + d << "and hasta>=" + d << "order by pos";
         g.cons.Open();
         const int total = g.cons.RecordCount();
-        data::TFilasMemoria filas;
+        data::FilasMemoria filas;
         while (!g.cons.Eof()) {
             filas.Add({g.cons.FieldByName("pos").AsString(), g.cons.FieldByName("descrip").AsString()},
                       g.cons.FieldByName("pos").AsString());
@@ -133,24 +133,24 @@ int main(int argc, char** argv)
         return QStringLiteral("%1 rows (count %2)").arg(filas.Count()).arg(total);
     }, "texto");
 
-    catalog::indice ind(&db);
+    catalog::IndiceAlfabetico ind(&db);
     mido("index search", [&] {
-        data::TFilasMemoria filas;
+        data::FilasMemoria filas;
         int ultimo = 0;
         ind.cargo_aperturas(palabra, filas, [&](int pct) { ultimo = pct; });
         return QStringLiteral("%1 rows, bar at %2").arg(filas.Count()).arg(ultimo);
     }, "indice");
 
-    catalog::arancel ar(&db, db.TipoMotor);
+    catalog::Arancel ar(&db, db.TipoMotor);
     mido("esta_posicion, every position", [&] {
         int en_vigor = 0;
         for (const QString& pos : std::as_const(posiciones))
             en_vigor += ar.esta_posicion(pos, fecha);
         return QStringLiteral("%1 of %2 in force").arg(en_vigor).arg(posiciones.size());
     });
-    catalog::apertura ap(&db);
+    catalog::Aperturas ap(&db);
     mido("rates of one position", [&] {
-        data::TListaMemoria lista;
+        data::ListaMemoria lista;
         ap.cargo_aperturas(muestra, lista, fecha);
         const QString aper = lista.Count() ? lista.Texto(0) : QString();
         const bool ok = ar.cargo(muestra, aper, fecha) && ap.cargo(muestra, aper, fecha);

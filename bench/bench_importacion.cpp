@@ -43,7 +43,7 @@ int falla(const char* m)
     return 1;
 }
 
-double procesar(workbench::Importador& imp, const QString& libro, int prov, workbench::TFacturas& fs)
+double procesar(workbench::Importador& imp, const QString& libro, int prov, workbench::FacturasImportadas& fs)
 {
     QElapsedTimer t;
     t.start();
@@ -53,14 +53,14 @@ double procesar(workbench::Importador& imp, const QString& libro, int prov, work
     return t.nsecsElapsed() / 1e9;
 }
 
-QStringList lineas(const workbench::TFacturas& fs)
+QStringList lineas(const workbench::FacturasImportadas& fs)
 {
     QStringList out;
     for (int k = 0; k < fs.Count(); ++k) {
-        const workbench::TFactura& f = fs.get_item(k);
+        const workbench::FacturaImportada& f = fs.get_item(k);
         out << f.Numero + (f.Existe ? QStringLiteral(" existe") : QString());
         for (int i = 0; i < f.Items.Count(); ++i) {
-            const workbench::TItem& it = f.Items.get_item(i);
+            const workbench::LineaImportada& it = f.Items.get_item(i);
             out << workbench::columnas_item(i, it).join(QLatin1Char('|')) +
                        QStringLiteral("|%1|%2|%3|%4|%5").arg(it.CodError).arg(it.Mercaderia).arg(it.GenericoDNI).arg(it.Origen).arg(it.Error);
         }
@@ -88,7 +88,7 @@ int main(int argc, char** argv)
     try {
         if (a[1] == QLatin1String("procesar")) {
             workbench::Importador bloque;
-            workbench::TFacturas fb;
+            workbench::FacturasImportadas fb;
             const double cpu0 = cpu_s();
             const double tb = procesar(bloque, a[2], prov, fb);
             const double cpub = cpu_s() - cpu0;
@@ -98,17 +98,17 @@ int main(int argc, char** argv)
                 n += fb.get_item(k).Items.Count();
             workbench::Importador directo;
             directo.usa_consultas(std::make_unique<workbench::ConsultasDirectas>());
-            workbench::TFacturas fd;
+            workbench::FacturasImportadas fd;
             const double td = procesar(directo, a[2], prov, fd);
             std::printf("%.4f %.4f %d %ld %d %.4f\n", tb, td, n, pico, lineas(fb) == lineas(fd) ? 1 : 0, cpub);
         } else {
             workbench::Importador imp;
-            workbench::TFacturas fs;
+            workbench::FacturasImportadas fs;
             procesar(imp, a[2], prov, fs);
-            workbench::TFactura& f = fs.get_item(0);
+            workbench::FacturaImportada& f = fs.get_item(0);
             f.Numero += QDateTime::currentDateTime().toString(QStringLiteral("-hhmmsszzz"));
             if (!workbench::habilito_botones(f).ingresar)
-                throw workbench::EImportacion(QStringLiteral("the invoice cannot be entered: ") + workbench::texto_errores(f).left(200));
+                throw workbench::ErrorImportacion(QStringLiteral("the invoice cannot be entered: ") + workbench::texto_errores(f).left(200));
             QElapsedTimer t;
             const double cpu0 = cpu_s();
             t.start();
@@ -119,7 +119,7 @@ int main(int argc, char** argv)
             const double s = t.nsecsElapsed() / 1e9;
             std::printf("%.4f %d %.4f\n", s, f.Items.Count(), cpu_s() - cpu0);
         }
-    } catch (const workbench::EImportacion& e) {
+    } catch (const workbench::ErrorImportacion& e) {
         std::fprintf(stderr, "bench_importacion: %s\n", qPrintable(e.mensaje()));
         rc = 1;
     }

@@ -3,7 +3,7 @@
 // chapter shown, a search that changes chapter, a text search over all texts, an index search.
 // Prints one line per step: "bench <name> <engine> <median> ms", then what the last run found.
 //   bench_navegador [--runs N] [--posicion 8471.30.12.00] [--otra 0101.21.00.00] [--palabra MAQUINAS]
-#include "app/nam001.h"
+#include "app/navegador_arancel.h"
 #include "workbench/conexiones.h"
 #include "workbench/objetos.h"
 
@@ -65,36 +65,36 @@ int main(int argc, char** argv)
     g_motor = workbench::conn_aduana->TipoMotor.toLower();
     workbench::crear_objetos();
 
-    app::Tpanta_nam w;
+    app::NavegadorArancel w;
     w.show();
     QApplication::processEvents();
     const QString pos = p.value("posicion");
     const QString otra = p.value("otra");
     const QString palabra = p.value("palabra");
     const auto filas = [&](const char* que) {
-        return QStringLiteral("%1: %2 texts, %3 rows").arg(w.texto_posicion()).arg(w.glosa->topLevelItemCount())
-            .arg(w.aperturas->topLevelItemCount()) + QLatin1String(que);
+        return QStringLiteral("%1: %2 texts, %3 rows").arg(w.texto_posicion()).arg(w.lista_textos->topLevelItemCount())
+            .arg(w.lista_aperturas->topLevelItemCount()) + QLatin1String(que);
     };
     const auto por_posicion = [&] {
-        if (w.tipo_elegido() != app::Tpanta_nam::kPosicion)
-            w.tipos->button(app::Tpanta_nam::kPosicion)->click();
+        if (w.tipo_elegido() != app::NavegadorArancel::kPosicion)
+            w.modos->button(app::NavegadorArancel::kPosicion)->click();
     };
 
-    mido("position_search", [&] { por_posicion(); w.pongo_posicion(pos); w.Button3->click(); w.pongo_posicion(pos); },
-         [&] { w.Button3->click(); return filas(""); });
-    mido("chapter_change", [&] { por_posicion(); w.pongo_posicion(otra); w.Button3->click(); w.pongo_posicion(pos); },
-         [&] { w.Button3->click(); return filas(""); });
-    mido("text_search", [&] { w.tipos->button(app::Tpanta_nam::kTexto)->click(); w.palabra->setText(palabra); },
-         [&] { w.Button3->click(); return filas(" found"); });
-    mido("index_search", [&] { w.tipos->button(app::Tpanta_nam::kIndice)->click(); w.palabra->setText(palabra); },
-         [&] { w.Button3->click(); return filas(" found"); });
+    mido("position_search", [&] { por_posicion(); w.pongo_posicion(pos); w.boton_buscar->click(); w.pongo_posicion(pos); },
+         [&] { w.boton_buscar->click(); return filas(""); });
+    mido("chapter_change", [&] { por_posicion(); w.pongo_posicion(otra); w.boton_buscar->click(); w.pongo_posicion(pos); },
+         [&] { w.boton_buscar->click(); return filas(""); });
+    mido("text_search", [&] { w.modos->button(app::NavegadorArancel::kTexto)->click(); w.palabra->setText(palabra); },
+         [&] { w.boton_buscar->click(); return filas(" found"); });
+    mido("index_search", [&] { w.modos->button(app::NavegadorArancel::kIndice)->click(); w.palabra->setText(palabra); },
+         [&] { w.boton_buscar->click(); return filas(" found"); });
     mido("open_from_results", [&] {
-        w.tipos->button(app::Tpanta_nam::kTexto)->click();
+        w.modos->button(app::NavegadorArancel::kTexto)->click();
         w.palabra->setText(palabra);
-        w.Button3->click();
-        w.aperturas->setCurrentItem(w.aperturas->topLevelItem(w.aperturas->topLevelItemCount() / 2));
+        w.boton_buscar->click();
+        w.lista_aperturas->setCurrentItem(w.lista_aperturas->topLevelItem(w.lista_aperturas->topLevelItemCount() / 2));
     }, [&] {
-        w.aperturas1DblClick();
+        w.abro_apertura();
         return filas("");
     });
 

@@ -4,7 +4,7 @@
 //     filled and the event loop idle.
 //   bench_ventana procesar FILE SUPPLIER
 //     prints "<seconds> <pages>": "Procesar" of the workbook through the window, pages and bars included.
-#include "app/unit1.h"
+#include "app/ventana_importacion.h"
 #include "workbench/conexiones.h"
 #include "workbench/objetos.h"
 
@@ -26,7 +26,7 @@ int main(int argc, char** argv)
     const QStringList arg = a.arguments();
     int rc = 0;
     {
-        app::TForm1 form;
+        app::VentanaImportacion form;
         form.show();
         QTimer::singleShot(0, &a, &QCoreApplication::quit);
         a.exec();
@@ -38,13 +38,13 @@ int main(int argc, char** argv)
             form.proveedores->setCurrentIndex(form.proveedores->findText(arg[3]));
             QElapsedTimer t;
             t.start();
-            form.Button1Click();
-            std::printf("%.3f %d\n", t.nsecsElapsed() / 1e9, form.Pag->count());
+            form.proceso();
+            std::printf("%.3f %d\n", t.nsecsElapsed() / 1e9, form.paginas->count());
         } else {
             std::fprintf(stderr, "usage: bench_ventana arranque | procesar FILE SUPPLIER\n");
             rc = 2;
         }
-        form.FormClose();
+        form.guardo_elecciones();
     }
     workbench::libero_objetos();
     workbench::cierro_conexiones();

@@ -1,7 +1,7 @@
 // libFuzzer target for the web data transport's answers: whatever the service (or something in
-// its place) sends back, loading it gives a table or an EDatabaseError, never a crash.
-#include "data/dberror.h"
-#include "data/dbrequest.h"
+// its place) sends back, loading it gives a table or an ErrorBaseDatos, never a crash.
+#include "data/error_base_datos.h"
+#include "data/pedido_web.h"
 
 #include <QString>
 #include <cstdint>
@@ -9,7 +9,7 @@
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* d, std::size_t n)
 {
     const QString answer = QString::fromUtf8(reinterpret_cast<const char*>(d), qsizetype(n));
-    data::TTablaWeb t;
+    data::TablaWeb t;
     try {
         data::cargo_respuesta_web(answer, t);
         for (const auto& fila : t.Filas)
@@ -17,7 +17,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* d, std::size_t n)
                 (void)v.toString();
         const QDomDocument doc = data::documento_de_respuesta(answer);
         (void)data::xml_entero(doc.documentElement(), QStringLiteral("Error"));
-    } catch (const data::EDatabaseError&) {
+    } catch (const data::ErrorBaseDatos&) {
     }
     return 0;
 }

@@ -1,10 +1,10 @@
 #include "app/cli_arancel.h"
 
-#include "catalog/ob_aperturas.h"
-#include "catalog/ob_arancel.h"
-#include "catalog/ob_glosas.h"
-#include "catalog/obj_uvf.h"
-#include "data/dbobj.h"
+#include "catalog/aperturas.h"
+#include "catalog/arancel.h"
+#include "catalog/glosas.h"
+#include "catalog/unidades_medida.h"
+#include "data/conexion.h"
 #include "util/errores.h"
 
 #include <QFileInfo>
@@ -81,17 +81,17 @@ QString posicion_de_texto(const QString& texto)
            QLatin1Char('.') + digitos.mid(8, 2);
 }
 
-bool busco_posicion(catalog::glosas& glosas, catalog::apertura& aperturas, catalog::arancel& arancel,
-                    catalog::TUvf& uvf, const QString& posicion, const QString& apertura, const QDate& vigencia,
-                    report::TDatosImpresionArancel& datos, QString& motivo)
+bool busco_posicion(catalog::Glosas& glosas, catalog::Aperturas& aperturas, catalog::Arancel& arancel,
+                    catalog::UnidadesMedida& uvf, const QString& posicion, const QString& apertura, const QDate& vigencia,
+                    report::DatosImpresionArancel& datos, QString& motivo)
 {
-    data::TFilasMemoria textos, hijos;
+    data::FilasMemoria textos, hijos;
     const QString mostrada = glosas.cargo_glosas_y_aperturas(posicion, textos, hijos, vigencia);
     // The masked field shows the position found; nothing found leaves it empty.
     datos.posicion = posicion_de_texto(mostrada);
     if (datos.posicion.isEmpty())
         datos.posicion = mostrada.isEmpty() ? QStringLiteral("    .  .  .  ") : mostrada;
-    data::TListaMemoria lista;
+    data::ListaMemoria lista;
     aperturas.cargo_aperturas(datos.posicion, lista, vigencia);
     if (apertura.isEmpty()) {
         lista.SetItemIndex(lista.Count() > 0 ? 0 : -1);
@@ -112,7 +112,7 @@ bool busco_posicion(catalog::glosas& glosas, catalog::apertura& aperturas, catal
         return false;
     }
     if (aperturas.cargo(datos.posicion, datos.apertura, vigencia)) {
-        using T = report::TDatosImpresionArancel;
+        using T = report::DatosImpresionArancel;
         datos.aec = T::tasa(arancel.aec);
         datos.extra = T::tasa(arancel.extra_zona);
         datos.merco = T::tasa(arancel.intra_zona);
@@ -166,20 +166,20 @@ int cli_arancel(int argc, char** argv)
 
     ErroresEnConsola errores;
     util::ErrorReporter* anterior = util::instalo_reporter(&errores);
-    report::TReporteFr3::permito_abrir(false);
+    report::Reporte::permito_abrir(false);
     int rc = 2;
     try {
-        data::TDBParameters p;
+        data::ParametrosConexion p;
         p.Alias = QStringLiteral("ADUANA");
-        data::DBConn aduana;
+        data::Conexion aduana;
         if (!aduana.Connect(p, QString())) {
             error_linea(QStringLiteral("No se pudo abrir la base de datos ADUANA"));
         } else {
-            catalog::glosas glosas(&aduana);
-            catalog::apertura aperturas(&aduana);
-            catalog::arancel arancel(&aduana, aduana.TipoMotor);
-            catalog::TUvf uvf(&aduana, false);
-            report::TDatosImpresionArancel datos;
+            catalog::Glosas glosas(&aduana);
+            catalog::Aperturas aperturas(&aduana);
+            catalog::Arancel arancel(&aduana, aduana.TipoMotor);
+            catalog::UnidadesMedida uvf(&aduana, false);
+            report::DatosImpresionArancel datos;
             QString motivo;
             if (!busco_posicion(glosas, aperturas, arancel, uvf, pos, apertura, vigencia, datos, motivo)) {
                 error_linea(motivo);
@@ -187,18 +187,18 @@ int cli_arancel(int argc, char** argv)
             } else {
                 // Templates are kept where the program keeps them: the store of "DUA" when it has one.
                 p.Alias = QStringLiteral("DUA");
-                data::DBConn dua;
+                data::Conexion dua;
                 dua.Connect(p, QString());
-                report::creo_obj_reporte(&dua);
-                report::TReporteFr3& r = report::doy_obj_reporte();
+                report::creo_reporte(&dua);
+                report::Reporte& r = report::reporte_de_la_sesion();
                 report::imprimo_arancel(r, datos, pdf);
                 rc = r.exportado && !errores.hubo ? 0 : 2;
-                report::libero_obj_reporte();
+                report::libero_reporte();
             }
         }
     } catch (const std::exception& e) {
         error_linea(QString::fromUtf8(e.what()));
-        report::libero_obj_reporte();
+        report::libero_reporte();
         rc = 2;
     }
     util::instalo_reporter(anterior);

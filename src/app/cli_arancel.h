@@ -2,16 +2,16 @@
 // VelmoraFact --arancel POSITION [--apertura TEXT] [--vigencia dd/MM/yyyy] --pdf FILE
 // The tariff browser's position search and print without a window: exit 0 when FILE was written,
 // 1 when the position has no rates on that date, 2 for any other failure (one line on stderr).
-#include "report/unit61.h"
+#include "report/impresion_arancel.h"
 
 #include <QDate>
 #include <QString>
 
 namespace catalog {
-class apertura;
-class arancel;
-class glosas;
-class TUvf;
+class Aperturas;
+class Arancel;
+class Glosas;
+class UnidadesMedida;
 } // namespace catalog
 
 namespace app {
@@ -28,8 +28,8 @@ QString posicion_de_texto(const QString& texto);
 // The browser's position search: texts, openings and rates of the position on the date, the
 // opening given (or the first one when empty). False when the position has no rates there; motivo
 // then says why.
-bool busco_posicion(catalog::glosas& glosas, catalog::apertura& aperturas, catalog::arancel& arancel,
-                    catalog::TUvf& uvf, const QString& posicion, const QString& apertura, const QDate& vigencia,
-                    report::TDatosImpresionArancel& datos, QString& motivo);
+bool busco_posicion(catalog::Glosas& glosas, catalog::Aperturas& aperturas, catalog::Arancel& arancel,
+                    catalog::UnidadesMedida& uvf, const QString& posicion, const QString& apertura, const QDate& vigencia,
+                    report::DatosImpresionArancel& datos, QString& motivo);
 
 } // namespace app

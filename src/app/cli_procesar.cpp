@@ -1,6 +1,6 @@
 #include "app/cli_procesar.h"
 
-#include "data/lista.h"
+#include "data/listas.h"
 #include "util/registro.h"
 #include "workbench/conexiones.h"
 #include "workbench/importador.h"
@@ -62,7 +62,7 @@ QString jn(double d)
                                                                         : QString::number(d, 'g', 15);
 }
 
-QString linea_json(const workbench::TItem& it)
+QString linea_json(const workbench::LineaImportada& it)
 {
     QStringList f;
     f << QStringLiteral("\"Codigo\":") + js(it.Codigo) << QStringLiteral("\"Descripcion\":") + js(it.Descripcion)
@@ -103,7 +103,7 @@ static int corro(const Opciones& o)
                      2);
     workbench::crear_objetos();
     workbench::crear_objetos_arancel();
-    data::TListaMemoria provs, mons;
+    data::ListaMemoria provs, mons;
     workbench::cargo_listas(provs, mons);
     const int ip = provs.Textos().indexOf(o.proveedor);
     if (ip < 0)
@@ -115,31 +115,31 @@ static int corro(const Opciones& o)
         return falla(QStringLiteral("Error: No se encontro el archivo ") + o.archivo, 2);
 
     workbench::Importador imp;
-    workbench::TFacturas facturas;
+    workbench::FacturasImportadas facturas;
     try {
         imp.leo_libro(o.archivo, prov, facturas, {}, QDate::currentDate());
-    } catch (const workbench::EImportacion& e) {
+    } catch (const workbench::ErrorImportacion& e) {
         return falla(QStringLiteral("Error: ") + e.mensaje(), 2);
     }
     int rc = 0;
     QStringList fs;
     for (int k = 0; k < facturas.Count(); ++k) {
-        workbench::TFactura& f = facturas.get_item(k);
+        workbench::FacturaImportada& f = facturas.get_item(k);
         try {
             imp.preparo(f, prov);
-        } catch (const workbench::EImportacion& e) {
+        } catch (const workbench::ErrorImportacion& e) {
             return falla(QStringLiteral("Error: ") + e.mensaje(), 2);
         }
         const workbench::EstadoBotones b = workbench::habilito_botones(f);
         QString extra;
         if (o.ingresar && b.ingresar) {
-            workbench::Cabezal c{o.proveedor, o.moneda, o.condicion, o.lugar,
+            workbench::CabezalFactura c{o.proveedor, o.moneda, o.condicion, o.lugar,
                                  o.fecha.isEmpty() ? QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy")) : o.fecha};
             try {
                 const int cod = imp.guardo(f, prov, c, {});
                 f.Existe = true;
                 extra = QStringLiteral(",\"Guardada\":") + QString::number(cod);
-            } catch (const workbench::EImportacion& e) {
+            } catch (const workbench::ErrorImportacion& e) {
                 extra = QStringLiteral(",\"Fallo\":") + js(e.mensaje());
                 rc = 1;
             }

@@ -4,9 +4,9 @@
 
 namespace app {
 
-void TFilasVista::Clear() { m_vista->clear(); }
+void FilasVista::Clear() { m_vista->clear(); }
 
-int TFilasVista::Add(const QStringList& columnas, const QVariant& dato, int imagen)
+int FilasVista::Add(const QStringList& columnas, const QVariant& dato, int imagen)
 {
     Q_UNUSED(imagen);
     auto* item = new QTreeWidgetItem(columnas);
@@ -15,9 +15,9 @@ int TFilasVista::Add(const QStringList& columnas, const QVariant& dato, int imag
     return m_vista->topLevelItemCount() - 1;
 }
 
-int TFilasVista::Count() const { return m_vista->topLevelItemCount(); }
+int FilasVista::Count() const { return m_vista->topLevelItemCount(); }
 
-QStringList TFilasVista::Columnas(int i) const
+QStringList FilasVista::Columnas(int i) const
 {
     QStringList out;
     if (const QTreeWidgetItem* item = m_vista->topLevelItem(i))
@@ -26,20 +26,20 @@ QStringList TFilasVista::Columnas(int i) const
     return out;
 }
 
-QVariant TFilasVista::Dato(int i) const
+QVariant FilasVista::Dato(int i) const
 {
     const QTreeWidgetItem* item = m_vista->topLevelItem(i);
     return item ? item->data(0, Qt::UserRole) : QVariant();
 }
 
 // Pauses nest: painting comes back with the last EndUpdate.
-void TFilasVista::BeginUpdate()
+void FilasVista::BeginUpdate()
 {
     if (m_pausas++ == 0)
         m_vista->setUpdatesEnabled(false);
 }
 
-void TFilasVista::EndUpdate()
+void FilasVista::EndUpdate()
 {
     if (m_pausas > 0 && --m_pausas == 0)
         m_vista->setUpdatesEnabled(true);

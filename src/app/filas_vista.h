@@ -1,15 +1,15 @@
 #pragma once
 // A list view in report style (a QTreeWidget without children) as the layers below the windows fill
 // it: one top-level item per row, the row's data on the first column.
-#include "data/lista.h"
+#include "data/listas.h"
 
 class QTreeWidget;
 
 namespace app {
 
-class TFilasVista : public data::TFilas {
+class FilasVista : public data::Filas {
 public:
-    explicit TFilasVista(QTreeWidget* vista) : m_vista(vista) {}
+    explicit FilasVista(QTreeWidget* vista) : m_vista(vista) {}
     void Clear() override;
     int Add(const QStringList& columnas, const QVariant& dato = QVariant(), int imagen = -1) override;
     int Count() const override;

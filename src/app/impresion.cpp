@@ -1,7 +1,7 @@
 #include "app/impresion.h"
 
-#include "app/nam001.h"
-#include "report/unit61.h"
+#include "app/navegador_arancel.h"
+#include "report/impresion_arancel.h"
 
 #include <QComboBox>
 #include <QDateEdit>
@@ -12,10 +12,10 @@ namespace app {
 
 void instalo_impresion_arancel()
 {
-    Tpanta_nam::imprimir = [](Tpanta_nam& w) {
-        report::TDatosImpresionArancel d;
+    NavegadorArancel::imprimir = [](NavegadorArancel& w) {
+        report::DatosImpresionArancel d;
         d.posicion = w.texto_posicion();
-        d.apertura = w.aper->currentText();
+        d.apertura = w.combo_aperturas->currentText();
         d.aec = w.aec->text();
         d.extra = w.extra->text();
         d.merco = w.merco->text();
@@ -24,8 +24,8 @@ void instalo_impresion_arancel()
         d.tcez = w.tasa_consularEZ->text();
         d.uvf = w.uvf->text();
         d.vigencia = w.vigencia->date();
-        for (int i = 0; i < w.glosa->topLevelItemCount(); ++i) {
-            const QTreeWidgetItem* r = w.glosa->topLevelItem(i);
+        for (int i = 0; i < w.lista_textos->topLevelItemCount(); ++i) {
+            const QTreeWidgetItem* r = w.lista_textos->topLevelItem(i);
             d.glosas.push_back({r->text(0), r->text(1)});
         }
         report::imprimir_arancel(d);

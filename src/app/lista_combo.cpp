@@ -1,20 +1,20 @@
 #include "app/lista_combo.h"
 
-#include "app/comboboxqor.h"
+#include "app/combo_filtrado.h"
 
 namespace app {
 
-void TListaCombo::Clear()
+void ListaCombo::Clear()
 {
-    if (auto* q = qobject_cast<TComboBoxQor*>(m_combo))
+    if (auto* q = qobject_cast<ComboFiltrado*>(m_combo))
         q->Clear();
     else
         m_combo->clear();
 }
 
-int TListaCombo::Add(const QString& texto, const QVariant& objeto)
+int ListaCombo::Add(const QString& texto, const QVariant& objeto)
 {
-    if (auto* q = qobject_cast<TComboBoxQor*>(m_combo))
+    if (auto* q = qobject_cast<ComboFiltrado*>(m_combo))
         return q->AddItem(texto, objeto);
     const int antes = m_combo->currentIndex();
     m_combo->addItem(texto, objeto);
@@ -24,18 +24,18 @@ int TListaCombo::Add(const QString& texto, const QVariant& objeto)
     return m_combo->count() - 1;
 }
 
-int TListaCombo::Count() const { return m_combo->count(); }
+int ListaCombo::Count() const { return m_combo->count(); }
 
-QString TListaCombo::Texto(int i) const { return m_combo->itemText(i); }
+QString ListaCombo::Texto(int i) const { return m_combo->itemText(i); }
 
-QVariant TListaCombo::Objeto(int i) const { return m_combo->itemData(i); }
+QVariant ListaCombo::Objeto(int i) const { return m_combo->itemData(i); }
 
-int TListaCombo::ItemIndex() const { return m_combo->currentIndex(); }
+int ListaCombo::ItemIndex() const { return m_combo->currentIndex(); }
 
-void TListaCombo::SetItemIndex(int i) { m_combo->setCurrentIndex(i < m_combo->count() ? i : -1); }
+void ListaCombo::SetItemIndex(int i) { m_combo->setCurrentIndex(i < m_combo->count() ? i : -1); }
 
-void TListaCombo::BeginUpdate() { m_combo->setUpdatesEnabled(false); }
+void ListaCombo::BeginUpdate() { m_combo->setUpdatesEnabled(false); }
 
-void TListaCombo::EndUpdate() { m_combo->setUpdatesEnabled(true); }
+void ListaCombo::EndUpdate() { m_combo->setUpdatesEnabled(true); }
 
 } // namespace app

@@ -1,15 +1,15 @@
 #pragma once
-// A combo box as the layers below the windows fill it. Entries added to a TComboBoxQor also join its
+// A combo box as the layers below the windows fill it. Entries added to a ComboFiltrado also join its
 // filter data.
-#include "data/lista.h"
+#include "data/listas.h"
 
 class QComboBox;
 
 namespace app {
 
-class TListaCombo : public data::TLista {
+class ListaCombo : public data::Lista {
 public:
-    explicit TListaCombo(QComboBox* combo) : m_combo(combo) {}
+    explicit ListaCombo(QComboBox* combo) : m_combo(combo) {}
     void Clear() override;
     int Add(const QString& texto, const QVariant& objeto = QVariant()) override;
     int Count() const override;

@@ -4,10 +4,10 @@
 #include "app/cli_hojas.h"
 #include "app/cli_procesar.h"
 #include "app/impresion.h"
-#include "app/nam001.h"
-#include "report/unit61.h"
+#include "app/navegador_arancel.h"
+#include "report/impresion_arancel.h"
 #include "app/reporte_ventanas.h"
-#include "app/unit1.h"
+#include "app/ventana_importacion.h"
 #include "util/registro.h"
 #include "workbench/conexiones.h"
 #include "workbench/objetos.h"
@@ -64,22 +64,22 @@ int main(int argc, char** argv)
     const QString problema = util::problema_registro();
     int rc;
     {
-        app::TForm1 form;
+        app::VentanaImportacion form;
         if (!problema.isEmpty())
             form.statusBar()->showMessage(problema);
-        report::creo_obj_reporte(workbench::conn_dua);
+        report::creo_reporte(workbench::conn_dua);
         app::instalo_impresion_arancel();
         // The tariff browser of the run, created hidden (it brings the tariff objects up again).
-        app::Tpanta_nam navegador(&form);
+        app::NavegadorArancel navegador(&form);
         navegador.hide();
         form.show();
         if (!problema.isEmpty())
             util::muestro_mensaje_error(problema);
         rc = a.exec();
-        form.FormClose();
+        form.guardo_elecciones();
     }
     util::instalo_reporter(nullptr);
-    report::libero_obj_reporte();
+    report::libero_reporte();
     workbench::libero_objetos();
     workbench::cierro_conexiones();
     return rc;

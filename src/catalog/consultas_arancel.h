@@ -1,8 +1,8 @@
 #pragma once
 // Pieces shared by the tariff look-ups: the date condition (rows whose window holds the date, both
 // bounds inclusive, the date written "yyyyMMdd" as a quoted literal) and the one-answer queries.
-#include "data/lista.h"
-#include "data/qorquery.h"
+#include "data/listas.h"
+#include "data/consulta.h"
 
 #include <QDate>
 #include <QStringList>
@@ -22,7 +22,7 @@ inline void agrego_vigencia(QStringList& sql, const QDate& fecha)
 }
 
 // Runs the query's statement: whether it gives a row. The query is closed again.
-inline bool hay_filas(data::TQorQuery& q)
+inline bool hay_filas(data::Consulta& q)
 {
     q.Open();
     const bool hay = !q.Eof();
@@ -31,7 +31,7 @@ inline bool hay_filas(data::TQorQuery& q)
 }
 
 // Runs the query's statement: the column of its first row, or empty. The query is closed again.
-inline QString primer_texto(data::TQorQuery& q, const QString& campo)
+inline QString primer_texto(data::Consulta& q, const QString& campo)
 {
     q.Open();
     const QString texto = q.Eof() ? QString() : q.FieldByName(campo).AsString();
@@ -43,7 +43,7 @@ inline QString primer_texto(data::TQorQuery& q, const QString& campo)
 // the row carrying its position. barra is told the percentage done after every row (without a
 // count it is not told; rows added since the count stop it at 100). The query is closed again.
 template <class Progreso>
-void filas_de_posiciones(data::TQorQuery& q, const QString& campo_pos, const QString& campo_texto, data::TFilas& filas,
+void filas_de_posiciones(data::Consulta& q, const QString& campo_pos, const QString& campo_texto, data::Filas& filas,
                          const Progreso& barra)
 {
     q.Open();

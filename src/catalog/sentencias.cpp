@@ -4,7 +4,7 @@ namespace catalog {
 
 namespace {
 
-void preparo(data::TQorQuery& q, const QStringList& lineas)
+void preparo(data::Consulta& q, const QStringList& lineas)
 {
     q.Close();
     q.SQL().clear();
@@ -13,13 +13,13 @@ void preparo(data::TQorQuery& q, const QStringList& lineas)
 
 } // namespace
 
-bool pruebo(data::TQorQuery& q, const QStringList& lineas, bool dejo_abierta)
+bool pruebo(data::Consulta& q, const QStringList& lineas, bool dejo_abierta)
 {
     preparo(q, lineas);
     bool abrio = true;
     try {
         q.Open();
-    } catch (const data::EDatabaseError&) {
+    } catch (const data::ErrorBaseDatos&) {
         abrio = false;
     }
     if (!abrio || !dejo_abierta)
@@ -27,25 +27,25 @@ bool pruebo(data::TQorQuery& q, const QStringList& lineas, bool dejo_abierta)
     return abrio;
 }
 
-void ejecuto(data::TQorQuery& q, const QStringList& lineas)
+void ejecuto(data::Consulta& q, const QStringList& lineas)
 {
     preparo(q, lineas);
     q.ExecSQL();
     q.Close();
 }
 
-bool ejecuto_si_puedo(data::TQorQuery& q, const QStringList& lineas)
+bool ejecuto_si_puedo(data::Consulta& q, const QStringList& lineas)
 {
     try {
         ejecuto(q, lineas);
         return true;
-    } catch (const data::EDatabaseError&) {
+    } catch (const data::ErrorBaseDatos&) {
         q.Close();
         return false;
     }
 }
 
-QVariant primer_valor(data::TQorQuery& q, const QStringList& lineas)
+QVariant primer_valor(data::Consulta& q, const QStringList& lineas)
 {
     preparo(q, lineas);
     q.Open();

@@ -3,7 +3,7 @@
 namespace data {
 
 // Field types of the schema helpers and of the web answer's in-memory table.
-enum TFieldType {
+enum TipoCampo {
     ftUnknown,
     ftString,
     ftSmallint,

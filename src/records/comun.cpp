@@ -11,7 +11,7 @@ std::atomic<bool> g_validez{false};
 bool validez_activa() { return g_validez.load(); }
 void set_validez_activa(bool activa) { g_validez.store(activa); }
 
-QStringList lineas_vigencia(const data::TQorQuery& q, const QDateTime& fecha_vigencia, const QString& prefijo)
+QStringList lineas_vigencia(const data::Consulta& q, const QDateTime& fecha_vigencia, const QString& prefijo)
 {
     if (!validez_activa() || !fecha_vigencia.isValid() || fecha_vigencia <= data::fecha_cero())
         return {};
@@ -20,46 +20,46 @@ QStringList lineas_vigencia(const data::TQorQuery& q, const QDateTime& fecha_vig
             QStringLiteral("and ") + prefijo + QStringLiteral("hasta>=") + d};
 }
 
-void preparo(data::TQorQuery& q, const QStringList& lineas)
+void preparo(data::Consulta& q, const QStringList& lineas)
 {
     q.Close();
     q.SQL().clear();
     q.SQL() << lineas;
 }
 
-bool abro(data::TQorQuery& q, const QStringList& lineas)
+bool abro(data::Consulta& q, const QStringList& lineas)
 {
     preparo(q, lineas);
     q.Open();
     return !q.Eof();
 }
 
-void ejecuto(data::TQorQuery& q, const QStringList& lineas)
+void ejecuto(data::Consulta& q, const QStringList& lineas)
 {
     preparo(q, lineas);
     q.ExecSQL();
 }
 
-void ejecuto_ignorando(data::TQorQuery& q, const QStringList& lineas)
+void ejecuto_ignorando(data::Consulta& q, const QStringList& lineas)
 {
     try {
         ejecuto(q, lineas);
-    } catch (const data::EDatabaseError&) {
+    } catch (const data::ErrorBaseDatos&) {
     }
 }
 
-bool pruebo(data::TQorQuery& q, const QString& sentencia)
+bool pruebo(data::Consulta& q, const QString& sentencia)
 {
     try {
         abro(q, {sentencia});
         return true;
-    } catch (const data::EDatabaseError&) {
+    } catch (const data::ErrorBaseDatos&) {
         q.Close();
         return false;
     }
 }
 
-void agrego_vigencia(data::TQorQuery& q, const QString& tabla, const QString& indice)
+void agrego_vigencia(data::Consulta& q, const QString& tabla, const QString& indice)
 {
     ejecuto_ignorando(q, {QStringLiteral("alter table ") + tabla + QStringLiteral(" add desde varchar(8)")});
     ejecuto_ignorando(q, {QStringLiteral("alter table ") + tabla + QStringLiteral(" add hasta varchar(8)")});

@@ -1,7 +1,7 @@
 #pragma once
 // Pieces shared by the trade records: statement running on a record's query, schema probes and
 // the application-wide validity switch of the list fillers.
-#include "data/qorquery.h"
+#include "data/consulta.h"
 
 #include <QDateTime>
 #include <QStringList>
@@ -14,23 +14,23 @@ bool validez_activa();
 void set_validez_activa(bool activa);
 
 // "and desde<=" / "and hasta>=" lines for a positive date while the switch is on, else none.
-QStringList lineas_vigencia(const data::TQorQuery& q, const QDateTime& fecha_vigencia,
+QStringList lineas_vigencia(const data::Consulta& q, const QDateTime& fecha_vigencia,
                             const QString& prefijo = QString());
 
 // Closes the query, clears its statement and sets these lines.
-void preparo(data::TQorQuery& q, const QStringList& lineas);
+void preparo(data::Consulta& q, const QStringList& lineas);
 // Opens these lines; true when a row came back. The query stays open.
-bool abro(data::TQorQuery& q, const QStringList& lineas);
+bool abro(data::Consulta& q, const QStringList& lineas);
 // Executes these lines; engine errors reach the caller.
-void ejecuto(data::TQorQuery& q, const QStringList& lineas);
+void ejecuto(data::Consulta& q, const QStringList& lineas);
 // Executes these lines, ignoring an engine error (schema additions).
-void ejecuto_ignorando(data::TQorQuery& q, const QStringList& lineas);
+void ejecuto_ignorando(data::Consulta& q, const QStringList& lineas);
 // Schema probe: true when the statement opens (the query stays open), false on any error.
-bool pruebo(data::TQorQuery& q, const QString& sentencia);
+bool pruebo(data::Consulta& q, const QString& sentencia);
 
 // Validity columns of a table: "desde"/"hasta" added, every row back-filled from 20000101 to
 // 20400101 (this statement's error ends the caller's construction), then the index.
-void agrego_vigencia(data::TQorQuery& q, const QString& tabla, const QString& indice);
+void agrego_vigencia(data::Consulta& q, const QString& tabla, const QString& indice);
 
 // "yyyyMMdd" text of a date.
 QString fecha8(const QDateTime& f);

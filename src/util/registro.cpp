@@ -209,7 +209,7 @@ QStringList lineas_de(const QString& path)
     if (!f.exists())
         return {};
     if (!f.open(QIODevice::ReadOnly | QIODevice::Text))
-        throw EFileError(QStringLiteral("No se puede leer el archivo %1: %2").arg(path, f.errorString()).toStdString());
+        throw ErrorArchivo(QStringLiteral("No se puede leer el archivo %1: %2").arg(path, f.errorString()).toStdString());
     QTextStream ts(&f);
     QStringList out;
     while (!ts.atEnd())

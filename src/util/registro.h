@@ -12,7 +12,7 @@ class QSettings;
 namespace util {
 
 // A file that exists but cannot be read.
-class EFileError : public std::runtime_error {
+class ErrorArchivo : public std::runtime_error {
 public:
     using std::runtime_error::runtime_error;
 };

@@ -74,7 +74,7 @@ QString limpio_texto(const QString& texto, int largo)
     return t.trimmed();
 }
 
-QString reemplazo_texto(const QString& texto, const QString& viejo, const QString& nuevo, TReplaceFlags opciones)
+QString reemplazo_texto(const QString& texto, const QString& viejo, const QString& nuevo, OpcionesReemplazo opciones)
 {
     if (viejo.isEmpty())
         return texto;

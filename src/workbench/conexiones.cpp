@@ -2,19 +2,19 @@
 
 namespace workbench {
 
-data::DBConn* conn_dua = nullptr;
-data::DBConn* conn_aduana = nullptr;
+data::Conexion* conn_dua = nullptr;
+data::Conexion* conn_aduana = nullptr;
 
 void abro_conexiones()
 {
-    data::TDBParameters p;
+    data::ParametrosConexion p;
     p.Alias = QStringLiteral("DUA");
     if (!conn_dua)
-        conn_dua = new data::DBConn();
+        conn_dua = new data::Conexion();
     conn_dua->Connect(p, QString());
     p.Alias = QStringLiteral("ADUANA");
     if (!conn_aduana)
-        conn_aduana = new data::DBConn();
+        conn_aduana = new data::Conexion();
     conn_aduana->Connect(p, QString());
 }
 
@@ -28,7 +28,7 @@ void cierro_conexiones()
 
 QString estado_conexiones()
 {
-    auto estado = [](const char* alias, data::DBConn* c) {
+    auto estado = [](const char* alias, data::Conexion* c) {
         return QString::fromLatin1(alias) +
                (c && c->IsConnected() ? QStringLiteral(": abierta") : QStringLiteral(": no disponible"));
     };

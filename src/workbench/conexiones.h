@@ -1,12 +1,12 @@
 #pragma once
 // The two process-wide connections of a run: "DUA" (the broker's data) and "ADUANA" (customs
 // reference data). The main window and the batch mode open them the same way.
-#include "data/dbobj.h"
+#include "data/conexion.h"
 
 namespace workbench {
 
-extern data::DBConn* conn_dua;
-extern data::DBConn* conn_aduana;
+extern data::Conexion* conn_dua;
+extern data::Conexion* conn_aduana;
 
 // Creates both connections and connects them with only the alias set; the results are not
 // examined (a database that does not open leaves the program running without it).

@@ -35,7 +35,7 @@ int ConsultasDirectas::factura_existente(int prov, const QString& numero)
 
 QString ConsultasDirectas::nombre_dni_generico(const QString& ncm, int prov)
 {
-    return objeto_de(obj_mercaderias, "de mercaderias").doy_Nombre_DNI_Generico_Unico(ncm, prov);
+    return objeto_de(obj_mercaderias, "de mercaderias").nombre_dni_generico_unico(ncm, prov);
 }
 
 int ConsultasDirectas::codigo_dni(const QString& nombre, const QString& ncm, int prov)

@@ -2,7 +2,7 @@
 // The import's questions asked of the process-wide catalogue and record objects, one at a time.
 #include "workbench/consultas.h"
 
-#include "data/dberror.h"
+#include "data/error_base_datos.h"
 
 #include <memory>
 
@@ -13,7 +13,7 @@ template <class T>
 T& objeto_de(const std::unique_ptr<T>& p, const char* nombre)
 {
     if (!p)
-        throw data::EDatabaseError(QStringLiteral("El catalogo %1 no esta disponible: revise la conexion")
+        throw data::ErrorBaseDatos(QStringLiteral("El catalogo %1 no esta disponible: revise la conexion")
                                        .arg(QLatin1String(nombre)));
     return *p;
 }

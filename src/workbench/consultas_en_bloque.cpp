@@ -1,7 +1,7 @@
 #include "workbench/consultas_en_bloque.h"
 
 #include "catalog/consultas_arancel.h"
-#include "data/obj_dataset.h"
+#include "data/tabla_memoria.h"
 #include "workbench/conexiones.h"
 #include "workbench/objetos.h"
 
@@ -13,9 +13,9 @@ QString n(int v) { return QString::number(v); }
 
 // Runs a statement and hands every row to leo, the query standing on it.
 template <class F>
-void recorro(data::DBConn* db, const QStringList& sentencia, F leo)
+void recorro(data::Conexion* db, const QStringList& sentencia, F leo)
 {
-    data::TQorQuery q(db, true);
+    data::Consulta q(db, true);
     q.SQL() = sentencia;
     q.Open();
     while (!q.Eof()) {
@@ -54,8 +54,8 @@ void ConsultasEnBloque::cargo_mercaderias(int prov)
     recorro(conn_dua,
             {QStringLiteral("select codigo, codigo_merca, posicion from D0000004"),
              QStringLiteral("where proveedor=") + n(prov), QStringLiteral("order by codigo")},
-            [&](const data::TQorQuery& q) {
-                const data::TField cm = q.FieldByName(QStringLiteral("codigo_merca"));
+            [&](const data::Consulta& q) {
+                const data::Campo cm = q.FieldByName(QStringLiteral("codigo_merca"));
                 if (cm.IsNull())
                     return;
                 const QString codigo_merca = cm.AsString();
@@ -88,7 +88,7 @@ void ConsultasEnBloque::cargo_posiciones(const QDate& fecha)
     m_fecha_posiciones.reset();
     QStringList sql{QStringLiteral("select distinct cnan from DUA00050 where 1=1")};
     catalog::agrego_vigencia(sql, fecha);
-    recorro(conn_aduana, sql, [&](const data::TQorQuery& q) {
+    recorro(conn_aduana, sql, [&](const data::Consulta& q) {
         m_posiciones.insert(q.FieldByName(QStringLiteral("cnan")).AsString());
     });
     m_fecha_posiciones = fecha;
@@ -120,8 +120,8 @@ void ConsultasEnBloque::cargo_referencias()
         return;
     objeto_de(obj_paises, "de paises");
     m_referencias.clear();
-    recorro(conn_aduana, {QStringLiteral("select codigo, referencia from DUA00007R")}, [&](const data::TQorQuery& q) {
-        const data::TField r = q.FieldByName(QStringLiteral("referencia"));
+    recorro(conn_aduana, {QStringLiteral("select codigo, referencia from DUA00007R")}, [&](const data::Consulta& q) {
+        const data::Campo r = q.FieldByName(QStringLiteral("referencia"));
         if (r.IsNull())
             return;
         const QString referencia = r.AsString();
@@ -164,15 +164,15 @@ void ConsultasEnBloque::cargo_genericos(int prov)
     recorro(conn_dua,
             {QStringLiteral("select codigo, nombre, posicion, mercaderia from DUA00135"),
              QStringLiteral("where proveedor=") + n(prov)},
-            [&](const data::TQorQuery& q) {
+            [&](const data::Consulta& q) {
                 Generico g;
                 g.codigo = q.FieldByName(QStringLiteral("codigo")).AsInteger();
-                const data::TField nombre = q.FieldByName(QStringLiteral("nombre"));
+                const data::Campo nombre = q.FieldByName(QStringLiteral("nombre"));
                 g.nombre = nombre.AsString();
-                const data::TField pos = q.FieldByName(QStringLiteral("posicion"));
+                const data::Campo pos = q.FieldByName(QStringLiteral("posicion"));
                 g.posicion_nula = pos.IsNull();
                 g.posicion = pos.AsString();
-                const data::TField m = q.FieldByName(QStringLiteral("mercaderia"));
+                const data::Campo m = q.FieldByName(QStringLiteral("mercaderia"));
                 // "nombre=" and "mercaderia=0" match no null.
                 g.generico = !nombre.IsNull() && !m.IsNull() && m.AsInteger() == 0;
                 if (!g.posicion_nula)

@@ -2,15 +2,15 @@
 
 namespace workbench {
 
-TItem& TItems::add()
+LineaImportada& LineasImportadas::add()
 {
-    m_items.push_back(std::make_unique<TItem>());
+    m_items.push_back(std::make_unique<LineaImportada>());
     return *m_items.back();
 }
 
-TFactura& TFacturas::add()
+FacturaImportada& FacturasImportadas::add()
 {
-    m_f.push_back(std::make_unique<TFactura>());
+    m_f.push_back(std::make_unique<FacturaImportada>());
     return *m_f.back();
 }
 

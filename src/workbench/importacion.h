@@ -7,7 +7,7 @@
 namespace workbench {
 
 // One line of an imported invoice.
-class TItem {
+class LineaImportada {
 public:
     QString Codigo;
     QString Descripcion;
@@ -34,34 +34,34 @@ public:
     QString NombreDNI;
 };
 
-class TItems {
+class LineasImportadas {
 public:
-    TItem& add();
-    TItem& get_item(int i) { return *m_items.at(size_t(i)); }
-    const TItem& get_item(int i) const { return *m_items.at(size_t(i)); }
+    LineaImportada& add();
+    LineaImportada& get_item(int i) { return *m_items.at(size_t(i)); }
+    const LineaImportada& get_item(int i) const { return *m_items.at(size_t(i)); }
     int Count() const { return int(m_items.size()); }
 
 private:
-    std::vector<std::unique_ptr<TItem>> m_items;
+    std::vector<std::unique_ptr<LineaImportada>> m_items;
 };
 
-class TFactura {
+class FacturaImportada {
 public:
     QString Numero;
-    TItems Items;
+    LineasImportadas Items;
     bool Existe = false;
 };
 
-class TFacturas {
+class FacturasImportadas {
 public:
-    TFactura& add();
-    TFactura& get_item(int i) { return *m_f.at(size_t(i)); }
-    const TFactura& get_item(int i) const { return *m_f.at(size_t(i)); }
+    FacturaImportada& add();
+    FacturaImportada& get_item(int i) { return *m_f.at(size_t(i)); }
+    const FacturaImportada& get_item(int i) const { return *m_f.at(size_t(i)); }
     int Count() const { return int(m_f.size()); }
     void Clear() { m_f.clear(); }
 
 private:
-    std::vector<std::unique_ptr<TFactura>> m_f;
+    std::vector<std::unique_ptr<FacturaImportada>> m_f;
 };
 
 } // namespace workbench

@@ -1,7 +1,7 @@
 #include "workbench/importador.h"
 
-#include "data/dberror.h"
-#include "data/qorquery.h"
+#include "data/error_base_datos.h"
+#include "data/consulta.h"
 #include "workbench/conexiones.h"
 #include "workbench/consultas_en_bloque.h"
 #include "workbench/lectura.h"
@@ -23,7 +23,7 @@ QString columna(int c) { return QString(QChar(u'A' + c - 1)); }
 QString sin_nulos(const workbook::Hoja& h, int fila, int col, const QString& t)
 {
     if (t.contains(QChar(0)))
-        throw EImportacion(QStringLiteral("Hoja \"%1\", celda %2%3: el texto tiene un caracter nulo")
+        throw ErrorImportacion(QStringLiteral("Hoja \"%1\", celda %2%3: el texto tiene un caracter nulo")
                                .arg(h.nombre(), columna(col), QString::number(fila)));
     return t;
 }
@@ -33,7 +33,7 @@ QString texto_celda(const workbook::Hoja& h, int fila, int col)
 {
     const workbook::Celda c = h.celda(fila, col);
     if (c.tipo == workbook::Tipo::Error)
-        throw EImportacion(QStringLiteral("Hoja \"%1\", celda %2%3: el valor %4 no se puede leer")
+        throw ErrorImportacion(QStringLiteral("Hoja \"%1\", celda %2%3: el valor %4 no se puede leer")
                                .arg(h.nombre(), columna(col), QString::number(fila), c.cadena));
     return sin_nulos(h, fila, col, c.texto());
 }
@@ -49,9 +49,9 @@ QString texto_legible(const workbook::Hoja& h, int fila, int col, bool* legible)
 // Two programs saving invoices of one supplier at once must not both create the goods of an
 // article code: each looks the code up and creates it when missing, so the goods step of a save
 // runs alone. The lock is taken before the save's first read and held until it ends.
-void reservo_mercaderias(data::DBConn& conn)
+void reservo_mercaderias(data::Conexion& conn)
 {
-    data::TQorQuery q(&conn);
+    data::Consulta q(&conn);
     if (conn.TipoMotor == QLatin1String("POSTGRESQL"))
         q.SQL() << QStringLiteral("LOCK TABLE D0000004 IN SHARE ROW EXCLUSIVE MODE");
     else if (conn.TipoMotor == QLatin1String("SQLITE"))
@@ -62,7 +62,7 @@ void reservo_mercaderias(data::DBConn& conn)
     q.ExecSQL();
 }
 
-class BarraProgreso : public records::TBarra {
+class BarraProgreso : public records::Avance {
 public:
     explicit BarraProgreso(const Progreso& p) : m_p(p) {}
     void Mostrar(bool) override {}
@@ -89,7 +89,7 @@ int Importador::codigo_proveedor(const QString& nombre)
     return obj_proveedores ? obj_proveedores->doy_codigo(nombre) : 0;
 }
 
-void Importador::leo_libro(const QString& path, int proveedor, TFacturas& facturas, const Progreso& p,
+void Importador::leo_libro(const QString& path, int proveedor, FacturasImportadas& facturas, const Progreso& p,
                            const QDate& hoy)
 {
     facturas.Clear();
@@ -102,8 +102,8 @@ void Importador::leo_libro(const QString& path, int proveedor, TFacturas& factur
         for (int k = 1; k <= total; ++k) {
             const std::shared_ptr<const workbook::Hoja> hoja = libro->hoja(k);
             if (libro->nombre(k).contains(QChar(0)))
-                throw EImportacion(QStringLiteral("Hoja %1: el nombre tiene un caracter nulo").arg(k));
-            TFactura& f = facturas.add();
+                throw ErrorImportacion(QStringLiteral("Hoja %1: el nombre tiene un caracter nulo").arg(k));
+            FacturaImportada& f = facturas.add();
             f.Numero = libro->nombre(k);
             int lineas = 0;
             while (!texto_celda(*hoja, 2 + lineas, 3).isEmpty())
@@ -127,43 +127,43 @@ void Importador::leo_libro(const QString& path, int proveedor, TFacturas& factur
         }
     } catch (const workbook::ErrorLibro& e) {
         facturas.Clear();
-        throw EImportacion(e.mensaje());
-    } catch (const data::EDatabaseError& e) {
+        throw ErrorImportacion(e.mensaje());
+    } catch (const data::ErrorBaseDatos& e) {
         facturas.Clear();
-        throw EImportacion(e.mensaje());
+        throw ErrorImportacion(e.mensaje());
     } catch (...) {
         facturas.Clear();
         throw;
     }
 }
 
-void Importador::preparo(TFactura& f, int proveedor)
+void Importador::preparo(FacturaImportada& f, int proveedor)
 {
     try {
         preparo_factura(f, proveedor, *m_q);
-    } catch (const data::EDatabaseError& e) {
-        throw EImportacion(e.mensaje());
+    } catch (const data::ErrorBaseDatos& e) {
+        throw ErrorImportacion(e.mensaje());
     }
 }
 
-void Importador::corrijo_ncm(TFactura& f, const QVector<int>& lineas, const QString& ncm, int proveedor,
+void Importador::corrijo_ncm(FacturaImportada& f, const QVector<int>& lineas, const QString& ncm, int proveedor,
                              const QDate& hoy)
 {
     try {
         for (int i : lineas) {
-            TItem& it = f.Items.get_item(i);
+            LineaImportada& it = f.Items.get_item(i);
             it.ncm = ncm;
             it.ncmValido = posicion_completa(ncm) && m_q->esta_posicion(ncm, hoy);
             valido_item(it);
             it.NombreDNI = m_q->nombre_dni_generico(ncm, proveedor);
             it.GenericoDNI = m_q->codigo_dni(it.NombreDNI, ncm, proveedor);
         }
-    } catch (const data::EDatabaseError& e) {
-        throw EImportacion(e.mensaje());
+    } catch (const data::ErrorBaseDatos& e) {
+        throw ErrorImportacion(e.mensaje());
     }
 }
 
-void Importador::corrijo_origen(TFactura& f, const QVector<int>& lineas, const QString& nombre_pais)
+void Importador::corrijo_origen(FacturaImportada& f, const QVector<int>& lineas, const QString& nombre_pais)
 {
     // An empty choice changes nothing.
     if (nombre_pais.isEmpty())
@@ -171,11 +171,11 @@ void Importador::corrijo_origen(TFactura& f, const QVector<int>& lineas, const Q
     int codigo;
     try {
         codigo = m_q->pais_por_nombre(nombre_pais);
-    } catch (const data::EDatabaseError& e) {
-        throw EImportacion(e.mensaje());
+    } catch (const data::ErrorBaseDatos& e) {
+        throw ErrorImportacion(e.mensaje());
     }
     for (int i : lineas) {
-        TItem& it = f.Items.get_item(i);
+        LineaImportada& it = f.Items.get_item(i);
         it.Origen = codigo;
         it.OrigenValido = codigo != 0;
         it.NombreOrigen = nombre_pais;
@@ -183,15 +183,15 @@ void Importador::corrijo_origen(TFactura& f, const QVector<int>& lineas, const Q
     }
 }
 
-int Importador::guardo(TFactura& f, int proveedor, const Cabezal& c, const Progreso& p)
+int Importador::guardo(FacturaImportada& f, int proveedor, const CabezalFactura& c, const Progreso& p)
 {
     // A connection lost earlier is reopened by the transaction itself.
     if (!obj_factura || !obj_mercaderias || !obj_proveedores || !obj_monedas || !conn_dua ||
         (!conn_dua->IsConnected() && !conn_dua->Perdida()))
-        throw EImportacion(QStringLiteral("La base de datos DUA no esta disponible"));
+        throw ErrorImportacion(QStringLiteral("La base de datos DUA no esta disponible"));
     const QDate fecha = QDate::fromString(c.fecha, QStringLiteral("dd/MM/yyyy"));
     if (!fecha.isValid())
-        throw EImportacion(QStringLiteral("'%1' no es una fecha valida").arg(c.fecha));
+        throw ErrorImportacion(QStringLiteral("'%1' no es una fecha valida").arg(c.fecha));
 
     // What the save changes in the lines, to put back if it does not go through.
     struct Antes {
@@ -203,8 +203,8 @@ int Importador::guardo(TFactura& f, int proveedor, const Cabezal& c, const Progr
     for (int i = 0; i < f.Items.Count(); ++i)
         antes.push_back({f.Items.get_item(i).Descripcion, f.Items.get_item(i).Mercaderia});
 
-    records::factura& fac = *obj_factura;
-    records::mercaderias& merc = *obj_mercaderias;
+    records::Factura& fac = *obj_factura;
+    records::Mercaderias& merc = *obj_mercaderias;
     // Whatever the save writes or not, the goods and generic records are read again afterwards.
     struct Olvido {
         Consultas& q;
@@ -215,7 +215,7 @@ int Importador::guardo(TFactura& f, int proveedor, const Cabezal& c, const Progr
     try {
         fac.inicializo();
         if (obj_proveedores->doy_codigo(c.proveedor) != proveedor)
-            throw EImportacion(QStringLiteral("El proveedor cambio despues de Procesar: vuelva a Procesar el archivo"));
+            throw ErrorImportacion(QStringLiteral("El proveedor cambio despues de Procesar: vuelva a Procesar el archivo"));
         const int moneda = obj_monedas->doy_codigo(c.moneda);
         p.uno(0);
         p.dos(0);
@@ -233,9 +233,9 @@ int Importador::guardo(TFactura& f, int proveedor, const Cabezal& c, const Progr
         reservo_mercaderias(*conn_dua);
         // The goods records of the next lines in a few statements, not three for every line; a
         // thousand lines at a time, so that a huge invoice does not hold all its goods in memory.
-        data::TRespuestas respuestas;
+        data::RespuestasLeidas respuestas;
         struct Sirvo {
-            data::TQorQuery& c;
+            data::Consulta& c;
             ~Sirvo() { c.setRespuestas(nullptr); }
         } sirvo{*merc.cons};
         const int n = f.Items.Count();
@@ -248,13 +248,13 @@ int Importador::guardo(TFactura& f, int proveedor, const Cabezal& c, const Progr
                 merc.leo_en_bloque(codigos, respuestas);
                 merc.cons->setRespuestas(&respuestas);
             }
-            TItem& it = f.Items.get_item(i);
+            LineaImportada& it = f.Items.get_item(i);
             it.Descripcion = recorto(it.Descripcion, 45);
             const QString nombre = recorto(it.Descripcion + QStringLiteral(" (") + it.Codigo + QStringLiteral(")"), 60);
             int encontrada = 0;
             if (it.Mercaderia != 0) {
                 if (!merc.cargo_mercaderia(it.Mercaderia))
-                    throw EImportacion(QStringLiteral("Linea %1: la mercaderia %2 ya no existe")
+                    throw ErrorImportacion(QStringLiteral("Linea %1: la mercaderia %2 ya no existe")
                                            .arg(i + 1)
                                            .arg(it.Mercaderia));
                 merc.nombre = nombre;
@@ -281,13 +281,13 @@ int Importador::guardo(TFactura& f, int proveedor, const Cabezal& c, const Progr
                 merc.codtejido = it.GenericoDNI;
             }
             if (!merc.salvo())
-                throw EImportacion(QStringLiteral("Linea %1 (%2): %3").arg(i + 1).arg(it.Codigo, merc.motivo()));
+                throw ErrorImportacion(QStringLiteral("Linea %1 (%2): %3").arg(i + 1).arg(it.Codigo, merc.motivo()));
             if (encontrada != 0)
                 it.Mercaderia = encontrada;
             else if (it.Mercaderia == 0)
                 it.Mercaderia = merc.codigo;
 
-            records::item* li = fac.items->add();
+            records::ItemFactura* li = fac.items->add();
             li->item_ = i + 1;
             li->mercaderia = it.Mercaderia;
             li->cantidad = it.Cantidad;
@@ -313,11 +313,11 @@ int Importador::guardo(TFactura& f, int proveedor, const Cabezal& c, const Progr
             f.Items.get_item(i).Mercaderia = antes[i].mercaderia;
         }
         fac.inicializo();
-        if (auto* ei = dynamic_cast<const EImportacion*>(&e))
-            throw EImportacion(ei->mensaje());
-        if (auto* ed = dynamic_cast<const data::EDatabaseError*>(&e))
-            throw EImportacion(ed->mensaje());
-        throw EImportacion(QString::fromUtf8(e.what()));
+        if (auto* ei = dynamic_cast<const ErrorImportacion*>(&e))
+            throw ErrorImportacion(ei->mensaje());
+        if (auto* ed = dynamic_cast<const data::ErrorBaseDatos*>(&e))
+            throw ErrorImportacion(ed->mensaje());
+        throw ErrorImportacion(QString::fromUtf8(e.what()));
     }
     return codigo;
 }

@@ -14,9 +14,9 @@
 namespace workbench {
 
 // A failure that ends a reading or a save with a message for the user.
-class EImportacion : public std::runtime_error {
+class ErrorImportacion : public std::runtime_error {
 public:
-    explicit EImportacion(const QString& m) : std::runtime_error(m.toStdString()), m_msg(m) {}
+    explicit ErrorImportacion(const QString& m) : std::runtime_error(m.toStdString()), m_msg(m) {}
     const QString& mensaje() const { return m_msg; }
 
 private:
@@ -25,16 +25,16 @@ private:
 
 // Progress of long work: the two bars (0-100) and a chance to process pending window events.
 struct Progreso {
-    std::function<void(int)> barra1;
-    std::function<void(int)> barra2;
+    std::function<void(int)> barra_total;
+    std::function<void(int)> barra_detalle;
     std::function<void()> eventos;
-    void uno(int v) const { if (barra1) barra1(v); }
-    void dos(int v) const { if (barra2) barra2(v); }
+    void uno(int v) const { if (barra_total) barra_total(v); }
+    void dos(int v) const { if (barra_detalle) barra_detalle(v); }
     void procesa() const { if (eventos) eventos(); }
 };
 
 // The header data an "Ingresar" takes from the window.
-struct Cabezal {
+struct CabezalFactura {
     QString proveedor; // the supplier's name as the list shows it
     QString moneda;    // the currency's name as the list shows it
     QString condicion;
@@ -55,18 +55,18 @@ public:
     // Code of the supplier with this exact name; 0 when none.
     int codigo_proveedor(const QString& nombre);
 
-    // Reads every worksheet into an invoice; throws EImportacion (facturas left empty).
-    void leo_libro(const QString& path, int proveedor, TFacturas& facturas, const Progreso& p, const QDate& hoy);
+    // Reads every worksheet into an invoice; throws ErrorImportacion (facturas left empty).
+    void leo_libro(const QString& path, int proveedor, FacturasImportadas& facturas, const Progreso& p, const QDate& hoy);
     // Status of every line, generic goods names, whether the invoice exists.
-    void preparo(TFactura& f, int proveedor);
+    void preparo(FacturaImportada& f, int proveedor);
 
     // Corrections of lines (indexes into the invoice's lines).
-    void corrijo_ncm(TFactura& f, const QVector<int>& lineas, const QString& ncm, int proveedor, const QDate& hoy);
-    void corrijo_origen(TFactura& f, const QVector<int>& lineas, const QString& nombre_pais);
+    void corrijo_ncm(FacturaImportada& f, const QVector<int>& lineas, const QString& ncm, int proveedor, const QDate& hoy);
+    void corrijo_origen(FacturaImportada& f, const QVector<int>& lineas, const QString& nombre_pais);
 
     // "Ingresar": goods, header and lines in one transaction. Returns the invoice code; on failure
-    // everything is rolled back and EImportacion carries the message.
-    int guardo(TFactura& f, int proveedor, const Cabezal& c, const Progreso& p);
+    // everything is rolled back and ErrorImportacion carries the message.
+    int guardo(FacturaImportada& f, int proveedor, const CabezalFactura& c, const Progreso& p);
     // How many lines' goods records a save reads at once (1,000 by default); 0: each line its own.
     void leo_mercaderias_en_bloque(int lineas) { m_lineas_por_lectura = lineas; }
 

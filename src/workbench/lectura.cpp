@@ -4,7 +4,7 @@
 
 namespace workbench {
 
-void leo_linea(TItem& it, const CeldasLinea& cel, int prov, Consultas& q, const QDate& hoy)
+void leo_linea(LineaImportada& it, const CeldasLinea& cel, int prov, Consultas& q, const QDate& hoy)
 {
     it.Codigo = recorto(cel.c, 30);
     it.Descripcion = cel.d_legible ? cel.d : QStringLiteral("S/D");
@@ -45,11 +45,11 @@ void leo_linea(TItem& it, const CeldasLinea& cel, int prov, Consultas& q, const 
     it.Valor = numero_excel(cel.j, &it.ValorValido);
 }
 
-void preparo_factura(TFactura& f, int prov, Consultas& q)
+void preparo_factura(FacturaImportada& f, int prov, Consultas& q)
 {
     f.Existe = q.factura_existente(prov, f.Numero) > 0;
     for (int i = 0; i < f.Items.Count(); ++i) {
-        TItem& it = f.Items.get_item(i);
+        LineaImportada& it = f.Items.get_item(i);
         it.NombreDNI = q.nombre_dni_generico(it.ncm, prov);
         it.GenericoDNI = q.codigo_dni(it.NombreDNI, it.ncm, prov);
         valido_item(it);

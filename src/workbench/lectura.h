@@ -17,9 +17,9 @@ struct CeldasLinea {
 };
 
 // Fills one line from its cells.
-void leo_linea(TItem& item, const CeldasLinea& celdas, int proveedor, Consultas& q, const QDate& hoy);
+void leo_linea(LineaImportada& item, const CeldasLinea& celdas, int proveedor, Consultas& q, const QDate& hoy);
 
 // Status of every line and the generic goods name, as a page is built; sets Existe.
-void preparo_factura(TFactura& f, int proveedor, Consultas& q);
+void preparo_factura(FacturaImportada& f, int proveedor, Consultas& q);
 
 } // namespace workbench

@@ -44,9 +44,9 @@ QString prefijo_texto(const QString& posicion)
     return p.trimmed();
 }
 
-QStringList texto_arancel(catalog::glosas& g, const QString& prefijo, const QDate& fecha)
+QStringList texto_arancel(catalog::Glosas& g, const QString& prefijo, const QDate& fecha)
 {
-    data::TQorQuery& q = g.cons;
+    data::Consulta& q = g.cons;
     q.Close();
     q.SQL().clear();
     q.SQL() << QStringLiteral("select * from D0000032")
@@ -66,10 +66,10 @@ QStringList texto_arancel(catalog::glosas& g, const QString& prefijo, const QDat
     return memo;
 }
 
-void busco_palabra(catalog::glosas& g, const QString& palabra, const QDate& fecha, data::TFilas& filas,
-                   const catalog::indice::Progreso& barra)
+void busco_palabra(catalog::Glosas& g, const QString& palabra, const QDate& fecha, data::Filas& filas,
+                   const catalog::IndiceAlfabetico::Progreso& barra)
 {
-    data::TQorQuery& q = g.cons;
+    data::Consulta& q = g.cons;
     q.Close();
     q.SQL().clear();
     q.SQL() << QStringLiteral("select * from D0000032 where descrip like ")
@@ -79,7 +79,7 @@ void busco_palabra(catalog::glosas& g, const QString& palabra, const QDate& fech
     catalog::filas_de_posiciones(q, QStringLiteral("pos"), QStringLiteral("descrip"), filas, barra);
 }
 
-QString texto_copia(const data::TFilas& filas)
+QString texto_copia(const data::Filas& filas)
 {
     QString texto;
     for (int i = 0; i < filas.Count(); ++i) {

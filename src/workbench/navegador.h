@@ -1,9 +1,9 @@
 #pragma once
 // The rules of the tariff browser that need no window: one level up from a position, how rates and
 // units are written, the text search, the full tariff text of a position and the copy of the texts.
-#include "catalog/ob_glosas.h"
-#include "catalog/ob_indice.h"
-#include "data/lista.h"
+#include "catalog/glosas.h"
+#include "catalog/indice_alfabetico.h"
+#include "data/listas.h"
 
 #include <QDate>
 #include <QString>
@@ -33,16 +33,16 @@ QString prefijo_texto(const QString& posicion);
 // The full tariff text under a leading part, in force on fecha, one memo line per text line: the
 // first line of a position starts with the position padded to 13 characters, the others with 13
 // blanks; then a blank and the text.
-QStringList texto_arancel(catalog::glosas& g, const QString& prefijo, const QDate& fecha);
+QStringList texto_arancel(catalog::Glosas& g, const QString& prefijo, const QDate& fecha);
 
 // Every text line in force on fecha that contains palabra (as the database's like compares), by
 // position: one row per line with its position and text, carrying its position. The list is not
 // cleared here; barra is told the percentage done after each row.
-void busco_palabra(catalog::glosas& g, const QString& palabra, const QDate& fecha, data::TFilas& filas,
-                   const catalog::indice::Progreso& barra = {});
+void busco_palabra(catalog::Glosas& g, const QString& palabra, const QDate& fecha, data::Filas& filas,
+                   const catalog::IndiceAlfabetico::Progreso& barra = {});
 
 // The texts for a spreadsheet: per row an apostrophe (keeps the position as text), the position, a
 // tab, the text and CR LF.
-QString texto_copia(const data::TFilas& filas);
+QString texto_copia(const data::Filas& filas);
 
 } // namespace workbench

@@ -1,24 +1,24 @@
 #include "workbench/objetos.h"
 
-#include "data/qorquery.h"
+#include "data/consulta.h"
 #include "workbench/conexiones.h"
 
 #include <QDateTime>
 
 namespace workbench {
 
-std::unique_ptr<records::factura> obj_factura;
-std::unique_ptr<records::proveedores> obj_proveedores;
-std::unique_ptr<records::mercaderias> obj_mercaderias;
-std::unique_ptr<catalog::apertura> obj_apertura;
-std::unique_ptr<catalog::TPaises> obj_paises;
-std::unique_ptr<catalog::Tmonedas> obj_monedas;
-std::unique_ptr<catalog::TCertif_dna> obj_certif_dna;
-std::unique_ptr<catalog::TTasas> obj_tasas;
-std::unique_ptr<catalog::glosas> obj_glosas;
-std::unique_ptr<catalog::indice> obj_indice;
-std::unique_ptr<catalog::arancel> obj_arancel;
-std::unique_ptr<catalog::TUvf> obj_uvf;
+std::unique_ptr<records::Factura> obj_factura;
+std::unique_ptr<records::Proveedores> obj_proveedores;
+std::unique_ptr<records::Mercaderias> obj_mercaderias;
+std::unique_ptr<catalog::Aperturas> obj_apertura;
+std::unique_ptr<catalog::Paises> obj_paises;
+std::unique_ptr<catalog::Monedas> obj_monedas;
+std::unique_ptr<catalog::TiposDocumento> obj_certif_dna;
+std::unique_ptr<catalog::Tasas> obj_tasas;
+std::unique_ptr<catalog::Glosas> obj_glosas;
+std::unique_ptr<catalog::IndiceAlfabetico> obj_indice;
+std::unique_ptr<catalog::Arancel> obj_arancel;
+std::unique_ptr<catalog::UnidadesMedida> obj_uvf;
 
 namespace {
 
@@ -38,14 +38,14 @@ std::unique_ptr<T> creo(A&&... a)
 
 void crear_objetos()
 {
-    obj_factura = creo<records::factura>(conn_dua);
-    obj_proveedores = creo<records::proveedores>(conn_dua);
-    obj_mercaderias = creo<records::mercaderias>(conn_dua);
-    obj_apertura = creo<catalog::apertura>(conn_aduana);
-    obj_paises = creo<catalog::TPaises>(conn_aduana);
-    obj_monedas = creo<catalog::Tmonedas>(conn_aduana, false);
-    obj_certif_dna = creo<catalog::TCertif_dna>(conn_aduana);
-    obj_tasas = creo<catalog::TTasas>(conn_aduana);
+    obj_factura = creo<records::Factura>(conn_dua);
+    obj_proveedores = creo<records::Proveedores>(conn_dua);
+    obj_mercaderias = creo<records::Mercaderias>(conn_dua);
+    obj_apertura = creo<catalog::Aperturas>(conn_aduana);
+    obj_paises = creo<catalog::Paises>(conn_aduana);
+    obj_monedas = creo<catalog::Monedas>(conn_aduana, false);
+    obj_certif_dna = creo<catalog::TiposDocumento>(conn_aduana);
+    obj_tasas = creo<catalog::Tasas>(conn_aduana);
 }
 
 void crear_objetos_arancel()
@@ -54,10 +54,10 @@ void crear_objetos_arancel()
     obj_indice.reset();
     obj_arancel.reset();
     obj_uvf.reset();
-    obj_glosas = creo<catalog::glosas>(conn_aduana);
-    obj_indice = creo<catalog::indice>(conn_aduana);
-    obj_arancel = creo<catalog::arancel>(conn_aduana, conn_aduana ? conn_aduana->TipoMotor : QString());
-    obj_uvf = creo<catalog::TUvf>(conn_aduana, false);
+    obj_glosas = creo<catalog::Glosas>(conn_aduana);
+    obj_indice = creo<catalog::IndiceAlfabetico>(conn_aduana);
+    obj_arancel = creo<catalog::Arancel>(conn_aduana, conn_aduana ? conn_aduana->TipoMotor : QString());
+    obj_uvf = creo<catalog::UnidadesMedida>(conn_aduana, false);
 }
 
 void libero_objetos()
@@ -76,7 +76,7 @@ void libero_objetos()
     obj_factura.reset();
 }
 
-void cargo_listas(data::TLista& proveedores, data::TLista& monedas)
+void cargo_listas(data::Lista& proveedores, data::Lista& monedas)
 {
     if (obj_proveedores) {
         try {

@@ -45,7 +45,7 @@ QString recorto(const QString& texto, int n)
 
 QString numero_pagina(int n) { return QString::number(n).rightJustified(3, QLatin1Char('0')); }
 
-int valido_item(TItem& item)
+int valido_item(LineaImportada& item)
 {
     int status;
     if (item.ncmValido) {
@@ -81,22 +81,22 @@ int valido_item(TItem& item)
     return status;
 }
 
-QString texto_errores(const TFactura& f)
+QString texto_errores(const FacturaImportada& f)
 {
     QString t;
     for (int i = 0; i < f.Items.Count(); ++i) {
-        const TItem& it = f.Items.get_item(i);
+        const LineaImportada& it = f.Items.get_item(i);
         if (!it.Error.isEmpty())
             t += QStringLiteral("Item: ") + QString::number(i + 1) + QStringLiteral(" - ") + it.Error + QChar(13);
     }
     return t;
 }
 
-EstadoBotones habilito_botones(const TFactura& f)
+EstadoBotones habilito_botones(const FacturaImportada& f)
 {
     bool alguno = false, bloqueante = false;
     for (int i = 0; i < f.Items.Count(); ++i) {
-        const TItem& it = f.Items.get_item(i);
+        const LineaImportada& it = f.Items.get_item(i);
         if (it.Error.isEmpty())
             continue;
         alguno = true;
@@ -114,7 +114,7 @@ EstadoBotones habilito_botones(const TFactura& f)
     return b;
 }
 
-QStringList columnas_item(int i, const TItem& item)
+QStringList columnas_item(int i, const LineaImportada& item)
 {
     return {numero_pagina(i + 1),
             item.Codigo,

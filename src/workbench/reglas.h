@@ -22,18 +22,18 @@ QString recorto(const QString& texto, int n);
 QString numero_pagina(int n);
 
 // The line's status 1 to 4; sets Error and CodError.
-int valido_item(TItem& item);
+int valido_item(LineaImportada& item);
 // The text of "Errores": "Item: i - error" and a carriage return for every line with an error.
-QString texto_errores(const TFactura& f);
+QString texto_errores(const FacturaImportada& f);
 
 struct EstadoBotones {
     bool ingresar = false;
     bool errores = false;
 };
 // Which of the page's buttons are enabled for the invoice as it stands.
-EstadoBotones habilito_botones(const TFactura& f);
+EstadoBotones habilito_botones(const FacturaImportada& f);
 
 // The columns of a line's row in the page's list, in order.
-QStringList columnas_item(int i, const TItem& item);
+QStringList columnas_item(int i, const LineaImportada& item);
 
 } // namespace workbench

@@ -1,6 +1,6 @@
 // The country reference dialog and the origin picker on the demo countries, offscreen.
-#include "app/formrefpais.h"
-#include "app/unit2.h"
+#include "app/dialogo_referencia_pais.h"
+#include "app/dialogo_origen.h"
 #include "recorder.h"
 #include "testdb.h"
 #include "workbench/conexiones.h"
@@ -63,21 +63,21 @@ private slots:
         QFETCH(QString, escribo);
         QFETCH(QStringList, guardadas);
         testsupport::ErrorRecorder errores;
-        app::TfrmRefPaises d;
+        app::DialogoReferenciaPais d;
         d.show();
         QCOMPARE(d.windowTitle(), QStringLiteral("Referencias de Paises"));
-        QCOMPARE(d.paises->currentIndex(), -1);
+        QCOMPARE(d.combo_paises->currentIndex(), -1);
         QVERIFY(d.referencia->text().isEmpty());
-        QVERIFY(d.paises->findText(QStringLiteral("URUGUAY")) >= 0);
+        QVERIFY(d.combo_paises->findText(QStringLiteral("URUGUAY")) >= 0);
 
         // A word typed for another country is discarded by the choice.
-        elijo(d.paises, QStringLiteral("URUGUAY"));
+        elijo(d.combo_paises, QStringLiteral("URUGUAY"));
         d.referencia->setText(QStringLiteral("ORIENTAL"));
-        elijo(d.paises, pais);
+        elijo(d.combo_paises, pais);
         QCOMPARE(d.referencia->text(), muestra);
 
         d.referencia->setText(escribo);
-        d.BitBtn1->click();
+        d.boton_aceptar->click();
         QCOMPARE(d.result(), int(QDialog::Accepted));
         QCOMPARE(guardadas_en_base(), guardadas);
         QCOMPARE(errores.shown, QStringList());
@@ -87,19 +87,19 @@ private slots:
     {
         testsupport::ErrorRecorder errores;
         const QStringList antes = guardadas_en_base();
-        app::TfrmRefPaises d;
+        app::DialogoReferenciaPais d;
         d.show();
         d.referencia->setText(QStringLiteral("PALABRA"));
-        d.BitBtn1->click();
+        d.boton_aceptar->click();
         QCOMPARE(errores.shown, QStringList{QStringLiteral("Falta seleccionar el pais")});
         QVERIFY(d.isVisible());
         QCOMPARE(d.result(), int(QDialog::Rejected));
         QCOMPARE(guardadas_en_base(), antes);
 
         // "Cancelar" stores nothing.
-        elijo(d.paises, QStringLiteral("PERU"));
+        elijo(d.combo_paises, QStringLiteral("PERU"));
         d.referencia->setText(QStringLiteral("PEROU"));
-        d.BitBtn2->click();
+        d.boton_cancelar->click();
         QCOMPARE(d.result(), int(QDialog::Rejected));
         QCOMPARE(guardadas_en_base(), antes);
     }
@@ -107,21 +107,21 @@ private slots:
     void origen()
     {
         testsupport::ErrorRecorder errores;
-        app::TfrmPaises d;
+        app::DialogoOrigen d;
         d.show();
         QCOMPARE(d.windowTitle(), QStringLiteral("Seleccionar Pais de Origen"));
-        QVERIFY(d.paises->count() > 1);
+        QVERIFY(d.combo_paises->count() > 1);
 
         d.elijo(QStringLiteral("NO ES UN PAIS"));
         QCOMPARE(d.pais_elegido(), QString());
-        d.BitBtn1->click();
+        d.boton_aceptar->click();
         QCOMPARE(errores.shown, QStringList{QStringLiteral("Falta seleccionar el pais de origen")});
         QCOMPARE(d.result(), int(QDialog::Rejected));
         QVERIFY(d.isVisible());
 
         d.elijo(QStringLiteral("PARAGUAY"));
         QCOMPARE(d.pais_elegido(), QStringLiteral("PARAGUAY"));
-        d.BitBtn1->click();
+        d.boton_aceptar->click();
         QCOMPARE(d.result(), int(QDialog::Accepted));
         QCOMPARE(errores.shown.size(), 1);
     }

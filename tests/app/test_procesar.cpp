@@ -1,7 +1,7 @@
 // The main window's import: "Procesar", the pages, "Errores" and "Ingresar", offscreen.
-#include "app/nam001.h"
-#include "app/unit1.h"
-#include "app/unit2.h"
+#include "app/navegador_arancel.h"
+#include "app/ventana_importacion.h"
+#include "app/dialogo_origen.h"
 #include "cajas.h"
 #include "testdb.h"
 #include "util/registro.h"
@@ -29,7 +29,7 @@ class TestProcesar : public QObject {
         return vistas.isEmpty() ? QString() : vistas.last().texto;
     }
 
-    void elijo(app::TForm1& f, const QString& proveedor)
+    void elijo(app::VentanaImportacion& f, const QString& proveedor)
     {
         f.proveedores->setCurrentIndex(f.proveedores->findText(proveedor));
         f.monedas->setCurrentIndex(f.monedas->findText(QStringLiteral("DOLARES AMERICANOS")));
@@ -50,25 +50,25 @@ private Q_SLOTS:
 
     void checksBeforeReading()
     {
-        app::TForm1 f;
-        QCOMPARE(con_mensaje([&] { f.Button1Click(); }), QStringLiteral("Falta selccionar el proveedor"));
+        app::VentanaImportacion f;
+        QCOMPARE(con_mensaje([&] { f.proceso(); }), QStringLiteral("Falta selccionar el proveedor"));
         f.proveedores->setCurrentIndex(f.proveedores->findText(QStringLiteral("VELMORA TEXTIL S.A.")));
-        QCOMPARE(con_mensaje([&] { f.Button1Click(); }), QStringLiteral("Falta seleccionar el archivo"));
+        QCOMPARE(con_mensaje([&] { f.proceso(); }), QStringLiteral("Falta seleccionar el archivo"));
         f.archivo_excel->setText(QStringLiteral("  /no/existe.xlsx "));
-        QCOMPARE(con_mensaje([&] { f.Button1Click(); }), QStringLiteral("No se encontro el archivo"));
-        QCOMPARE(f.Pag->count(), 0);
+        QCOMPARE(con_mensaje([&] { f.proceso(); }), QStringLiteral("No se encontro el archivo"));
+        QCOMPARE(f.paginas->count(), 0);
     }
 
     void pagesAfterProcesar()
     {
-        app::TForm1 f;
+        app::VentanaImportacion f;
         QVERIFY(f.proveedores->count() >= 3);
         elijo(f, QStringLiteral("VELMORA TEXTIL S.A."));
-        f.Button1Click();
-        QCOMPARE(f.Pag->count(), 3);
-        QCOMPARE(f.Pag->tabText(0), QStringLiteral("FV-2026-0101"));
-        QCOMPARE(f.Pag->currentIndex(), 0);
-        QVERIFY(f.barra1->isHidden());
+        f.proceso();
+        QCOMPARE(f.paginas->count(), 3);
+        QCOMPARE(f.paginas->tabText(0), QStringLiteral("FV-2026-0101"));
+        QCOMPARE(f.paginas->currentIndex(), 0);
+        QVERIFY(f.barra_total->isHidden());
         for (const char* n : {"PAG001", "PAN001", "MaskFecha001", "Boton001", "Error001", "ListView001", "PAG003"})
             QVERIFY2(f.findChild<QWidget*>(QLatin1String(n)), n);
         auto* lv = f.findChild<QTreeWidget*>(QStringLiteral("ListView001"));
@@ -93,70 +93,70 @@ private Q_SLOTS:
         QVERIFY(!boton("Boton002")->isEnabled());
         QVERIFY(boton("Error002")->isEnabled());
         QVERIFY(!boton("Boton003")->isEnabled());
-        f.Pag->setCurrentIndex(1);
-        QCOMPARE(con_mensaje([&] { f.Button3Click(); }),
+        f.paginas->setCurrentIndex(1);
+        QCOMPARE(con_mensaje([&] { f.muestro_errores(); }),
                  QStringLiteral("Item: 1 - NCM de mercaderia (6205.20.00.00) distinto a NCM del excel "
                                 "(6205.30.00.00)\rItem: 2 - NCM Invalido\rItem: 3 - Pais de Origen Invalido\r"));
         if (!qEnvironmentVariableIsEmpty("VELMORA_CAPTURA")) {
             f.resize(1100, 520);
-            f.Pag->setCurrentIndex(1);
+            f.paginas->setCurrentIndex(1);
             f.grab().save(qEnvironmentVariable("VELMORA_CAPTURA"));
         }
     }
 
     void correctionsThroughTheBrowserAndThePicker()
     {
-        app::TForm1 f;
+        app::VentanaImportacion f;
         elijo(f, QStringLiteral("VELMORA TEXTIL S.A."));
-        f.Button1Click();
-        f.Pag->setCurrentIndex(1);
+        f.proceso();
+        f.paginas->setCurrentIndex(1);
         auto* lv = f.findChild<QTreeWidget*>(QStringLiteral("ListView002"));
         auto* boton = f.findChild<QPushButton*>(QStringLiteral("Boton002"));
         // Rows of different positions: no position correction offered.
         lv->topLevelItem(1)->setSelected(true);
         lv->topLevelItem(3)->setSelected(true);
-        f.modificarPopup();
-        QVERIFY(!f.ModificarNCM1->isEnabled());
-        QVERIFY(f.ModificarOrigen1->isEnabled());
+        f.preparo_menu_lineas();
+        QVERIFY(!f.accion_corregir_ncm->isEnabled());
+        QVERIFY(f.accion_corregir_origen->isEnabled());
         lv->clearSelection();
         lv->topLevelItem(1)->setSelected(true);
-        f.modificarPopup();
-        QVERIFY(f.ModificarNCM1->isEnabled());
+        f.preparo_menu_lineas();
+        QVERIFY(f.accion_corregir_ncm->isEnabled());
         // The browser opens on the line's position; a search finds rates and "Aceptar" hands it back.
         QTimer::singleShot(50, [] {
             for (QWidget* w : QApplication::topLevelWidgets())
-                if (auto* b = qobject_cast<app::Tpanta_nam*>(w); b && b->isVisible()) {
+                if (auto* b = qobject_cast<app::NavegadorArancel*>(w); b && b->isVisible()) {
                     QCOMPARE(b->texto_posicion(), QStringLiteral("6211.20.00.00"));
-                    QVERIFY(!b->botonok->isEnabled());
+                    QVERIFY(!b->boton_aceptar->isEnabled());
                     b->pongo_posicion(QStringLiteral("6211.42.00.00"));
-                    b->Button3->click();
-                    QVERIFY(b->botonok->isEnabled());
-                    b->botonok->click();
+                    b->boton_buscar->click();
+                    QVERIFY(b->boton_aceptar->isEnabled());
+                    b->boton_aceptar->click();
                 }
         });
-        f.ModificarNCM1Click();
+        f.corrijo_ncm();
         QCOMPARE(lv->topLevelItem(1)->text(2), QStringLiteral("6211.42.00.00"));
-        QCOMPARE(f.Facturas.get_item(1).Items.get_item(1).CodError, 1);
+        QCOMPARE(f.facturas.get_item(1).Items.get_item(1).CodError, 1);
         QVERIFY(!boton->isEnabled()); // the unknown origin of line 3 still blocks
         lv->clearSelection();
         lv->topLevelItem(2)->setSelected(true);
         QTimer::singleShot(50, [] {
             for (QWidget* w : QApplication::topLevelWidgets())
-                if (auto* d = qobject_cast<app::TfrmPaises*>(w); d && d->isVisible()) {
-                    d->paises->setCurrentIndex(d->paises->findText(QStringLiteral("ESPAÑA")));
-                    d->BitBtn1->click();
+                if (auto* d = qobject_cast<app::DialogoOrigen*>(w); d && d->isVisible()) {
+                    d->combo_paises->setCurrentIndex(d->combo_paises->findText(QStringLiteral("ESPAÑA")));
+                    d->boton_aceptar->click();
                 }
         });
-        f.ModificarOrigen1Click();
+        f.corrijo_origen();
         QCOMPARE(lv->topLevelItem(2)->text(4), QStringLiteral("ESPAÑA"));
         QVERIFY(boton->isEnabled());
     }
 
     void ingresarSavesOnceAndOnlyUnderTheCheckedSupplier()
     {
-        app::TForm1 f;
+        app::VentanaImportacion f;
         elijo(f, QStringLiteral("VELMORA TEXTIL S.A."));
-        f.Button1Click();
+        f.proceso();
         auto* boton = f.findChild<QPushButton*>(QStringLiteral("Boton001"));
         // Another supplier chosen after "Procesar": the page cannot be saved under it.
         f.proveedores->setCurrentIndex(f.proveedores->findText(QStringLiteral("VELMORA CALZADOS LTDA")));
@@ -164,16 +164,16 @@ private Q_SLOTS:
         f.proveedores->setCurrentIndex(f.proveedores->findText(QStringLiteral("VELMORA TEXTIL S.A.")));
         QVERIFY(boton->isEnabled());
         f.findChild<QLineEdit*>(QStringLiteral("MaskFecha001"))->setText(QStringLiteral("03/12/2026"));
-        f.Button2Click(boton);
+        f.ingreso(boton);
         QVERIFY(!boton->isEnabled());
-        QVERIFY(f.Facturas.get_item(0).Existe);
+        QVERIFY(f.facturas.get_item(0).Existe);
         QCOMPARE(testsupport::scalar(*workbench::conn_dua,
                                      QStringLiteral("select count(*) from D0000003 d, D0000002 f where d.factura=f.codigo "
                                                     "and f.numero='FV-2026-0101'"))
                      .toInt(),
                  4);
         // A new "Procesar" finds it stored.
-        f.Button1Click();
+        f.proceso();
         QVERIFY(!f.findChild<QPushButton*>(QStringLiteral("Boton001"))->isEnabled());
     }
 };

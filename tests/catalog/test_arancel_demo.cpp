@@ -1,15 +1,15 @@
 // The demo tariff shows every path of the browser and of the line checks.
-#include "catalog/ob_aperturas.h"
-#include "catalog/ob_arancel.h"
-#include "catalog/ob_glosas.h"
-#include "catalog/ob_indice.h"
+#include "catalog/aperturas.h"
+#include "catalog/arancel.h"
+#include "catalog/glosas.h"
+#include "catalog/indice_alfabetico.h"
 #include "testdb.h"
 
 #include <QtTest>
 
 class TestArancelDemo : public QObject {
     Q_OBJECT
-    std::unique_ptr<data::DBConn> db;
+    std::unique_ptr<data::Conexion> db;
     const QDate hoy = QDate(2026, 12, 1);
 
 private slots:
@@ -23,9 +23,9 @@ private slots:
 
     void capitulos()
     {
-        catalog::glosas g(db.get());
+        catalog::Glosas g(db.get());
         for (const char* cap : {"08", "61", "62", "64", "84", "85"}) {
-            data::TFilasMemoria textos, aperturas;
+            data::FilasMemoria textos, aperturas;
             QCOMPARE(g.cargo_glosas_y_aperturas(QLatin1String(cap), textos, aperturas, hoy), QLatin1String(cap));
             QVERIFY2(textos.Count() > 0 && aperturas.Count() > 1, cap);
         }
@@ -44,7 +44,7 @@ private slots:
     void posiciones()
     {
         QFETCH(QString, posicion);
-        catalog::arancel ar(db.get(), db->TipoMotor);
+        catalog::Arancel ar(db.get(), db->TipoMotor);
         QTEST(ar.esta_posicion(posicion, hoy), "en_vigor");
     }
 
@@ -62,7 +62,7 @@ private slots:
     {
         QFETCH(QString, posicion);
         QFETCH(QString, apertura);
-        catalog::arancel ar(db.get(), db->TipoMotor);
+        catalog::Arancel ar(db.get(), db->TipoMotor);
         QVERIFY(ar.cargo(posicion, apertura, hoy));
         QTEST(ar.consularIZ, "iz");
         QTEST(ar.consularEZ, "ez");
@@ -70,14 +70,14 @@ private slots:
 
     void aperturas_e_indice()
     {
-        catalog::apertura ap(db.get());
-        data::TListaMemoria lista;
+        catalog::Aperturas ap(db.get());
+        data::ListaMemoria lista;
         ap.cargo_aperturas(QStringLiteral("8471.30.19.00"), lista, hoy);
         QCOMPARE(lista.Count(), 3);
-        catalog::arancel ar(db.get(), db->TipoMotor);
+        catalog::Arancel ar(db.get(), db->TipoMotor);
         QVERIFY(ar.tiene_distintas_VTGA_IZ(QStringLiteral("8471.30.19.00"), hoy));
-        catalog::indice ind(db.get());
-        data::TFilasMemoria filas;
+        catalog::IndiceAlfabetico ind(db.get());
+        data::FilasMemoria filas;
         ind.cargo_aperturas(QStringLiteral("TELEFONOS"), filas);
         QVERIFY(filas.Count() >= 2);
     }

@@ -1,5 +1,5 @@
 // Connections and queries on real databases through the real ODBC drivers (SQLite and PostgreSQL).
-#include "data/qorquery.h"
+#include "data/consulta.h"
 #include "recorder.h"
 #include "testdb.h"
 #include "util/registro.h"
@@ -7,12 +7,12 @@
 #include <QRegularExpression>
 #include <QTest>
 
-using data::DBConn;
-using data::TQorQuery;
+using data::Conexion;
+using data::Consulta;
 
 class TestConsultas : public QObject {
     Q_OBJECT
-    std::unique_ptr<DBConn> m_db;
+    std::unique_ptr<Conexion> m_db;
 
     void reset_table(const QString& ddl)
     {
@@ -39,7 +39,7 @@ private Q_SLOTS:
         QCOMPARE(m_db->TipoMotor, motor);
         QVERIFY(m_db->IsConnected());
         QCOMPARE(m_db->nombre_conexion(), QStringLiteral("_DUA"));
-        QCOMPARE(m_db->_usuario(), QStringLiteral("sysdba"));
+        QCOMPARE(m_db->usuario(), QStringLiteral("sysdba"));
         QCOMPARE(m_db->ConnectionString(),
                  QStringLiteral("Provider=MSDASQL.1;Password=plumtrove;Persist Security Info=True;User ID=sysdba;"
                                 "Data Source=DUA"));
@@ -50,8 +50,8 @@ private Q_SLOTS:
 
     void connectionDataOfEachEngine()
     {
-        DBConn c;
-        data::TDBParameters p;
+        Conexion c;
+        data::ParametrosConexion p;
         p.Alias = QStringLiteral("ADUANA");
         p.Tipo = data::BDSqlConn;
         QVERIFY(c.Connect(p));
@@ -79,20 +79,20 @@ private Q_SLOTS:
 
     void unknownDataSourceDoesNotRaise()
     {
-        DBConn c;
-        data::TDBParameters p;
+        Conexion c;
+        data::ParametrosConexion p;
         p.Alias = QStringLiteral("NO_EXISTE");
         QVERIFY(!c.Connect(p));
         QVERIFY(!c.IsConnected());
         QCOMPARE(c.TipoMotor, QString());
-        TQorQuery q(&c);
+        Consulta q(&c);
         q.SQL() << QStringLiteral("select 1");
-        QVERIFY_THROWS_EXCEPTION(data::EDatabaseError, q.Open());
+        QVERIFY_THROWS_EXCEPTION(data::ErrorBaseDatos, q.Open());
     }
 
     void readsRowsForward()
     {
-        TQorQuery q(m_db.get());
+        Consulta q(m_db.get());
         q.SQL() << QStringLiteral("select codigo, nombre, pais from D0000007") << QStringLiteral("where pais=:p")
                 << QStringLiteral("order by nombre");
         q.ParamByName(QStringLiteral("P"), QStringLiteral("76"));
@@ -110,12 +110,12 @@ private Q_SLOTS:
         q.Close();
         QVERIFY(q.Parameters().isEmpty());
         QCOMPARE(q.RecordCount(), 2);
-        QVERIFY_THROWS_EXCEPTION(data::EDatabaseError, q.FieldByName(QStringLiteral("nada")));
+        QVERIFY_THROWS_EXCEPTION(data::ErrorBaseDatos, q.FieldByName(QStringLiteral("nada")));
     }
 
     void nullsReadAsEmptyAndZero()
     {
-        TQorQuery q(m_db.get());
+        Consulta q(m_db.get());
         q.SQL() << QStringLiteral("select MAX(codigo) AS MaxCodigo, MAX(fax) AS f from D0000007 where codigo < 0");
         q.Open();
         QVERIFY(!q.Eof());
@@ -127,7 +127,7 @@ private Q_SLOTS:
     void updateWithoutWhereIsRefused()
     {
         testsupport::ErrorRecorder rec;
-        TQorQuery q(m_db.get());
+        Consulta q(m_db.get());
         q.SQL() << QStringLiteral("update D0000007 set nombre='X'");
         QCOMPARE(q.ExecSQL(), QString());
         QCOMPARE(rec.shown.size(), 1);
@@ -140,12 +140,12 @@ private Q_SLOTS:
 
     void engineErrorsCarryTheStatement()
     {
-        TQorQuery q(m_db.get());
+        Consulta q(m_db.get());
         q.SQL() << QStringLiteral("insert into tabla_que_no_existe (a) values (1)");
         try {
             q.ExecSQL();
             QFAIL("no error");
-        } catch (const data::EDatabaseError& e) {
+        } catch (const data::ErrorBaseDatos& e) {
             QVERIFY(!e.mensaje().isEmpty());
             QCOMPARE(e.sentencia(), QStringLiteral("insert into tabla_que_no_existe (a) values (1)"));
         }
@@ -155,7 +155,7 @@ private Q_SLOTS:
     {
         reset_table(QStringLiteral("create table tprueba (codigo integer not null unique, nombre varchar(40), "
                                    "check (codigo <> 4))"));
-        TQorQuery q(m_db.get());
+        Consulta q(m_db.get());
         QCOMPARE(q.ProximoCodigo(QStringLiteral("tprueba"), 0, QStringLiteral("codigo")), 1);
         QCOMPARE(testsupport::rows(*m_db, QStringLiteral("select codigo, nombre from tprueba")),
                  QStringList{"1|<null>"});
@@ -174,8 +174,8 @@ private Q_SLOTS:
     void nextKeyGivesUpWithTheEngineError()
     {
         reset_table(QStringLiteral("create table tprueba (codigo integer not null, check (codigo < 0))"));
-        TQorQuery q(m_db.get());
-        QVERIFY_THROWS_EXCEPTION(data::EDatabaseError,
+        Consulta q(m_db.get());
+        QVERIFY_THROWS_EXCEPTION(data::ErrorBaseDatos,
                                  q.ProximoCodigo(QStringLiteral("tprueba"), 0, QStringLiteral("codigo")));
         QCOMPARE(testsupport::scalar(*m_db, QStringLiteral("select count(*) from tprueba")).toInt(), 0);
     }
@@ -184,7 +184,7 @@ private Q_SLOTS:
     {
         reset_table(QStringLiteral("create table tprueba (codigo integer)"));
         testsupport::exec(*m_db, QStringLiteral("insert into tprueba (codigo) values (1)"));
-        TQorQuery q(m_db.get());
+        Consulta q(m_db.get());
         QVERIFY(q.verificar_campo(QStringLiteral("nombre"), QStringLiteral("tprueba"), data::ftString, 30));
         QVERIFY(!q.verificar_campo(QStringLiteral("nombre"), QStringLiteral("tprueba"), data::ftString, 30));
         QVERIFY(!q.verificar_campo(QStringLiteral("otro"), QStringLiteral("tprueba"), data::ftBoolean, 0));
@@ -201,13 +201,13 @@ private Q_SLOTS:
 
     void changeStamps()
     {
-        TQorQuery q(m_db.get());
+        Consulta q(m_db.get());
         q.setValidarUpdate(true);
         // No stamp table yet: created, and the first call asks for a reload.
-        QVERIFY(!q.Datos_Vigentes(QStringLiteral("D0000007")));
+        QVERIFY(!q.datos_vigentes(QStringLiteral("D0000007")));
         // The table had no row yet: this call writes one; from then on the stamp is read back.
-        q.Datos_Vigentes(QStringLiteral("D0000007"));
-        QVERIFY(q.Datos_Vigentes(QStringLiteral("D0000007")));
+        q.datos_vigentes(QStringLiteral("D0000007"));
+        QVERIFY(q.datos_vigentes(QStringLiteral("D0000007")));
         QCOMPARE(testsupport::scalar(*m_db, QStringLiteral("select count(*) from TABLESUPDATE where tabla='D0000007'")).toInt(), 1);
         QTest::qWait(5);
         q.SQL().clear();
@@ -217,16 +217,16 @@ private Q_SLOTS:
         QVERIFY(QRegularExpression(QStringLiteral("^update TABLESUPDATE set vigencia='\\d{17}'\nwhere tabla='D0000007'$"))
                     .match(q.SQL().join(QLatin1Char('\n')))
                     .hasMatch());
-        QVERIFY(!q.Datos_Vigentes(QStringLiteral("D0000007")));
-        QVERIFY(!q.Datos_Vigentes(QString()));
-        TQorQuery off(m_db.get());
-        QVERIFY(off.Datos_Vigentes(QStringLiteral("D0000007")));
+        QVERIFY(!q.datos_vigentes(QStringLiteral("D0000007")));
+        QVERIFY(!q.datos_vigentes(QString()));
+        Consulta off(m_db.get());
+        QVERIFY(off.datos_vigentes(QStringLiteral("D0000007")));
     }
 
     void rollbackLeavesNothing()
     {
         reset_table(QStringLiteral("create table tprueba (codigo integer not null unique)"));
-        TQorQuery q(m_db.get());
+        Consulta q(m_db.get());
         m_db->BeginTransaction();
         q.ProximoCodigo(QStringLiteral("tprueba"), 0, QStringLiteral("codigo"));
         q.ProximoCodigo(QStringLiteral("tprueba"), 0, QStringLiteral("codigo"));
@@ -241,7 +241,7 @@ private Q_SLOTS:
     void statementLog()
     {
         data::sql_log_clear();
-        TQorQuery q(m_db.get());
+        Consulta q(m_db.get());
         q.log = true;
         q.SQL() << QStringLiteral("delete from D0000007") << QStringLiteral("where codigo=-5");
         q.ExecSQL();

@@ -1,12 +1,12 @@
 // Literals of each engine, the where guard, the statement analysis and the engine of a data source.
 #include "data/numeros.h"
-#include "data/qorquery.h"
+#include "data/consulta.h"
 #include "testdb.h"
 
 #include <QFile>
 #include <QTest>
 
-using data::TQorQuery;
+using data::Consulta;
 
 
 class TestDialecto : public QObject {
@@ -51,7 +51,7 @@ private Q_SLOTS:
         QFETCH(QString, falso);
         QFETCH(QString, doble);
         QFETCH(QString, vacio);
-        TQorQuery q(nullptr);
+        Consulta q(nullptr);
         q.setDriver(motor);
         const QDate d(2021, 3, 31);
         QCOMPARE(q.fecha_sql(QDateTime(d, QTime(0, 0))), fecha);
@@ -65,7 +65,7 @@ private Q_SLOTS:
 
     void accessSerialNumber()
     {
-        TQorQuery q(nullptr);
+        Consulta q(nullptr);
         q.setDriver(QStringLiteral("ACCESS"));
         QCOMPARE(q.fecha_sql(QDateTime(QDate(2020, 1, 1), QTime(12, 0))), QStringLiteral("43831.5000000000"));
     }
@@ -82,22 +82,22 @@ private Q_SLOTS:
     {
         QFETCH(QString, motor);
         QFETCH(QString, esperado);
-        TQorQuery q(nullptr);
+        Consulta q(nullptr);
         q.setDriver(motor);
         QCOMPARE(q.StrQuoted(QStringLiteral("a'b\\'; DROP TABLE x; --")), esperado);
     }
 
     void numbersAndDates()
     {
-        QCOMPARE(TQorQuery::FloatToStr(2.5), QStringLiteral("2.500000"));
-        QCOMPARE(TQorQuery::FloatToStr(0.1234567), QStringLiteral("0.123457"));
-        QCOMPARE(TQorQuery::FloatToStr(-3), QStringLiteral("-3.000000"));
+        QCOMPARE(Consulta::FloatToStr(2.5), QStringLiteral("2.500000"));
+        QCOMPARE(Consulta::FloatToStr(0.1234567), QStringLiteral("0.123457"));
+        QCOMPARE(Consulta::FloatToStr(-3), QStringLiteral("-3.000000"));
         QLocale::setDefault(QLocale(QLocale::Spanish, QLocale::Uruguay));
-        QCOMPARE(TQorQuery::FloatToStr(1234.5), QStringLiteral("1234.500000"));
+        QCOMPARE(Consulta::FloatToStr(1234.5), QStringLiteral("1234.500000"));
         QLocale::setDefault(QLocale::c());
-        QCOMPARE(TQorQuery::strYYYYMMDDtodate(QStringLiteral("20400101")), QDateTime(QDate(2040, 1, 1), QTime(0, 0)));
-        QCOMPARE(TQorQuery::strYYYYMMDDtodate(QString()), data::fecha_cero());
-        QCOMPARE(TQorQuery::strYYYYMMDDtodate(QStringLiteral("20211301")), data::fecha_cero());
+        QCOMPARE(Consulta::fecha_de_yyyymmdd(QStringLiteral("20400101")), QDateTime(QDate(2040, 1, 1), QTime(0, 0)));
+        QCOMPARE(Consulta::fecha_de_yyyymmdd(QString()), data::fecha_cero());
+        QCOMPARE(Consulta::fecha_de_yyyymmdd(QStringLiteral("20211301")), data::fecha_cero());
     }
 
     void freeTextLiterals_data()
@@ -139,7 +139,7 @@ private Q_SLOTS:
     {
         QFETCH(QString, sentencia);
         QFETCH(bool, pasa);
-        QCOMPARE(TQorQuery::tieneWhere(sentencia), pasa);
+        QCOMPARE(Consulta::tiene_where(sentencia), pasa);
     }
 
     void changedTable_data()
@@ -157,7 +157,7 @@ private Q_SLOTS:
     {
         QFETCH(QString, sentencia);
         QFETCH(QString, tabla);
-        QCOMPARE(TQorQuery::tabla_de_sentencia(sentencia), tabla);
+        QCOMPARE(Consulta::tabla_de_sentencia(sentencia), tabla);
     }
 
     void countStatements_data()
@@ -179,7 +179,7 @@ private Q_SLOTS:
     {
         QFETCH(QString, sentencia);
         QFETCH(QString, cuenta);
-        TQorQuery q(nullptr);
+        Consulta q(nullptr);
         q.SQL() = sentencia.split(QLatin1Char('\n'));
         QCOMPARE(q.cuento_registros(), cuenta);
     }

@@ -1,6 +1,6 @@
 #pragma once
 // Schema checks and the statement log of the record tests, the same on either engine.
-#include "data/qorquery.h"
+#include "data/consulta.h"
 #include "testdb.h"
 
 #include <QStringList>
@@ -8,7 +8,7 @@
 
 namespace testrecords {
 
-inline bool existe_indice(data::DBConn& db, const QString& nombre)
+inline bool existe_indice(data::Conexion& db, const QString& nombre)
 {
     const QString sql = testsupport::engine() == testsupport::Engine::SQLite
                             ? QStringLiteral("select count(*) from sqlite_master where type='index' and lower(name)='%1'")
@@ -16,7 +16,7 @@ inline bool existe_indice(data::DBConn& db, const QString& nombre)
     return testsupport::scalar(db, sql.arg(nombre.toLower())).toInt() > 0;
 }
 
-inline bool existe_columna(data::DBConn& db, const QString& tabla, const QString& columna)
+inline bool existe_columna(data::Conexion& db, const QString& tabla, const QString& columna)
 {
     try {
         testsupport::scalar(db, QStringLiteral("select %1 from %2 where 1=0").arg(columna, tabla));

@@ -1,8 +1,8 @@
 // Invoices with their lines, registrations and certificates: upgrade, exact statements of a
 // save, round trip, truncation, re-save with fewer lines, duplicates, and two programs at once.
 #include "esquema.h"
-#include "records/dua_proveedores.h"
-#include "records/ob_factura.h"
+#include "records/proveedores.h"
+#include "records/factura.h"
 #include "testdb.h"
 
 #include <QtTest>
@@ -15,7 +15,7 @@ using namespace testrecords;
 namespace {
 
 // An invoice as the main window fills it, with one registration and one certificate more.
-void lleno(records::factura& f, int prov, const QString& numero, int lineas = 1)
+void lleno(records::Factura& f, int prov, const QString& numero, int lineas = 1)
 {
     f.inicializo();
     f.proveedor = prov;
@@ -27,7 +27,7 @@ void lleno(records::factura& f, int prov, const QString& numero, int lineas = 1)
     f.fecha = QDateTime(QDate(2024, 1, 31), QTime());
     f.lugar = "SANTOS";
     for (int i = 0; i < lineas; ++i) {
-        records::item* it = f.items->add();
+        records::ItemFactura* it = f.items->add();
         it->item_ = 99; // the position decides the line number
         it->mercaderia = 5 + i;
         it->cantidad = 2.00049;
@@ -38,10 +38,10 @@ void lleno(records::factura& f, int prov, const QString& numero, int lineas = 1)
         it->acuerdo = 310;
         it->tipo_trans = 4;
         it->items = numero + QString(45, QChar('x'));
-        records::empadronamiento* e = it->lista_empad->add();
+        records::Empadronamiento* e = it->lista_empad->add();
         e->certif = "C1";
         e->nombre = "CHASIS " + numero;
-        records::empad_valor* v = e->valores->add();
+        records::ValorEmpadronamiento* v = e->valores->add();
         v->codigo = "GXCHASSI";
         v->valor = QString(60, QChar('9'));
     }
@@ -51,7 +51,7 @@ void lleno(records::factura& f, int prov, const QString& numero, int lineas = 1)
 
 class TestFactura : public QObject {
     Q_OBJECT
-    std::unique_ptr<data::DBConn> db;
+    std::unique_ptr<data::Conexion> db;
     int prov = 0;
 
     void fresca()
@@ -59,7 +59,7 @@ class TestFactura : public QObject {
         db.reset();
         provision({.demo = true});
         db = testsupport::connect(QStringLiteral("DUA"));
-        prov = records::proveedores(db.get()).doy_codigo("VELMORA TEXTIL S.A.");
+        prov = records::Proveedores(db.get()).doy_codigo("VELMORA TEXTIL S.A.");
     }
 
 private slots:
@@ -74,14 +74,14 @@ private slots:
         exec(*db, QString("delete from D0000003 where factura<>%1").arg(vieja));
         exec(*db, QString("insert into D0000003 (factura,item,cantidad) values (%1,1,3)").arg(vieja));
         QVERIFY(!existe_columna(*db, "DUA00189", "factura"));
-        { records::factura f(db.get()); }
+        { records::Factura f(db.get()); }
         for (const char* c : {"monto_d", "tipo_dna", "destinotto", "ordinal"})
             QVERIFY2(existe_columna(*db, "D0000002", c), c);
         for (const char* c : {"acuerdo", "pesoneto", "pesobruto"})
             QVERIFY2(existe_columna(*db, "D0000003", c), c);
         QCOMPARE(rows(*db, "select pesoneto, pesobruto from D0000003"), QStringList{"0|0"});
         QVERIFY(existe_columna(*db, "DUA00189", "tiporeg"));
-        const QStringList segunda = registro([&] { records::factura f(db.get()); });
+        const QStringList segunda = registro([&] { records::Factura f(db.get()); });
         QCOMPARE(escrituras(segunda), QStringList{"create unique index DUA00084PX on DUA00084 (codigo)"});
     }
 
@@ -95,9 +95,9 @@ private slots:
     {
         QFETCH(bool, nuevo);
         fresca();
-        records::factura f(db.get());
+        records::Factura f(db.get());
         lleno(f, prov, "F-1");
-        records::TCertFact* k = f.certificados->add();
+        records::CertificadoFactura* k = f.certificados->add();
         k->codigo = "ORIG";
         k->vencimiento = "2024-12-31";
         k->numero = "N1";
@@ -163,7 +163,7 @@ private slots:
     void round_trip()
     {
         fresca();
-        records::factura f(db.get());
+        records::Factura f(db.get());
         lleno(f, prov, "RT-1", 2);
         f.gastos = 1.5;
         f.flete = 20;
@@ -182,7 +182,7 @@ private slots:
         f.items->getitem(1)->conoc = "BL-1";
         f.certificados->add()->numero = "CERT-9";
         f.salvo(nullptr);
-        records::factura l(db.get());
+        records::Factura l(db.get());
         QVERIFY(l.cargo(f.codigo, true, nullptr));
         QCOMPARE(QList<int>({l.codigo, l.proveedor, l.moneda, l.pago, l.metval, l.MSDOCGRLID, l.Ordinal}),
                  QList<int>({f.codigo, f.proveedor, f.moneda, f.pago, 1, f.MSDOCGRLID, f.Ordinal}));
@@ -194,7 +194,7 @@ private slots:
         QCOMPARE(l.proforma, true);
         QCOMPARE(l.saldo, false);
         QCOMPARE(l.items->Count(), 2);
-        const records::item& b = *l.items->getitem(1);
+        const records::ItemFactura& b = *l.items->getitem(1);
         QCOMPARE(QList<int>({b.item_, b.mercaderia, b.origen, b.estado, b.acuerdo, b.tipo_trans}),
                  QList<int>({2, 6, 76, 10, 310, 4}));
         QCOMPARE(b.cantidad, 2.0);
@@ -226,7 +226,7 @@ private slots:
         QFETCH(double, valor_guardado);
         if (!db)
             fresca();
-        records::factura f(db.get());
+        records::Factura f(db.get());
         lleno(f, prov, QString("CUT-%1").arg(QTest::currentDataTag()));
         f.items->getitem(0)->cantidad = cantidad;
         f.items->getitem(0)->valor = valor;
@@ -240,7 +240,7 @@ private slots:
     void saving_again_with_fewer_lines()
     {
         fresca();
-        records::factura f(db.get());
+        records::Factura f(db.get());
         lleno(f, prov, "MENOS", 3);
         f.certificados->add()->numero = "C";
         f.salvo(nullptr);
@@ -261,7 +261,7 @@ private slots:
     void invoice_code_by_supplier_and_number()
     {
         fresca();
-        records::factura f(db.get());
+        records::Factura f(db.get());
         lleno(f, prov, "A-1");
         f.salvo(nullptr);
         QVERIFY(f.codigo > 0);
@@ -274,12 +274,12 @@ private slots:
     void a_new_invoice_never_takes_another_header()
     {
         fresca();
-        records::factura f(db.get());
+        records::Factura f(db.get());
         lleno(f, prov, "DUP");
         f.salvo(nullptr);
         // Entered again as new: refused before anything is written.
         lleno(f, prov, "DUP");
-        QVERIFY_THROWS_EXCEPTION(data::EDatabaseError, f.salvo(nullptr));
+        QVERIFY_THROWS_EXCEPTION(data::ErrorBaseDatos, f.salvo(nullptr));
         QCOMPARE(scalar(*db, "select count(*) from D0000002 where numero='DUP'").toInt(), 1);
 
         // Another program inserts the same invoice between this one's insert and its read-back
@@ -295,7 +295,7 @@ private slots:
             exec(*db, "create trigger otro after insert on D0000002 for each row execute function otro()");
         }
         lleno(f, prov, "CARRERA");
-        QVERIFY_THROWS_EXCEPTION(data::EDatabaseError, f.salvo(nullptr));
+        QVERIFY_THROWS_EXCEPTION(data::ErrorBaseDatos, f.salvo(nullptr));
         QCOMPARE(scalar(*db, "select count(*) from D0000003 where factura in "
                              "(select codigo from D0000002 where numero='CARRERA')").toInt(),
                  0);
@@ -309,7 +309,7 @@ private slots:
         // Only the invoices the two programs write.
         exec(*db, "delete from D0000003");
         exec(*db, "delete from D0000002");
-        { records::factura f(db.get()); } // schema up to date before the two programs start
+        { records::Factura f(db.get()); } // schema up to date before the two programs start
         constexpr int kFacturas = 6;
         std::latch salida(2);
         QStringList errores[2];
@@ -317,7 +317,7 @@ private slots:
         auto programa = [&](int n) {
             try {
                 auto conn = testsupport::connect(QStringLiteral("DUA"));
-                records::factura f(conn.get());
+                records::Factura f(conn.get());
                 salida.arrive_and_wait();
                 for (int i = 0; i < kFacturas; ++i) {
                     conn->BeginTransaction();
@@ -334,7 +334,7 @@ private slots:
                     f.salvo(nullptr);
                     conn->EndTransaction();
                     iguales_ok[n] = 1;
-                } catch (const data::EDatabaseError&) {
+                } catch (const data::ErrorBaseDatos&) {
                     conn->RollbackTransaction();
                 }
             } catch (const std::exception& e) {

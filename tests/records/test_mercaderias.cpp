@@ -1,8 +1,8 @@
 // Goods catalogue with textile and footwear details: upgrade, exact statements of a save, round
 // trips, look-ups and the generic DNI rules.
 #include "esquema.h"
-#include "records/dua_mercaderias.h"
-#include "records/dua_proveedores.h"
+#include "records/mercaderias.h"
+#include "records/proveedores.h"
 #include "testdb.h"
 
 #include <QtTest>
@@ -13,7 +13,7 @@ using namespace testrecords;
 namespace {
 
 // Goods with every field set, textile details with three fibres and footwear details.
-void lleno(records::mercaderias& m, int proveedor)
+void lleno(records::Mercaderias& m, int proveedor)
 {
     m.inicializo();
     m.nombre = "CAMPERA D'ABRIGO (VT-77)";
@@ -51,7 +51,7 @@ void lleno(records::mercaderias& m, int proveedor)
     m.etiquetado_dec = true;
     m.peso_rebaja_oblig = true;
     m.codtejido = 0;
-    records::prendas_tejidos& t = *m.datos_tejidos;
+    records::DatosTejido& t = *m.datos_tejidos;
     t.den_comercial = "CAMPERA";
     t.grado_preparacion = 1;
     t.colores_estampados = 2;
@@ -75,11 +75,11 @@ void lleno(records::mercaderias& m, int proveedor)
     t.posicion = "6201.93.00.00";
     t.constitutivo = "POLIESTER";
     for (auto [c, p] : {std::pair{30, 50.0}, {10, 30.0}, {20, 20.0}}) {
-        records::items_comp* i = t.items.add();
+        records::ItemComposicion* i = t.items.add();
         i->componente = c;
         i->porcentaje = p;
     }
-    records::calzado& z = *m.datos_calzados;
+    records::DatosCalzado& z = *m.datos_calzados;
     int v = 1;
     for (int* f : {&z.usuario, &z.numeracion, &z.material_cape, &z.caract_cape, &z.tipo_cuero, &z.terminacion,
                    &z.material_forro_cape, &z.material_suela, &z.caract_suela, &z.material_plant_vista,
@@ -152,7 +152,7 @@ QStringList sentencias_guardado(int c, int prov, bool nuevo)
 
 
 // Everything a load sets, as text, to compare two loads of one record.
-QStringList foto(const records::mercaderias& m)
+QStringList foto(const records::Mercaderias& m)
 {
     QStringList f{QString::number(m.codigo), m.nombre, QString::number(m.proveedor), m.p.ncm, m.p.nadi, m.p.naladi,
                   m.p.naladisa, m.p.nabalalc, m.p.ncm_acuerdo, m.cod_prod, m.constitutivo, m.tnan, m.codigo_merca,
@@ -163,7 +163,7 @@ QStringList foto(const records::mercaderias& m)
     for (int v : {int(m.analisis), int(m.latu), int(m.imesi), m.unid_com, m.aper_prod, m.aper_insu,
                   int(m.ocultar_nueva_fact), int(m.etiquetado_dec), int(m.peso_rebaja_oblig), m.codtejido})
         f << QString::number(v);
-    const records::prendas_tejidos& t = *m.datos_tejidos;
+    const records::DatosTejido& t = *m.datos_tejidos;
     f << t.den_comercial << t.marca << t.modelo << t.numRegistro << t.nombre << t.posicion << t.constitutivo;
     for (int v : {t.mercaderia, t.codigo, t.proveedor, t.grado_preparacion, t.colores_estampados, t.titulo_trama,
                   t.titulo_urdimbre, t.tipo_ligamento, t.tipo_tejido, t.den_tecnica, t.tipo_usuario,
@@ -173,7 +173,7 @@ QStringList foto(const records::mercaderias& m)
         f << QString::number(v, 'g', 17);
     for (int i = 0; i < t.items.Count(); ++i)
         f << QString("fibra %1 %2").arg(t.items.getitem(i)->componente).arg(t.items.getitem(i)->porcentaje, 0, 'g', 17);
-    const records::calzado& z = *m.datos_calzados;
+    const records::DatosCalzado& z = *m.datos_calzados;
     for (int v : {z.usuario, z.numeracion, z.material_cape, z.caract_cape, z.tipo_cuero, z.terminacion,
                   int(z.forro_cape), z.material_forro_cape, z.material_suela, z.caract_suela, int(z.plant_vista),
                   z.material_plant_vista, z.m_e_plant_vista, int(z.plant_armado), z.material_plant_armado,
@@ -188,7 +188,7 @@ QStringList foto(const records::mercaderias& m)
 
 class TestMercaderias : public QObject {
     Q_OBJECT
-    std::unique_ptr<data::DBConn> db;
+    std::unique_ptr<data::Conexion> db;
     int textil = 0;
     int calzados = 0;
 
@@ -197,7 +197,7 @@ class TestMercaderias : public QObject {
         db.reset();
         provision({.demo = true});
         db = testsupport::connect(QStringLiteral("DUA"));
-        records::proveedores p(db.get());
+        records::Proveedores p(db.get());
         textil = p.doy_codigo("VELMORA TEXTIL S.A.");
         calzados = p.doy_codigo("VELMORA CALZADOS LTDA");
     }
@@ -211,7 +211,7 @@ private slots:
         fresca();
         QVERIFY(!existe_columna(*db, "DUA00135", "codigo"));
         {
-            records::mercaderias m(db.get());
+            records::Mercaderias m(db.get());
             for (const char* c : {"desde", "hasta", "modelolatu", "aper_aets", "peso_rebaja_oblig", "codtejido"})
                 QVERIFY2(existe_columna(*db, "D0000004", c), c);
             QVERIFY(existe_indice(*db, "D0000004X01"));
@@ -224,7 +224,7 @@ private slots:
             QCOMPARE(m.datos_tejidos->items.getitem(0)->componente, 55);
             QVERIFY(m.tiene_datos_calzado(m.doy_codigo_por_codigo_merca("VC-310", calzados)));
         }
-        const QStringList segunda = registro([&] { records::mercaderias m(db.get()); });
+        const QStringList segunda = registro([&] { records::Mercaderias m(db.get()); });
         QCOMPARE(escrituras(segunda), QStringList{"create index D0000004CPCM on D0000004 (proveedor,codigo_merca)"});
     }
 
@@ -238,7 +238,7 @@ private slots:
     {
         QFETCH(bool, nuevo);
         fresca();
-        records::mercaderias m(db.get());
+        records::Mercaderias m(db.get());
         lleno(m, textil);
         if (!nuevo)
             QVERIFY(m.salvo());
@@ -258,11 +258,11 @@ private slots:
     void round_trip_keeps_every_field_and_fibre_order()
     {
         fresca();
-        records::mercaderias m(db.get());
+        records::Mercaderias m(db.get());
         lleno(m, textil);
         QVERIFY(m.salvo());
         QVERIFY(m.salvo()); // saved again: still one row of each detail
-        records::mercaderias l(db.get());
+        records::Mercaderias l(db.get());
         QVERIFY(l.cargo_mercaderia(m.codigo));
         QCOMPARE(l.codigo, m.codigo);
         QCOMPARE(l.nombre, m.nombre);
@@ -274,7 +274,7 @@ private slots:
         QCOMPARE(QList<int>({l.unid_com, l.aper_prod, l.aper_insu, l.codtejido}),
                  QList<int>({m.unid_com, m.aper_prod, m.aper_insu, m.codtejido}));
         QCOMPARE(l.peso, m.peso);
-        const auto textos = [](const records::mercaderias& x) {
+        const auto textos = [](const records::Mercaderias& x) {
             return QStringList{x.cod_prod,    x.constitutivo, x.tnan,       x.codigo_merca, x.desc_dna,    x.aper_inac,
                                x.aper_latu,   x.aper_inape,   x.aper_detrac, x.aper_fis,    x.aper_sul,    x.aper_imeba,
                                x.aper_imemev, x.aper_imeinia, x.aper_mgap,  x.aper_arroz,  x.aper_aets,   x.ModeloLatu,
@@ -283,7 +283,7 @@ private slots:
         QCOMPARE(textos(l), textos(m));
         QCOMPARE(l.desde, m.desde);
         QCOMPARE(l.hasta, m.hasta);
-        const records::prendas_tejidos &a = *l.datos_tejidos, &b = *m.datos_tejidos;
+        const records::DatosTejido &a = *l.datos_tejidos, &b = *m.datos_tejidos;
         QCOMPARE(QStringList({a.den_comercial, a.marca, a.modelo, a.numRegistro, a.nombre, a.posicion, a.constitutivo}),
                  QStringList({b.den_comercial, b.marca, b.modelo, b.numRegistro, b.nombre, b.posicion, b.constitutivo}));
         QCOMPARE(QList<int>({a.mercaderia, a.codigo, a.proveedor, a.grado_preparacion, a.colores_estampados,
@@ -301,8 +301,8 @@ private slots:
         }
         QCOMPARE(rows(*db, QString("select orden, componente from DUA00136 where mercaderia=%1 order by orden").arg(m.codigo)),
                  (QStringList{"0|30", "1|10", "2|20"}));
-        const records::calzado &x = *l.datos_calzados, &y = *m.datos_calzados;
-        const auto zapato = [](const records::calzado& z) {
+        const records::DatosCalzado &x = *l.datos_calzados, &y = *m.datos_calzados;
+        const auto zapato = [](const records::DatosCalzado& z) {
             return QList<int>{z.usuario,          z.numeracion,         z.material_cape,       z.caract_cape,
                               z.tipo_cuero,       z.terminacion,        z.forro_cape,          z.material_forro_cape,
                               z.material_suela,   z.caract_suela,       z.plant_vista,         z.material_plant_vista,
@@ -328,7 +328,7 @@ private slots:
     void bulk_answers_load_each_record_as_one_by_one()
     {
         fresca();
-        records::mercaderias m(db.get());
+        records::Mercaderias m(db.get());
         lleno(m, textil);
         QVERIFY(m.salvo());
         const int completa = m.codigo;
@@ -372,11 +372,11 @@ private slots:
         QVector<int> codigos;
         for (int c : seguros + inseguros)
             codigos << c << c;
-        data::TRespuestas r;
-        records::mercaderias bloque(db.get());
+        data::RespuestasLeidas r;
+        records::Mercaderias bloque(db.get());
         bloque.leo_en_bloque(codigos, r);
         bloque.cons->setRespuestas(&r);
-        records::mercaderias uno(db.get());
+        records::Mercaderias uno(db.get());
         for (int c : seguros + inseguros) {
             const bool hay = uno.cargo_mercaderia(c);
             bool hay_bloque = false;
@@ -401,7 +401,7 @@ private slots:
     void name_taken_is_refused_without_writing()
     {
         fresca();
-        records::mercaderias m(db.get());
+        records::Mercaderias m(db.get());
         m.inicializo();
         m.nombre = "CAMISA DE ALGODON HOMBRE (VT-1001)";
         m.proveedor = textil;
@@ -437,7 +437,7 @@ private slots:
         QFETCH(QString, ncm);
         if (!db)
             fresca();
-        records::mercaderias m(db.get());
+        records::Mercaderias m(db.get());
         const int prov = textil_propio ? textil : calzados;
         const int cod = m.doy_codigo_por_codigo_merca(articulo, prov);
         QCOMPARE(cod != 0, !ncm.isEmpty());
@@ -464,7 +464,7 @@ private slots:
         QFETCH(QString, nombre);
         QFETCH(int, codigo);
         fresca();
-        records::mercaderias m(db.get());
+        records::Mercaderias m(db.get());
         exec(*db, "delete from DUA00135");
         const QString ncm = "6205.20.00.00";
         for (const QString& f : filas) {
@@ -478,7 +478,7 @@ private slots:
         exec(*db, QString("insert into DUA00135 (mercaderia,codigo,nombre,proveedor,posicion) values (0,99,'AJENO',%1,'%2')")
                       .arg(calzados)
                       .arg(ncm));
-        const QString hallado = m.doy_Nombre_DNI_Generico_Unico(ncm, textil);
+        const QString hallado = m.nombre_dni_generico_unico(ncm, textil);
         QCOMPARE(hallado, nombre);
         QCOMPARE(m.doy_codigo_DNI_por_Nombre_Prov_NCM(hallado, ncm, textil), codigo);
     }
@@ -486,7 +486,7 @@ private slots:
     void generic_record_replaces_constituent()
     {
         fresca();
-        records::mercaderias m(db.get());
+        records::Mercaderias m(db.get());
         const int gen = m.nuevo_codigo_tejido_dni();
         QVERIFY(gen > 0);
         QCOMPARE(m.nuevo_codigo_tejido_dni(), gen + 1);
@@ -521,7 +521,7 @@ private slots:
         QFETCH(bool, fila_tejido);
         if (!db)
             fresca();
-        records::mercaderias m(db.get());
+        records::Mercaderias m(db.get());
         m.inicializo();
         m.nombre = "DETALLE " + QString::number(usuario) + den_comercial;
         m.proveedor = textil;
@@ -534,7 +534,7 @@ private slots:
                  int(fila_calzado));
         QCOMPARE(scalar(*db, QString("select count(*) from DUA00135 where mercaderia=%1").arg(m.codigo)).toInt(),
                  int(fila_tejido));
-        records::mercaderias l(db.get());
+        records::Mercaderias l(db.get());
         QVERIFY(l.cargo_mercaderia(m.codigo));
         // A blank denomination loads its fields but does not count as textile details.
         QCOMPARE(l.tiene_datos_tejido(m.codigo, 0), fila_tejido && !den_comercial.trimmed().isEmpty());
@@ -551,10 +551,10 @@ private slots:
     void goods_code_zero_never_reaches_the_generic_records()
     {
         fresca();
-        records::mercaderias m(db.get());
+        records::Mercaderias m(db.get());
         const int gen = m.nuevo_codigo_tejido_dni();
-        QVERIFY_THROWS_EXCEPTION(data::EDatabaseError, m.datos_tejidos->borro_datos(0, 0, *m.cons));
-        QVERIFY_THROWS_EXCEPTION(data::EDatabaseError, m.datos_calzados->borro_datos(0, *m.cons));
+        QVERIFY_THROWS_EXCEPTION(data::ErrorBaseDatos, m.datos_tejidos->borro_datos(0, 0, *m.cons));
+        QVERIFY_THROWS_EXCEPTION(data::ErrorBaseDatos, m.datos_calzados->borro_datos(0, *m.cons));
         QCOMPARE(scalar(*db, QString("select count(*) from DUA00135 where mercaderia=0 and codigo=%1").arg(gen)).toInt(), 1);
 
         // A new row that cannot be found again by name and supplier: nothing runs with code 0.

@@ -1,7 +1,7 @@
 // Suppliers: schema upgrade, the exact statements of a save, round trip and the foreign list.
 #include "esquema.h"
 #include "records/comun.h"
-#include "records/dua_proveedores.h"
+#include "records/proveedores.h"
 #include "testdb.h"
 
 #include <QtTest>
@@ -11,7 +11,7 @@ using namespace testrecords;
 
 class TestProveedores : public QObject {
     Q_OBJECT
-    std::unique_ptr<data::DBConn> db;
+    std::unique_ptr<data::Conexion> db;
 
     void fresca()
     {
@@ -28,7 +28,7 @@ private slots:
     {
         fresca();
         QVERIFY(!existe_columna(*db, "D0000007", "desde"));
-        records::proveedores p(db.get());
+        records::Proveedores p(db.get());
         QVERIFY(existe_columna(*db, "D0000007", "rut"));
         QVERIFY(existe_indice(*db, "D0000007XDA"));
         QCOMPARE(rows(*db, "select distinct desde, hasta from D0000007"), QStringList{"20000101|20400101"});
@@ -36,7 +36,7 @@ private slots:
         exec(*db, "update D0000007 set desde='20240101' where pais=858");
         data::sql_log_clear();
         data::sql_log_todo(true);
-        records::proveedores otra(db.get());
+        records::Proveedores otra(db.get());
         data::sql_log_todo(false);
         QCOMPARE(escrituras(data::sql_log_sentencias()), QStringList{});
         QCOMPARE(scalar(*db, "select desde from D0000007 where pais=858").toString(), QString("20240101"));
@@ -49,7 +49,7 @@ private slots:
         exec(*db, "alter table D0000007 add hasta varchar(8)");
         data::sql_log_clear();
         data::sql_log_todo(true);
-        records::proveedores p(db.get());
+        records::Proveedores p(db.get());
         data::sql_log_todo(false);
         QCOMPARE(escrituras(data::sql_log_sentencias()), QStringList{"alter table D0000007 add rut varchar(12)"});
         QVERIFY(!existe_indice(*db, "D0000007XDA"));
@@ -65,7 +65,7 @@ private slots:
     {
         QFETCH(bool, nuevo);
         fresca();
-        records::proveedores p(db.get());
+        records::Proveedores p(db.get());
         if (!nuevo)
             p.cargo(p.doy_codigo("TEXTILES DEL PLATA S.A."));
         p.nombre = "O'Brien Tejidos";
@@ -102,7 +102,7 @@ private slots:
                              .join('\n');
         QCOMPARE(data::sql_log_sentencias(), esperadas);
 
-        records::proveedores l(db.get());
+        records::Proveedores l(db.get());
         QVERIFY(l.cargo(p.codigo));
         QCOMPARE(l.nombre, p.nombre);
         QCOMPARE(l.direccion, p.direccion);
@@ -126,7 +126,7 @@ private slots:
     void names_stored_twice_and_missing()
     {
         fresca();
-        records::proveedores p(db.get());
+        records::Proveedores p(db.get());
         const int primero = p.doy_codigo("VELMORA TEXTIL S.A.");
         QVERIFY(primero > 0);
         QCOMPARE(p.doy_codigo("NO EXISTE"), 0);
@@ -144,8 +144,8 @@ private slots:
     void foreign_list_and_validity_switch()
     {
         fresca();
-        records::proveedores p(db.get());
-        data::TListaMemoria l;
+        records::Proveedores p(db.get());
+        data::ListaMemoria l;
         const QDateTime hoy = QDateTime::currentDateTime();
         data::sql_log_clear();
         data::sql_log_todo(true);

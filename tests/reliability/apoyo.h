@@ -1,7 +1,7 @@
 #pragma once
 // What the reliability tests share: workbooks written here (the reader is under test, not the
 // writer) and a PostgreSQL server of one test alone that it may stop and start.
-#include "data/dbobj.h"
+#include "data/conexion.h"
 
 #include <QList>
 #include <QString>

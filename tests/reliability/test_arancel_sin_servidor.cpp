@@ -2,7 +2,7 @@
 // clear message and leaves the window usable; once the server is back the same window finds the
 // same results. The test runs a server of its own.
 #include "apoyo.h"
-#include "app/nam001.h"
+#include "app/navegador_arancel.h"
 #include "recorder.h"
 #include "testdb.h"
 #include "workbench/conexiones.h"
@@ -15,7 +15,7 @@
 #include <QTreeWidget>
 #include <QtTest>
 
-using app::Tpanta_nam;
+using app::NavegadorArancel;
 
 namespace {
 
@@ -55,32 +55,32 @@ private Q_SLOTS:
     {
         QTest::addColumn<int>("tipo");
         QTest::addColumn<QString>("buscado");
-        QTest::newRow("position") << int(Tpanta_nam::kPosicion) << "8517.62.77.00";
-        QTest::newRow("text") << int(Tpanta_nam::kTexto) << "telefonos inteligentes";
-        QTest::newRow("index") << int(Tpanta_nam::kIndice) << "celulares";
+        QTest::newRow("position") << int(NavegadorArancel::kPosicion) << "8517.62.77.00";
+        QTest::newRow("text") << int(NavegadorArancel::kTexto) << "telefonos inteligentes";
+        QTest::newRow("index") << int(NavegadorArancel::kIndice) << "celulares";
     }
     void searchesWithTheServerStopped()
     {
-        QFETCH(int, tipo);
+        QFETCH(int, grupo_modo);
         QFETCH(QString, buscado);
         testsupport::ErrorRecorder errores;
-        Tpanta_nam w;
+        NavegadorArancel w;
         w.show();
         auto busco = [&](const QString& que) {
-            if (tipo == Tpanta_nam::kPosicion)
+            if (grupo_modo == NavegadorArancel::kPosicion)
                 w.pongo_posicion(que);
             else {
                 w.palabra->clear();
                 QTest::keyClicks(w.palabra, que);
             }
-            w.Button3->click();
-            return QStringList{filas(w.glosa).join(QLatin1Char(';')), filas(w.aperturas).join(QLatin1Char(';'))};
+            w.boton_buscar->click();
+            return QStringList{filas(w.lista_textos).join(QLatin1Char(';')), filas(w.lista_aperturas).join(QLatin1Char(';'))};
         };
-        w.tipos->button(tipo)->click();
+        w.modos->button(grupo_modo)->click();
         const QStringList antes = busco(buscado);
         QVERIFY(!antes.join(QString()).isEmpty());
         // Another chapter in memory, so that the next search must ask the server.
-        busco(tipo == Tpanta_nam::kPosicion ? QStringLiteral("6109.10.00.00") : QStringLiteral("ALGODON"));
+        busco(grupo_modo == NavegadorArancel::kPosicion ? QStringLiteral("6109.10.00.00") : QStringLiteral("ALGODON"));
         QCOMPARE(errores.shown, QStringList());
 
         m_pg.detengo();
@@ -90,9 +90,9 @@ private Q_SLOTS:
             QCOMPARE(errores.shown.size(), vistos + 1); // one window per search, not one per failed statement
             for (const QString& e : errores.shown)
                 QVERIFY2(e.contains(QStringLiteral("Se perdio la conexion con la base de datos \"ADUANA\"")), qPrintable(e));
-            QVERIFY(w.Button3->isEnabled());
-            if (tipo == Tpanta_nam::kPosicion)
-                QVERIFY(!w.libro->isEnabled());
+            QVERIFY(w.boton_buscar->isEnabled());
+            if (grupo_modo == NavegadorArancel::kPosicion)
+                QVERIFY(!w.boton_texto->isEnabled());
         }
         const qsizetype vistos = errores.shown.size();
         m_pg.inicio();

@@ -3,7 +3,7 @@
 // value a quoted literal in every statement, on both engines. A NUL character ends the reading
 // with a message naming the cell, and nothing is written.
 #include "apoyo.h"
-#include "data/qorquery.h"
+#include "data/consulta.h"
 #include "testdb.h"
 #include "workbench/conexiones.h"
 #include "workbench/importador.h"
@@ -77,7 +77,7 @@ void todo_citado(const QStringList& sentencias)
     }
 }
 
-QString texto_de(data::DBConn& db, const QString& sql) { return testsupport::scalar(db, sql).toString(); }
+QString texto_de(data::Conexion& db, const QString& sql) { return testsupport::scalar(db, sql).toString(); }
 
 } // namespace
 
@@ -122,7 +122,7 @@ private Q_SLOTS:
         apoyo::escribo_xlsx(libro, {guardada, revisada});
 
         Importador imp;
-        TFacturas fs;
+        FacturasImportadas fs;
         data::sql_log_clear();
         data::sql_log_todo(true);
         imp.leo_libro(libro, m_prov, fs, {}, QDate::currentDate());
@@ -135,9 +135,9 @@ private Q_SLOTS:
         imp.preparo(fs.get_item(1), m_prov);
         todo_citado(data::sql_log_sentencias());
 
-        TFactura& r = fs.get_item(1);
+        FacturaImportada& r = fs.get_item(1);
         for (int i = 0; i < r.Items.Count(); ++i) {
-            const TItem& it = r.Items.get_item(i);
+            const LineaImportada& it = r.Items.get_item(i);
             QVERIFY2(it.CodError == 3 && !it.ncmValido && !it.OrigenValido && !it.CantidadValida && !it.ValorValido,
                      hs[i].nombre);
             QCOMPARE(it.Descripcion, hs[i].texto);
@@ -145,7 +145,7 @@ private Q_SLOTS:
         }
         QVERIFY(!habilito_botones(r).ingresar);
 
-        TFactura& f = fs.get_item(0);
+        FacturaImportada& f = fs.get_item(0);
         QVERIFY(habilito_botones(f).ingresar);
         data::sql_log_clear();
         const int cod = imp.guardo(f, m_prov,
@@ -160,7 +160,7 @@ private Q_SLOTS:
         QCOMPARE(texto_de(*db, QStringLiteral("select numero from D0000002 where codigo=%1").arg(cod)), kHojaSql);
         QVERIFY(texto_de(*db, QStringLiteral("select count(*) from D0000002")).toInt() > 0); // still there
         for (int i = 0; i < hs.size(); ++i) {
-            const TItem& it = f.Items.get_item(i);
+            const LineaImportada& it = f.Items.get_item(i);
             const QString codigo = recorto(QStringLiteral("%1%2").arg(i).arg(hs[i].texto), 30);
             const QString desc = recorto(hs[i].texto, 45);
             QCOMPARE(it.Codigo, codigo);
@@ -222,12 +222,12 @@ private Q_SLOTS:
         auto db = testsupport::connect(QStringLiteral("DUA"));
         const QStringList antes = testsupport::foto_dua(*db);
         Importador imp;
-        TFacturas fs;
+        FacturasImportadas fs;
         fs.add().Numero = QStringLiteral("anterior");
         try {
             imp.leo_libro(path, m_prov, fs, {}, QDate::currentDate());
             QFAIL("a NUL character was read into an invoice");
-        } catch (const EImportacion& e) {
+        } catch (const ErrorImportacion& e) {
             QVERIFY2(e.mensaje().startsWith(mensaje), qPrintable(e.mensaje()));
         }
         QCOMPARE(fs.Count(), 0);

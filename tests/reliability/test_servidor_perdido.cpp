@@ -3,7 +3,7 @@
 // no partial invoice, and once the server is back the same actions work in the same process.
 // The test runs a server of its own, so stopping it touches no other test.
 #include "apoyo.h"
-#include "data/qorquery.h"
+#include "data/consulta.h"
 #include "testdb.h"
 #include "workbench/conexiones.h"
 #include "workbench/importador.h"
@@ -17,21 +17,21 @@ namespace {
 
 QString demo_libro() { return testsupport::source_dir() + QStringLiteral("/db/demo/velmora_demo.xlsx"); }
 
-Cabezal cabezal()
+CabezalFactura cabezal()
 {
     return {QStringLiteral("VELMORA TEXTIL S.A."), QStringLiteral("DOLARES AMERICANOS"), QStringLiteral("CIF"),
             QStringLiteral("SANTOS"), QStringLiteral("05/12/2026")};
 }
 
 // The statuses of every line of every invoice, as text.
-QStringList estados(Importador& imp, TFacturas& fs, int prov)
+QStringList estados(Importador& imp, FacturasImportadas& fs, int prov)
 {
     QStringList out;
     for (int k = 0; k < fs.Count(); ++k) {
-        TFactura& f = fs.get_item(k);
+        FacturaImportada& f = fs.get_item(k);
         imp.preparo(f, prov);
         for (int i = 0; i < f.Items.Count(); ++i) {
-            const TItem& it = f.Items.get_item(i);
+            const LineaImportada& it = f.Items.get_item(i);
             out << QStringLiteral("%1/%2 %3 %4 %5 %6").arg(f.Numero).arg(i + 1).arg(it.CodError).arg(it.Error, it.ncm)
                        .arg(it.Origen);
         }
@@ -91,7 +91,7 @@ private Q_SLOTS:
     void procesarWithTheServerStopped()
     {
         Importador imp;
-        TFacturas fs;
+        FacturasImportadas fs;
         imp.leo_libro(demo_libro(), m_prov, fs, {}, QDate::currentDate());
         const QStringList antes = estados(imp, fs, m_prov);
         QCOMPARE(fs.Count(), 3);
@@ -100,12 +100,12 @@ private Q_SLOTS:
         try {
             imp.leo_libro(demo_libro(), m_prov, fs, en_el_paso(2, [&] { m_pg.detengo(); }, &pasos), QDate::currentDate());
             QFAIL("the reading went on without its server");
-        } catch (const EImportacion& e) {
+        } catch (const ErrorImportacion& e) {
             QVERIFY2(e.mensaje().contains(QStringLiteral("Se perdio la conexion con la base de datos")), qPrintable(e.mensaje()));
         }
         QCOMPARE(fs.Count(), 0); // no half-read invoices with silently wrong statuses
         // Still down: the same message, no crash.
-        QVERIFY_THROWS_EXCEPTION(EImportacion, imp.leo_libro(demo_libro(), m_prov, fs, {}, QDate::currentDate()));
+        QVERIFY_THROWS_EXCEPTION(ErrorImportacion, imp.leo_libro(demo_libro(), m_prov, fs, {}, QDate::currentDate()));
 
         m_pg.inicio();
         imp.leo_libro(demo_libro(), m_prov, fs, {}, QDate::currentDate());
@@ -115,7 +115,7 @@ private Q_SLOTS:
     void serverRestartedWhileIdle()
     {
         Importador imp;
-        TFacturas fs;
+        FacturasImportadas fs;
         imp.leo_libro(demo_libro(), m_prov, fs, {}, QDate::currentDate());
         const QStringList antes = estados(imp, fs, m_prov);
         m_pg.detengo();
@@ -142,21 +142,21 @@ private Q_SLOTS:
         const QStringList antes = testsupport::foto_dua(*propia);
         propia.reset();
         Importador imp;
-        TFacturas fs;
+        FacturasImportadas fs;
         imp.leo_libro(demo_libro(), m_prov, fs, {}, QDate::currentDate());
-        TFactura& f = fs.get_item(0);
+        FacturaImportada& f = fs.get_item(0);
         imp.preparo(f, m_prov);
         int pasos = 0;
         try {
             imp.guardo(f, m_prov, cabezal(), en_el_paso(paso, [&] { m_pg.detengo(); }, &pasos));
             QFAIL("the save went on without its server");
-        } catch (const EImportacion& e) {
+        } catch (const ErrorImportacion& e) {
             QVERIFY2(e.mensaje().contains(QStringLiteral("Se perdio la conexion con la base de datos \"DUA\"")),
                      qPrintable(e.mensaje()));
         }
         QVERIFY(pasos >= paso);
         // Still down: the page says so again and stays as it was.
-        QVERIFY_THROWS_EXCEPTION(EImportacion, imp.guardo(f, m_prov, cabezal(), {}));
+        QVERIFY_THROWS_EXCEPTION(ErrorImportacion, imp.guardo(f, m_prov, cabezal(), {}));
         m_pg.inicio();
         propia = testsupport::connect(QStringLiteral("DUA"));
         QCOMPARE(testsupport::foto_dua(*propia), antes); // no partial invoice, no goods of it
@@ -188,9 +188,9 @@ private Q_SLOTS:
         QFETCH(QString, operacion);
         auto propia = testsupport::connect(QStringLiteral("DUA"));
         Importador imp;
-        TFacturas fs;
+        FacturasImportadas fs;
         imp.leo_libro(demo_libro(), m_prov, fs, {}, QDate::currentDate());
-        TFactura& f = fs.get_item(0);
+        FacturaImportada& f = fs.get_item(0);
         imp.preparo(f, m_prov);
         const QStringList antes = testsupport::foto_dua(*propia);
         const QString programa =
@@ -205,7 +205,7 @@ private Q_SLOTS:
         try {
             imp.guardo(f, m_prov, cabezal(), {});
             QFAIL("the save went on without its connection");
-        } catch (const EImportacion& e) {
+        } catch (const ErrorImportacion& e) {
             // The engine's own words are part of the message.
             QVERIFY2(e.mensaje().contains(QStringLiteral("Se perdio la conexion con la base de datos \"DUA\"")) &&
                          e.mensaje().contains(QStringLiteral("terminating connection")),
@@ -226,8 +226,8 @@ private Q_SLOTS:
     void tariffSearchesWithTheServerStopped()
     {
         const QDate hoy = QDate::currentDate();
-        auto busco = [&](catalog::glosas& g, const QString& pos) {
-            data::TFilasMemoria textos, aperturas;
+        auto busco = [&](catalog::Glosas& g, const QString& pos) {
+            data::FilasMemoria textos, aperturas;
             const QString hallada = g.cargo_glosas_y_aperturas(pos, textos, aperturas, hoy);
             QStringList out{hallada};
             for (int i = 0; i < textos.Count(); ++i)
@@ -237,7 +237,7 @@ private Q_SLOTS:
             return out;
         };
         auto indice = [&](const QString& texto) {
-            data::TFilasMemoria filas;
+            data::FilasMemoria filas;
             obj_indice->cargo_aperturas(texto, filas);
             QStringList out;
             for (int i = 0; i < filas.Count(); ++i)
@@ -253,10 +253,10 @@ private Q_SLOTS:
             try {
                 busco(*obj_glosas, QStringLiteral("6205.20.00.00"));
                 QFAIL("a search answered without its server");
-            } catch (const data::EDatabaseError& e) {
+            } catch (const data::ErrorBaseDatos& e) {
                 QVERIFY2(e.mensaje().contains(QStringLiteral("base de datos \"ADUANA\"")), qPrintable(e.mensaje()));
             }
-            QVERIFY_THROWS_EXCEPTION(data::EDatabaseError, indice(QStringLiteral("ALGODON")));
+            QVERIFY_THROWS_EXCEPTION(data::ErrorBaseDatos, indice(QStringLiteral("ALGODON")));
         }
         m_pg.inicio();
         QCOMPARE(busco(*obj_glosas, QStringLiteral("6205.20.00.00")), cap62);

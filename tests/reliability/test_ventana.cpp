@@ -2,7 +2,7 @@
 // and leaves the page savable; a workbook of 1,200 worksheets opens 1,200 pages and the last one
 // saves the last invoice.
 #include "apoyo.h"
-#include "app/unit1.h"
+#include "app/ventana_importacion.h"
 #include "cajas.h"
 #include "testdb.h"
 #include "util/registro.h"
@@ -33,14 +33,14 @@ QStringList cajas(F f)
     return textos;
 }
 
-void elijo(app::TForm1& f, const QString& libro)
+void elijo(app::VentanaImportacion& f, const QString& libro)
 {
     f.proveedores->setCurrentIndex(f.proveedores->findText(QStringLiteral("VELMORA TEXTIL S.A.")));
     f.monedas->setCurrentIndex(f.monedas->findText(QStringLiteral("DOLARES AMERICANOS")));
     f.archivo_excel->setText(libro);
 }
 
-QPushButton* boton(app::TForm1& f, const QString& nombre) { return f.findChild<QPushButton*>(nombre); }
+QPushButton* boton(app::VentanaImportacion& f, const QString& nombre) { return f.findChild<QPushButton*>(nombre); }
 
 } // namespace
 
@@ -57,9 +57,9 @@ private Q_SLOTS:
 
     void refusedSaveShowsTheEnginesMessage()
     {
-        app::TForm1 f;
+        app::VentanaImportacion f;
         elijo(f, testsupport::source_dir() + QStringLiteral("/db/demo/velmora_demo.xlsx"));
-        QVERIFY(cajas([&] { f.Button1Click(); }).isEmpty());
+        QVERIFY(cajas([&] { f.proceso(); }).isEmpty());
         QPushButton* ingresar = boton(f, QStringLiteral("Boton001"));
         QVERIFY(ingresar && ingresar->isEnabled());
         auto propia = testsupport::connect(QStringLiteral("DUA"));
@@ -74,18 +74,18 @@ private Q_SLOTS:
             testsupport::exec(*propia, QStringLiteral("CREATE TRIGGER rechaza BEFORE INSERT ON D0000003 BEGIN "
                                                       "SELECT RAISE(ABORT, 'linea rechazada por el motor'); END"));
         }
-        const QStringList vistas = cajas([&] { f.Button2Click(ingresar); });
+        const QStringList vistas = cajas([&] { f.ingreso(ingresar); });
         QCOMPARE(vistas.size(), 1);
         QVERIFY2(vistas[0].startsWith(QStringLiteral("Error: ")) &&
                      vistas[0].contains(QStringLiteral("linea rechazada por el motor")),
                  qPrintable(vistas[0]));
         QVERIFY(ingresar->isEnabled());
-        QVERIFY(!f.ocupado() && f.Button1->isEnabled());
-        QVERIFY(!f.Facturas.get_item(0).Existe);
+        QVERIFY(!f.ocupado() && f.boton_procesar->isEnabled());
+        QVERIFY(!f.facturas.get_item(0).Existe);
         QCOMPARE(testsupport::foto_dua(*propia), antes);
 
         testsupport::exec(*propia, pg ? QStringLiteral("DROP TRIGGER rechaza ON D0000003") : QStringLiteral("DROP TRIGGER rechaza"));
-        QVERIFY(cajas([&] { f.Button2Click(ingresar); }).isEmpty());
+        QVERIFY(cajas([&] { f.ingreso(ingresar); }).isEmpty());
         QVERIFY(!ingresar->isEnabled());
         QCOMPARE(testsupport::scalar(*propia, QStringLiteral("select count(*) from D0000003 d, D0000002 c where "
                                                              "d.factura=c.codigo and c.numero='FV-2026-0101'"))
@@ -102,7 +102,7 @@ private Q_SLOTS:
         const QByteArray antes = qgetenv("VELMORA_REGISTRO");
         qputenv("VELMORA_REGISTRO", carpeta.toUtf8());
         {
-            app::TForm1 f;
+            app::VentanaImportacion f;
             QCOMPARE(f.condicion->text(), QStringLiteral("FOB"));
             QCOMPARE(f.proveedores->currentIndex(), -1);
             QVERIFY(f.proveedores->count() > 0); // the databases opened with the default login
@@ -135,22 +135,22 @@ private Q_SLOTS:
         const QString libro = testsupport::work_dir() + QStringLiteral("/mil_doscientas.xlsx");
         apoyo::escribo_xlsx(libro, hojas);
 
-        app::TForm1 f;
+        app::VentanaImportacion f;
         elijo(f, libro);
-        QVERIFY(cajas([&] { f.Button1Click(); }).isEmpty());
-        QCOMPARE(f.Pag->count(), n);
-        QCOMPARE(f.Pag->tabText(n - 1), QStringLiteral("F-1200"));
-        QWidget* ultima = f.Pag->widget(n - 1);
-        QCOMPARE(f.factura_de_pagina(ultima), &f.Facturas.get_item(n - 1));
+        QVERIFY(cajas([&] { f.proceso(); }).isEmpty());
+        QCOMPARE(f.paginas->count(), n);
+        QCOMPARE(f.paginas->tabText(n - 1), QStringLiteral("F-1200"));
+        QWidget* ultima = f.paginas->widget(n - 1);
+        QCOMPARE(f.factura_de_pagina(ultima), &f.facturas.get_item(n - 1));
         QPushButton* ingresar = boton(f, QStringLiteral("Boton1200"));
         QVERIFY(ingresar && ingresar->isEnabled());
         QCOMPARE(ingresar->parentWidget()->parentWidget(), ultima);
-        f.Pag->setCurrentIndex(n - 1);
+        f.paginas->setCurrentIndex(n - 1);
         f.findChild<QLineEdit*>(QStringLiteral("MaskFecha1200"))->setText(QStringLiteral("07/12/2026"));
-        QVERIFY(cajas([&] { f.Button2Click(ingresar); }).isEmpty());
+        QVERIFY(cajas([&] { f.ingreso(ingresar); }).isEmpty());
         QVERIFY(!ingresar->isEnabled());
         QVERIFY(boton(f, QStringLiteral("Boton1199"))->isEnabled());
-        QVERIFY(f.Facturas.get_item(n - 1).Existe && !f.Facturas.get_item(n - 2).Existe);
+        QVERIFY(f.facturas.get_item(n - 1).Existe && !f.facturas.get_item(n - 2).Existe);
         auto propia = testsupport::connect(QStringLiteral("DUA"));
         QCOMPARE(testsupport::rows(*propia, QStringLiteral("select c.numero, d.item, m.codigo_merca, d.cantidad from "
                                                            "D0000002 c, D0000003 d, D0000004 m where d.factura=c.codigo "

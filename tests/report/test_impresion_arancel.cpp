@@ -1,12 +1,12 @@
 // The tariff print of a demo position, read back from the PDF; the line cuts; the pages of a long
 // print; the command line on the real program.
 #include "app/cli_arancel.h"
-#include "catalog/ob_aperturas.h"
-#include "catalog/ob_arancel.h"
-#include "catalog/ob_glosas.h"
-#include "catalog/obj_uvf.h"
+#include "catalog/aperturas.h"
+#include "catalog/arancel.h"
+#include "catalog/glosas.h"
+#include "catalog/unidades_medida.h"
 #include "recorder.h"
-#include "report/unit61.h"
+#include "report/impresion_arancel.h"
 #include "testdb.h"
 #include "util/registro.h"
 
@@ -34,17 +34,17 @@ QString simple(const QString& t) { return QString(t).replace(QRegularExpression(
 
 class TestImpresionArancel : public QObject {
     Q_OBJECT
-    std::unique_ptr<data::DBConn> aduana;
+    std::unique_ptr<data::Conexion> aduana;
     QTemporaryDir tmp;
     const QDate hoy = QDate::currentDate();
 
-    TDatosImpresionArancel busco(const QString& posicion, const QString& apertura)
+    DatosImpresionArancel busco(const QString& posicion, const QString& apertura)
     {
-        catalog::glosas g(aduana.get());
-        catalog::apertura ap(aduana.get());
-        catalog::arancel ar(aduana.get(), aduana->TipoMotor);
-        catalog::TUvf uvf(aduana.get(), false);
-        TDatosImpresionArancel d;
+        catalog::Glosas g(aduana.get());
+        catalog::Aperturas ap(aduana.get());
+        catalog::Arancel ar(aduana.get(), aduana->TipoMotor);
+        catalog::UnidadesMedida uvf(aduana.get(), false);
+        DatosImpresionArancel d;
         QString motivo;
         if (!app::busco_posicion(g, ap, ar, uvf, posicion, apertura, hoy, d, motivo))
             qWarning("%s", qPrintable(motivo));
@@ -55,7 +55,7 @@ private slots:
     void initTestCase()
     {
         testsupport::isolate_settings();
-        TReporteFr3::permito_abrir(false);
+        Reporte::permito_abrir(false);
         testsupport::Provision demo;
         demo.demo = true;
         testsupport::provision(demo);
@@ -63,13 +63,13 @@ private slots:
     }
     void cleanupTestCase()
     {
-        libero_obj_reporte();
+        libero_reporte();
         aduana.reset();
     }
 
     void posicion_demo_impresa()
     {
-        const TDatosImpresionArancel d = busco(QStringLiteral("8471.30.19.00"), QStringLiteral("01"));
+        const DatosImpresionArancel d = busco(QStringLiteral("8471.30.19.00"), QStringLiteral("01"));
         QCOMPARE(d.posicion, QStringLiteral("8471.30.19.00"));
         QCOMPARE(d.aec, QStringLiteral("16.00 %"));
         QCOMPARE(d.extra, QStringLiteral("12.50 %"));
@@ -121,11 +121,11 @@ private slots:
         QString texto;
         for (int i = 0; i < largo; ++i)
             texto += QChar(u'a' + i % 26);
-        TDatosImpresionArancel d;
+        DatosImpresionArancel d;
         d.glosas = {{QStringLiteral("8471"), texto}};
-        TReporteFr3 r;
+        Reporte r;
         lleno_datasets_arancel(r, d);
-        const TReportDataSet* l = r.datasets.busco(QStringLiteral("LINEAS"));
+        const DatasetReporte* l = r.datasets.busco(QStringLiteral("LINEAS"));
         QCOMPARE(l->Records.Count(), largos.size());
         QString unido;
         for (int i = 0; i < largos.size(); ++i) {
@@ -134,7 +134,7 @@ private slots:
             unido += l->Records.get_item(i)->GetValue(QStringLiteral("Glosa"));
         }
         QCOMPARE(unido, texto);
-        const TReportDataSet* c = r.datasets.busco(QStringLiteral("CABEZAL"));
+        const DatasetReporte* c = r.datasets.busco(QStringLiteral("CABEZAL"));
         QStringList campos;
         for (int i = 0; i < c->Fields.Count(); ++i)
             campos << c->Fields.get_item(i)->Field;
@@ -144,10 +144,10 @@ private slots:
     // A long print breaks into pages, each with the column titles and its number.
     void varias_paginas()
     {
-        TDatosImpresionArancel d = busco(QStringLiteral("6404.11.00.00"), QString());
+        DatosImpresionArancel d = busco(QStringLiteral("6404.11.00.00"), QString());
         for (int i = 1; i <= 140; ++i)
             d.glosas.push_back({QString(), QStringLiteral("Linea de prueba numero %1").arg(i)});
-        TReporteFr3 r;
+        Reporte r;
         const QString ruta = imprimo_arancel(r, d, tmp.path() + QStringLiteral("/largo.pdf"));
         QVERIFY(r.exportado);
         const QStringList paginas = pdf_a_texto(ruta).split(QLatin1Char('\f'), Qt::SkipEmptyParts);

@@ -69,24 +69,24 @@ QString provision(const Provision& p)
     return dir;
 }
 
-std::unique_ptr<data::DBConn> connect(const QString& alias)
+std::unique_ptr<data::Conexion> connect(const QString& alias)
 {
-    auto db = std::make_unique<data::DBConn>();
-    data::TDBParameters p;
+    auto db = std::make_unique<data::Conexion>();
+    data::ParametrosConexion p;
     p.Alias = alias;
     if (!db->Connect(p))
         throw std::runtime_error(("cannot connect to " + alias + ": " + db->UltimoError()).toStdString());
     return db;
 }
 
-void exec(data::DBConn& db, const QString& sql)
+void exec(data::Conexion& db, const QString& sql)
 {
     QSqlQuery q(db.database());
     if (!q.exec(sql))
         throw std::runtime_error((sql + ": " + q.lastError().text()).toStdString());
 }
 
-QVariant scalar(data::DBConn& db, const QString& sql)
+QVariant scalar(data::Conexion& db, const QString& sql)
 {
     QSqlQuery q(db.database());
     q.setForwardOnly(true);
@@ -95,7 +95,7 @@ QVariant scalar(data::DBConn& db, const QString& sql)
     return q.next() ? q.value(0) : QVariant();
 }
 
-QStringList rows(data::DBConn& db, const QString& sql)
+QStringList rows(data::Conexion& db, const QString& sql)
 {
     QSqlQuery q(db.database());
     q.setForwardOnly(true);
@@ -111,7 +111,7 @@ QStringList rows(data::DBConn& db, const QString& sql)
     return out;
 }
 
-QStringList foto_dua(data::DBConn& db)
+QStringList foto_dua(data::Conexion& db)
 {
     QStringList out;
     for (const char* t : {"D0000002", "D0000003", "D0000004", "DUA00135", "DUA00136", "DUA00137", "DUA00084",

@@ -1,7 +1,7 @@
 #pragma once
 // Real databases for tests: fresh "DUA" and "ADUANA" on the engine of this run (VELMORA_TEST_ENGINE:
 // sqlite or postgresql), made by scripts/provision and reached through the real ODBC drivers.
-#include "data/dbobj.h"
+#include "data/conexion.h"
 
 #include <QString>
 #include <QStringList>
@@ -29,17 +29,17 @@ struct Provision {
 QString provision(const Provision& p = {});
 
 // A connection on a data source, opened as the program opens its own (alias only).
-std::unique_ptr<data::DBConn> connect(const QString& alias);
+std::unique_ptr<data::Conexion> connect(const QString& alias);
 
 // Direct statements for fixtures and checks (not through the code under test).
-void exec(data::DBConn& db, const QString& sql);
-QVariant scalar(data::DBConn& db, const QString& sql);
+void exec(data::Conexion& db, const QString& sql);
+QVariant scalar(data::Conexion& db, const QString& sql);
 // All rows of a query, each row's columns joined by "|" (nulls as "<null>").
-QStringList rows(data::DBConn& db, const QString& sql);
+QStringList rows(data::Conexion& db, const QString& sql);
 
 // Everything a save of an invoice may write in "DUA", as "TABLE:row" texts, each table's rows
 // sorted; tables the program has not created yet are left out.
-QStringList foto_dua(data::DBConn& db);
+QStringList foto_dua(data::Conexion& db);
 
 // Points the settings store at a fresh file of this process.
 void isolate_settings();

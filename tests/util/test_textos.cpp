@@ -1,4 +1,4 @@
-#include "data/lista.h"
+#include "data/listas.h"
 #include "util/textos.h"
 
 #include <QtTest>
@@ -193,7 +193,7 @@ void TestTextos::pagina_ansi()
 
 void TestTextos::codigo_de_combo()
 {
-    data::TListaMemoria l;
+    data::ListaMemoria l;
     l.Add(QStringLiteral("Dolares"), 2);
     l.Add(QStringLiteral("Pesos"), 0);
     l.Add(QStringLiteral("Texto"), QStringLiteral("abc"));

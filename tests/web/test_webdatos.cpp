@@ -1,4 +1,4 @@
-#include "data/qorquery.h"
+#include "data/consulta.h"
 #include "peer.h"
 #include "recorder.h"
 #include "testdb.h"
@@ -8,8 +8,8 @@
 #include <QSslKey>
 #include <QtTest>
 
-using data::DBConn;
-using data::TQorQuery;
+using data::Conexion;
+using data::Consulta;
 using webpeer::Pedido;
 using webpeer::Respuesta;
 
@@ -22,9 +22,9 @@ QDomElement raiz_de(const QString& xml)
     return doc.documentElement();
 }
 
-data::TDBParameters parametros_web(const QString& clave)
+data::ParametrosConexion parametros_web(const QString& clave)
 {
-    data::TDBParameters p;
+    data::ParametrosConexion p;
     p.Alias = QStringLiteral("ADUANA");
     p.Username = QStringLiteral("web");
     p.Password = clave;
@@ -82,7 +82,7 @@ void TestWebDatos::sentencia_codificada()
 
 void TestWebDatos::texto_del_pedido()
 {
-    data::TDBRequest r;
+    data::PedidoWeb r;
     r.Alias = QStringLiteral("DU<A&");
     r.UserName = QStringLiteral("José");
     r.Password = QStringLiteral("p&ss");
@@ -193,11 +193,11 @@ void TestWebDatos::cargo_todos_los_tipos()
   </R>
  </data>
 </respuesta>)");
-    data::TTablaWeb t;
+    data::TablaWeb t;
     t.Filas << QVector<QVariant>{QStringLiteral("de antes")};
     data::cargo_respuesta_web(answer, t);
     QVERIFY(t.Active());
-    const QList<data::TFieldType> tipos{data::ftString, data::ftSmallint, data::ftInteger, data::ftWord,
+    const QList<data::TipoCampo> tipos{data::ftString, data::ftSmallint, data::ftInteger, data::ftWord,
                                         data::ftFloat,  data::ftCurrency, data::ftDate,    data::ftTime,
                                         data::ftDateTime, data::ftString};
     QCOMPARE(t.FieldDefs.size(), tipos.size());
@@ -224,7 +224,7 @@ void TestWebDatos::cargo_todos_los_tipos()
 
 void TestWebDatos::respuestas_incompletas()
 {
-    data::TTablaWeb t;
+    data::TablaWeb t;
     data::cargo_respuesta_web(QStringLiteral("<r><Data><R><V><FieldName>a</FieldName></V></R></Data></r>"), t);
     QCOMPARE(t.FieldDefs.size(), 0);
     QCOMPARE(t.RecordCount(), 1);
@@ -232,8 +232,8 @@ void TestWebDatos::respuestas_incompletas()
         QStringLiteral("<r><Fields><F><FieldName>a</FieldName><FieldType>ftInteger</FieldType></F></Fields></r>"), t);
     QCOMPARE(t.FieldDefs.size(), 1);
     QCOMPARE(t.RecordCount(), 0);
-    QVERIFY_THROWS_EXCEPTION(data::EDatabaseError, data::cargo_respuesta_web(QStringLiteral("<r><a></r>"), t));
-    QVERIFY_THROWS_EXCEPTION(data::EDatabaseError, data::cargo_respuesta_web(QString(), t));
+    QVERIFY_THROWS_EXCEPTION(data::ErrorBaseDatos, data::cargo_respuesta_web(QStringLiteral("<r><a></r>"), t));
+    QVERIFY_THROWS_EXCEPTION(data::ErrorBaseDatos, data::cargo_respuesta_web(QString(), t));
 }
 
 void TestWebDatos::conexion_data()
@@ -263,14 +263,14 @@ void TestWebDatos::conexion()
         return r;
     });
     QVERIFY(srv.inicio());
-    DBConn db;
+    Conexion db;
     db.Host = srv.url();
     if (estado == 0)
         srv.close();
     QString obtenido;
     try {
         obtenido = db.Connect(parametros_web(kClave)) ? "si" : "no";
-    } catch (const data::EDatabaseError& e) {
+    } catch (const data::ErrorBaseDatos& e) {
         obtenido = "excepcion";
         QVERIFY(!e.mensaje().contains(kClave));
     }
@@ -294,14 +294,14 @@ void TestWebDatos::extremo_a_extremo_http()
     QVERIFY(srv.inicio());
     util::escribo_registro(QStringLiteral("WEBDATA_URL"), srv.url());
 
-    DBConn mala;
+    Conexion mala;
     QVERIFY(!mala.Connect(parametros_web(QStringLiteral("otra"))));
-    DBConn db;
+    Conexion db;
     QCOMPARE(db.Host, srv.url());
     QVERIFY(db.Connect(parametros_web(kClave)));
     QCOMPARE(db.tipo, data::BdWebData);
 
-    TQorQuery q(&db);
+    Consulta q(&db);
     q.SQL() << "select codigo, nombre, region, codigo_latu from DUA00007"
             << "where nombre = " + q.StrQuoted(QStringLiteral("ESPAÑA"));
     q.Open();
@@ -314,7 +314,7 @@ void TestWebDatos::extremo_a_extremo_http()
     QCOMPARE(q.RecordCount(), 1);
     q.Next();
     QVERIFY(q.Eof());
-    QVERIFY_THROWS_EXCEPTION(data::EDatabaseError, q.FieldByName("no_esta"));
+    QVERIFY_THROWS_EXCEPTION(data::ErrorBaseDatos, q.FieldByName("no_esta"));
 
     q.Close();
     QCOMPARE(q.RecordCount(), 0);
@@ -369,7 +369,7 @@ void TestWebDatos::extremo_a_extremo_http()
     try {
         q.Open();
         QFAIL("opened a missing table");
-    } catch (const data::EDatabaseError& e) {
+    } catch (const data::ErrorBaseDatos& e) {
         QVERIFY2(e.mensaje().contains("no such table"), qPrintable(e.mensaje()));
         QCOMPARE(e.sentencia(), QStringLiteral("select * from NO_EXISTE"));
     }
@@ -394,14 +394,14 @@ void TestWebDatos::extremo_a_extremo_https()
     util::escribo_registro(QStringLiteral("WEBDATA_URL"), srv.url());
     QVERIFY(srv.url().startsWith("https://"));
 
-    DBConn sin_confianza;
-    QVERIFY_THROWS_EXCEPTION(data::EDatabaseError, sin_confianza.Connect(parametros_web(kClave)));
+    Conexion sin_confianza;
+    QVERIFY_THROWS_EXCEPTION(data::ErrorBaseDatos, sin_confianza.Connect(parametros_web(kClave)));
     QCOMPARE(srv.atendidos(), 0);
 
     util::escribo_registro(QStringLiteral("HTTPS_CA_EXTRA"), cert);
-    DBConn db;
+    Conexion db;
     QVERIFY(db.Connect(parametros_web(kClave)));
-    TQorQuery q(&db);
+    Consulta q(&db);
     q.SQL() << "select nombre from DUA00007 where region = 1 order by nombre";
     q.Open();
     QStringList nombres;

@@ -216,10 +216,10 @@ private Q_SLOTS:
     void aNewRunSeesTheSave()
     {
         Importador imp;
-        TFacturas fs;
+        FacturasImportadas fs;
         const QString libro = testsupport::source_dir() + QStringLiteral("/db/demo/velmora_demo.xlsx");
         imp.leo_libro(libro, m_prov, fs, {}, QDate::currentDate());
-        TFactura& f = fs.get_item(0);
+        FacturaImportada& f = fs.get_item(0);
         imp.preparo(f, m_prov);
         QCOMPARE(f.Items.get_item(0).Mercaderia, 0);
         imp.guardo(f, m_prov,

@@ -1,5 +1,5 @@
 // "Procesar" and "Ingresar" on real workbooks against real databases, on both engines.
-#include "data/qorquery.h"
+#include "data/consulta.h"
 #include "testdb.h"
 #include "util/registro.h"
 #include "workbench/conexiones.h"
@@ -57,7 +57,7 @@ class TestImportacion : public QObject {
         libero_objetos();
         cierro_conexiones();
     }
-    Cabezal cabezal() const
+    CabezalFactura cabezal() const
     {
         return {QStringLiteral("VELMORA TEXTIL S.A."), QStringLiteral("DOLARES AMERICANOS"), QStringLiteral("CIF"),
                 QStringLiteral("SANTOS"), QStringLiteral("05/12/2026")};
@@ -74,7 +74,7 @@ private Q_SLOTS:
 
     void supplierAndCurrencyLists()
     {
-        data::TListaMemoria p, m;
+        data::ListaMemoria p, m;
         cargo_listas(p, m);
         // Foreign suppliers whose name holds "velmora" in any case; not the national one.
         QStringList provs = p.Textos();
@@ -87,7 +87,7 @@ private Q_SLOTS:
     void readsEveryStatus()
     {
         Importador imp;
-        TFacturas fs;
+        FacturasImportadas fs;
         imp.leo_libro(demo_libro(), m_prov, fs, {}, QDate::currentDate());
         QCOMPARE(fs.Count(), 3);
         struct Esperado {
@@ -105,17 +105,17 @@ private Q_SLOTS:
             {1, 3, 1, ""},
             {2, 0, 2, ""},
         };
-        for (TFactura* f : {&fs.get_item(0), &fs.get_item(1), &fs.get_item(2)})
+        for (FacturaImportada* f : {&fs.get_item(0), &fs.get_item(1), &fs.get_item(2)})
             imp.preparo(*f, m_prov);
         for (const Esperado& e : esperado) {
-            const TItem& it = fs.get_item(e.factura).Items.get_item(e.linea);
+            const LineaImportada& it = fs.get_item(e.factura).Items.get_item(e.linea);
             QCOMPARE(it.CodError, e.status);
             QCOMPARE(it.Error, QString::fromLatin1(e.error));
         }
-        const TItem& ref = fs.get_item(0).Items.get_item(2);
+        const LineaImportada& ref = fs.get_item(0).Items.get_item(2);
         QCOMPARE(ref.NombreOrigen, QStringLiteral("CHINA"));
         QCOMPARE(ref.Origen, 156);
-        const TItem& ocho = fs.get_item(0).Items.get_item(3);
+        const LineaImportada& ocho = fs.get_item(0).Items.get_item(3);
         QCOMPARE(ocho.ncm, QStringLiteral("6109.10.00.00"));
         QCOMPARE(ocho.ncmExcel, QStringLiteral("6109.10.00"));
         QVERIFY(!ocho.NcmCompleto);
@@ -131,9 +131,9 @@ private Q_SLOTS:
     void savesAnInvoiceWithItsGoods()
     {
         Importador imp;
-        TFacturas fs;
+        FacturasImportadas fs;
         imp.leo_libro(demo_libro(), m_prov, fs, {}, QDate::currentDate());
-        TFactura& f = fs.get_item(0);
+        FacturaImportada& f = fs.get_item(0);
         imp.preparo(f, m_prov);
         data::sql_log_clear();
         data::sql_log_todo(true);
@@ -145,7 +145,7 @@ private Q_SLOTS:
         for (const QString& s : data::sql_log_sentencias()) {
             const QString op = s.section(QLatin1Char(' '), 0, 0).toUpper();
             if (op == QLatin1String("INSERT") || op == QLatin1String("UPDATE") || op == QLatin1String("DELETE"))
-                escrituras << data::TQorQuery::tabla_de_sentencia(s).section(QLatin1Char('('), 0, 0) + QLatin1Char(' ') + op;
+                escrituras << data::Consulta::tabla_de_sentencia(s).section(QLatin1Char('('), 0, 0) + QLatin1Char(' ') + op;
         }
         QSet<QString> probadas;
         for (const char* e : kEscrituras)
@@ -187,9 +187,9 @@ private Q_SLOTS:
                                    "2;6404190000;VZ-9;ZAPATO DE CUERO OTRO;PAR;BRASIL;;10;2;20,5",
                                    "3;6403990000;VZ-10;" + QString(50, QLatin1Char('D')) + ";PAR;CHINA;;0;0;15"});
         Importador imp;
-        TFacturas fs;
+        FacturasImportadas fs;
         imp.leo_libro(libro, m_prov, fs, {}, QDate::currentDate());
-        TFactura& f = fs.get_item(0);
+        FacturaImportada& f = fs.get_item(0);
         imp.preparo(f, m_prov);
         const int cod = imp.guardo(f, m_prov, cabezal(), {});
         const int a = f.Items.get_item(0).Mercaderia, b = f.Items.get_item(1).Mercaderia;
@@ -233,9 +233,9 @@ private Q_SLOTS:
                                                         "codigo_merca='VT-2040'"));
             Importador imp;
             imp.leo_mercaderias_en_bloque(lineas);
-            TFacturas fs;
+            FacturasImportadas fs;
             imp.leo_libro(libro, m_prov, fs, {}, QDate::currentDate());
-            TFactura& f = fs.get_item(0);
+            FacturaImportada& f = fs.get_item(0);
             imp.preparo(f, m_prov);
             QVERIFY2(habilito_botones(f).ingresar, qPrintable(texto_errores(f)));
             QVERIFY(imp.guardo(f, m_prov, cabezal(), {}) > 0);
@@ -251,9 +251,9 @@ private Q_SLOTS:
         const QString libro = csv(QStringLiteral("FV-78"), {"1;6403990000;VZ-11;ZAPATO;PAR;BRASIL;;1;2.500;40",
                                                             "2;6403990000;VZ-12;ZAPATO;PAR;BRASIL;;1;3;abc"});
         Importador imp;
-        TFacturas fs;
+        FacturasImportadas fs;
         imp.leo_libro(libro, m_prov, fs, {}, QDate::currentDate());
-        TFactura& f = fs.get_item(0);
+        FacturaImportada& f = fs.get_item(0);
         imp.preparo(f, m_prov);
         QCOMPARE(f.Items.get_item(0).Error, QStringLiteral("Cantidad Invalida"));
         QCOMPARE(f.Items.get_item(1).Error, QStringLiteral("Valor Invalido"));
@@ -268,9 +268,9 @@ private Q_SLOTS:
         f.write("PK\x03\x04 esto no es un libro");
         f.close();
         Importador imp;
-        TFacturas fs;
+        FacturasImportadas fs;
         fs.add().Numero = QStringLiteral("vieja");
-        QVERIFY_THROWS_EXCEPTION(EImportacion, imp.leo_libro(path, m_prov, fs, {}, QDate::currentDate()));
+        QVERIFY_THROWS_EXCEPTION(ErrorImportacion, imp.leo_libro(path, m_prov, fs, {}, QDate::currentDate()));
         QCOMPARE(fs.Count(), 0);
     }
 
@@ -288,9 +288,9 @@ private Q_SLOTS:
         QFETCH(QString, tabla);
         QFETCH(QString, operacion);
         Importador imp;
-        TFacturas fs;
+        FacturasImportadas fs;
         imp.leo_libro(demo_libro(), m_prov, fs, {}, QDate::currentDate());
-        TFactura& f = fs.get_item(0);
+        FacturaImportada& f = fs.get_item(0);
         imp.preparo(f, m_prov);
         const QStringList antes = foto();
         QVector<int> mercaderias;
@@ -312,7 +312,7 @@ private Q_SLOTS:
         bool fallo = false;
         try {
             imp.guardo(f, m_prov, cabezal(), {});
-        } catch (const EImportacion& e) {
+        } catch (const ErrorImportacion& e) {
             fallo = true;
             QVERIFY2(e.mensaje().contains(QStringLiteral("falla inyectada")), qPrintable(e.mensaje()));
         }
@@ -333,9 +333,9 @@ private Q_SLOTS:
     void correctionsRecomputeStatusAndButtons()
     {
         Importador imp;
-        TFacturas fs;
+        FacturasImportadas fs;
         imp.leo_libro(demo_libro(), m_prov, fs, {}, QDate::currentDate());
-        TFactura& f = fs.get_item(1);
+        FacturaImportada& f = fs.get_item(1);
         imp.preparo(f, m_prov);
         QVERIFY(!habilito_botones(f).ingresar);
         // An expired position corrected to one in force; the known goods keep their status 4.
@@ -366,12 +366,12 @@ private Q_SLOTS:
     void badDateWritesNothing()
     {
         Importador imp;
-        TFacturas fs;
+        FacturasImportadas fs;
         imp.leo_libro(demo_libro(), m_prov, fs, {}, QDate::currentDate());
         const QStringList antes = foto();
-        Cabezal c = cabezal();
+        CabezalFactura c = cabezal();
         c.fecha = QStringLiteral("31/02/2026");
-        QVERIFY_THROWS_EXCEPTION(EImportacion, imp.guardo(fs.get_item(0), m_prov, c, {}));
+        QVERIFY_THROWS_EXCEPTION(ErrorImportacion, imp.guardo(fs.get_item(0), m_prov, c, {}));
         QCOMPARE(foto(), antes);
     }
 };

@@ -53,7 +53,7 @@ private slots:
         QVERIFY(!workbench::hay_notas(QStringLiteral("8   .  .  .  ")));
         QVERIFY(!workbench::hay_notas(workbench::kPosicionVacia));
 
-        data::TFilasMemoria filas;
+        data::FilasMemoria filas;
         filas.Add({QStringLiteral("85"), QStringLiteral("Maquinas")});
         filas.Add({QString(), QStringLiteral("y partes")});
         QCOMPARE(workbench::texto_copia(filas), QStringLiteral("'85\tMaquinas\r\n'\ty partes\r\n"));

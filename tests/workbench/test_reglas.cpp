@@ -86,7 +86,7 @@ private Q_SLOTS:
         QFETCH(bool, cantidad);
         QFETCH(int, status);
         QFETCH(QString, error);
-        TItem it;
+        LineaImportada it;
         it.ncm = QStringLiteral("8517.62.77.90");
         it.ncmExcel = QStringLiteral("8517.62.77.10");
         it.ncmValido = ncmValido;
@@ -103,7 +103,7 @@ private Q_SLOTS:
 
     void correctedOriginKeepsPositionError()
     {
-        TItem it;
+        LineaImportada it;
         it.ncmValido = false;
         it.OrigenValido = false;
         valido_item(it);
@@ -115,9 +115,9 @@ private Q_SLOTS:
 
     void errorListAndButtons()
     {
-        TFactura f;
+        FacturaImportada f;
         for (int i = 0; i < 5; ++i) {
-            TItem& it = f.Items.add();
+            LineaImportada& it = f.Items.add();
             it.ncmValido = true;
             it.OrigenValido = true;
         }
@@ -154,10 +154,10 @@ private Q_SLOTS:
         QFETCH(int, status);
         QFETCH(bool, ingresar);
         QFETCH(bool, errores);
-        TFactura f;
+        FacturaImportada f;
         f.Existe = existe;
         if (status) {
-            TItem& it = f.Items.add();
+            LineaImportada& it = f.Items.add();
             it.ncmValido = status != 3;
             it.OrigenValido = true;
             it.Mercaderia = status == 4 ? 9 : 0;
@@ -171,7 +171,7 @@ private Q_SLOTS:
 
     void rowTexts()
     {
-        TItem it;
+        LineaImportada it;
         it.Codigo = QStringLiteral("A-1");
         it.ncm = QStringLiteral("6403.99.90.00");
         it.Mercosur = true;

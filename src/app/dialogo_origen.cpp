@@ -1,0 +1,50 @@
+#include "app/dialogo_origen.h"
+
+#include "app/dialogos_pais_comun.h"
+#include "util/errores.h"
+
+#include <QComboBox>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+
+namespace app {
+
+DialogoOrigen::DialogoOrigen(QWidget* parent) : QDialog(parent)
+{
+    setObjectName(QStringLiteral("frmPaises"));
+    dialogo_fijo(this, QStringLiteral("Seleccionar Pais de Origen"), 458, 89);
+    Label1 = new QLabel(QStringLiteral("Pais Origen:"), this);
+    Label1->setObjectName(QStringLiteral("Label1"));
+    inicio();
+    botones_aceptar_cancelar(this, boton_aceptar, boton_cancelar);
+
+    auto* grilla = new QGridLayout(this);
+    grilla->addWidget(Label1, 0, 0, Qt::AlignRight);
+    grilla->addWidget(combo_paises, 0, 1, Qt::AlignLeft);
+    auto* botones = new QHBoxLayout;
+    botones->addStretch(1);
+    botones->addWidget(boton_aceptar);
+    botones->addWidget(boton_cancelar);
+    grilla->addLayout(botones, 1, 0, 1, 2);
+
+    connect(boton_aceptar, &QPushButton::clicked, this, [this] { acepto(); });
+}
+
+void DialogoOrigen::inicio() { combo_paises = creo_combo_paises(this, 337); }
+
+void DialogoOrigen::elijo(const QString& nombre) { combo_paises->setCurrentIndex(combo_paises->findText(nombre)); }
+
+QString DialogoOrigen::pais_elegido() const { return combo_paises->currentIndex() >= 0 ? combo_paises->currentText() : QString(); }
+
+void DialogoOrigen::acepto()
+{
+    if (codigo_elegido(combo_paises) <= 0) {
+        util::muestro_mensaje_error(QStringLiteral("Falta seleccionar el pais de origen"));
+        return;
+    }
+    accept();
+}
+
+} // namespace app

@@ -1,0 +1,30 @@
+#pragma once
+// Picks the origin country of invoice lines. The dialog is accepted only with a country chosen.
+#include <QDialog>
+
+class QComboBox;
+class QLabel;
+class QPushButton;
+
+namespace app {
+
+class DialogoOrigen : public QDialog {
+    Q_OBJECT
+public:
+    explicit DialogoOrigen(QWidget* parent = nullptr);
+
+    QLabel* Label1 = nullptr;
+    QComboBox* combo_paises = nullptr;
+    QPushButton* boton_aceptar = nullptr;
+    QPushButton* boton_cancelar = nullptr;
+
+    void inicio();
+    // Selects the entry with this name; none when no entry has it.
+    void elijo(const QString& nombre);
+    // The chosen country's name, empty when none is chosen.
+    QString pais_elegido() const;
+    // "Aceptar": closes with the OK result when a country is chosen, else says so and stays open.
+    void acepto();
+};
+
+} // namespace app

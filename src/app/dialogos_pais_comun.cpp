@@ -1,0 +1,56 @@
+#include "app/dialogos_pais_comun.h"
+
+#include "app/lista_combo.h"
+#include "workbench/objetos.h"
+
+#include <QComboBox>
+#include <QDialog>
+#include <QPushButton>
+#include <QScreen>
+#include <QStyle>
+
+namespace app {
+
+void dialogo_fijo(QDialog* d, const QString& titulo, int ancho, int alto)
+{
+    d->setWindowTitle(titulo);
+    d->setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+    d->setFixedSize(ancho, alto);
+    if (const QScreen* s = d->screen())
+        d->move(s->availableGeometry().center() - d->rect().center());
+}
+
+QComboBox* creo_combo_paises(QWidget* padre, int ancho)
+{
+    auto* c = new QComboBox(padre);
+    c->setObjectName(QStringLiteral("paises"));
+    c->setEditable(false);
+    c->setFixedWidth(ancho);
+    c->setMaxVisibleItems(20);
+    if (workbench::obj_paises) {
+        ListaCombo lista(c);
+        workbench::obj_paises->cargo_combo(lista);
+    }
+    c->setCurrentIndex(-1);
+    return c;
+}
+
+void botones_aceptar_cancelar(QDialog* d, QPushButton*& aceptar, QPushButton*& cancelar)
+{
+    aceptar = new QPushButton(d->style()->standardIcon(QStyle::SP_DialogOkButton), QStringLiteral("Aceptar"), d);
+    aceptar->setObjectName(QStringLiteral("BitBtn1"));
+    aceptar->setDefault(true);
+    cancelar = new QPushButton(d->style()->standardIcon(QStyle::SP_DialogCancelButton), QStringLiteral("Cancelar"), d);
+    cancelar->setObjectName(QStringLiteral("BitBtn2"));
+    cancelar->setAutoDefault(false);
+    QObject::connect(cancelar, &QPushButton::clicked, d, &QDialog::reject);
+}
+
+int codigo_elegido(const QComboBox* combo_paises)
+{
+    if (combo_paises->currentIndex() < 0 || !workbench::obj_paises)
+        return 0;
+    return workbench::obj_paises->doy_codigo(combo_paises->currentText());
+}
+
+} // namespace app

@@ -1,0 +1,567 @@
+#include "app/navegador_arancel.h"
+
+#include "app/lista_combo.h"
+#include "app/dialogo_texto_arancel.h"
+#include "data/error_base_datos.h"
+#include "util/errores.h"
+#include "workbench/navegador.h"
+#include "workbench/objetos.h"
+
+#include <QApplication>
+#include <QButtonGroup>
+#include <QClipboard>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScreen>
+#include <QSplitter>
+#include <QStyle>
+#include <QToolButton>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+namespace app {
+
+std::function<void(NavegadorArancel&)> NavegadorArancel::imprimir;
+
+namespace {
+
+const QString kMascara = QStringLiteral("0000.00.00.00;_");
+
+QLabel* etiqueta(const QString& texto, QWidget* padre)
+{
+    auto* l = new QLabel(texto, padre);
+    l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    return l;
+}
+
+// A rate: right-aligned on light green.
+QLabel* valor(const char* nombre, QWidget* padre)
+{
+    auto* l = new QLabel(padre);
+    l->setObjectName(QLatin1String(nombre));
+    l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    l->setAutoFillBackground(true);
+    QPalette p = l->palette();
+    p.setColor(QPalette::Window, QColor(0xC0, 0xDC, 0xC0));
+    l->setPalette(p);
+    l->setMinimumWidth(64);
+    return l;
+}
+
+// A note: white, word-wrapped.
+QLabel* blanca(const char* nombre, QWidget* padre)
+{
+    auto* l = new QLabel(padre);
+    l->setObjectName(QLatin1String(nombre));
+    l->setWordWrap(true);
+    l->setAutoFillBackground(true);
+    QPalette p = l->palette();
+    p.setColor(QPalette::Window, Qt::white);
+    l->setPalette(p);
+    l->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+    return l;
+}
+
+QTreeWidget* lista(const char* nombre, const QString& primera, QWidget* padre)
+{
+    auto* v = new QTreeWidget(padre);
+    v->setObjectName(QLatin1String(nombre));
+    v->setColumnCount(2);
+    v->setHeaderLabels({primera, QStringLiteral("Glosa")});
+    // A whole position must show in the first column, whatever the font.
+    v->setColumnWidth(0, std::max(90, v->fontMetrics().horizontalAdvance(QStringLiteral("0000.00.00.00")) + 16));
+    v->setColumnWidth(1, 596);
+    v->setRootIsDecorated(false);
+    v->setUniformRowHeights(true);
+    v->setAllColumnsShowFocus(true);
+    v->setSelectionBehavior(QAbstractItemView::SelectRows);
+    v->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    v->setStyleSheet(QStringLiteral("QTreeView::item { border-right: 1px solid #d0d0d0; border-bottom: 1px solid #d0d0d0; }"));
+    return v;
+}
+
+} // namespace
+
+NavegadorArancel::NavegadorArancel(QWidget* parent) : QDialog(parent)
+{
+    setObjectName(QStringLiteral("panta_nam"));
+    setWindowTitle(QStringLiteral("Arancel"));
+    crear_controles();
+    filas_glosa = FilasVista(lista_textos);
+    filas_aperturas = FilasVista(lista_aperturas);
+    resize(709, 505);
+    if (const QScreen* s = screen())
+        move(s->availableGeometry().center() - rect().center());
+
+    // inicio
+    boton_aceptar->hide();
+    boton_cancelar->hide();
+    boton_imprimir->hide();
+    workbench::crear_objetos_arancel();
+    vigencia->setDate(QDate::currentDate());
+}
+
+NavegadorArancel::~NavegadorArancel() = default;
+
+void NavegadorArancel::crear_controles()
+{
+    auto* raiz = new QVBoxLayout(this);
+    raiz->setContentsMargins(0, 0, 0, 0);
+    raiz->setSpacing(0);
+
+    // ---- top panel: search and rates ----
+    panel_busqueda = new QFrame(this);
+    panel_busqueda->setObjectName(QStringLiteral("Panel2"));
+    panel_busqueda->setFrameShape(QFrame::StyledPanel);
+    auto* arriba = new QHBoxLayout(panel_busqueda);
+    arriba->setContentsMargins(6, 4, 6, 4);
+
+    auto* izq = new QGridLayout;
+    izq->setVerticalSpacing(3);
+    auto* busqueda = new QHBoxLayout;
+    posicion = new QLineEdit(panel_busqueda);
+    posicion->setObjectName(QStringLiteral("posicion"));
+    posicion->setInputMask(kMascara);
+    posicion->setMaxLength(13);
+    posicion->setFixedWidth(120);
+    palabra = new QLineEdit(panel_busqueda);
+    palabra->setObjectName(QStringLiteral("palabra"));
+    palabra->setFixedWidth(201);
+    palabra->hide();
+    boton_texto = new QToolButton(panel_busqueda);
+    boton_texto->setObjectName(QStringLiteral("libro"));
+    boton_texto->setIcon(style()->standardIcon(QStyle::SP_FileDialogDetailedView));
+    boton_texto->setToolTip(QStringLiteral("Texto del Arancel"));
+    boton_texto->setEnabled(false);
+    boton_notas = new QToolButton(panel_busqueda);
+    boton_notas->setObjectName(QStringLiteral("notas"));
+    boton_notas->setIcon(style()->standardIcon(QStyle::SP_FileDialogInfoView));
+    boton_notas->setToolTip(QStringLiteral("Notas Explicativas"));
+    boton_notas->setEnabled(false);
+    boton_buscar = new QPushButton(QStringLiteral("Buscar"), panel_busqueda);
+    boton_buscar->setObjectName(QStringLiteral("Button3"));
+    busqueda->addWidget(posicion);
+    busqueda->addWidget(palabra);
+    busqueda->addWidget(boton_texto);
+    busqueda->addWidget(boton_notas);
+    busqueda->addStretch(1);
+    izq->addLayout(busqueda, 0, 0, 1, 2);
+
+    grupo_modo = new QGroupBox(panel_busqueda);
+    grupo_modo->setObjectName(QStringLiteral("tipo"));
+    auto* radios = new QGridLayout(grupo_modo);
+    radios->setContentsMargins(6, 2, 6, 2);
+    radios->setVerticalSpacing(0);
+    modos = new QButtonGroup(this);
+    const QStringList items{QStringLiteral("Posicion"), QStringLiteral("Texto"), QStringLiteral("Indice")};
+    for (int i = 0; i < items.size(); ++i) {
+        auto* r = new QRadioButton(items.at(i), grupo_modo);
+        modos->addButton(r, i);
+        radios->addWidget(r, i / 2, i % 2);
+    }
+    modos->button(kPosicion)->setChecked(true);
+    auto* modo = new QHBoxLayout;
+    modo->addWidget(grupo_modo, 1);
+    modo->addWidget(boton_buscar, 0, Qt::AlignBottom);
+    izq->addLayout(modo, 1, 0, 1, 2);
+
+    vigencia = new QDateEdit(panel_busqueda);
+    vigencia->setObjectName(QStringLiteral("vigencia"));
+    vigencia->setCalendarPopup(true);
+    vigencia->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
+    vigencia->setFocusPolicy(Qt::ClickFocus); // skipped by Tab
+    combo_aperturas = new QComboBox(panel_busqueda);
+    combo_aperturas->setObjectName(QStringLiteral("aper"));
+    combo_aperturas->setMinimumWidth(100);
+    nota = blanca("nota", panel_busqueda);
+    base = blanca("base", panel_busqueda);
+    const std::pair<const char*, QWidget*> filas[] = {
+        {"Vigencia:", vigencia}, {"Apertura:", combo_aperturas}, {"Nota:", nota}, {"Base Legal:", base}};
+    int fila = 2;
+    for (const auto& [texto, control] : filas) {
+        izq->addWidget(etiqueta(QString::fromLatin1(texto), panel_busqueda), fila, 0);
+        izq->addWidget(control, fila, 1, control == nota || control == base ? Qt::Alignment() : Qt::AlignLeft);
+        ++fila;
+    }
+    izq->setColumnStretch(1, 1);
+    arriba->addLayout(izq, 1);
+
+    panel_tasas = new QFrame(panel_busqueda);
+    panel_tasas->setObjectName(QStringLiteral("Panel"));
+    panel_tasas->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    auto* tasas = new QGridLayout(panel_tasas);
+    tasas->setContentsMargins(6, 4, 6, 4);
+    tasas->setVerticalSpacing(2);
+    aec = valor("aec", panel_tasas);
+    extra = valor("extra", panel_tasas);
+    merco = valor("merco", panel_tasas);
+    bk = new QLabel(panel_tasas);
+    bk->setObjectName(QStringLiteral("bk"));
+    uvf = new QLabel(panel_tasas);
+    uvf->setObjectName(QStringLiteral("uvf"));
+    tasa_iva = valor("tasa_iva", panel_tasas);
+    tasa_consularEZ = valor("tasa_consularEZ", panel_tasas);
+    tasa_consularIZ = valor("tasa_consularIZ", panel_tasas);
+    tasa_irae = valor("tasa_irae", panel_tasas);
+    const std::pair<const char*, QLabel*> valores[] = {
+        {"A.E.C.:", aec},       {"EXTRAZONA:", extra},  {"MERCOSUR:", merco},
+        {"UVF:", uvf},          {"I.V.A.:", tasa_iva},  {"Tasa Consular EZ:", tasa_consularEZ},
+        {"Tasa Consular IZ:", tasa_consularIZ}, {"Anticipo Irae:", tasa_irae}};
+    fila = 0;
+    for (const auto& [texto, control] : valores) {
+        tasas->addWidget(etiqueta(QString::fromLatin1(texto), panel_tasas), fila, 0);
+        tasas->addWidget(control, fila, 1, 1, control == uvf ? 2 : 1);
+        ++fila;
+    }
+    tasas->addWidget(bk, 1, 2);
+    tasas->setColumnMinimumWidth(2, 60);
+    QSizePolicy sp = panel_tasas->sizePolicy();
+    sp.setRetainSizeWhenHidden(true);
+    panel_tasas->setSizePolicy(sp);
+    panel_tasas->hide();
+    arriba->addWidget(panel_tasas);
+    raiz->addWidget(panel_busqueda);
+
+    // ---- the two lists ----
+    divisor = new QSplitter(Qt::Vertical, this);
+    divisor->setObjectName(QStringLiteral("divisor"));
+    divisor->setHandleWidth(8);
+    divisor->setChildrenCollapsible(false);
+    lista_textos = lista("glosa", QStringLiteral("Posicion"), divisor);
+    lista_textos->setContextMenuPolicy(Qt::CustomContextMenu);
+    menu_textos = new QMenu(lista_textos);
+    accion_copiar_textos = menu_textos->addAction(QStringLiteral("Copiar glosa"));
+    accion_copiar_textos->setObjectName(QStringLiteral("CopiarGloas1"));
+    lista_aperturas = lista("aperturas", QStringLiteral("Apertura"), divisor);
+    divisor->addWidget(lista_textos);
+    divisor->addWidget(lista_aperturas);
+    divisor->setStretchFactor(0, 0);
+    divisor->setStretchFactor(1, 1);
+    divisor->setSizes({136, 200});
+    raiz->addWidget(divisor, 1);
+
+    // ---- bottom panel ----
+    panel_botones = new QFrame(this);
+    panel_botones->setObjectName(QStringLiteral("Panel1"));
+    panel_botones->setFixedHeight(53);
+    auto* abajo = new QVBoxLayout(panel_botones);
+    abajo->setContentsMargins(0, 0, 0, 4);
+    barra = new QProgressBar(panel_botones);
+    barra->setObjectName(QStringLiteral("barra"));
+    barra->setRange(0, 100);
+    barra->setTextVisible(false);
+    barra->setFixedHeight(10);
+    QSizePolicy sb = barra->sizePolicy();
+    sb.setRetainSizeWhenHidden(true);
+    barra->setSizePolicy(sb);
+    barra->hide();
+    abajo->addWidget(barra);
+    auto* botones = new QHBoxLayout;
+    botones->setContentsMargins(8, 0, 8, 0);
+    boton_subir = new QPushButton(style()->standardIcon(QStyle::SP_ArrowUp), QStringLiteral("Volver"), panel_botones);
+    boton_subir->setObjectName(QStringLiteral("BitBtn1"));
+    boton_imprimir = new QToolButton(panel_botones);
+    boton_imprimir->setObjectName(QStringLiteral("SpeedButton1"));
+    boton_imprimir->setText(QStringLiteral("Imprimir"));
+    boton_imprimir->setAutoRaise(true);
+    boton_aceptar = new QPushButton(style()->standardIcon(QStyle::SP_DialogOkButton), QStringLiteral("Aceptar"), panel_botones);
+    boton_aceptar->setObjectName(QStringLiteral("botonok"));
+    boton_cancelar =
+        new QPushButton(style()->standardIcon(QStyle::SP_DialogCancelButton), QStringLiteral("Cancelar"), panel_botones);
+    boton_cancelar->setObjectName(QStringLiteral("botoncancel"));
+    botones->addWidget(boton_subir);
+    botones->addWidget(boton_imprimir);
+    botones->addStretch(1);
+    botones->addWidget(boton_aceptar);
+    botones->addWidget(boton_cancelar);
+    abajo->addLayout(botones);
+    raiz->addWidget(panel_botones);
+
+    // Enter presses "Buscar" only.
+    for (QPushButton* b : {boton_subir, boton_aceptar, boton_cancelar})
+        b->setAutoDefault(false);
+    boton_buscar->setAutoDefault(false);
+    boton_buscar->setDefault(true);
+
+    connect(modos, &QButtonGroup::idClicked, this, [this] { cambio_modo(); });
+    connect(boton_buscar, &QPushButton::clicked, this, [this] { busco(); });
+    connect(combo_aperturas, &QComboBox::activated, this, [this] { muestro_tasas(); });
+    connect(lista_aperturas, &QTreeWidget::itemDoubleClicked, this, [this] { abro_apertura(); });
+    connect(boton_subir, &QPushButton::clicked, this, [this] { proceso(); });
+    connect(posicion, &QLineEdit::textChanged, this, [this] { reviso_posicion(); });
+    connect(palabra, &QLineEdit::textEdited, this, [this](const QString& t) {
+        const QString mayus = t.toUpper();
+        if (mayus != t) {
+            const int cursor = palabra->cursorPosition();
+            palabra->setText(mayus);
+            palabra->setCursorPosition(cursor);
+        }
+    });
+    // The chapter's texts in memory are those of the date they were read for: another date reads
+    // them again at the next search.
+    connect(vigencia, &QDateEdit::dateChanged, this, [] {
+        if (workbench::obj_glosas)
+            workbench::obj_glosas->capitulo.clear();
+    });
+    connect(boton_texto, &QToolButton::clicked, this, [this] { muestro_texto_arancel(); });
+    connect(boton_notas, &QToolButton::clicked, this, [this] { notas_explicativas(); });
+    connect(lista_textos, &QWidget::customContextMenuRequested, this,
+            [this](const QPoint& p) { menu_textos->popup(lista_textos->viewport()->mapToGlobal(p)); });
+    connect(accion_copiar_textos, &QAction::triggered, this, [this] { copio_textos(); });
+    connect(boton_imprimir, &QToolButton::clicked, this, [this] { busco_archivo(); });
+    connect(boton_aceptar, &QPushButton::clicked, this, &QDialog::accept);
+    connect(boton_cancelar, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+QString NavegadorArancel::texto_posicion() const
+{
+    QString t = posicion->displayText();
+    t.replace(QLatin1Char('_'), QLatin1Char(' '));
+    return t;
+}
+
+void NavegadorArancel::pongo_posicion(const QString& texto) { posicion->setText(texto); }
+
+NavegadorArancel::Tipo NavegadorArancel::tipo_elegido() const
+{
+    const int id = modos->checkedId();
+    return id < 0 ? kPosicion : Tipo(id);
+}
+
+void NavegadorArancel::para_correccion(const QString& ncm)
+{
+    boton_aceptar->show();
+    boton_aceptar->setEnabled(false);
+    boton_cancelar->show();
+    pongo_posicion(ncm);
+}
+
+void NavegadorArancel::protegido(const char* que, const std::function<void()>& f)
+{
+    try {
+        f();
+    } catch (const data::ErrorBaseDatos& e) {
+        util::muestro_error(QStringLiteral("Tpanta_nam"), QLatin1String(que), e.mensaje(), e.sentencia());
+    }
+}
+
+// Each showing starts in position mode (the window's activation; only on showing, so that coming
+// back from the text window or another program keeps the results of a text search).
+void NavegadorArancel::showEvent(QShowEvent* e)
+{
+    QDialog::showEvent(e);
+    vuelvo_a_modo_posicion();
+}
+
+void NavegadorArancel::vuelvo_a_modo_posicion()
+{
+    palabra->hide();
+    posicion->show();
+    posicion->setFocus();
+    if (tipo_elegido() != kPosicion)
+        selecciono_tipo(kPosicion);
+}
+
+void NavegadorArancel::selecciono_tipo(Tipo t)
+{
+    modos->button(t)->setChecked(true);
+    cambio_modo();
+}
+
+void NavegadorArancel::cambio_modo()
+{
+    const bool por_palabra = tipo_elegido() != kPosicion;
+    palabra->setVisible(por_palabra);
+    posicion->setVisible(!por_palabra);
+    filas_glosa.Clear();
+    filas_aperturas.Clear();
+    panel_tasas->hide();
+}
+
+void NavegadorArancel::busco()
+{
+    if (!palabra->isHidden()) {
+        if (tipo_elegido() == kTexto)
+            busco_palabra();
+        else if (tipo_elegido() == kIndice)
+            busco_indice();
+        return;
+    }
+    busco_posicion();
+}
+
+void NavegadorArancel::busco_posicion()
+{
+    protegido("Busqueda de la posicion", [this] {
+        if (!workbench::obj_glosas || !workbench::obj_apertura)
+            return;
+        const QDate fecha = vigencia->date();
+        pongo_posicion(workbench::obj_glosas->cargo_glosas_y_aperturas(texto_posicion(), filas_glosa, filas_aperturas,
+                                                                     fecha));
+        ListaCombo lista(combo_aperturas);
+        workbench::obj_apertura->cargo_aperturas(texto_posicion(), lista, fecha);
+        if (lista.Count() > 0)
+            lista.SetItemIndex(0);
+        muestro_tasas();
+    });
+}
+
+void NavegadorArancel::oculto_tasas()
+{
+    panel_tasas->hide();
+    boton_aceptar->setEnabled(false);
+    m_con_tasas.clear();
+}
+
+void NavegadorArancel::muestro_tasas()
+{
+    protegido("Tasas de la apertura", [this] {
+        if (!workbench::obj_arancel || !workbench::obj_apertura)
+            return;
+        const QString pos = texto_posicion();
+        const QString ap = combo_aperturas->currentText();
+        const QDate fecha = vigencia->date();
+        catalog::Arancel& a = *workbench::obj_arancel;
+        if (!a.cargo(pos, ap, fecha)) {
+            oculto_tasas();
+            boton_imprimir->hide();
+            return;
+        }
+        catalog::Aperturas& o = *workbench::obj_apertura;
+        if (o.cargo(pos, ap, fecha)) {
+            aec->setText(workbench::formato_tasa(a.aec));
+            extra->setText(workbench::formato_tasa(a.extra_zona));
+            merco->setText(workbench::formato_tasa(a.intra_zona));
+            tasa_consularIZ->setText(workbench::formato_tasa(a.consularIZ));
+            tasa_consularEZ->setText(workbench::formato_tasa(a.consularEZ));
+            tasa_iva->setText(workbench::formato_tasa(o.iva));
+            tasa_irae->setText(workbench::formato_tasa(o.tasa_irae));
+            bk->setText(a.bki);
+            panel_tasas->show();
+            boton_aceptar->setEnabled(true);
+            m_con_tasas = pos;
+            const QString unidad = workbench::obj_uvf ? workbench::obj_uvf->doy_nombre(a.uvf) : QString();
+            uvf->setText(workbench::formato_uvf(a.uvf, unidad));
+            nota->setText(o.observacion);
+            base->setText(o.base);
+        }
+        boton_imprimir->show();
+    });
+}
+
+void NavegadorArancel::muestro_barra(bool visible)
+{
+    barra->setValue(0);
+    barra->setVisible(visible);
+}
+
+void NavegadorArancel::busco_palabra() { busco_en(kTexto); }
+
+void NavegadorArancel::busco_indice() { busco_en(kIndice); }
+
+void NavegadorArancel::busco_en(Tipo t)
+{
+    panel_tasas->hide();
+    const QString p = palabra->text();
+    if (p.isEmpty() || !workbench::obj_glosas || !workbench::obj_indice)
+        return;
+    muestro_barra(true);
+    const auto avance = [this](int pct) {
+        // Painting only when the bar moves keeps long result lists fast.
+        if (barra->value() != pct) {
+            barra->setValue(pct);
+            barra->repaint();
+        }
+    };
+    protegido(t == kTexto ? "Busqueda en los textos" : "Busqueda en el indice", [&] {
+        data::PausaFilas pausa(filas_aperturas);
+        filas_aperturas.Clear();
+        if (t == kTexto)
+            workbench::busco_palabra(*workbench::obj_glosas, p, vigencia->date(), filas_aperturas, avance);
+        else
+            workbench::obj_indice->cargo_aperturas(p, filas_aperturas, avance);
+    });
+    muestro_barra(false);
+}
+
+void NavegadorArancel::abro_apertura()
+{
+    const QTreeWidgetItem* fila = lista_aperturas->currentItem();
+    if (!fila || !fila->isSelected())
+        return;
+    const QString pos = catalog::posicion_de_fila(fila->data(0, Qt::UserRole));
+    pongo_posicion(pos);
+    palabra->hide();
+    posicion->show();
+    modos->button(kPosicion)->setChecked(true);
+    busco_posicion();
+}
+
+void NavegadorArancel::proceso()
+{
+    const QString arriba = workbench::nivel_superior(texto_posicion());
+    if (arriba.isEmpty())
+        return;
+    pongo_posicion(arriba);
+    busco_posicion();
+}
+
+void NavegadorArancel::reviso_posicion()
+{
+    const QString t = texto_posicion();
+    if (t != m_con_tasas) {
+        boton_aceptar->setEnabled(false);
+        m_con_tasas.clear();
+    }
+    boton_notas->setEnabled(workbench::hay_notas(t));
+    // Runs on every keystroke: without the server the button stays off and the search itself
+    // says why, rather than a window for each character typed.
+    bool hay_texto = false;
+    try {
+        hay_texto = workbench::obj_glosas && workbench::obj_glosas->existe_posicion(t);
+    } catch (const data::ErrorBaseDatos&) {
+    }
+    boton_texto->setEnabled(hay_texto);
+}
+
+void NavegadorArancel::muestro_texto_arancel()
+{
+    if (!workbench::obj_glosas)
+        return;
+    DialogoTextoArancel des(this);
+    bool leido = false;
+    protegido("Texto del arancel", [&] {
+        des.texto->setPlainText(workbench::texto_arancel(
+            *workbench::obj_glosas, workbench::prefijo_texto(texto_posicion()), vigencia->date())
+                                    .join(QLatin1Char('\n')));
+        leido = true;
+    });
+    if (leido)
+        des.exec();
+}
+
+// There are no explanatory notes to show yet.
+void NavegadorArancel::notas_explicativas() {}
+
+void NavegadorArancel::copio_textos() { QApplication::clipboard()->setText(workbench::texto_copia(filas_glosa)); }
+
+void NavegadorArancel::busco_archivo()
+{
+    if (imprimir)
+        imprimir(*this);
+}
+
+} // namespace app

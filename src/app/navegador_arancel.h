@@ -1,0 +1,125 @@
+#pragma once
+// The tariff browser: finds a position by its code, by words of the tariff texts or through the
+// alphabetical index; shows the texts from the chapter down to the position, the openings below it
+// and the rates of an opening on a date. Opened for a correction it also offers "Aceptar", which
+// hands back a position whose rates were found.
+//
+// Use for a correction:
+//     NavegadorArancel w(parent);
+//     w.para_correccion(ncm);
+//     if (w.exec() == QDialog::Accepted) nueva = w.texto_posicion();   // "9999.99.99.99"
+#include "app/filas_vista.h"
+
+#include <QDialog>
+#include <functional>
+
+class QButtonGroup;
+class QComboBox;
+class QDateEdit;
+class QFrame;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QMenu;
+class QProgressBar;
+class QPushButton;
+class QSplitter;
+class QToolButton;
+class QTreeWidget;
+
+namespace app {
+
+class NavegadorArancel : public QDialog {
+    Q_OBJECT
+public:
+    explicit NavegadorArancel(QWidget* parent = nullptr);
+    ~NavegadorArancel() override;
+
+    // Search modes, in the order of grupo_modo's items.
+    enum Tipo { kPosicion = 0, kTexto = 1, kIndice = 2 };
+
+    QFrame* panel_busqueda = nullptr;
+    QLineEdit* posicion = nullptr;
+    QLineEdit* palabra = nullptr;
+    QToolButton* boton_texto = nullptr;
+    QToolButton* boton_notas = nullptr;
+    QGroupBox* grupo_modo = nullptr;
+    QButtonGroup* modos = nullptr;
+    QPushButton* boton_buscar = nullptr;
+    QFrame* panel_tasas = nullptr;
+    QDateEdit* vigencia = nullptr;
+    QComboBox* combo_aperturas = nullptr;
+    QLabel* nota = nullptr;
+    QLabel* base = nullptr;
+    QLabel* aec = nullptr;
+    QLabel* extra = nullptr;
+    QLabel* merco = nullptr;
+    QLabel* bk = nullptr;
+    QLabel* uvf = nullptr;
+    QLabel* tasa_iva = nullptr;
+    QLabel* tasa_consularEZ = nullptr;
+    QLabel* tasa_consularIZ = nullptr;
+    QLabel* tasa_irae = nullptr;
+    QTreeWidget* lista_textos = nullptr;
+    QMenu* menu_textos = nullptr;
+    QAction* accion_copiar_textos = nullptr;
+    QSplitter* divisor = nullptr;
+    QTreeWidget* lista_aperturas = nullptr;
+    QFrame* panel_botones = nullptr;
+    QProgressBar* barra = nullptr;
+    QPushButton* boton_subir = nullptr;
+    QToolButton* boton_imprimir = nullptr;
+    QPushButton* boton_aceptar = nullptr;
+    QPushButton* boton_cancelar = nullptr;
+
+    // The two lists as the catalogues fill them.
+    FilasVista filas_glosa{nullptr};
+    FilasVista filas_aperturas{nullptr};
+
+    // "Imprimir": the print of what the window shows, installed once by the print code.
+    static std::function<void(NavegadorArancel&)> imprimir;
+
+    // The position field as text: 13 characters, blanks where no digit was typed.
+    QString texto_posicion() const;
+    void pongo_posicion(const QString& texto);
+    Tipo tipo_elegido() const;
+
+    // Opened to correct a line's position: "Aceptar" shown but not available until a search finds
+    // the rates of the position shown; "Cancelar" shown.
+    void para_correccion(const QString& ncm);
+
+    // Handlers.
+    void vuelvo_a_modo_posicion();
+    void cambio_modo();
+    void busco();
+    void busco_posicion();
+    void muestro_tasas();
+    void busco_palabra();
+    void busco_indice();
+    void abro_apertura();
+    void proceso();
+    void reviso_posicion();
+    void muestro_texto_arancel();
+    void notas_explicativas();
+    void copio_textos();
+    void busco_archivo();
+
+protected:
+    void showEvent(QShowEvent* e) override;
+
+private:
+    void crear_controles();
+    void selecciono_tipo(Tipo t);
+    void oculto_tasas();
+    void muestro_barra(bool visible);
+    // The text or index search of the word field into the openings list.
+    void busco_en(Tipo t);
+    // Runs a handler's work; an engine error is shown and ends it.
+    void protegido(const char* que, const std::function<void()>& f);
+
+    // The text of the position field whose rates were last found; an edit that changes it takes
+    // "Aceptar" away until the next search.
+    QString m_con_tasas;
+};
+
+} // namespace app

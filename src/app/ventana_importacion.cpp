@@ -1,0 +1,679 @@
+#include "app/ventana_importacion.h"
+
+#include "app/dialogo_referencia_pais.h"
+#include "app/iconos_estado.h"
+#include "app/navegador_arancel.h"
+#include "app/dialogo_origen.h"
+#include "app/lista_combo.h"
+#include "util/errores.h"
+#include "util/registro.h"
+#include "workbench/conexiones.h"
+#include "workbench/importador.h"
+#include "workbench/objetos.h"
+#include "workbench/reglas.h"
+#include "workbook/libro.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QHeaderView>
+#include <QMessageBox>
+#include <QTreeWidget>
+#include <QElapsedTimer>
+#include <memory>
+#include <QFrame>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenuBar>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QScreen>
+#include <QStatusBar>
+#include <QTabWidget>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+namespace app {
+
+namespace {
+
+QFrame* panel(QWidget* parent, const char* name)
+{
+    auto* f = new QFrame(parent);
+    f->setObjectName(QLatin1String(name));
+    f->setFrameShape(QFrame::NoFrame); // no outer bevel
+    return f;
+}
+
+void selecciono(QComboBox* c, const QString& texto)
+{
+    c->setCurrentIndex(texto.isEmpty() ? -1 : c->findText(texto, Qt::MatchExactly | Qt::MatchCaseSensitive));
+}
+
+} // namespace
+
+VentanaImportacion::VentanaImportacion(QWidget* parent) : QMainWindow(parent)
+{
+    setObjectName(QStringLiteral("Form1"));
+    setWindowTitle(QStringLiteral("Importador de Facturas - Velmora"));
+    crear_controles();
+    resize(890, 437 + menuBar()->sizeHint().height() + statusBar()->sizeHint().height());
+    if (const QScreen* s = screen())
+        move(s->availableGeometry().center() - rect().center());
+    inicio();
+}
+
+VentanaImportacion::~VentanaImportacion() = default;
+
+void VentanaImportacion::crear_controles()
+{
+    auto* mb = menuBar();
+    mb->setObjectName(QStringLiteral("MainMenu1"));
+    QMenu* archivo = mb->addMenu(QStringLiteral("Archivo"));
+    QMenu* refs = archivo->addMenu(QStringLiteral("Referencias"));
+    accion_referencias_pais = refs->addAction(QStringLiteral("Paises"));
+    accion_referencias_pais->setObjectName(QStringLiteral("Paises1"));
+
+    menu_lineas = new QMenu(this);
+    menu_lineas->setObjectName(QStringLiteral("modificar"));
+    accion_corregir_ncm = menu_lineas->addAction(QStringLiteral("Modificar NCM"));
+    accion_corregir_ncm->setObjectName(QStringLiteral("ModificarNCM1"));
+    accion_corregir_origen = menu_lineas->addAction(QStringLiteral("Modificar Origen"));
+    accion_corregir_origen->setObjectName(QStringLiteral("ModificarOrigen1"));
+
+    auto* central = new QWidget(this);
+    auto* v = new QVBoxLayout(central);
+    v->setContentsMargins(0, 0, 0, 0);
+    v->setSpacing(0);
+
+    QFrame* p1 = panel(central, "Panel1");
+    p1->setFixedHeight(129);
+    p1->setAutoFillBackground(true);
+    QPalette pal = p1->palette();
+    pal.setColor(QPalette::Window, pal.color(QPalette::Active, QPalette::Highlight));
+    pal.setColor(QPalette::WindowText, pal.color(QPalette::Active, QPalette::HighlightedText));
+    p1->setPalette(pal);
+    auto* h = new QHBoxLayout(p1);
+    h->setContentsMargins(8, 8, 0, 8);
+    auto* g = new QGridLayout();
+    g->setHorizontalSpacing(8);
+    g->setVerticalSpacing(6);
+    auto label = [&](const char* name, const char* text) {
+        auto* l = new QLabel(QString::fromUtf8(text), p1);
+        l->setObjectName(QLatin1String(name));
+        return l;
+    };
+    proveedores = new QComboBox(p1);
+    proveedores->setObjectName(QStringLiteral("proveedores"));
+    proveedores->setEditable(false);
+    proveedores->setFixedWidth(401);
+    archivo_excel = new QLineEdit(p1);
+    archivo_excel->setObjectName(QStringLiteral("archivo_excel"));
+    archivo_excel->setFixedWidth(401);
+    boton_elegir_archivo = new QToolButton(p1);
+    boton_elegir_archivo->setObjectName(QStringLiteral("SpeedButton1"));
+    boton_elegir_archivo->setText(QStringLiteral("..."));
+    monedas = new QComboBox(p1);
+    monedas->setObjectName(QStringLiteral("monedas"));
+    monedas->setEditable(false);
+    monedas->setFixedWidth(209);
+    condicion = new QLineEdit(QStringLiteral("FOB"), p1);
+    condicion->setObjectName(QStringLiteral("condicion"));
+    condicion->setMaxLength(3);
+    condicion->setFixedWidth(60);
+    lugar = new QLineEdit(p1);
+    lugar->setObjectName(QStringLiteral("lugar"));
+    lugar->setFixedWidth(289);
+
+    g->addWidget(label("Label3", "Proveedor:"), 0, 0);
+    g->addWidget(proveedores, 0, 1, 1, 3, Qt::AlignLeft);
+    g->addWidget(label("Label1", "Archivo Excel:"), 1, 0);
+    auto* fileRow = new QHBoxLayout();
+    fileRow->setSpacing(2);
+    fileRow->addWidget(archivo_excel);
+    fileRow->addWidget(boton_elegir_archivo);
+    fileRow->addStretch();
+    g->addLayout(fileRow, 1, 1, 1, 3);
+    g->addWidget(label("Label2", "Moneda:"), 2, 0);
+    g->addWidget(monedas, 2, 1, Qt::AlignLeft);
+    g->addWidget(label("Label5", "Condicion:"), 2, 2, Qt::AlignRight);
+    g->addWidget(condicion, 2, 3, Qt::AlignLeft);
+    g->addWidget(label("Label4", "Lugar:"), 3, 0);
+    g->addWidget(lugar, 3, 1, 1, 3, Qt::AlignLeft);
+    g->setColumnStretch(4, 1);
+    h->addLayout(g, 1);
+
+    QFrame* p3 = panel(p1, "Panel3");
+    p3->setFixedWidth(185);
+    auto* p3l = new QVBoxLayout(p3);
+    boton_procesar = new QPushButton(QStringLiteral("Procesar"), p3);
+    boton_procesar->setObjectName(QStringLiteral("Button1"));
+    boton_procesar->setFixedSize(121, 49);
+    p3l->addWidget(boton_procesar, 0, Qt::AlignCenter);
+    h->addWidget(p3);
+    v->addWidget(p1);
+
+    paginas = new QTabWidget(central);
+    paginas->setObjectName(QStringLiteral("Pag"));
+    v->addWidget(paginas, 1);
+
+    QFrame* p2 = panel(central, "Panel2");
+    p2->setFixedHeight(25);
+    auto* p2l = new QVBoxLayout(p2);
+    p2l->setContentsMargins(0, 2, 0, 2);
+    p2l->setSpacing(1);
+    p2l->addStretch();
+    barra_total = new QProgressBar(p2);
+    barra_total->setObjectName(QStringLiteral("barra1"));
+    barra_detalle = new QProgressBar(p2);
+    barra_detalle->setObjectName(QStringLiteral("barra2"));
+    for (QProgressBar* b : {barra_total, barra_detalle}) {
+        b->setFixedHeight(9);
+        b->setTextVisible(false);
+        b->hide();
+        p2l->addWidget(b);
+    }
+    v->addWidget(p2);
+    setCentralWidget(central);
+
+    etiqueta_conexiones = new QLabel(this);
+    etiqueta_conexiones->setObjectName(QStringLiteral("estado"));
+    statusBar()->addWidget(etiqueta_conexiones, 1);
+
+    connect(boton_elegir_archivo, &QToolButton::clicked, this, &VentanaImportacion::busco_archivo);
+    connect(boton_procesar, &QPushButton::clicked, this, &VentanaImportacion::proceso);
+    connect(accion_referencias_pais, &QAction::triggered, this, &VentanaImportacion::abro_referencias_pais);
+    connect(menu_lineas, &QMenu::aboutToShow, this, &VentanaImportacion::preparo_menu_lineas);
+    connect(accion_corregir_ncm, &QAction::triggered, this, &VentanaImportacion::corrijo_ncm);
+    connect(accion_corregir_origen, &QAction::triggered, this, &VentanaImportacion::corrijo_origen);
+    // A supplier other than the one the pages were checked against cannot be saved under.
+    connect(proveedores, &QComboBox::currentTextChanged, this, [this] {
+        if (paginas->count() > 0 && !m_ocupado)
+            for (int i = 0; i < paginas->count(); ++i)
+                if (auto* f = factura_de_pagina(paginas->widget(i)))
+                    habilito_botones(*f);
+    });
+}
+
+void VentanaImportacion::inicio()
+{
+    workbench::abro_conexiones();
+    etiqueta_conexiones->setText(workbench::estado_conexiones());
+    workbench::crear_objetos();
+    workbench::crear_objetos_arancel();
+    m_imp = std::make_unique<workbench::Importador>();
+    cargo_listas();
+
+    selecciono(proveedores, util::leo_registro(QStringLiteral("PROVEEDOR")));
+    selecciono(monedas, util::leo_registro(QStringLiteral("MONEDA")));
+    lugar->setText(util::leo_registro(QStringLiteral("LUGAR")));
+    const QString cond = util::leo_registro(QStringLiteral("CONDICION"));
+    if (!cond.isEmpty())
+        condicion->setText(cond);
+}
+
+void VentanaImportacion::guardo_elecciones()
+{
+    if (m_cerrado)
+        return;
+    m_cerrado = true;
+    util::escribo_registro(QStringLiteral("PROVEEDOR"), proveedores->currentText());
+    util::escribo_registro(QStringLiteral("MONEDA"), monedas->currentText());
+    util::escribo_registro(QStringLiteral("LUGAR"), lugar->text());
+    util::escribo_registro(QStringLiteral("CONDICION"), condicion->text());
+}
+
+void VentanaImportacion::cargo_listas()
+{
+    ListaCombo prov(proveedores);
+    ListaCombo mon(monedas);
+    workbench::cargo_listas(prov, mon);
+}
+
+QString VentanaImportacion::elijo_archivo(const QString& tipo)
+{
+    QString filtro;
+    if (tipo == QLatin1String("X"))
+        filtro = QString::fromUtf8(workbook::FILTRO_EXCEL) + QStringLiteral(";;") +
+                 QString::fromUtf8(workbook::FILTRO_LIBROS);
+    else if (tipo == QLatin1String("P"))
+        filtro = QStringLiteral("Acrobat Pdf Files (*.pdf)");
+    return QFileDialog::getOpenFileName(this, QString(), QFileInfo(archivo_excel->text()).absolutePath(), filtro);
+}
+
+void VentanaImportacion::busco_archivo()
+{
+    const QString f = elijo_archivo(QStringLiteral("X"));
+    if (!f.isEmpty())
+        archivo_excel->setText(f);
+}
+
+void VentanaImportacion::pongo_ocupado(bool on)
+{
+    m_ocupado = on;
+    boton_procesar->setEnabled(!on);
+    boton_elegir_archivo->setEnabled(!on);
+    proveedores->setEnabled(!on);
+    monedas->setEnabled(!on);
+    menuBar()->setEnabled(!on);
+    for (int i = 0; i < paginas->count(); ++i) {
+        QWidget* pag = paginas->widget(i);
+        pag->setEnabled(!on);
+    }
+    if (on) {
+        barra_total->setValue(0);
+        barra_detalle->setValue(0);
+        barra_total->show();
+        barra_detalle->show();
+    } else {
+        barra_total->hide();
+        barra_detalle->hide();
+    }
+}
+
+namespace {
+
+workbench::Progreso progreso(QProgressBar* b1, QProgressBar* b2)
+{
+    workbench::Progreso p;
+    p.barra_total = [b1](int v) {
+        if (b1->value() != v) {
+            b1->setValue(v);
+            b1->repaint();
+        }
+    };
+    p.barra_detalle = [b2](int v) {
+        if (b2->value() != v) {
+            b2->setValue(v);
+            b2->repaint();
+        }
+    };
+    // Pending events every 50 ms at most: once per line they cost more than the line itself.
+    p.eventos = [reloj = std::make_shared<QElapsedTimer>()] {
+        if (reloj->isValid() && reloj->elapsed() < 50)
+            return;
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+        reloj->start();
+    };
+    return p;
+}
+
+} // namespace
+
+void error_box(QWidget* parent, const QString& texto)
+{
+    QMessageBox::critical(parent, QStringLiteral("Error"), texto, QMessageBox::Ok);
+}
+
+void VentanaImportacion::quito_paginas()
+{
+    while (paginas->count() > 0) {
+        QWidget* w = paginas->widget(0);
+        paginas->removeTab(0);
+        delete w;
+    }
+}
+
+void VentanaImportacion::proceso()
+{
+    if (m_ocupado)
+        return;
+    const int idx = proveedores->currentIndex();
+    if (idx < 0) {
+        error_box(this, QStringLiteral("Falta selccionar el proveedor"));
+        proveedores->setFocus();
+        return;
+    }
+    const int prov = proveedores->itemData(idx).toInt();
+    const QString path = archivo_excel->text().trimmed();
+    if (path.isEmpty()) {
+        error_box(this, QStringLiteral("Falta seleccionar el archivo"));
+        archivo_excel->setFocus();
+        return;
+    }
+    if (!QFileInfo(path).isFile()) {
+        error_box(this, QStringLiteral("No se encontro el archivo"));
+        archivo_excel->setFocus();
+        return;
+    }
+    // Nothing of a previous import survives a new reading, also when the reading fails.
+    facturas.Clear();
+    quito_paginas();
+    m_proveedor = 0;
+    m_nombre_proveedor.clear();
+    pongo_ocupado(true);
+    try {
+        m_imp->leo_libro(path, prov, facturas, progreso(barra_total, barra_detalle), QDate::currentDate());
+    } catch (const workbench::ErrorImportacion& e) {
+        facturas.Clear();
+        pongo_ocupado(false);
+        error_box(this, e.mensaje());
+        return;
+    } catch (const std::exception& e) {
+        facturas.Clear();
+        pongo_ocupado(false);
+        error_box(this, QString::fromUtf8(e.what()));
+        return;
+    }
+    m_proveedor = prov;
+    m_nombre_proveedor = proveedores->currentText();
+    try {
+        for (int k = 1; k <= facturas.Count(); ++k)
+            construyo_pagina(k);
+    } catch (const std::exception& e) {
+        facturas.Clear();
+        quito_paginas();
+        m_proveedor = 0;
+        pongo_ocupado(false);
+        error_box(this, QString::fromUtf8(e.what()));
+        return;
+    }
+    pongo_ocupado(false);
+    if (paginas->count() > 0)
+        paginas->setCurrentIndex(0);
+    paginas->repaint();
+}
+
+void VentanaImportacion::construyo_pagina(int k)
+{
+    workbench::FacturaImportada& f = facturas.get_item(k - 1);
+    const QString nnn = workbench::numero_pagina(k);
+    auto* pag = new QWidget();
+    pag->setObjectName(QStringLiteral("PAG") + nnn);
+    pag->setProperty("factura", k - 1);
+    auto* lay = new QVBoxLayout(pag);
+    lay->setContentsMargins(0, 0, 0, 0);
+    lay->setSpacing(0);
+    auto* pan = new QFrame(pag);
+    pan->setObjectName(QStringLiteral("PAN") + nnn);
+    pan->setFixedHeight(41);
+    auto* lbl = new QLabel(QStringLiteral("Fecha:"), pan);
+    lbl->setGeometry(24, 8, 46, 24); // centred on the date field's line
+    lbl->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    auto* fecha = new QLineEdit(pan);
+    fecha->setObjectName(QStringLiteral("MaskFecha") + nnn);
+    fecha->setInputMask(QStringLiteral("00/00/0000;_"));
+    fecha->setText(QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy")));
+    fecha->setGeometry(72, 8, 78, 24);
+    auto* boton = new QPushButton(QStringLiteral("Ingresar"), pan);
+    boton->setObjectName(QStringLiteral("Boton") + nnn);
+    boton->setGeometry(600, 0, 113, 25);
+    connect(boton, &QPushButton::clicked, this, [this, boton] { ingreso(boton); });
+    m_imp->preparo(f, m_proveedor);
+    if (f.Existe)
+        boton->setEnabled(false);
+    auto* err = new QPushButton(QStringLiteral("Errores"), pan);
+    err->setObjectName(QStringLiteral("Error") + nnn);
+    err->setGeometry(720, 0, 113, 25);
+    connect(err, &QPushButton::clicked, this, &VentanaImportacion::muestro_errores);
+    lay->addWidget(pan);
+
+    auto* lv = new QTreeWidget(pag);
+    lv->setObjectName(QStringLiteral("ListView") + nnn);
+    lv->setRootIsDecorated(false);
+    lv->setUniformRowHeights(true);
+    lv->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    lv->setSelectionBehavior(QAbstractItemView::SelectRows);
+    lv->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    lv->setAllColumnsShowFocus(true);
+    lv->setIconSize(QSize(16, 16));
+    lv->setStyleSheet(QStringLiteral("QTreeView::item { border-right: 1px solid #d8d8d8; border-bottom: 1px solid #d8d8d8; }"));
+    static const struct {
+        const char* caption;
+        int width;
+        bool right;
+    } cols[] = {{"Ord.", 50, false},     {"Codigo", 100, false}, {"N.C.M.", 90, false},
+                {"Descripcion", 220, false}, {"Origen", 140, false}, {"Merc.", 40, false},
+                {"Cantidad", 70, true},  {"Valor", 70, true},    {"DNI", 220, false}};
+    QStringList headers;
+    for (const auto& c : cols)
+        headers << QLatin1String(c.caption);
+    lv->setHeaderLabels(headers);
+    // The widths were laid out for a small dialog font: a wider font still shows a whole
+    // position, line number and figure.
+    static const char* const muestra[] = {"0000", "", "9999.99.99.99", "", "", "", "99999.999", "99999.99", ""};
+    for (int i = 0; i < 9; ++i) {
+        const int necesario = lv->fontMetrics().horizontalAdvance(QLatin1String(muestra[i])) + (i == 0 ? 28 : 14);
+        lv->setColumnWidth(i, std::max(cols[i].width, necesario));
+        if (cols[i].right)
+            lv->headerItem()->setTextAlignment(i, Qt::AlignRight | Qt::AlignVCenter);
+    }
+    const auto& icons = iconos_estado_linea();
+    QList<QTreeWidgetItem*> rows;
+    rows.reserve(f.Items.Count());
+    for (int i = 0; i < f.Items.Count(); ++i) {
+        const workbench::LineaImportada& it = f.Items.get_item(i);
+        auto* row = new QTreeWidgetItem(workbench::columnas_item(i, it));
+        row->setTextAlignment(6, Qt::AlignRight | Qt::AlignVCenter);
+        row->setTextAlignment(7, Qt::AlignRight | Qt::AlignVCenter);
+        row->setIcon(0, icons.value(it.CodError));
+        row->setData(0, Qt::UserRole, i);
+        rows << row;
+    }
+    lv->addTopLevelItems(rows);
+    lv->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(lv, &QTreeWidget::customContextMenuRequested, this,
+            [this, lv](const QPoint& pos) { menu_lineas->exec(lv->viewport()->mapToGlobal(pos)); });
+    lay->addWidget(lv, 1);
+    paginas->addTab(pag, f.Numero);
+    habilito_botones(f);
+}
+
+QWidget* VentanaImportacion::pagina_de(const workbench::FacturaImportada& f) const
+{
+    for (int i = 0; i < paginas->count(); ++i)
+        if (factura_de_pagina(paginas->widget(i)) == &f)
+            return paginas->widget(i);
+    return nullptr;
+}
+
+workbench::FacturaImportada* VentanaImportacion::factura_de_pagina(QWidget* pagina) const
+{
+    if (!pagina)
+        return nullptr;
+    bool ok = false;
+    const int i = pagina->property("factura").toInt(&ok);
+    if (!ok || i < 0 || i >= facturas.Count())
+        return nullptr;
+    return const_cast<workbench::FacturaImportada*>(&facturas.get_item(i));
+}
+
+QTreeWidget* VentanaImportacion::lista_de_pagina(QWidget* pagina) const
+{
+    if (!pagina)
+        return nullptr;
+    return pagina->findChild<QTreeWidget*>(QStringLiteral("ListView") +
+                                           pagina->objectName().mid(3));
+}
+
+int VentanaImportacion::valido_item(workbench::FacturaImportada&, workbench::LineaImportada& item) { return workbench::valido_item(item); }
+
+bool VentanaImportacion::proveedor_vigente()
+{
+    return m_proveedor != 0 && proveedores->currentText() == m_nombre_proveedor;
+}
+
+void VentanaImportacion::habilito_botones(workbench::FacturaImportada& factura)
+{
+    QWidget* pag = pagina_de(factura);
+    if (!pag)
+        return;
+    const QString nnn = pag->objectName().mid(3);
+    auto* boton = pag->findChild<QPushButton*>(QStringLiteral("Boton") + nnn);
+    auto* err = pag->findChild<QPushButton*>(QStringLiteral("Error") + nnn);
+    if (!boton || !err)
+        return;
+    const workbench::EstadoBotones b = workbench::habilito_botones(factura);
+    err->setEnabled(b.errores);
+    // A page is saved only under the supplier it was checked against.
+    boton->setEnabled(b.ingresar && proveedor_vigente());
+    boton->setToolTip(b.ingresar && !proveedor_vigente()
+                          ? QStringLiteral("El proveedor cambio: vuelva a Procesar")
+                          : QString());
+}
+
+void VentanaImportacion::muestro_errores()
+{
+    workbench::FacturaImportada* f = factura_de_pagina(paginas->currentWidget());
+    if (!f)
+        return;
+    QMessageBox::information(this, QString(), workbench::texto_errores(*f), QMessageBox::Ok);
+}
+
+void VentanaImportacion::ingreso(QPushButton* boton)
+{
+    if (m_ocupado || !boton)
+        return;
+    QWidget* pag = boton->parentWidget() ? boton->parentWidget()->parentWidget() : nullptr;
+    workbench::FacturaImportada* f = factura_de_pagina(pag);
+    if (!f)
+        return;
+    if (!proveedor_vigente()) {
+        error_box(this, QStringLiteral("El proveedor cambio despues de Procesar: vuelva a Procesar el archivo"));
+        return;
+    }
+    const QString nnn = pag->objectName().mid(3);
+    auto* fecha = pag->findChild<QLineEdit*>(QStringLiteral("MaskFecha") + nnn);
+    workbench::CabezalFactura c;
+    c.proveedor = proveedores->currentText();
+    c.moneda = monedas->currentText();
+    c.condicion = condicion->text();
+    c.lugar = lugar->text();
+    c.fecha = fecha ? fecha->text() : QString();
+    pongo_ocupado(true);
+    try {
+        m_imp->guardo(*f, m_proveedor, c, progreso(barra_total, barra_detalle));
+    } catch (const workbench::ErrorImportacion& e) {
+        pongo_ocupado(false);
+        error_box(this, e.mensaje());
+        return;
+    }
+    pongo_ocupado(false);
+    boton->setEnabled(false);
+    f->Existe = true;
+}
+
+void VentanaImportacion::preparo_menu_lineas()
+{
+    QTreeWidget* lv = lista_de_pagina(paginas->currentWidget());
+    workbench::FacturaImportada* f = factura_de_pagina(paginas->currentWidget());
+    bool igual = lv && f;
+    if (igual) {
+        QString primero;
+        bool hay = false;
+        for (QTreeWidgetItem* r : lv->selectedItems()) {
+            const QString n = f->Items.get_item(r->data(0, Qt::UserRole).toInt()).ncm;
+            if (hay && n != primero) {
+                igual = false;
+                break;
+            }
+            primero = n;
+            hay = true;
+        }
+    }
+    accion_corregir_ncm->setEnabled(igual && !m_ocupado);
+    accion_corregir_origen->setEnabled(!m_ocupado);
+}
+
+namespace {
+
+// The lines of the selected rows, in list order.
+QVector<int> lineas_elegidas(QTreeWidget* lv)
+{
+    QVector<int> out;
+    for (int i = 0; i < lv->topLevelItemCount(); ++i)
+        if (lv->topLevelItem(i)->isSelected())
+            out << lv->topLevelItem(i)->data(0, Qt::UserRole).toInt();
+    return out;
+}
+
+} // namespace
+
+void VentanaImportacion::refresco_filas(QTreeWidget* lv, const workbench::FacturaImportada& f, const QVector<int>& lineas)
+{
+    const auto& icons = iconos_estado_linea();
+    for (int i : lineas) {
+        QTreeWidgetItem* r = lv->topLevelItem(i);
+        if (!r)
+            continue;
+        const workbench::LineaImportada& it = f.Items.get_item(i);
+        const QStringList c = workbench::columnas_item(i, it);
+        for (int k = 0; k < c.size(); ++k)
+            r->setText(k, c[k]);
+        r->setIcon(0, icons.value(it.CodError));
+    }
+}
+
+void VentanaImportacion::corrijo_lineas(const std::function<bool(workbench::FacturaImportada&, const QVector<int>&)>& corrijo)
+{
+    if (m_ocupado)
+        return;
+    QWidget* pag = paginas->currentWidget();
+    QTreeWidget* lv = lista_de_pagina(pag);
+    workbench::FacturaImportada* f = factura_de_pagina(pag);
+    if (!lv || !f)
+        return;
+    const QVector<int> lineas = lineas_elegidas(lv);
+    if (lineas.isEmpty())
+        return;
+    try {
+        if (!corrijo(*f, lineas))
+            return;
+    } catch (const workbench::ErrorImportacion& e) {
+        error_box(this, e.mensaje());
+    }
+    refresco_filas(lv, *f, lineas);
+    habilito_botones(*f);
+}
+
+void VentanaImportacion::corrijo_ncm()
+{
+    corrijo_lineas([this](workbench::FacturaImportada& f, const QVector<int>& lineas) {
+        if (!proveedor_vigente()) {
+            error_box(this, QStringLiteral("El proveedor cambio despues de Procesar: vuelva a Procesar el archivo"));
+            return false;
+        }
+        NavegadorArancel w(this);
+        w.para_correccion(f.Items.get_item(lineas.first()).ncm);
+        if (w.exec() != QDialog::Accepted)
+            return false;
+        m_imp->corrijo_ncm(f, lineas, w.texto_posicion(), m_proveedor, QDate::currentDate());
+        return true;
+    });
+}
+
+void VentanaImportacion::corrijo_origen()
+{
+    corrijo_lineas([this](workbench::FacturaImportada& f, const QVector<int>& lineas) {
+        DialogoOrigen d(this);
+        if (workbench::obj_paises)
+            d.elijo(workbench::obj_paises->doy_nombre(f.Items.get_item(lineas.first()).Origen));
+        if (d.exec() != QDialog::Accepted || d.pais_elegido().isEmpty())
+            return false;
+        m_imp->corrijo_origen(f, lineas, d.pais_elegido());
+        return true;
+    });
+}
+
+void VentanaImportacion::abro_referencias_pais()
+{
+    if (m_ocupado)
+        return;
+    DialogoReferenciaPais d(this);
+    d.exec();
+}
+
+void VentanaImportacion::closeEvent(QCloseEvent* e)
+{
+    guardo_elecciones();
+    e->accept();
+}
+
+} // namespace app

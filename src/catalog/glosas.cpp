@@ -1,0 +1,196 @@
+#include "catalog/glosas.h"
+
+#include "catalog/consultas_arancel.h"
+
+namespace catalog {
+
+QString posicion_de_fila(const QVariant& dato)
+{
+    if (dato.canConvert<PosicionGlosa>() && dato.metaType() == QMetaType::fromType<PosicionGlosa>())
+        return dato.value<PosicionGlosa>().posicion;
+    return dato.toString();
+}
+
+// ---- tree ----------------------------------------------------------------------------------------
+
+AperturaGlosa::AperturaGlosa() : aperturas(std::make_unique<AperturasGlosa>()) {}
+AperturaGlosa::~AperturaGlosa() = default;
+
+AperturaGlosa* AperturasGlosa::add()
+{
+    m_items.push_back(std::make_unique<AperturaGlosa>());
+    return m_items.back().get();
+}
+
+AperturaGlosa* AperturasGlosa::Posicion_existe(const QString& posicion) const
+{
+    for (const auto& nodo : m_items) {
+        if (nodo->posicion == posicion)
+            return nodo.get();
+        if (AperturaGlosa* hallado = nodo->aperturas->Posicion_existe(posicion))
+            return hallado;
+    }
+    return nullptr;
+}
+
+AperturaGlosa* AperturasGlosa::doy_padre(const QString& posicion) const
+{
+    QString p = posicion;
+    while (p.size() >= 3) {
+        p.chop(1);
+        if (AperturaGlosa* padre = Posicion_existe(p))
+            return padre;
+    }
+    return nullptr;
+}
+
+AperturaGlosa* AperturasGlosa::Get_pos(const QString& posicion)
+{
+    if (AperturaGlosa* nodo = Posicion_existe(posicion))
+        return nodo;
+    AperturasGlosa* hermanos = this;
+    if (AperturaGlosa* padre = doy_padre(posicion))
+        hermanos = padre->aperturas.get();
+    AperturaGlosa* nodo = hermanos->add();
+    nodo->posicion = posicion;
+    return nodo;
+}
+
+void AperturasGlosa::agrego(const QString& posicion, const QString& texto) { Get_pos(posicion)->texto << texto; }
+
+// ---- glosas --------------------------------------------------------------------------------------
+
+Glosas::Glosas(data::Conexion* db) : cons(db, true) {}
+
+void Glosas::cargo_capitulo(const QString& s, const QDate& fecha)
+{
+    arbol.Clear();
+    cons.Close();
+    cons.SQL().clear();
+    cons.SQL() << QStringLiteral("select * from D0000032 where ")
+               << QStringLiteral("pos like ") + cons.StrQuoted(s + QLatin1Char('%'), true, true);
+    agrego_vigencia(cons.SQL(), fecha);
+    cons.SQL() << QStringLiteral("order by pos,item");
+    cons.Open();
+    while (!cons.Eof()) {
+        arbol.agrego(cons.FieldByName(QStringLiteral("pos")).AsString(),
+                         cons.FieldByName(QStringLiteral("descrip")).AsString());
+        cons.Next();
+    }
+    cons.Close();
+    capitulo = s;
+}
+
+namespace {
+
+// The chapter number of the first two characters: 1 to 99, or 0 when they are not digits.
+int numero_de_capitulo(const QString& p)
+{
+    const QString dos = p.left(2);
+    if (dos.isEmpty())
+        return 0;
+    for (const QChar c : dos)
+        if (c < QLatin1Char('0') || c > QLatin1Char('9'))
+            return 0;
+    return dos.toInt();
+}
+
+} // namespace
+
+QString Glosas::cargo_glosas_y_aperturas(const QString& posicion, data::Filas& glosas, data::Filas& lista_aperturas,
+                                         const QDate& fecha)
+{
+    glosas.Clear();
+    const QString p = saco_invalidos(posicion);
+    const int numero = numero_de_capitulo(p);
+    if (numero == 0)
+        return {};
+    const QString cap = data::blancos_a_ceros(QStringLiteral("%1").arg(numero, 2));
+    if (cap != capitulo)
+        cargo_capitulo(cap, fecha);
+
+    data::PausaFilas pausa(lista_aperturas);
+    lista_aperturas.Clear();
+    const AperturaGlosa* nodo = arbol.Posicion_existe(p);
+    if (!nodo)
+        nodo = arbol.doy_padre(p);
+    if (!nodo)
+        return {};
+
+    const AperturasGlosa& hijos = *nodo->aperturas;
+    for (int i = 0; i < hijos.Count(); ++i) {
+        const AperturaGlosa* hijo = hijos.get_item(i);
+        const QVariant dato = QVariant::fromValue(PosicionGlosa{hijo->posicion});
+        for (int l = 0; l < hijo->texto.size(); ++l)
+            lista_aperturas.Add({l == 0 ? hijo->posicion : QString(), hijo->texto.at(l)}, dato);
+    }
+
+    // From the node up to the chapter; shown from the chapter down.
+    std::vector<const AperturaGlosa*> camino;
+    for (const AperturaGlosa* n = nodo; n; n = arbol.doy_padre(n->posicion))
+        camino.push_back(n);
+    glosas.BeginUpdate();
+    for (auto it = camino.rbegin(); it != camino.rend(); ++it)
+        for (int l = 0; l < (*it)->texto.size(); ++l)
+            glosas.Add({l == 0 ? (*it)->posicion : QString(), (*it)->texto.at(l)});
+    glosas.EndUpdate();
+    return nodo->posicion;
+}
+
+bool Glosas::existe_posicion(const QString& posicion)
+{
+    cons.Close();
+    cons.SQL().clear();
+    cons.SQL() << QStringLiteral("select pos from D0000032 where pos=") + cons.StrQuoted(posicion, true, true);
+    agrego_vigencia(cons.SQL(), QDate::currentDate());
+    return hay_filas(cons);
+}
+
+QString Glosas::saco_invalidos(const QString& posicion)
+{
+    const int blanco = posicion.indexOf(QLatin1Char(' '));
+    QString p = (blanco >= 0 ? posicion.left(blanco) : posicion).left(13);
+    if (p.endsWith(QLatin1Char('.')))
+        p.chop(1);
+    return p;
+}
+
+QByteArray Glosas::doy_texto(const QString& s, const QDate& fecha)
+{
+    QString texto;
+    // Leading parts longer than the text itself would repeat its own lines.
+    const int largo = std::min<int>(13, s.size());
+    for (int n = 1; n <= largo; ++n) {
+        cons.Close();
+        cons.SQL().clear();
+        cons.SQL() << QStringLiteral("select descrip from D0000032 where pos=") + cons.StrQuoted(s.left(n), true, true);
+        agrego_vigencia(cons.SQL(), fecha);
+        cons.SQL() << QStringLiteral("order by item");
+        cons.Open();
+        bool primera = true;
+        while (!cons.Eof()) {
+            if (primera && !texto.isEmpty())
+                texto += QLatin1Char(';');
+            primera = false;
+            const QString linea = cons.FieldByName(QStringLiteral("descrip")).AsString();
+            if (!linea.startsWith(QLatin1Char(' ')))
+                texto += QLatin1Char(' ');
+            texto += linea;
+            cons.Next();
+        }
+        cons.Close();
+    }
+    return (QString(19, QLatin1Char(' ')) + texto).toLatin1();
+}
+
+QString Glosas::doy_texto_final(const QString& posicion)
+{
+    cons.Close();
+    cons.SQL().clear();
+    cons.SQL() << QStringLiteral("select descrip from D0000032 where pos=") + cons.StrQuoted(posicion, true, true);
+    agrego_vigencia(cons.SQL(), QDate::currentDate());
+    cons.SQL() << QStringLiteral("and item=1");
+    return primer_texto(cons, QStringLiteral("descrip"));
+}
+
+} // namespace catalog

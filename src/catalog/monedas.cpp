@@ -1,0 +1,233 @@
+#include "catalog/monedas.h"
+
+#include "catalog/sentencias.h"
+
+namespace catalog {
+
+namespace {
+
+struct MonedaInicial {
+    int codigo;
+    const char* nombre;
+};
+
+// Codes as the customs data stores them: several are not the ISO numbers (real 76, euro 902).
+constexpr MonedaInicial kMonedasIniciales[] = {
+    {32, "PESOS ARGENTINOS"},     {36, "DOLARES AUSTRALIANOS"}, {76, "REAL BRASILERO"},
+    {124, "DOLARES CANADIENSES"}, {152, "PESO CHILENO"},        {156, "YUANES RENMIBI"},
+    {208, "CORONAS DANESAS"},     {392, "YENS JAPONESES"},      {484, "PESO MEXICANO"},
+    {554, "DOLARES NEOZELANDES"}, {578, "CORONAS NORUEGAS"},    {600, "GUARANI"},
+    {710, "RAND SUDAFRICANO"},    {752, "CORONAS SUECAS"},      {756, "FRANCOS SUIZOS"},
+    {826, "LIBRAS ESTERLINAS"},   {840, "DOLARES AMERICANOS"},  {858, "PESO URUGUAYO"},
+    {862, "BOLIVAR"},             {902, "EURO"},                {170, "PESO COLOMBIANO"},
+    {604, "NUEVO SOL PERUANO"},   {792, "LIRA TURCA"},          {356, "RUPIA INDIA"},
+    {643, "RUBLO RUSO"},
+};
+
+constexpr int kDolar = 840;
+
+const QString kNombre = QStringLiteral("nombre");
+const QString kCodigo = QStringLiteral("codigo");
+
+} // namespace
+
+Monedas::Monedas(data::Conexion* Db, bool Cod) : cons(std::make_unique<data::Consulta>(Db, true))
+{
+    if (!existe_tabla()) {
+        // Table, index and rows come together or not at all, so that a failed start is retried whole.
+        const bool propia = Db && !Db->EnTransaccion();
+        if (propia)
+            Db->BeginTransaction();
+        try {
+            creo_tabla();
+            if (propia)
+                Db->EndTransaction();
+        } catch (...) {
+            cons->Close();
+            if (propia)
+                Db->RollbackTransaction();
+            // Another program starting at the same time may have created it first.
+            if (!existe_tabla())
+                throw;
+        }
+    }
+    data::TablasReferencia& ds = data::tablas_referencia();
+    Data = ds.CreateDataSet(QStringLiteral("D0000010"), cons.get(), QString(), Cod, 0, QString(), QString());
+    ds.renombro_campo(QStringLiteral("Moneda"), QStringLiteral("Nombre"), *Data);
+}
+
+Monedas::~Monedas() = default;
+
+bool Monedas::existe_tabla()
+{
+    return pruebo(*cons, {QStringLiteral("select * from D0000010"), QStringLiteral("where codigo=0")});
+}
+
+void Monedas::ejecuto(const QStringList& lineas) { catalog::ejecuto(*cons, lineas); }
+
+void Monedas::creo_tabla()
+{
+    ejecuto({QStringLiteral("CREATE TABLE D0000010 ("), QStringLiteral("codigo integer,"),
+             QStringLiteral("moneda varchar(240),"), QStringLiteral("signo varchar(3),"),
+             QStringLiteral("cod_brou integer,"), QStringLiteral("mone_fact integer,"),
+             QStringLiteral("cod_latu integer,"), QStringLiteral("codigo_dgi varchar(10))")});
+    creo_indice();
+    cargo_monedas_iniciales();
+}
+
+void Monedas::creo_indice() { ejecuto({QStringLiteral("CREATE UNIQUE INDEX D0000010PX on D0000010 (codigo)")}); }
+
+QStringList Monedas::monedas_iniciales()
+{
+    QStringList out;
+    const QString vacio = data::texto_sql(QString(), true, true);
+    for (const MonedaInicial& m : kMonedasIniciales)
+        out << QStringLiteral("INSERT INTO D0000010 VALUES(") + QString::number(m.codigo).rightJustified(3) +
+                   QLatin1Char(',') + data::texto_sql(QString::fromLatin1(m.nombre), true, true) + QLatin1Char(',') +
+                   vacio + QStringLiteral(",0,0,0,") + vacio + QLatin1Char(')');
+    return out;
+}
+
+void Monedas::cargo_monedas_iniciales()
+{
+    for (const QString& s : monedas_iniciales())
+        ejecuto({s});
+}
+
+void Monedas::cargo_combo(data::Lista& combo) { data::tablas_referencia().cargo_combo_nombre(combo, *Data); }
+
+int Monedas::doy_codigo(const QString& nombre) { return data::tablas_referencia().doy_codigo(nombre, *Data); }
+
+QString Monedas::doy_nombre(int codigo) { return data::tablas_referencia().doy_nombre(codigo, *Data); }
+
+bool Monedas::existe(int codigo) { return data::tablas_referencia().busco_entero(kCodigo, kCodigo, codigo, *Data) > 0; }
+
+QString Monedas::doy_nombre_latu(int codigo)
+{
+    return data::tablas_referencia().busco_texto(QStringLiteral("cod_latu"), kNombre, codigo, *Data);
+}
+
+QString Monedas::doy_signo(const QString& nombre)
+{
+    return data::tablas_referencia().busco_texto(kNombre, QStringLiteral("signo"), nombre, *Data);
+}
+
+QString Monedas::doy_signo_codigo(int cod)
+{
+    return data::tablas_referencia().busco_texto(kCodigo, QStringLiteral("signo"), cod, *Data);
+}
+
+int Monedas::doy_codigo_brou(const QString& nom)
+{
+    return data::tablas_referencia().busco_entero(kNombre, QStringLiteral("cod_brou"), nom, *Data);
+}
+
+int Monedas::doy_codigo_latu(const QString& nom)
+{
+    return data::tablas_referencia().busco_entero(kNombre, QStringLiteral("cod_latu"), nom, *Data);
+}
+
+int Monedas::doy_codigo_latu_por_cod(int cod)
+{
+    return data::tablas_referencia().busco_entero(kCodigo, QStringLiteral("cod_latu"), cod, *Data);
+}
+
+QString Monedas::doy_codigo_dgi(int codigo)
+{
+    return data::tablas_referencia().busco_texto(kCodigo, QStringLiteral("codigo_dgi"), codigo, *Data);
+}
+
+int Monedas::doy_codigo_signo(const QString& signo)
+{
+    return data::tablas_referencia().busco_entero(QStringLiteral("signo"), kCodigo, signo, *Data);
+}
+
+QString Monedas::doy_codigo_dna(int codigo)
+{
+    return data::tablas_referencia().busco_texto(kCodigo, QStringLiteral("cod_dna"), codigo, *Data);
+}
+
+QString Monedas::doy_codigo_externo(int codigo)
+{
+    return data::tablas_referencia().busco_texto(kCodigo, QStringLiteral("CodExterno"), codigo, *Data);
+}
+
+int Monedas::doy_codigo_por_externo(const QString& letras)
+{
+    return data::tablas_referencia().busco_entero(QStringLiteral("CodExterno"), kCodigo, letras, *Data);
+}
+
+void Monedas::lleno_por_columna(data::Lista& combo, const QString& columna)
+{
+    combo.Clear();
+    const data::TablaMemoria& d = *Data;
+    const int cf = d.FieldByName(columna);
+    const int cc = d.FieldByName(kCodigo);
+    const int cn = d.FieldByName(kNombre);
+    combo.BeginUpdate();
+    for (int f = 0; f < d.RecordCount(); ++f) {
+        const int v = d.AsInteger(f, cf);
+        if (columna == QLatin1String("mone_fact") ? v == 1 : v > 0)
+            combo.Add(d.AsString(f, cn), d.AsInteger(f, cc));
+    }
+    combo.EndUpdate();
+}
+
+void Monedas::cargo_monedas_fact(data::Lista& combo) { lleno_por_columna(combo, QStringLiteral("mone_fact")); }
+
+void Monedas::cargo_combo_latu(data::Lista& combo) { lleno_por_columna(combo, QStringLiteral("cod_latu")); }
+
+void Monedas::lleno_grilla(data::Filas& arbitrajes)
+{
+    arbitrajes.Clear();
+    const data::TablaMemoria& d = *Data;
+    const int cc = d.FieldByName(kCodigo);
+    const int cn = d.FieldByName(kNombre);
+    arbitrajes.BeginUpdate();
+    for (int f = 0; f < d.RecordCount(); ++f)
+        if (d.AsInteger(f, cc) != kDolar)
+            arbitrajes.Add({d.AsString(f, cn)});
+    arbitrajes.EndUpdate();
+}
+
+void Monedas::lleno_filas(data::Filas& lista, const QStringList& sentencia)
+{
+    cons->Close();
+    cons->SQL().clear();
+    cons->SQL() << sentencia;
+    cons->Open();
+    lista.Clear();
+    lista.BeginUpdate();
+    for (; !cons->Eof(); cons->Next()) {
+        QStringList columnas;
+        for (int i = 0; i < cons->FieldCount(); ++i)
+            columnas << cons->Fields(i).AsString();
+        lista.Add(columnas);
+    }
+    lista.EndUpdate();
+    cons->Close();
+}
+
+void Monedas::lleno_arbitrajes(data::Filas& lista)
+{
+    lleno_filas(lista, {QStringLiteral("select moneda from D0000010 where codigo <> 840 order by moneda")});
+}
+
+void Monedas::setFacturacion(int codigo)
+{
+    ejecuto({QStringLiteral("Update D0000010"), QStringLiteral("set mone_fact = ") + QString::number(1),
+             QStringLiteral("Where codigo=") + QString::number(codigo)});
+}
+
+void Monedas::set_codigo_externo(int codigo, const QString& cod_externo)
+{
+    ejecuto({QStringLiteral("Update D0000010"), QStringLiteral("set CodExterno=") + cons->StrQuoted(cod_externo),
+             QStringLiteral("Where codigo=") + QString::number(codigo)});
+}
+
+void Monedas::listoCodigoDescripcion(data::Filas& lista)
+{
+    lleno_filas(lista, {QStringLiteral("select codigo, moneda from D0000010"), QStringLiteral("order by moneda")});
+}
+
+} // namespace catalog

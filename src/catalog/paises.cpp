@@ -1,0 +1,214 @@
+#include "catalog/paises.h"
+
+#include "catalog/sentencias.h"
+#include "catalog/vigencia.h"
+
+namespace catalog {
+
+namespace {
+
+QString entero(int n) { return QString::number(n); }
+
+} // namespace
+
+Paises::Paises(data::Conexion* Db) : cons(std::make_unique<data::Consulta>(Db, true))
+{
+    const QString hoy = data::texto_sql(fecha_yyyymmdd(QDate::currentDate()), true, true);
+    // Strict bounds: a country that starts or ends today is not offered.
+    const QString condicion = QStringLiteral("desde < ") + hoy + QStringLiteral(" AND hasta > ") + hoy;
+    Data = data::tablas_referencia().CreateDataSet(QStringLiteral("DUA00007"), cons.get(), QStringLiteral("nombre"), false,
+                                            0, condicion, QString());
+    if (!existe_tabla_referencias())
+        creo_tabla_referencias();
+}
+
+Paises::~Paises() = default;
+
+bool Paises::existe_tabla_referencias()
+{
+    return pruebo(*cons, {QStringLiteral("select codigo from DUA00007R where codigo=0")});
+}
+
+void Paises::creo_tabla_referencias()
+{
+    // A failure of either shows later, when a reference statement finds no table.
+    ejecuto_si_puedo(*cons, {QStringLiteral("create table DUA00007R (codigo integer, referencia varchar(100))")});
+    ejecuto_si_puedo(*cons, {QStringLiteral("create unique index DUA00007RPX on DUA00007R (codigo)")});
+}
+
+void Paises::cargo_combo(data::Lista& combo) { data::tablas_referencia().cargo_combo_nombre(combo, *Data); }
+
+int Paises::doy_codigo(const QString& n) { return data::tablas_referencia().doy_codigo(n, *Data); }
+
+QString Paises::doy_nombre(int codigo) { return data::tablas_referencia().doy_nombre(codigo, *Data); }
+
+QString Paises::doy_referencia(int Cod)
+{
+    return data::valor_texto(catalog::primer_valor(
+        *cons, {QStringLiteral("select referencia from DUA00007R"), QStringLiteral("where codigo=") + entero(Cod)}));
+}
+
+int Paises::doy_referencia(const QString& Referencia)
+{
+    return data::valor_entero(catalog::primer_valor(*cons, {QStringLiteral("select codigo from DUA00007R"),
+                                                             QStringLiteral("where referencia=") +
+                                                                 cons->StrQuoted(Referencia, true, true)}));
+}
+
+void Paises::salvo_referencia(int cod, const QString& Referencia)
+{
+    if (cod <= 0)
+        throw data::ErrorBaseDatos(QStringLiteral("Falta seleccionar el pais de la referencia"));
+    if (Referencia.size() > kLargoReferencia)
+        throw data::ErrorBaseDatos(
+            QStringLiteral("La referencia no puede tener mas de %1 caracteres").arg(kLargoReferencia));
+    ejecuto(*cons, {QStringLiteral("delete from DUA00007R"), QStringLiteral("where codigo=") + entero(cod)});
+    if (Referencia.isEmpty())
+        return;
+    ejecuto(*cons, {QStringLiteral("insert into DUA00007R (codigo,referencia) values ("), entero(cod) + QLatin1Char(','),
+                    cons->StrQuoted(Referencia, true, true) + QLatin1Char(')')});
+}
+
+QVariant Paises::primer_valor(const QString& sentencia) { return catalog::primer_valor(*cons, {sentencia}); }
+
+QString Paises::doy_nombre_latu(int codigo)
+{
+    return data::valor_texto(primer_valor(QStringLiteral("select nombre from DUA00007 where codigo_latu=") + entero(codigo)));
+}
+
+QString Paises::doy_codigo_pais_DGI(int codigo)
+{
+    return data::valor_texto(primer_valor(QStringLiteral("select codigo_pais from DUA00007 where codigo=") + entero(codigo)));
+}
+
+QString Paises::doy_codigo_pais(int pais)
+{
+    // Some databases carry the coding in a column "pais", others only in "codigo_pais".
+    for (const QString& columna : {QStringLiteral("pais"), QStringLiteral("codigo_pais")})
+        if (pruebo(*cons, {QStringLiteral("select ") + columna + QStringLiteral(" from DUA00007 where codigo=") + entero(pais)},
+                   true))
+            return cons->Eof() ? QString() : cons->Fields(0).AsString();
+    return {};
+}
+
+int Paises::doy_codigo_latu(const QString& n)
+{
+    return data::valor_entero(
+        primer_valor(QStringLiteral("select codigo_latu from DUA00007 where nombre=") + cons->StrQuoted(n, true, true)));
+}
+
+int Paises::doy_cod_latu_por_cod(int cod)
+{
+    return data::valor_entero(primer_valor(QStringLiteral("select codigo_latu from DUA00007 where codigo=") + entero(cod)));
+}
+
+int Paises::doy_codigo_por_pais(const QString& pais)
+{
+    return data::valor_entero(
+        primer_valor(QStringLiteral("select codigo from DUA00007 where nombre=") + cons->StrQuoted(pais, true, true)));
+}
+
+int Paises::doy_codigo_por_Codigo_Pais(const QString& pais)
+{
+    return data::valor_entero(primer_valor(QStringLiteral("select codigo from DUA00007 where codigo_pais=") +
+                                    cons->StrQuoted(pais, true, true)));
+}
+
+int Paises::doy_codigo_por_Codigo_Pais_ISO(const QString& pais)
+{
+    return data::valor_entero(
+        primer_valor(QStringLiteral("select codpais from pais_iso_cod where pais=") + cons->StrQuoted(pais, true, true)));
+}
+
+int Paises::doy_codigo_por_prefijo(const QString& prefijo)
+{
+    return data::valor_entero(primer_valor(QStringLiteral("select codigo from DUA00007 where prefijo=") +
+                                    cons->StrQuoted(prefijo, true, true)));
+}
+
+QString Paises::doy_prefijo(int codigo)
+{
+    return data::valor_texto(primer_valor(QStringLiteral("select prefijo from DUA00007 where codigo=") + entero(codigo)));
+}
+
+bool Paises::es_mercosur(int cod)
+{
+    return data::valor_entero(primer_valor(QStringLiteral("select region from DUA00007 where codigo=") + entero(cod))) == 1;
+}
+
+bool Paises::es_oriente(int cod)
+{
+    return data::valor_entero(primer_valor(QStringLiteral("select region from DUA00007 where codigo=") + entero(cod))) == 2;
+}
+
+void Paises::lleno_nombres(data::Lista& combo, const QStringList& sentencia, bool mayusculas)
+{
+    cons->Close();
+    cons->SQL() = sentencia;
+    cons->Open();
+    combo.BeginUpdate();
+    for (; !cons->Eof(); cons->Next()) {
+        const QString n = cons->FieldByName(QStringLiteral("nombre")).AsString();
+        combo.Add(mayusculas ? n.toUpper() : n);
+    }
+    combo.EndUpdate();
+    cons->Close();
+}
+
+void Paises::cargo_combo_latu(data::Lista& combo)
+{
+    lleno_nombres(combo, {QStringLiteral("select nombre from DUA00007"), QStringLiteral("where codigo_latu>0")}, false);
+}
+
+void Paises::cargo_combo_region(data::Lista& combo, int region)
+{
+    combo.Clear();
+    QStringList s{QStringLiteral("select nombre from DUA00007")};
+    if (region > 0)
+        s << QStringLiteral("where region=") + entero(region);
+    lleno_nombres(combo, s, true);
+}
+
+void Paises::cargo_combo_tipo_1(data::Lista& combo)
+{
+    combo.Clear();
+    const data::TablaMemoria& d = *Data;
+    const int ct = d.FieldByName(QStringLiteral("tipo"));
+    const int cn = d.FieldByName(QStringLiteral("nombre"));
+    combo.BeginUpdate();
+    for (int f = 0; f < d.RecordCount(); ++f) {
+        bool ok = false;
+        if (d.AsInteger(f, ct, &ok) == 1 && ok)
+            combo.Add(d.AsString(f, cn).toUpper());
+    }
+    combo.EndUpdate();
+}
+
+bool Paises::Pais(QString& texto, int& sel_inicio, int& sel_largo)
+{
+    if (texto.isEmpty())
+        return false;
+    const QVariant v = primer_valor(QStringLiteral("select nombre from DUA00007 where nombre like ") +
+                                    cons->StrQuoted(texto + QLatin1Char('%'), true, true));
+    if (v.isNull())
+        return false;
+    const QString nombre = data::valor_texto(v);
+    sel_inicio = int(texto.size());
+    sel_largo = int(nombre.size()) - sel_inicio;
+    texto = nombre;
+    return true;
+}
+
+void Paises::listoCodigoDescripcion(data::Filas& lista)
+{
+    lista.Clear();
+    const data::TablaMemoria& d = *Data;
+    const int cc = d.FieldByName(QStringLiteral("codigo"));
+    const int cn = d.FieldByName(QStringLiteral("nombre"));
+    lista.BeginUpdate();
+    for (int f = 0; f < d.RecordCount(); ++f)
+        lista.Add({entero(d.AsInteger(f, cc)), d.AsString(f, cn)});
+    lista.EndUpdate();
+}
+
+} // namespace catalog

@@ -1,0 +1,62 @@
+#pragma once
+// The countries of the reference data (DUA00007), those in force read once at creation, and the
+// country references (DUA00007R): the word with which the suppliers' workbooks name a country.
+#include "data/tabla_memoria.h"
+
+#include <memory>
+
+namespace catalog {
+
+class Paises {
+public:
+    // Countries in force today, with strict bounds; creates DUA00007R when it is missing.
+    explicit Paises(data::Conexion* Db);
+    ~Paises();
+    Paises(const Paises&) = delete;
+    Paises& operator=(const Paises&) = delete;
+
+    void cargo_combo(data::Lista& combo);
+    int doy_codigo(const QString& n);
+    QString doy_nombre(int codigo);
+
+    // References; engine errors reach the caller.
+    QString doy_referencia(int Cod);
+    int doy_referencia(const QString& Referencia);
+    // An empty word removes the country's reference. Refuses a code that is no country (<= 0) and a
+    // word longer than the column, before anything is changed.
+    void salvo_referencia(int cod, const QString& Referencia);
+
+    QString doy_nombre_latu(int codigo);
+    QString doy_codigo_pais_DGI(int codigo);
+    QString doy_codigo_pais(int pais);
+    int doy_codigo_latu(const QString& n);
+    int doy_cod_latu_por_cod(int cod);
+    int doy_codigo_por_pais(const QString& pais);
+    int doy_codigo_por_Codigo_Pais(const QString& pais);
+    int doy_codigo_por_Codigo_Pais_ISO(const QString& pais);
+    int doy_codigo_por_prefijo(const QString& prefijo);
+    QString doy_prefijo(int codigo);
+    bool es_mercosur(int cod);
+    bool es_oriente(int cod);
+    void cargo_combo_latu(data::Lista& combo);
+    void cargo_combo_region(data::Lista& combo, int region);
+    void cargo_combo_tipo_1(data::Lista& combo);
+    // Completion of a typed country name: on a match, texto becomes the name and the added tail is
+    // the selection (sel_inicio, sel_largo). False when nothing completes it.
+    bool Pais(QString& texto, int& sel_inicio, int& sel_largo);
+    void listoCodigoDescripcion(data::Filas& lista);
+
+    static constexpr int kLargoReferencia = 100;
+
+private:
+    bool existe_tabla_referencias();
+    void creo_tabla_referencias();
+    // Runs one statement; the first column of its first row (null when none); cons closed after.
+    QVariant primer_valor(const QString& sentencia);
+    void lleno_nombres(data::Lista& combo, const QStringList& sentencia, bool mayusculas);
+
+    std::unique_ptr<data::Consulta> cons;
+    std::unique_ptr<data::TablaMemoria> Data;
+};
+
+} // namespace catalog

@@ -1,0 +1,171 @@
+#include "catalog/tasas.h"
+
+#include "catalog/vigencia.h"
+
+namespace catalog {
+
+namespace {
+
+// Column positions of DUA00092a in the lookup table.
+struct ColTasas {
+    explicit ColTasas(const data::TablaMemoria& d)
+        : tributo(d.FieldByName(QStringLiteral("tributo"))), fdesde(d.FieldByName(QStringLiteral("fdesde"))),
+          fhasta(d.FieldByName(QStringLiteral("fhasta"))), desde(d.FieldByName(QStringLiteral("desde"))),
+          hasta(d.FieldByName(QStringLiteral("hasta"))), tipo(d.FieldByName(QStringLiteral("tipo"))),
+          importe(d.FieldByName(QStringLiteral("importe"))), minimo(d.FieldByName(QStringLiteral("minimo"))),
+          maximo(d.FieldByName(QStringLiteral("maximo"))), reg(d.FieldByName(QStringLiteral("reg"))),
+          id(d.FieldByName(QStringLiteral("id"))), anticipo(d.FieldByName(QStringLiteral("anticipo")))
+    {
+    }
+    int tributo, fdesde, fhasta, desde, hasta, tipo, importe, minimo, maximo, reg, id, anticipo;
+};
+
+bool de_tributo_vigente(const data::TablaMemoria& d, const ColTasas& c, int f, int tributo, const QString& fecha)
+{
+    bool ok = false;
+    return d.AsInteger(f, c.tributo, &ok) == tributo && ok &&
+           vigente(d.AsString(f, c.fdesde), d.AsString(f, c.fhasta), fecha);
+}
+
+bool en_banda(const data::TablaMemoria& d, const ColTasas& c, int f, double imponible)
+{
+    return d.AsFloat(f, c.desde) <= imponible && imponible <= d.AsFloat(f, c.hasta);
+}
+
+bool es_o_todos(const QString& valor, const QString& buscado, const QString& todos)
+{
+    return valor == buscado || valor == todos;
+}
+
+constexpr int kIVA = 24;
+constexpr int kGuiasTto = 27;
+
+} // namespace
+
+Tasas::Tasas(data::Conexion* db) : cons(std::make_unique<data::Consulta>(db, true))
+{
+    data::TablasReferencia& ds = data::tablas_referencia();
+    Data = ds.CreateDataSet(QStringLiteral("DUA00092a"), cons.get(), QString(), false, 0, QString(), QString());
+    DataExcepciones =
+        ds.CreateDataSet(QStringLiteral("DUA00205"), cons.get(), QString(), false, 0, QString(), QString());
+}
+
+Tasas::~Tasas() = default;
+
+double Tasas::calculo_tasa(int tributo, double imponible, const QDate& fecha) const
+{
+    const data::TablaMemoria& d = *Data;
+    const ColTasas c(d);
+    const QString f8 = fecha_yyyymmdd(fecha);
+    for (int f = 0; f < d.RecordCount(); ++f) {
+        if (!de_tributo_vigente(d, c, f, tributo, f8) || !en_banda(d, c, f, imponible))
+            continue;
+        const QString tipo = d.AsString(f, c.tipo).trimmed();
+        const double importe = d.AsFloat(f, c.importe);
+        double r = 0.0;
+        if (tipo == QLatin1String("F")) {
+            r = importe;
+        } else if (tipo == QLatin1String("P")) {
+            r = imponible * importe / 100.0;
+            const double minimo = d.AsFloat(f, c.minimo);
+            const double maximo = d.AsFloat(f, c.maximo);
+            if (minimo > 0 && r < minimo)
+                r = minimo;
+            if (maximo > 0 && r > maximo)
+                r = maximo;
+        }
+        if (r != 0.0)
+            return r;
+    }
+    return 0.0;
+}
+
+double Tasas::doy_tasa(int tributo, double imponible, const QDate& fecha, const QString& regimen, QString& tipo,
+                        double& maximo, double& minimo) const
+{
+    tipo = QStringLiteral("P");
+    const data::TablaMemoria& d = *Data;
+    const ColTasas c(d);
+    const QString f8 = fecha_yyyymmdd(fecha);
+    for (int f = 0; f < d.RecordCount(); ++f) {
+        if (!de_tributo_vigente(d, c, f, tributo, f8) || !en_banda(d, c, f, imponible) ||
+            !es_o_todos(d.AsString(f, c.reg).trimmed(), regimen, QStringLiteral("99")))
+            continue;
+        tipo = d.AsString(f, c.tipo).trimmed();
+        maximo = d.AsFloat(f, c.maximo);
+        minimo = d.AsFloat(f, c.minimo);
+        return d.AsFloat(f, c.importe);
+    }
+    return 0.0;
+}
+
+namespace {
+
+// The first row of the tax in force on the date (today when empty) that passes; -1 when none.
+template <typename Pasa>
+int primera_vigente(const data::TablaMemoria& d, int tributo, const QDate& fecha, Pasa pasa)
+{
+    const ColTasas c(d);
+    const QString f8 = fecha_yyyymmdd(fecha_o_hoy(fecha));
+    for (int f = 0; f < d.RecordCount(); ++f)
+        if (de_tributo_vigente(d, c, f, tributo, f8) && pasa(c, f))
+            return f;
+    return -1;
+}
+
+} // namespace
+
+double Tasas::tasa_IVA(int tipo, const QDate& fecha) const
+{
+    const data::TablaMemoria& d = *Data;
+    const int f = primera_vigente(d, kIVA, fecha, [&](const ColTasas& c, int f) {
+        bool ok = false;
+        return d.AsInteger(f, c.id, &ok) == tipo && ok;
+    });
+    return d.AsFloat(f, ColTasas(d).importe);
+}
+
+double Tasas::tasa_guias_tto(const QDate& fecha) const
+{
+    const data::TablaMemoria& d = *Data;
+    const int f = primera_vigente(d, kGuiasTto, fecha, [](const ColTasas&, int) { return true; });
+    return d.AsFloat(f, ColTasas(d).importe);
+}
+
+double Tasas::tasa_anticipo(double tasa_iva, const QDate& fecha) const
+{
+    const data::TablaMemoria& d = *Data;
+    const int f = primera_vigente(
+        d, kIVA, fecha, [&](const ColTasas& c, int f) { return d.AsFloat(f, c.importe) == tasa_iva; });
+    return d.AsFloat(f, ColTasas(d).anticipo);
+}
+
+double Tasas::doy_tasa_excepcion(int tributo, const QDate& fecha, const QString& regimen, int cod_depo,
+                                  int cod_transporte) const
+{
+    const data::TablaMemoria& d = *DataExcepciones;
+    const int ct = d.FieldByName(QStringLiteral("cod_tributo"));
+    const int cd = d.FieldByName(QStringLiteral("desde"));
+    const int ch = d.FieldByName(QStringLiteral("hasta"));
+    const int cr = d.FieldByName(QStringLiteral("regimen"));
+    const int cdep = d.FieldByName(QStringLiteral("deposito"));
+    const int ctr = d.FieldByName(QStringLiteral("transporte"));
+    const int cv = d.FieldByName(QStringLiteral("valor"));
+    const QString f8 = fecha_yyyymmdd(fecha);
+    auto es_o_9999 = [&](int f, int col, int buscado) {
+        bool ok = false;
+        const int v = d.AsInteger(f, col, &ok);
+        return ok && (v == buscado || v == 9999);
+    };
+    for (int f = 0; f < d.RecordCount(); ++f) {
+        bool ok = false;
+        if (d.AsInteger(f, ct, &ok) != tributo || !ok || !vigente(d.AsString(f, cd), d.AsString(f, ch), f8) ||
+            !es_o_todos(d.AsString(f, cr).trimmed(), regimen, QStringLiteral("99")) || !es_o_9999(f, cdep, cod_depo) ||
+            !es_o_9999(f, ctr, cod_transporte))
+            continue;
+        return d.AsFloat(f, cv);
+    }
+    return 0.0;
+}
+
+} // namespace catalog

@@ -1,0 +1,180 @@
+#include "catalog/tipos_documento.h"
+
+#include "catalog/sentencias.h"
+#include "catalog/vigencia.h"
+
+namespace catalog {
+
+namespace {
+
+const QString kCodigo = QStringLiteral("codigo");
+const QString kNombre = QStringLiteral("nombre");
+
+} // namespace
+
+TiposDocumento::TiposDocumento(data::Conexion* db) : cons(std::make_unique<data::Consulta>(db, true))
+{
+    const bool existe = pruebo(*cons,
+                               {QStringLiteral("select nombre2 from DUA00038"),
+                                QStringLiteral("where codigo=") + cons->StrQuoted(QStringLiteral("CONC"), true, true)},
+                               true);
+    // A database that refuses the column leaves the catalogue without the second name.
+    if (!existe)
+        ejecuto_si_puedo(*cons, {QStringLiteral("alter table DUA00038 add nombre2 varchar(240)")});
+    data::TablasReferencia& ds = data::tablas_referencia();
+    Data = ds.CreateDataSet(QStringLiteral("DUA00038"), cons.get(), kNombre, false, 0, QString(), QString());
+    Data1 = ds.CreateDataSet(QStringLiteral("DUA00181"), cons.get(), QString(), false, 0, QString(), QString());
+}
+
+TiposDocumento::~TiposDocumento() = default;
+
+int TiposDocumento::ultima_fila(const QString& cod) const
+{
+    const int cc = Data->FieldByName(kCodigo);
+    int ultima = -1;
+    if (cc >= 0)
+        for (int f = 0; f < Data->RecordCount(); ++f)
+            if (Data->AsString(f, cc) == cod)
+                ultima = f;
+    return ultima;
+}
+
+QVariant TiposDocumento::valor_de(const QString& cod, const QString& campo) const
+{
+    const int f = ultima_fila(cod);
+    return f < 0 ? QVariant() : Data->Valor(f, Data->FieldByName(campo));
+}
+
+bool TiposDocumento::es_uno(const QString& cod, const QString& campo) const
+{
+    return data::valor_entero(valor_de(cod, campo)) == 1;
+}
+
+QString TiposDocumento::valor_trimmed(const QString& cod) const
+{
+    return data::valor_texto(valor_de(cod, QStringLiteral("valor"))).trimmed();
+}
+
+QString TiposDocumento::doy_nombre(const QString& cod) { return data::tablas_referencia().doy_nombre(cod, *Data); }
+
+QString TiposDocumento::doy_nombreExt(const QString& cod) const
+{
+    return data::valor_texto(valor_de(cod, QStringLiteral("nombre2")));
+}
+
+QString TiposDocumento::doy_codigo(const QString& nom) { return data::tablas_referencia().doy_codigo_String(nom, *Data); }
+
+int TiposDocumento::doy_tipo(const QString& cod) const
+{
+    return data::valor_entero(valor_de(cod, QStringLiteral("cer_tipo")));
+}
+
+int TiposDocumento::doy_tipo_unidad(const QString& cod, const QDate& fecha) const
+{
+    const data::TablaMemoria& d = *Data1;
+    const int cc = d.FieldByName(kCodigo);
+    const int cd = d.FieldByName(QStringLiteral("desde"));
+    const int ch = d.FieldByName(QStringLiteral("hasta"));
+    const int ct = d.FieldByName(QStringLiteral("tipo_unid"));
+    const QString f8 = fecha_yyyymmdd(fecha);
+    int r = 0;
+    if (cc >= 0)
+        for (int f = 0; f < d.RecordCount(); ++f)
+            if (d.AsString(f, cc) == cod && vigente(d.AsString(f, cd), d.AsString(f, ch), f8))
+                r = d.AsInteger(f, ct);
+    return r;
+}
+
+QString TiposDocumento::doy_tipo_unidad_str(const QString& cod, const QDate& fecha) const
+{
+    return QString::number(doy_tipo_unidad(cod, fecha)).rightJustified(3, QLatin1Char('0'));
+}
+
+bool TiposDocumento::cargo(const QString& cod)
+{
+    const int f = ultima_fila(cod);
+    if (f < 0)
+        return false;
+    const data::TablaMemoria& d = *Data;
+    codigo = d.AsString(f, d.FieldByName(kCodigo));
+    nombre = d.AsString(f, d.FieldByName(kNombre));
+    nombre2 = d.AsString(f, d.FieldByName(QStringLiteral("nombre2")));
+    cer_tipo = d.AsInteger(f, d.FieldByName(QStringLiteral("cer_tipo")));
+    cer_forma = d.AsInteger(f, d.FieldByName(QStringLiteral("cer_forma")));
+    tipo = d.AsInteger(f, d.FieldByName(QStringLiteral("tipo")));
+    return true;
+}
+
+template <typename Pasa>
+void TiposDocumento::lleno(data::Lista* combo, data::Lista* combo_cod, Pasa pasa) const
+{
+    for (data::Lista* l : {combo, combo_cod})
+        if (l) {
+            l->BeginUpdate();
+            l->Clear();
+        }
+    const data::TablaMemoria& d = *Data;
+    const int cc = d.FieldByName(kCodigo);
+    const int cn = d.FieldByName(kNombre);
+    for (int f = 0; f < d.RecordCount(); ++f) {
+        if (!pasa(d, f))
+            continue;
+        if (combo)
+            combo->Add(d.AsString(f, cn));
+        if (combo_cod)
+            combo_cod->Add(d.AsString(f, cc));
+    }
+    for (data::Lista* l : {combo, combo_cod})
+        if (l)
+            l->EndUpdate();
+}
+
+void TiposDocumento::cargo_combo(data::Lista& combo, data::Lista* combo_cod, int tip, const QString& accion) const
+{
+    const int ct = Data->FieldByName(QStringLiteral("tipo"));
+    const int cr = Data->FieldByName(QStringLiteral("correccion"));
+    lleno(&combo, combo_cod, [&](const data::TablaMemoria& d, int f) {
+        bool ok = false;
+        const int t = d.AsInteger(f, ct, &ok);
+        const bool del_grupo = ok && (t == tip || t == 0 || (tip == 1 && t == 10));
+        return del_grupo && (accion == QLatin1String("I") || d.AsInteger(f, cr) == 1);
+    });
+}
+
+void TiposDocumento::cargo_combo_Origen(data::Lista& combo, data::Lista* combo_cod) const
+{
+    const int co = Data->FieldByName(QStringLiteral("origen"));
+    lleno(&combo, combo_cod, [co](const data::TablaMemoria& d, int f) { return d.AsInteger(f, co) == 1; });
+}
+
+void TiposDocumento::cargo_combo_Facturas(data::Lista& combo_cod) const
+{
+    const int cf = Data->FieldByName(QStringLiteral("factura"));
+    lleno(nullptr, &combo_cod, [cf](const data::TablaMemoria& d, int f) { return d.AsInteger(f, cf) == 1; });
+}
+
+void TiposDocumento::cargo_combo_sin_tipo(data::Lista& combo, int tip) const
+{
+    const int ct = Data->FieldByName(QStringLiteral("tipo"));
+    lleno(&combo, nullptr, [ct, tip](const data::TablaMemoria& d, int f) { return d.AsInteger(f, ct) != tip; });
+}
+
+bool TiposDocumento::envio_de_correccion(const QString& cod) const { return es_uno(cod, QStringLiteral("correccion")); }
+bool TiposDocumento::envio_de_documentos(const QString& cod) const { return es_uno(cod, QStringLiteral("documentos")); }
+bool TiposDocumento::es_VUCE(const QString& cod) const { return es_uno(cod, QStringLiteral("vuce")); }
+bool TiposDocumento::imagen_obligatoria(const QString& cod) const { return es_uno(cod, QStringLiteral("imagen")); }
+bool TiposDocumento::es_doc_origen(const QString& cod) const { return es_uno(cod, QStringLiteral("origen")); }
+bool TiposDocumento::es_parcial(const QString& cod) const { return es_uno(cod, QStringLiteral("parcial")); }
+
+bool TiposDocumento::puede_ir_imagen(const QString& cod) const
+{
+    const QVariant v = valor_de(cod, QStringLiteral("imagen"));
+    return !v.isNull() && data::valor_entero(v) != 0;
+}
+
+bool TiposDocumento::es_doc_valor(const QString& codigo) const { return !valor_trimmed(codigo).isEmpty(); }
+bool TiposDocumento::es_doc_flete(const QString& codigo) const { return valor_trimmed(codigo) == QLatin1String("F"); }
+bool TiposDocumento::es_doc_seguro(const QString& codigo) const { return valor_trimmed(codigo) == QLatin1String("S"); }
+bool TiposDocumento::es_doc_gastos(const QString& codigo) const { return valor_trimmed(codigo) == QLatin1String("G"); }
+
+} // namespace catalog

@@ -1,0 +1,392 @@
+#include "data/conexion.h"
+
+#include "util/registro.h"
+
+#include <QAtomicInt>
+#include <QDir>
+#include <QFile>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QTextStream>
+
+namespace data {
+
+namespace {
+
+QAtomicInt g_serial;
+
+// Reads one value of an ODBC configuration file; sections and keys without regard to case.
+QString ini_value(const QString& path, const QString& section, const QString& key)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly | QIODevice::Text))
+        return {};
+    QTextStream ts(&f);
+    bool in = false;
+    while (!ts.atEnd()) {
+        const QString line = ts.readLine().trimmed();
+        if (line.isEmpty() || line.startsWith(QLatin1Char(';')) || line.startsWith(QLatin1Char('#')))
+            continue;
+        if (line.startsWith(QLatin1Char('[')) && line.endsWith(QLatin1Char(']'))) {
+            in = line.mid(1, line.size() - 2).trimmed().compare(section, Qt::CaseInsensitive) == 0;
+            continue;
+        }
+        if (!in)
+            continue;
+        const int eq = line.indexOf(QLatin1Char('='));
+        if (eq > 0 && line.left(eq).trimmed().compare(key, Qt::CaseInsensitive) == 0)
+            return line.mid(eq + 1).trimmed();
+    }
+    return {};
+}
+
+QString driver_en(const QString& path, const QString& alias)
+{
+    if (path.isEmpty())
+        return {};
+    QString d = ini_value(path, QStringLiteral("ODBC Data Sources"), alias);
+    if (d.isEmpty())
+        d = ini_value(path, alias, QStringLiteral("Driver"));
+    return d;
+}
+
+QString user_ini()
+{
+    const QString env = qEnvironmentVariable("ODBCINI");
+    if (!env.isEmpty())
+        return env;
+    return QDir::homePath() + QStringLiteral("/.odbc.ini");
+}
+
+QString system_ini()
+{
+    const QString dir = qEnvironmentVariable("ODBCSYSINI");
+    return (dir.isEmpty() ? QStringLiteral("/etc") : dir) + QStringLiteral("/odbc.ini");
+}
+
+} // namespace
+
+QString driver_de_alias(const QString& alias)
+{
+    const QString a = alias.toUpper();
+    if (a.isEmpty())
+        return {};
+    QString d = driver_en(user_ini(), a);
+    if (d.isEmpty())
+        d = driver_en(system_ini(), a);
+    return d;
+}
+
+QString motor_de_driver(const QString& driver)
+{
+    const QString d = driver.toUpper();
+    QString r;
+    struct Rule {
+        const char* contains;
+        const char* motor;
+    };
+    // Tried in order; the last match wins.
+    static constexpr Rule rules[] = {
+        {"ACCESS", "ACCESS"},       {"INTERBASE", "INTERBASE"}, {"ADAPTIVE", "SYBASE"},
+        {"IB7", "INTERBASE"},       {"SQL SERVER", "SQLSERVER"}, {"ORACLE", "ORACLE"},
+        {"MYSQL", "MYSQL"},         {"DBASE", "DBF"},           {"SQLITE", "SQLITE"},
+        {"POSTGRES", "POSTGRESQL"},
+    };
+    for (const Rule& rule : rules)
+        if (d.contains(QLatin1String(rule.contains)))
+            r = QLatin1String(rule.motor);
+    return r;
+}
+
+QString motor_de_alias(const QString& alias)
+{
+    const QString driver = driver_de_alias(alias);
+    if (driver.isEmpty())
+        return {};
+    return motor_de_driver(driver);
+}
+
+Conexion::Conexion() : Request(std::make_unique<PedidoWeb>())
+{
+    tipo = BDFireDac;
+    Host = util::ajuste(QStringLiteral("WEBDATA_URL"));
+}
+
+Conexion::~Conexion()
+{
+    for (Engine* e : {&m_ado, &m_sql, &m_fd}) {
+        if (e->name.isEmpty())
+            continue;
+        {
+            QSqlDatabase db = QSqlDatabase::database(e->name, false);
+            if (db.isOpen())
+                db.close();
+        }
+        QSqlDatabase::removeDatabase(e->name);
+    }
+}
+
+Conexion::Engine* Conexion::engine_of(Acceso t)
+{
+    switch (t) {
+    case BDAdo:
+        return &m_ado;
+    case BDSqlConn:
+        return &m_sql;
+    case BDFireDac:
+        return &m_fd;
+    default:
+        return nullptr;
+    }
+}
+
+const Conexion::Engine* Conexion::engine_of(Acceso t) const { return const_cast<Conexion*>(this)->engine_of(t); }
+
+QSqlDatabase Conexion::database() const
+{
+    const Engine* e = engine_of(tipo);
+    if (!e || e->name.isEmpty())
+        return {};
+    return QSqlDatabase::database(e->name, false);
+}
+
+// Creates the engine connection object on first use; an object of another driver is replaced.
+QSqlDatabase Conexion::prepare(Engine& e, const QString& driver)
+{
+    if (!e.name.isEmpty() && e.driver != driver) {
+        {
+            QSqlDatabase old = QSqlDatabase::database(e.name, false);
+            old.close();
+        }
+        QSqlDatabase::removeDatabase(e.name);
+        e.name.clear();
+    }
+    if (e.name.isEmpty()) {
+        e.name = m_nombre + QLatin1Char('#') + QString::number(g_serial.fetchAndAddRelaxed(1));
+        e.driver = driver;
+        QSqlDatabase::addDatabase(driver, e.name);
+    }
+    QSqlDatabase db = QSqlDatabase::database(e.name, false);
+    if (db.isOpen())
+        db.close();
+    return db;
+}
+
+bool Conexion::open_engine(QSqlDatabase db)
+{
+    m_ultimo_error.clear();
+    try {
+        if (!db.isValid()) {
+            m_ultimo_error = QStringLiteral("Controlador de base de datos no disponible");
+            return false;
+        }
+        if (!db.open()) {
+            m_ultimo_error = db.lastError().text();
+            return false;
+        }
+        m_perdida = false;
+        m_conectada_alguna_vez = true;
+        return true;
+    } catch (...) {
+        m_ultimo_error = QStringLiteral("Error al conectar");
+        return false;
+    }
+}
+
+bool Conexion::Connect(ParametrosConexion p, const QString& dbName)
+{
+    tipo = p.Tipo;
+    TipoMotor = motor_de_alias(p.Alias);
+    if (p.Tipo == BDParadox)
+        TipoMotor = QStringLiteral("PARADOX");
+    Alias = p.Alias;
+    Usuario = p.Username;
+    Password = p.Password;
+    if (Usuario.isEmpty())
+        Usuario = util::ajuste(QStringLiteral("DB_USUARIO"));
+    if (Password.isEmpty())
+        Password = util::ajuste(QStringLiteral("DB_PASSWORD"));
+    p.Username = Usuario;
+    p.Password = Password;
+    UniDirectional = p.UniDirectional;
+    m_nombre = dbName.isEmpty() ? QStringLiteral("_") + p.Alias : dbName;
+    m_en_transaccion = false;
+    m_perdida = false;
+    m_conectada_alguna_vez = false;
+
+    switch (p.Tipo) {
+    case BDAdo: {
+        m_ado_texto.clear();
+        if (!p.Alias.isEmpty())
+            m_ado_texto = QStringLiteral("Provider=MSDASQL.1;Password=") + p.Password +
+                          QStringLiteral(";Persist Security Info=True;User ID=") + p.Username +
+                          QStringLiteral(";Data Source=") + p.Alias;
+        if (!p.Path.isEmpty())
+            m_ado_texto = QStringLiteral("Provider=Microsoft.Jet.OLEDB.4.0;Data Source=") + p.Path +
+                          QStringLiteral(";Persist Security Info=False");
+        if (m_ado_texto.isEmpty())
+            return false;
+        if (!p.Path.isEmpty()) {
+            QSqlDatabase db = prepare(m_ado, QStringLiteral("QSQLITE"));
+            db.setDatabaseName(p.Path);
+            db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=10000"));
+            return open_engine(db);
+        }
+        QSqlDatabase db = prepare(m_ado, QStringLiteral("QODBC"));
+        db.setDatabaseName(p.Alias);
+        db.setUserName(p.Username);
+        db.setPassword(p.Password);
+        db.setConnectOptions(QStringLiteral("SQL_ATTR_LOGIN_TIMEOUT=15"));
+        return open_engine(db);
+    }
+    case BDSqlConn: {
+        m_sql_params = QStringList{QStringLiteral("DriverName=Odbc"), QStringLiteral("User_Name=") + p.Username,
+                                   QStringLiteral("Password=") + p.Password, QStringLiteral("DataBase=") + p.Alias,
+                                   QStringLiteral("IsolationLevel=ReadCommitted"), QStringLiteral("RowSetSize=20")};
+        QSqlDatabase db = prepare(m_sql, QStringLiteral("QODBC"));
+        db.setDatabaseName(p.Alias);
+        db.setUserName(p.Username);
+        db.setPassword(p.Password);
+        db.setConnectOptions(QStringLiteral("SQL_ATTR_LOGIN_TIMEOUT=15"));
+        return open_engine(db);
+    }
+    case BDFireDac: {
+        m_fd_params = QStringList{QStringLiteral("User_Name=") + p.Username, QStringLiteral("Password=") + p.Password};
+        if (!p.Path.isEmpty()) {
+            m_fd_params << QStringLiteral("DataBase=") + p.Path << QStringLiteral("ConnectionDef=Access_Demo");
+            m_fd_driver = QStringLiteral("MSAcc");
+            QSqlDatabase db = prepare(m_fd, QStringLiteral("QSQLITE"));
+            db.setDatabaseName(p.Path);
+            db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=10000"));
+            return open_engine(db);
+        }
+        m_fd_params << QStringLiteral("DataSource=") + p.Alias << QStringLiteral("DriverID=ODBC");
+        m_fd_driver = QStringLiteral("ODBC");
+        QSqlDatabase db = prepare(m_fd, QStringLiteral("QODBC"));
+        db.setDatabaseName(p.Alias);
+        db.setUserName(p.Username);
+        db.setPassword(p.Password);
+        db.setConnectOptions(QStringLiteral("SQL_ATTR_LOGIN_TIMEOUT=15"));
+        return open_engine(db);
+    }
+    case BdWebData: {
+        Request->UserName = Usuario;
+        Request->Alias = Alias;
+        Request->Password = Password;
+        Request->Host = Host;
+        const QDomDocument xml = documento_de_respuesta(Request->envio(DbConnect));
+        return xml_entero(xml.documentElement(), QStringLiteral("Error")) == 0;
+    }
+    case BDParadox:
+    case BDBDE:
+    case BDUnDefined:
+        return false;
+    }
+    return false;
+}
+
+bool Conexion::IsConnected() const
+{
+    const Engine* e = engine_of(tipo);
+    if (!e || e->name.isEmpty())
+        return false;
+    return QSqlDatabase::database(e->name, false).isOpen();
+}
+
+void Conexion::DeConnect()
+{
+    Engine* e = engine_of(tipo);
+    if (!e || e->name.isEmpty())
+        return;
+    QSqlDatabase::database(e->name, false).close();
+    m_en_transaccion = false;
+}
+
+void Conexion::GetTableNames(QStringList& l) const
+{
+    const QSqlDatabase db = database();
+    if (!db.isOpen())
+        return;
+    l << db.tables(QSql::Tables);
+}
+
+bool Conexion::Vive()
+{
+    QSqlDatabase db = database();
+    if (!db.isValid() || !db.isOpen())
+        return false;
+    QSqlQuery q(db);
+    q.setForwardOnly(true);
+    return q.exec(QStringLiteral("select 1")) && q.next();
+}
+
+bool Conexion::compruebo_perdida()
+{
+    const Engine* e = engine_of(tipo);
+    if (!e || e->name.isEmpty())
+        return false;
+    if (!Vive())
+        m_perdida = true;
+    return m_perdida;
+}
+
+bool Conexion::Reconecto()
+{
+    if (m_en_transaccion || !m_conectada_alguna_vez) {
+        m_ultimo_error = m_en_transaccion ? QStringLiteral("Hay una transaccion abierta")
+                                          : QStringLiteral("La conexion %1 nunca se abrio").arg(Alias);
+        return false;
+    }
+    QSqlDatabase db = database();
+    if (!db.isValid()) {
+        m_ultimo_error = QStringLiteral("Controlador de base de datos no disponible");
+        return false;
+    }
+    db.close();
+    return open_engine(db);
+}
+
+void Conexion::BeginTransaction()
+{
+    QSqlDatabase db = database();
+    // A connection lost since its last use would fail the transaction's first statement.
+    if (m_conectada_alguna_vez && !m_en_transaccion && (m_perdida || !Vive())) {
+        if (!Reconecto())
+            throw ErrorBaseDatos(QStringLiteral("Se perdio la conexion con la base de datos \"%1\" y no se pudo "
+                                                "volver a conectar: %2")
+                                     .arg(Alias, m_ultimo_error));
+        db = database();
+    }
+    if (!db.isOpen())
+        throw ErrorBaseDatos(QStringLiteral("La conexion %1 no esta abierta").arg(Alias));
+    if (!db.transaction())
+        throw ErrorBaseDatos(db.lastError().text());
+    m_en_transaccion = true;
+}
+
+void Conexion::EndTransaction()
+{
+    QSqlDatabase db = database();
+    if (!m_en_transaccion)
+        return;
+    m_en_transaccion = false;
+    if (!db.commit()) {
+        const QString msg = db.lastError().text();
+        db.rollback();
+        // Whether a commit whose connection was lost took effect cannot be known here; the
+        // next transaction reopens the connection.
+        compruebo_perdida();
+        throw ErrorBaseDatos(msg);
+    }
+}
+
+void Conexion::RollbackTransaction()
+{
+    QSqlDatabase db = database();
+    if (!m_en_transaccion)
+        return;
+    m_en_transaccion = false;
+    db.rollback();
+}
+
+} // namespace data

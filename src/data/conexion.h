@@ -1,0 +1,109 @@
+#pragma once
+// One database connection. Which engine library stands behind it is hidden here: data sources
+// go through ODBC (QODBC over unixODBC), database files through the embedded file engine.
+#include "data/error_base_datos.h"
+#include "data/pedido_web.h"
+
+#include <QSqlDatabase>
+#include <QString>
+#include <QStringList>
+#include <memory>
+
+namespace data {
+
+enum Acceso { BDAdo, BDSqlConn, BDFireDac, BDParadox, BDBDE, BDUnDefined, BdWebData };
+
+struct ParametrosConexion {
+    QString Alias;
+    QString Username;
+    QString Password;
+    Acceso Tipo = BDAdo;
+    QString Server;
+    QString Path;
+    bool UniDirectional = false;
+};
+
+class Conexion {
+public:
+    Conexion();
+    ~Conexion();
+    Conexion(const Conexion&) = delete;
+    Conexion& operator=(const Conexion&) = delete;
+
+    bool Connect(ParametrosConexion Parameters, const QString& dbName = QString());
+    bool IsConnected() const;
+    void DeConnect();
+    void GetTableNames(QStringList& l) const;
+    void BeginTransaction();
+    void EndTransaction();
+    void RollbackTransaction();
+    // Whether a transaction begun here is still open.
+    bool EnTransaccion() const { return m_en_transaccion; }
+
+    // A lost connection (server stopped or restarted, connection ended by the server) is found
+    // after a failed statement: the connection no longer answers a trivial statement. It is
+    // reopened with the same parameters outside a transaction only; a transaction begun on a
+    // lost connection reopens it first.
+    // Whether the engine connection answers; false also when it is closed.
+    bool Vive();
+    // After a failed statement: whether the connection turned out lost (and is marked so).
+    bool compruebo_perdida();
+    bool Perdida() const { return m_perdida; }
+    // Reopens the engine connection of the last successful Connect; never inside a transaction.
+    // True when it is open again; UltimoError() says why not.
+    bool Reconecto();
+
+    const QString& usuario() const { return Usuario; }
+
+    // The engine connection of tipo (invalid when there is none).
+    QSqlDatabase database() const;
+    // The name given to the engine connection object ("_DUA").
+    const QString& nombre_conexion() const { return m_nombre; }
+    // The connection data each engine received, as texts.
+    const QString& ConnectionString() const { return m_ado_texto; }
+    const QStringList& SqlParams() const { return m_sql_params; }
+    const QStringList& FDParams() const { return m_fd_params; }
+    QString FDDriverName() const { return m_fd_driver; }
+    // The engine's last connection error (never contains the password).
+    const QString& UltimoError() const { return m_ultimo_error; }
+
+    QString Usuario;
+    QString Password;
+    QString Alias;
+    QString TipoMotor;
+    int version = 0;
+    Acceso tipo = BDFireDac;
+    bool UniDirectional = false;
+    QString Host;
+    std::unique_ptr<PedidoWeb> Request;
+
+private:
+    struct Engine {
+        QString name; // QSqlDatabase connection name, empty until created
+        QString driver;
+    };
+    Engine* engine_of(Acceso t);
+    const Engine* engine_of(Acceso t) const;
+    QSqlDatabase prepare(Engine& e, const QString& driver);
+    bool open_engine(QSqlDatabase db);
+
+    Engine m_ado, m_sql, m_fd;
+    QString m_nombre;
+    QString m_ado_texto;
+    QStringList m_sql_params;
+    QStringList m_fd_params;
+    QString m_fd_driver;
+    QString m_ultimo_error;
+    bool m_en_transaccion = false;
+    bool m_perdida = false;
+    bool m_conectada_alguna_vez = false; // Connect opened it once: its parameters can reopen it
+};
+
+// The ODBC driver name of a data source: the user's data sources first, then the system's.
+QString driver_de_alias(const QString& alias);
+// The engine name of the database behind an ODBC data source.
+QString motor_de_alias(const QString& alias);
+// The engine name for a driver name (the rules of motor_de_alias).
+QString motor_de_driver(const QString& driver);
+
+} // namespace data

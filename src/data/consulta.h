@@ -1,0 +1,189 @@
+#pragma once
+// The engine-neutral query of every record and catalogue class, with the SQL dialect of its
+// connection's engine and the schema helpers.
+#include "data/conexion.h"
+#include "data/tipos_campo.h"
+
+#include <QDateTime>
+#include <QHash>
+#include <QSqlQuery>
+#include <QStringList>
+#include <QVariant>
+#include <QVector>
+#include <memory>
+
+namespace data {
+
+// The definition of one column of an open result: name, type and declared size (0 when unknown).
+struct DefinicionCampo {
+    QString Name;
+    TipoCampo DataType = ftUnknown;
+    int Size = 0;
+};
+
+// The value of one column of the current row.
+class Campo {
+public:
+    Campo() = default;
+    Campo(const QString& name, const QVariant& v) : m_name(name), m_v(v) {}
+    const QString& FieldName() const { return m_name; }
+    bool IsNull() const { return m_v.isNull() || !m_v.isValid(); }
+    QVariant AsVariant() const { return m_v; }
+    QString AsString() const;
+    int AsInteger() const;
+    qint64 AsLargeInt() const;
+    double AsFloat() const;
+    bool AsBoolean() const;
+    QDateTime AsDateTime() const;
+
+private:
+    QString m_name;
+    QVariant m_v;
+};
+
+// The date-time 0 of the engines: 30 December 1899.
+QDateTime fecha_cero();
+
+// The columns and rows of one statement, read ahead of it.
+struct RespuestaLeida {
+    QVector<DefinicionCampo> defs;
+    QVector<QVector<QVariant>> filas;
+};
+
+// Answers read in bulk for statements a run is about to ask one by one. A query given these
+// answers serves a statement found here from memory, and only once: asked again, the statement
+// runs on the engine, so that what the run has written since is read as it stands.
+class RespuestasLeidas {
+public:
+    void agrego(const QString& sentencia, RespuestaLeida r) { m_r.insert(sentencia, std::move(r)); }
+    bool tomo(const QString& sentencia, RespuestaLeida& r);
+    bool tiene(const QString& sentencia) const { return m_r.contains(sentencia); }
+
+private:
+    QHash<QString, RespuestaLeida> m_r;
+};
+
+class Consulta {
+public:
+    explicit Consulta(Conexion* Db, bool UniDirectional = true);
+    ~Consulta();
+    Consulta(const Consulta&) = delete;
+    Consulta& operator=(const Consulta&) = delete;
+
+    bool log = false;
+
+    // Statement lines; callers clear it and add lines.
+    QStringList& SQL() { return m_sql; }
+    const QStringList& SQL() const { return m_sql; }
+    // Replaces the statement; a different text closes the query first.
+    void setSQL(const QStringList& lines);
+
+    bool Active() const { return m_active; }
+    void setActive(bool value);
+    void Open() { setActive(true); }
+    void Close() { setActive(false); }
+    void Disconnect() { setActive(false); }
+    bool Eof() const { return m_eof; }
+    void Next();
+    void Last();
+
+    Campo FieldByName(const QString& FieldName) const;
+    QString FieldName(const QString& Name) const;
+    int FieldCount() const { return m_names.size(); }
+    Campo Fields(int i) const;
+    DefinicionCampo FieldDef(int i) const;
+    void GetFieldNames(QStringList& List) const { List << m_names; }
+
+    int RecordCount();
+    QString ExecSQL();
+
+    // Answers to serve in place of running their statements; nullptr ends it. Not owned.
+    void setRespuestas(RespuestasLeidas* r) { m_respuestas = r; }
+    // The text a statement of these lines runs as: the key of its answer.
+    static QString texto_de(const QStringList& lineas) { return lineas.join(QLatin1Char('\n')); }
+    // The current row, one value per column of FieldDef.
+    const QVector<QVariant>& Fila() const { return m_row; }
+    void ParamByName(const QString& Param, const QString& Value);
+    QStringList& Parameters() { return m_params; }
+
+    bool ValidarUpdate() const { return m_validar_update; }
+    void setValidarUpdate(bool v) { m_validar_update = v; }
+    const QString& Driver() const { return m_driver; }
+    void setDriver(const QString& d) { m_driver = d; }
+    Acceso Tipo() const { return m_tipo; }
+    Conexion* Database() const { return m_db; }
+    QString LastUpdate;
+    // Rows of the last web answer (web engine).
+    TablaWeb ConsWeb;
+
+    // Literals of the connection's engine.
+    QString fecha_sql(const QDateTime& f) const;
+    QString fecha_sql(const QDate& f) const { return fecha_sql(QDateTime(f, QTime(0, 0))); }
+    QString bool_sql(bool valor) const;
+    QString DoubleDef() const;
+    QString StrQuoted(const QString& s, bool ReplaceQuote = true, bool btrim = true) const;
+    static QString FloatToStr(double valor);
+    static QDateTime fecha_de_yyyymmdd(const QString& s);
+    static bool tiene_where(const QString& consulta);
+    static QString tabla_de_sentencia(const QString& texto);
+    // The count statement of RecordCount for the current statement.
+    QString cuento_registros() const;
+
+    // Key allocation and schema helpers; they replace the query's statement.
+    int ProximoCodigo(const QString& Tabla, int ValorID, const QString& nombre_clave);
+    int ProximoCodigoNombre(const QString& Tabla, const QString& campo, int ValorID);
+    bool verificar_campo(const QString& campo, const QString& tabla, TipoCampo Tipo_dato, int largo,
+                         const QString& Condicion_where = QString());
+    bool verificar_campo_existencia(const QString& campo, const QString& tabla, TipoCampo Tipo_dato, int largo,
+                                    const QString& Condicion_where = QString());
+    bool set_value_for_all(const QString& campo, const QString& tabla, const QString& value, TipoCampo Tipo_dato);
+    bool datos_vigentes(const QString& tabla);
+    void marco_vigencia(const QString& tabla, QString Vigencia);
+
+    // The most failed inserts ProximoCodigo tries before it gives up with the engine's error.
+    static constexpr int kMaxIntentosCodigo = 1000;
+
+private:
+    QString texto() const { return texto_de(m_sql); }
+    void fetch_row();
+    void abro_web(const QString& text);
+    QString envio_web(AccionWeb accion, const QString& text);
+    QSqlDatabase db_or_throw() const;
+    // Runs text as a statement of its own; see corro_sentencia.
+    std::unique_ptr<QSqlQuery> corro(const QString& text, bool reintentar) const;
+
+    Conexion* m_db;
+    bool m_unidirectional;
+    Acceso m_tipo;
+    QString m_driver;
+    QStringList m_sql;
+    QStringList m_params;
+    bool m_validar_update = false;
+    std::unique_ptr<QSqlQuery> m_q;
+    bool m_active = false;
+    bool m_eof = true;
+    QStringList m_names;
+    QVector<DefinicionCampo> m_defs;
+    QHash<QString, int> m_index; // lower-case name -> column
+    QVector<QVariant> m_row;
+    int m_web_pos = 0; // current row of ConsWeb
+    RespuestasLeidas* m_respuestas = nullptr;
+    bool m_de_memoria = false; // the open statement was served from m_respuestas
+    RespuestaLeida m_servida;
+    int m_pos_servida = 0;
+};
+
+// Quoted literal for free text: quotes removed, optionally double quotes blanked and trimmed.
+QString texto_sql(const QString& texto, bool sin_comillas = true, bool recorto = true);
+QString blancos_a_ceros(const QString& texto);
+
+// The process-wide statement log (500 entries: a date line, then the statement).
+QStringList sql_log();
+void sql_log_clear();
+// Logs every statement of every query (tests and diagnostics), opened ones too.
+void sql_log_todo(bool on);
+bool sql_log_todo();
+// The statements of the log without their date lines.
+QStringList sql_log_sentencias();
+
+} // namespace data

@@ -1,0 +1,418 @@
+#include "data/tabla_memoria.h"
+
+#include <QCollator>
+
+#include <algorithm>
+
+namespace data {
+
+namespace {
+
+const QString kNombre = QStringLiteral("nombre");
+const QString kCodigo = QStringLiteral("codigo");
+
+// Composed names are looked up by the name after the code: "05 - KILOGRAMO" -> "KILOGRAMO".
+QString sin_codigo(const QString& s, bool usar_Codigo)
+{
+    if (!usar_Codigo)
+        return s;
+    const int i = s.indexOf(QLatin1Char('-'));
+    return i < 0 ? s : s.mid(i + 1).trimmed();
+}
+
+bool columna_de_texto(TipoCampo t) { return t == ftString || t == ftMemo; }
+bool columna_entera(TipoCampo t) { return t == ftSmallint || t == ftInteger; }
+
+} // namespace
+
+QString valor_texto(const QVariant& v) { return Campo(QString(), v).AsString(); }
+
+int valor_entero(const QVariant& v, bool* ok)
+{
+    if (ok)
+        *ok = false;
+    if (v.isNull() || !v.isValid())
+        return 0;
+    try {
+        const int i = Campo(QString(), v).AsInteger();
+        if (ok)
+            *ok = true;
+        return i;
+    } catch (const ErrorBaseDatos&) {
+        return 0;
+    }
+}
+
+// ---- CamposLogicos ---------------------------------------------------------------------------------
+
+CampoLogico& CamposLogicos::add()
+{
+    m_items.push_back(CampoLogico());
+    return m_items.back();
+}
+
+QString CamposLogicos::Doy_Nombre(const QString& FieldName) const
+{
+    const QString buscado = FieldName.toUpper();
+    QString out;
+    for (const CampoLogico& c : m_items)
+        if (c.Nombre == buscado)
+            out = c.FieldName;
+    return out;
+}
+
+// ---- TablaMemoria ------------------------------------------------------------------------
+
+int TablaMemoria::FieldByName(const QString& FieldName) const
+{
+    const QString real = campos.Doy_Nombre(FieldName);
+    if (real.isEmpty())
+        return -1;
+    for (int c = 0; c < m_columnas.size(); ++c)
+        if (m_columnas[c].nombre.compare(real, Qt::CaseInsensitive) == 0)
+            return c;
+    return -1;
+}
+
+bool TablaMemoria::renombro_campo(const QString& CampoAnterior, const QString& Campo_Actual)
+{
+    if (!activa)
+        return false;
+    const QString anterior = CampoAnterior.toUpper();
+    bool cambio = false;
+    for (int i = 0; i < campos.Count(); ++i) {
+        CampoLogico& c = campos.get_item(i);
+        if (c.Nombre == anterior) {
+            c.Nombre = Campo_Actual.toUpper();
+            cambio = true;
+        }
+    }
+    return cambio;
+}
+
+QVariant TablaMemoria::Valor(int fila, int col) const
+{
+    if (fila < 0 || fila >= m_filas.size() || col < 0 || col >= m_columnas.size())
+        return {};
+    return m_filas[fila].value(col);
+}
+
+QString TablaMemoria::AsString(int fila, int col) const { return valor_texto(Valor(fila, col)); }
+
+int TablaMemoria::AsInteger(int fila, int col, bool* ok) const { return valor_entero(Valor(fila, col), ok); }
+
+double TablaMemoria::AsFloat(int fila, int col) const
+{
+    try {
+        return Campo(QString(), Valor(fila, col)).AsFloat();
+    } catch (const ErrorBaseDatos&) {
+        return 0.0;
+    }
+}
+
+// ---- TablasReferencia -----------------------------------------------------------------------------
+
+TablasReferencia& tablas_referencia()
+{
+    static TablasReferencia instancia;
+    return instancia;
+}
+
+QString TablasReferencia::CodigoField() const { return fcodigoField.isEmpty() ? kCodigo : fcodigoField; }
+
+std::unique_ptr<TablaMemoria> TablasReferencia::CreateDataSet(const QString& Tabla, Consulta* Cons,
+                                                              const QString& orden, bool Cod, int largo,
+                                                              const QString& where, const QString& CodigoField)
+{
+    auto data = std::make_unique<TablaMemoria>();
+    fcodigoField = CodigoField;
+    data->TableName = Tabla;
+    data->usar_Codigo = Cod;
+    data->Largo_Codigo = largo;
+    data->ConsData = Cons;
+    if (!Cons)
+        return data;
+    Cons->Close();
+    Cons->SQL().clear();
+    Cons->SQL() << QStringLiteral("select * from ") + Tabla;
+    if (!where.isEmpty())
+        Cons->SQL() << QStringLiteral("where ") + where;
+    if (!orden.isEmpty())
+        Cons->SQL() << QStringLiteral("order by ") + orden;
+    data->Query = Cons->SQL().join(QLatin1Char('\n')).trimmed();
+    try {
+        Cons->Open();
+    } catch (const ErrorBaseDatos&) {
+        Cons->Close();
+        data->activa = false;
+        return data;
+    }
+    data->activa = true;
+    for (int i = 0; i < Cons->FieldCount(); ++i) {
+        const DefinicionCampo d = Cons->FieldDef(i);
+        data->m_columnas.push_back({d.Name, d.DataType, d.Size});
+        CampoLogico& c = data->campos.add();
+        c.Nombre = d.Name.toUpper();
+        c.FieldName = c.Nombre;
+        c.Largo = d.Size;
+    }
+    cargo_datos(*data);
+    return data;
+}
+
+void TablasReferencia::cargo_datos(TablaMemoria& data)
+{
+    data.m_filas.clear();
+    Consulta* cons = data.ConsData;
+    if (!cons || !cons->Active())
+        return;
+    const int n = data.m_columnas.size();
+    // A table whose source lacks the code column keeps its plain names.
+    auto codigo_de = [&](const QString& campo) {
+        try {
+            return cons->FieldByName(campo).AsString();
+        } catch (const ErrorBaseDatos&) {
+            return QString();
+        }
+    };
+    while (!cons->Eof()) {
+        QVector<QVariant> fila(n);
+        for (int c = 0; c < n; ++c) {
+            const TablaMemoria::Columna& col = data.m_columnas[c];
+            const QString nombre = col.nombre.toUpper();
+            QVariant v = cons->Fields(c).AsVariant();
+            if (data.usar_Codigo && (nombre == QLatin1String("NOMBRE") || nombre == QLatin1String("MONEDA"))) {
+                QString codigo = codigo_de(nombre == QLatin1String("NOMBRE") ? CodigoField() : QStringLiteral("CODIGO"));
+                if (nombre == QLatin1String("NOMBRE") && data.Largo_Codigo != 0)
+                    codigo = codigo.rightJustified(data.Largo_Codigo, QLatin1Char('0'));
+                QString compuesto = codigo + QStringLiteral(" - ") + valor_texto(v);
+                if (col.largo > 0 && compuesto.size() > col.largo)
+                    compuesto.truncate(col.largo);
+                v = compuesto;
+            }
+            fila[c] = v;
+        }
+        data.m_filas.push_back(std::move(fila));
+        cons->Next();
+    }
+}
+
+void TablasReferencia::ValidData(TablaMemoria& Data)
+{
+    Consulta* cons = Data.ConsData;
+    if (!cons || !Data.activa)
+        return;
+    if (cons->datos_vigentes(Data.TableName))
+        return;
+    cons->Close();
+    cons->SQL().clear();
+    cons->SQL() << Data.Query;
+    try {
+        cons->Open();
+    } catch (const ErrorBaseDatos&) {
+        // The last snapshot stays in use rather than an empty table.
+        cons->Close();
+        return;
+    }
+    cargo_datos(Data);
+}
+
+int TablasReferencia::fila_de_nombre(const QString& nombre, const TablaMemoria& data) const
+{
+    if (!data.activa)
+        return -1;
+    const int col = data.FieldByName(kNombre);
+    if (col < 0)
+        return -1;
+    const QString reducido = sin_codigo(nombre, data.usar_Codigo);
+    for (int f = 0; f < data.RecordCount(); ++f) {
+        const QString fila = sin_codigo(data.AsString(f, col), data.usar_Codigo);
+        // A plain name with a hyphen ("KILOWATT-HORA") is found as it is written, too.
+        if (fila == reducido || fila == nombre)
+            return f;
+    }
+    return -1;
+}
+
+int TablasReferencia::doy_codigo(const QString& nombre, TablaMemoria& data)
+{
+    const int f = fila_de_nombre(nombre, data);
+    return f < 0 ? 0 : data.AsInteger(f, data.FieldByName(kCodigo));
+}
+
+QString TablasReferencia::doy_codigo_String(const QString& nombre, TablaMemoria& data)
+{
+    const int f = fila_de_nombre(nombre, data);
+    return f < 0 ? QString() : data.AsString(f, data.FieldByName(kCodigo));
+}
+
+QString TablasReferencia::doy_nombre(int codigo, TablaMemoria& data)
+{
+    if (!data.activa)
+        return {};
+    const int cc = data.FieldByName(kCodigo);
+    const int cn = data.FieldByName(kNombre);
+    for (int f = 0; f < data.RecordCount(); ++f) {
+        bool ok = false;
+        if (data.AsInteger(f, cc, &ok) == codigo && ok)
+            return data.AsString(f, cn);
+    }
+    return {};
+}
+
+QString TablasReferencia::doy_nombre(const QString& codigo, TablaMemoria& data)
+{
+    if (!data.activa)
+        return {};
+    ValidData(data);
+    const int cc = data.FieldByName(kCodigo);
+    const int cn = data.FieldByName(kNombre);
+    if (cc < 0)
+        return {};
+    for (int f = 0; f < data.RecordCount(); ++f)
+        if (data.AsString(f, cc) == codigo)
+            return data.AsString(f, cn);
+    return {};
+}
+
+void TablasReferencia::cargo_combo_nombre(Lista& Combo, TablaMemoria& data)
+{
+    if (!data.activa)
+        return;
+    ValidData(data);
+    const int cc = data.FieldByName(kCodigo);
+    const int cn = data.FieldByName(kNombre);
+    QVector<ListaMemoria::Entrada> entradas;
+    const TipoCampo tipo = cc < 0 ? ftUnknown : data.columna(cc).tipo;
+    for (int f = 0; f < data.RecordCount(); ++f) {
+        const QString nombre = data.AsString(f, cn);
+        if (columna_de_texto(tipo))
+            entradas.push_back({nombre, data.AsString(f, cc)});
+        else if (columna_entera(tipo))
+            entradas.push_back({nombre, data.AsInteger(f, cc)});
+    }
+    lleno_lista_ordenada(Combo, std::move(entradas));
+}
+
+void TablasReferencia::cargo_combo_codigo(Lista& Combo, TablaMemoria& data)
+{
+    if (!data.activa)
+        return;
+    const int cc = data.FieldByName(kCodigo);
+    QVector<ListaMemoria::Entrada> entradas;
+    if (cc >= 0 && columna_de_texto(data.columna(cc).tipo))
+        for (int f = 0; f < data.RecordCount(); ++f)
+            entradas.push_back({data.AsString(f, cc), QVariant()});
+    lleno_lista_ordenada(Combo, std::move(entradas));
+}
+
+bool TablasReferencia::renombro_campo(const QString& CampoAnterior, const QString& Campo_Actual,
+                                      TablaMemoria& data)
+{
+    return data.renombro_campo(CampoAnterior, Campo_Actual);
+}
+
+namespace {
+
+// The first non-zero, non-empty result among the rows whose search column matches, in table order.
+template <typename R, typename Coincide, typename Lee>
+R primer_resultado(const TablaMemoria& d, const QString& busqueda, const QString& resultante, Coincide coincide,
+                   Lee lee)
+{
+    const int cb = d.FieldByName(busqueda);
+    const int cr = d.FieldByName(resultante);
+    if (!d.activa || cb < 0 || cr < 0)
+        return R();
+    for (int f = 0; f < d.RecordCount(); ++f) {
+        if (!coincide(f, cb))
+            continue;
+        const R r = lee(f, cr);
+        if (r != R())
+            return r;
+    }
+    return R();
+}
+
+auto igual_entero(const TablaMemoria& d, int valor)
+{
+    return [&d, valor](int f, int c) {
+        bool ok = false;
+        return d.AsInteger(f, c, &ok) == valor && ok;
+    };
+}
+
+auto igual_texto(const TablaMemoria& d, const QString& valor)
+{
+    return [&d, valor](int f, int c) { return d.AsString(f, c) == valor; };
+}
+
+auto lee_entero(const TablaMemoria& d)
+{
+    return [&d](int f, int c) { return d.AsInteger(f, c); };
+}
+
+auto lee_texto(const TablaMemoria& d)
+{
+    return [&d](int f, int c) { return d.AsString(f, c); };
+}
+
+} // namespace
+
+int TablasReferencia::busco_entero(const QString& Campo_busqueda, const QString& Campo_Resultante, int Valor_Busqueda,
+                               const TablaMemoria& data) const
+{
+    return primer_resultado<int>(data, Campo_busqueda, Campo_Resultante, igual_entero(data, Valor_Busqueda),
+                                 lee_entero(data));
+}
+
+int TablasReferencia::busco_entero(const QString& Campo_busqueda, const QString& Campo_Resultante,
+                               const QString& Valor_Busqueda, const TablaMemoria& data) const
+{
+    return primer_resultado<int>(data, Campo_busqueda, Campo_Resultante, igual_texto(data, Valor_Busqueda),
+                                 lee_entero(data));
+}
+
+QString TablasReferencia::busco_texto(const QString& Campo_busqueda, const QString& Campo_Resultante,
+                                   int Valor_Busqueda, const TablaMemoria& data) const
+{
+    return primer_resultado<QString>(data, Campo_busqueda, Campo_Resultante, igual_entero(data, Valor_Busqueda),
+                                     lee_texto(data));
+}
+
+QString TablasReferencia::busco_texto(const QString& Campo_busqueda, const QString& Campo_Resultante,
+                                   const QString& Valor_Busqueda, const TablaMemoria& data) const
+{
+    return primer_resultado<QString>(data, Campo_busqueda, Campo_Resultante, igual_texto(data, Valor_Busqueda),
+                                     lee_texto(data));
+}
+
+// ---- list controls ---------------------------------------------------------------------------
+
+bool antes_en_lista(const QString& a, const QString& b)
+{
+    // Sorted as a Spanish reader expects: accented letters beside their plain ones, case aside.
+    static const QCollator orden = [] {
+        QCollator c{QLocale(QLocale::Spanish, QLocale::Uruguay)};
+        c.setCaseSensitivity(Qt::CaseInsensitive);
+        return c;
+    }();
+    const int c = orden.compare(a, b);
+    return c != 0 ? c < 0 : a < b;
+}
+
+void lleno_lista_ordenada(Lista& lista, QVector<ListaMemoria::Entrada> entradas)
+{
+    std::stable_sort(entradas.begin(), entradas.end(),
+                     [](const ListaMemoria::Entrada& x, const ListaMemoria::Entrada& y) {
+                         return antes_en_lista(x.texto, y.texto);
+                     });
+    lista.BeginUpdate();
+    lista.Clear();
+    for (const ListaMemoria::Entrada& e : entradas)
+        lista.Add(e.texto, e.objeto);
+    if (lista.Count() == 1)
+        lista.SetItemIndex(0);
+    lista.EndUpdate();
+}
+
+} // namespace data

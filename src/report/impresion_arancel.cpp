@@ -1,0 +1,152 @@
+#include "report/impresion_arancel.h"
+
+#include "data/error_base_datos.h"
+#include "data/consulta.h"
+#include "util/errores.h"
+#include "util/registro.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+namespace report {
+
+namespace {
+
+std::unique_ptr<Reporte> g_reporte;
+
+const QString kPlantilla = QStringLiteral("Arancel");
+
+// Whether the connection holds the template store.
+bool tiene_almacen(data::Conexion* db)
+{
+    if (!db || !db->IsConnected())
+        return false;
+    try {
+        data::Consulta q(db);
+        q.SQL() << QStringLiteral("select cod,nombre,extension,descripcion from REPORT01 where 1=0");
+        q.Open();
+        q.Close();
+        q.SQL().clear();
+        q.SQL() << QStringLiteral("select cod,orden,texto from REPORT02 where 1=0");
+        q.Open();
+        return true;
+    } catch (const data::ErrorBaseDatos&) {
+        return false;
+    }
+}
+
+} // namespace
+
+QString DatosImpresionArancel::tasa(double valor) { return QStringLiteral("%1 %").arg(valor, 5, 'f', 2); }
+
+Reporte& reporte_de_la_sesion()
+{
+    if (!g_reporte)
+        g_reporte = std::make_unique<Reporte>();
+    return *g_reporte;
+}
+
+void creo_reporte(data::Conexion* almacen)
+{
+    g_reporte = std::make_unique<Reporte>(tiene_almacen(almacen) ? almacen : nullptr);
+}
+
+void libero_reporte() { g_reporte.reset(); }
+
+QString directorio_impresion()
+{
+    const QString dir = util::directorio_temporal().trimmed();
+    return dir.isEmpty() ? QDir::tempPath() : dir;
+}
+
+void lleno_datasets_arancel(Reporte& reporte, const DatosImpresionArancel& d)
+{
+    DatasetReporte* cab = reporte.datasets.doy_dataset(QStringLiteral("CABEZAL"));
+    cab->nuevo_registro();
+    const QList<QPair<QString, QString>> valores = {
+        {QStringLiteral("Posicion"), d.posicion}, {QStringLiteral("Apertura"), d.apertura},
+        {QStringLiteral("AEC"), d.aec},           {QStringLiteral("EXTRA"), d.extra},
+        {QStringLiteral("MERCO"), d.merco},       {QStringLiteral("IVA"), d.iva},
+        {QStringLiteral("TCIZ"), d.tciz},         {QStringLiteral("TCEZ"), d.tcez},
+        {QStringLiteral("UVF"), d.uvf},
+        {QStringLiteral("VIGENCIA"), d.vigencia.toString(QStringLiteral("dd/MM/yyyy"))}};
+    for (const auto& [campo, valor] : valores)
+        cab->agrego_valor(campo, valor, 0);
+
+    DatasetReporte* lineas = reporte.datasets.doy_dataset(QStringLiteral("LINEAS"));
+    for (const QStringList& fila : d.glosas) {
+        const QString texto = fila.value(1);
+        qsizetype desde = 0;
+        do {
+            lineas->nuevo_registro();
+            lineas->agrego_valor(QStringLiteral("Posicion"), desde == 0 ? fila.value(0) : QString(), 0);
+            lineas->agrego_valor(QStringLiteral("Glosa"), texto.mid(desde, kLargoGlosa), 0);
+            desde += kLargoGlosa;
+        } while (desde < texto.size());
+    }
+}
+
+QString imprimo_arancel(Reporte& reporte, const DatosImpresionArancel& datos, const QString& archivo_pdf)
+{
+    QString dir = directorio_impresion();
+    QString base;
+    if (!archivo_pdf.isEmpty()) {
+        const QFileInfo fi(archivo_pdf);
+        if (fi.suffix().compare(QLatin1String("pdf"), Qt::CaseInsensitive) != 0 || fi.completeBaseName().isEmpty())
+            throw ErrorReporte(QStringLiteral("El archivo de salida debe terminar en .pdf: %1").arg(archivo_pdf));
+        dir = fi.absolutePath();
+        base = fi.completeBaseName();
+    }
+    reporte.nuevo();
+    reporte.cargo_plantilla(kPlantilla);
+    reporte.set_descripcion(kPlantilla);
+    reporte.set_directorio(dir);
+    lleno_datasets_arancel(reporte, datos);
+    reporte.preparo();
+    reporte.set_abrir(archivo_pdf.isEmpty());
+    reporte.set_archivo(base);
+    return reporte.exporto_pdf();
+}
+
+QString imprimir_arancel(const DatosImpresionArancel& datos)
+{
+    try {
+        Reporte& r = reporte_de_la_sesion();
+        const QString ruta = imprimo_arancel(r, datos);
+        return r.exportado ? ruta : QString();
+    } catch (const std::exception& e) {
+        util::muestro_mensaje_error(QString::fromUtf8(e.what()));
+        return {};
+    }
+}
+
+DatasetFormularioArancel::DatasetFormularioArancel()
+{
+    datos.Nombre = QStringLiteral("Treporte3");
+    const struct {
+        const char* nombre;
+        data::TipoCampo tipo;
+        int largo;
+    } campos[] = {{"aec", data::ftFloat, 200}, {"extra", data::ftFloat, 200}, {"merco", data::ftFloat, 200},
+                  {"posi", data::ftString, 13},  {"texto", data::ftString, 100}};
+    for (const auto& c : campos) {
+        CampoReporte* f = datos.Fields.add();
+        f->Field = QString::fromLatin1(c.nombre);
+        f->FieldType = c.tipo;
+        f->largo = c.largo;
+        if (c.tipo == data::ftFloat)
+            f->Format = QStringLiteral("##0.00");
+    }
+}
+
+void DatasetFormularioArancel::cargo(const QString& posicion, const QString& texto, double aec, double extra, double merco)
+{
+    datos.nuevo_registro();
+    datos.agrego_valor(QStringLiteral("aec"), data::Consulta::FloatToStr(aec), 0);
+    datos.agrego_valor(QStringLiteral("extra"), data::Consulta::FloatToStr(extra), 0);
+    datos.agrego_valor(QStringLiteral("merco"), data::Consulta::FloatToStr(merco), 0);
+    datos.agrego_valor(QStringLiteral("posi"), posicion.left(13), 0);
+    datos.agrego_valor(QStringLiteral("texto"), texto.left(100), 0);
+}
+
+} // namespace report

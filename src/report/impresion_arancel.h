@@ -1,0 +1,68 @@
+#pragma once
+// The tariff print: what the tariff browser shows, merged into the template "Arancel" and
+// exported as a PDF file; and the print form DatasetFormularioArancel with its own data set.
+#include "report/reporte.h"
+
+#include <QDate>
+#include <QString>
+#include <QStringList>
+#include <QVector>
+#include <memory>
+
+namespace data {
+class Conexion;
+}
+
+namespace report {
+
+// What the browser shows when "Imprimir" is pressed, as it shows it.
+struct DatosImpresionArancel {
+    QString posicion; // the position field's text
+    QString apertura; // the chosen opening's text
+    // The rate labels' texts ("16.00 %"), the unit ("11 - UNIDAD").
+    QString aec, extra, merco, iva, tciz, tcez, uvf;
+    QDate vigencia;
+    // The rows of the texts list, chapter first: {position, text}; continuation rows have an
+    // empty position.
+    QVector<QStringList> glosas;
+
+    // A rate as the browser's labels show it: two decimals right-aligned in five characters, " %".
+    static QString tasa(double valor);
+};
+
+// Longest text of one printed line.
+constexpr int kLargoGlosa = 100;
+
+// The report object of the run, created at its first use (without a template store unless
+// creo_reporte gave it one).
+Reporte& reporte_de_la_sesion();
+// Creates the report object; templates are kept in almacen's REPORT01/REPORT02 when that
+// connection is open and has them, else as files in the current directory.
+void creo_reporte(data::Conexion* almacen);
+void libero_reporte();
+
+// The output folder of the print: the work directory setting, or the system's temporary folder
+// when that setting is empty.
+QString directorio_impresion();
+
+// Fills "CABEZAL" and "LINEAS" of a report already loaded with its template.
+void lleno_datasets_arancel(Reporte& reporte, const DatosImpresionArancel& datos);
+
+// The whole print on a report object: template "Arancel", datasets, PDF. The file is archivo_pdf
+// (which must end in ".pdf") or, when empty, "Arancel.pdf" in directorio_impresion(), opened with
+// the desktop's viewer. Returns the path; raises EReportError or the store's errors.
+QString imprimo_arancel(Reporte& reporte, const DatosImpresionArancel& datos, const QString& archivo_pdf = {});
+
+// The browser's "Imprimir": imprimo_arancel on the report object of the run; any error is shown
+// with the error message box. Returns the path written, empty when nothing was written.
+QString imprimir_arancel(const DatosImpresionArancel& datos);
+
+// The print form's data set: aec, extra, merco (numbers), posi (13), texto (100).
+class DatasetFormularioArancel {
+public:
+    DatasetFormularioArancel();
+    void cargo(const QString& posicion, const QString& texto, double aec, double extra, double merco);
+    DatasetReporte datos;
+};
+
+} // namespace report

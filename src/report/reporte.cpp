@@ -1,0 +1,290 @@
+#include "report/reporte.h"
+
+#include "data/consulta.h"
+#include "util/errores.h"
+#include "util/cliente_https.h"
+#include "util/registro.h"
+
+#include <QDesktopServices>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <QSaveFile>
+#include <QUrl>
+
+// The templates shipped inside the program (a static library registers its resources by hand).
+static void inicio_recursos() { Q_INIT_RESOURCE(reportes); }
+
+namespace report {
+
+namespace {
+
+bool g_permitir_abrir = true;
+
+// A template name is a plain file name: it becomes part of a path and of an address.
+void verifico_nombre(const QString& nombre)
+{
+    static const QRegularExpression valido(QStringLiteral("^[A-Za-z0-9_][A-Za-z0-9_ .-]{0,59}$"));
+    if (!valido.match(nombre).hasMatch() || nombre.contains(QLatin1String("..")))
+        throw ErrorReporte(QStringLiteral("Nombre de plantilla invalido: %1").arg(nombre.left(80)));
+}
+
+// Whether downloaded bytes are a template this engine can read.
+bool plantilla_valida(const QByteArray& bytes)
+{
+    try {
+        Plantilla::leo(bytes);
+        return true;
+    } catch (const ErrorReporte&) {
+        return false;
+    }
+}
+
+} // namespace
+
+Reporte::Reporte(data::Conexion* almacen)
+    : consulta(almacen ? std::make_unique<data::Consulta>(almacen) : nullptr),
+      extension(QStringLiteral("FR3")),
+      cliente_web(std::make_unique<util::ClienteHttps>())
+{
+}
+
+Reporte::~Reporte() = default;
+
+void Reporte::permito_abrir(bool permitir) { g_permitir_abrir = permitir; }
+
+void Reporte::nuevo()
+{
+    reporte.Clear();
+    libero_datasets();
+    sin_copia = true;
+    reporte.ClearPreparedPages();
+    contenido.clear();
+    extension = QStringLiteral("FR3");
+    archivo.clear();
+    exportado = false;
+}
+
+QString Reporte::direccion_web(const QString& nombre)
+{
+    QString carpeta = util::ajuste(QStringLiteral("WEB_PLANTILLAS")).trimmed();
+    if (carpeta.isEmpty())
+        return {};
+    if (!carpeta.endsWith(QLatin1Char('/')))
+        carpeta += QLatin1Char('/');
+    return carpeta + QString::fromLatin1(QUrl::toPercentEncoding(util::nombre_programa())) + QLatin1Char('/') +
+           QString::fromLatin1(QUrl::toPercentEncoding(nombre)) + QStringLiteral(".fr3");
+}
+
+QByteArray Reporte::plantilla_incorporada(const QString& nombre)
+{
+    inicio_recursos();
+    QFile f(QStringLiteral(":/plantillas/") + nombre + QStringLiteral(".fr3"));
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+QStringList Reporte::trozos(const QString& texto)
+{
+    QStringList out;
+    for (qsizetype i = 0; i < texto.size(); i += kLargoTrozo)
+        out << texto.mid(i, kLargoTrozo);
+    if (out.isEmpty())
+        out << QString();
+    return out;
+}
+
+int Reporte::doy_codigo_plantilla(const QString& nombre)
+{
+    if (!consulta)
+        return -1;
+    data::Consulta& q = *consulta;
+    q.Close();
+    q.SQL().clear();
+    q.SQL() << QStringLiteral("select cod,extension from REPORT01")
+            << QStringLiteral("where nombre=") + q.StrQuoted(nombre, true, true);
+    q.Open();
+    int codigo = 0;
+    if (!q.Eof()) {
+        codigo = q.FieldByName(QStringLiteral("cod")).AsInteger();
+        if (codigo > 0)
+            extension = q.FieldByName(QStringLiteral("extension")).AsString().trimmed();
+    }
+    q.Close();
+    return codigo;
+}
+
+bool Reporte::descargo_plantilla(const QString& nombre)
+{
+    QByteArray bytes;
+    bool ok = false;
+    const QString url = direccion_web(nombre);
+    if (url.startsWith(QLatin1String("http://"), Qt::CaseInsensitive) ||
+        url.startsWith(QLatin1String("https://"), Qt::CaseInsensitive)) {
+        QIODevice& s = cliente_web->GetStream(url);
+        bytes = s.read(Plantilla::kMaxBytes + 1);
+        // Only a template this engine reads is kept; anything else counts as a failed download.
+        ok = cliente_web->httpRes == 200 && plantilla_valida(bytes);
+    }
+    if (!ok) {
+        bytes = plantilla_incorporada(nombre);
+        ok = !bytes.isEmpty();
+    }
+    if (!ok)
+        return false;
+    const QString texto = QString::fromLatin1(bytes.toBase64());
+    if (!consulta) {
+        contenido = bytes;
+        return true;
+    }
+    // The row and its chunks are written together: a half-written template is never left behind.
+    data::Conexion* db = consulta->Database();
+    db->BeginTransaction();
+    try {
+        int codigo = doy_codigo_plantilla(nombre);
+        if (codigo == 0)
+            codigo = consulta->ProximoCodigo(QStringLiteral("REPORT01"), 0, QStringLiteral("Cod"));
+        data::Consulta& q = *consulta;
+        q.Close();
+        q.SQL().clear();
+        q.SQL() << QStringLiteral("update REPORT01 set ")
+                << QStringLiteral("nombre=") + q.StrQuoted(nombre, true, true) + QLatin1Char(',')
+                << QStringLiteral("extension=") + q.StrQuoted(QStringLiteral("FR3"), true, true)
+                << QStringLiteral("where cod=") + QString::number(codigo);
+        q.ExecSQL();
+        salvo_plantilla(codigo, texto);
+        db->EndTransaction();
+    } catch (...) {
+        db->RollbackTransaction();
+        throw;
+    }
+    return true;
+}
+
+void Reporte::salvo_plantilla(int codigo, const QString& texto)
+{
+    data::Consulta& q = *consulta;
+    q.Close();
+    q.SQL().clear();
+    q.SQL() << QStringLiteral("delete from REPORT02") << QStringLiteral("where cod=") + QString::number(codigo);
+    q.ExecSQL();
+    const QStringList partes = trozos(texto);
+    for (int k = 0; k < partes.size(); ++k) {
+        q.Close();
+        q.SQL().clear();
+        q.SQL() << QStringLiteral("insert into REPORT02 (cod,orden,texto) values (") << QString::number(codigo) + QLatin1Char(',')
+                << QString::number(k + 1) + QLatin1Char(',') << q.StrQuoted(partes.at(k), true, true) + QLatin1Char(')');
+        q.ExecSQL();
+    }
+}
+
+void Reporte::leo_plantilla(const QString& nombre)
+{
+    const int codigo = doy_codigo_plantilla(nombre);
+    data::Consulta& q = *consulta;
+    q.Close();
+    q.SQL().clear();
+    q.SQL() << QStringLiteral("select texto from REPORT02") << QStringLiteral("where cod=") + QString::number(codigo)
+            << QStringLiteral("order by orden");
+    q.Open();
+    QByteArray texto;
+    for (; !q.Eof(); q.Next())
+        texto += q.FieldByName(QStringLiteral("texto")).AsString().trimmed().toLatin1();
+    q.Close();
+    contenido.clear();
+    // A damaged store decodes to nothing, which preparing reports as an invalid template.
+    const auto r = QByteArray::fromBase64Encoding(texto, QByteArray::AbortOnBase64DecodingErrors);
+    if (r)
+        contenido = *r;
+}
+
+void Reporte::cargo_plantilla(const QString& nombre)
+{
+    verifico_nombre(nombre);
+    plantilla = nombre;
+    if (consulta) {
+        if (doy_codigo_plantilla(nombre) == 0)
+            descargo_plantilla(nombre);
+        leo_plantilla(nombre);
+    } else if (contenido.isEmpty()) {
+        QFile f(nombre + QStringLiteral(".fr3"));
+        if (f.exists()) {
+            if (f.open(QIODevice::ReadOnly))
+                contenido = f.read(Plantilla::kMaxBytes + 1);
+        } else if (descargo_plantilla(nombre)) {
+            QSaveFile s(f.fileName());
+            if (s.open(QIODevice::WriteOnly) && s.write(contenido) == contenido.size())
+                s.commit();
+        }
+    }
+    libero_datasets();
+}
+
+void Reporte::set_descripcion(const QString& texto)
+{
+    descripcion = texto;
+    if (!consulta)
+        return;
+    const int codigo = doy_codigo_plantilla(plantilla);
+    if (codigo <= 0)
+        return;
+    data::Consulta& q = *consulta;
+    q.Close();
+    q.SQL().clear();
+    q.SQL() << QStringLiteral("update REPORT01 set ") << QStringLiteral("descripcion=") + q.StrQuoted(texto, true, true)
+            << QStringLiteral("where cod=") + QString::number(codigo);
+    q.ExecSQL();
+}
+
+void Reporte::set_directorio(const QString& dir)
+{
+    directorio = dir;
+    if (!directorio.isEmpty() && !directorio.endsWith(QLatin1Char('/')) && !directorio.endsWith(QLatin1Char('\\')))
+        directorio += QDir::separator();
+}
+
+void Reporte::set_archivo(const QString& nombre) { archivo = nombre; }
+
+bool Reporte::preparo()
+{
+    for (int i = 0; i < datasets.Count(); ++i)
+        datasets.get_item(i)->armo_datos(directorio, sin_copia);
+    if (extension != QLatin1String("FR3"))
+        return false;
+    if (contenido.isEmpty())
+        throw ErrorReporte(QStringLiteral("Plantilla invalida"));
+    reporte.LoadFromStream(contenido);
+    return reporte.PrepareReport([this](const QString& nombre) -> const TablaPaquete* {
+        const DatasetReporte* d = datasets.busco(nombre);
+        return d ? &d->Tabla : nullptr;
+    });
+}
+
+QString Reporte::exporto_pdf()
+{
+    exportado = false;
+    if (archivo.isEmpty())
+        archivo = plantilla;
+    if (archivo.isEmpty())
+        return {};
+    const QString ruta = directorio + archivo + QStringLiteral(".pdf");
+    if (QFileInfo::exists(ruta) && !QFile::remove(ruta)) {
+        util::muestro_mensaje_error(QStringLiteral("Archivo Destino ya existe y no pudo ser eliminado\r"
+                                                   "Probablemente este abierto por alguna aplicacion\r"
+                                                   "Archivo: ") +
+                                    ruta);
+        return ruta;
+    }
+    if (reporte.PreparedPages() == 0)
+        return ruta; // nothing prepared (a template of another kind): nothing to write
+    if (!reporte.ExportPdf(ruta, descripcion.isEmpty() ? plantilla : descripcion)) {
+        util::muestro_mensaje_error(QStringLiteral("No se pudo escribir el archivo\rArchivo: ") + ruta);
+        return ruta;
+    }
+    exportado = true;
+    if (abrir && g_permitir_abrir)
+        QDesktopServices::openUrl(QUrl::fromLocalFile(QFileInfo(ruta).absoluteFilePath()));
+    return ruta;
+}
+
+} // namespace report

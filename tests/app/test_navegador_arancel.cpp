@@ -1,0 +1,337 @@
+// The tariff browser on the demo tariff, offscreen: position, text and index searches, "Volver",
+// the rates of an opening, the availability of "Aceptar" for a correction, the full text window,
+// the copy of the texts.
+#include "app/navegador_arancel.h"
+#include "app/dialogo_texto_arancel.h"
+#include "recorder.h"
+#include "testdb.h"
+#include "workbench/conexiones.h"
+#include "workbench/objetos.h"
+
+#include <QApplication>
+#include <QButtonGroup>
+#include <QClipboard>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QFrame>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTimer>
+#include <QToolButton>
+#include <QTreeWidget>
+#include <QtTest>
+
+using app::NavegadorArancel;
+
+namespace {
+
+QStringList columna(const QTreeWidget* v, int c)
+{
+    QStringList out;
+    for (int i = 0; i < v->topLevelItemCount(); ++i)
+        out << v->topLevelItem(i)->text(c);
+    return out;
+}
+
+// The captions of the rows that start an entry (the others continue its text).
+QStringList posiciones(const QTreeWidget* v) { return columna(v, 0).filter(QRegularExpression(QStringLiteral("."))); }
+
+void busco(NavegadorArancel& w, const QString& pos)
+{
+    w.pongo_posicion(pos);
+    w.boton_buscar->click();
+}
+
+void doble_click(NavegadorArancel& w, const QString& pos)
+{
+    const auto hallados = w.lista_aperturas->findItems(pos, Qt::MatchExactly, 0);
+    QVERIFY2(!hallados.isEmpty(), qPrintable(pos));
+    w.lista_aperturas->setCurrentItem(hallados.first());
+    emit w.lista_aperturas->itemDoubleClicked(hallados.first(), 0);
+}
+
+} // namespace
+
+class TestPantaNam : public QObject {
+    Q_OBJECT
+    std::unique_ptr<testsupport::ErrorRecorder> errores;
+
+private slots:
+    void initTestCase()
+    {
+        testsupport::isolate_settings();
+        testsupport::provision({.demo = true});
+        workbench::abro_conexiones();
+        workbench::crear_objetos();
+    }
+    void init() { errores = std::make_unique<testsupport::ErrorRecorder>(); }
+    void cleanup()
+    {
+        QCOMPARE(errores->shown, QStringList());
+        errores.reset();
+    }
+    void cleanupTestCase()
+    {
+        workbench::libero_objetos();
+        workbench::cierro_conexiones();
+    }
+
+    void positionSearch()
+    {
+        NavegadorArancel w;
+        w.show();
+        QCOMPARE(w.windowTitle(), QStringLiteral("Arancel"));
+        QCOMPARE(w.texto_posicion(), QStringLiteral("    .  .  .  "));
+        QVERIFY(w.panel_tasas->isHidden() && w.boton_imprimir->isHidden() && w.boton_aceptar->isHidden() && w.barra->isHidden());
+        QCOMPARE(w.vigencia->date(), QDate::currentDate());
+
+        // A heading: its texts down from the chapter, the positions below it, no rates.
+        busco(w, QStringLiteral("8517.62"));
+        QCOMPARE(w.texto_posicion(), QStringLiteral("8517.62.  .  "));
+        QCOMPARE(posiciones(w.lista_textos), (QStringList{"85", "8517", "8517.6", "8517.62"}));
+        QCOMPARE(w.lista_textos->topLevelItem(0)->text(1), QStringLiteral("Maquinas, aparatos y material electrico, y sus partes; aparatos de"));
+        QCOMPARE(columna(w.lista_aperturas, 0), (QStringList{"8517.62.41.00", "8517.62.77.00"}));
+        QVERIFY(w.panel_tasas->isHidden());
+        QVERIFY(w.boton_imprimir->isHidden());
+
+        // A full position with two openings: the first one's rates.
+        busco(w, QStringLiteral("8517.62.77.00"));
+        QCOMPARE(w.texto_posicion(), QStringLiteral("8517.62.77.00"));
+        QCOMPARE(posiciones(w.lista_textos).last(), QStringLiteral("8517.62.77.00"));
+        QCOMPARE(w.lista_aperturas->topLevelItemCount(), 0);
+        QCOMPARE(w.combo_aperturas->count(), 2);
+        QCOMPARE(w.combo_aperturas->currentText(), QStringLiteral("00"));
+        QVERIFY(!w.panel_tasas->isHidden());
+        QVERIFY(!w.boton_imprimir->isHidden());
+        const QList<std::pair<QLabel*, QString>> tasas{
+            {w.aec, "16.00 %"},          {w.extra, "12.50 %"},          {w.merco, " 0.00 %"},
+            {w.tasa_iva, "22.00 %"},     {w.tasa_consularEZ, " 5.00 %"}, {w.tasa_consularIZ, " 0.00 %"},
+            {w.tasa_irae, " 0.00 %"},    {w.bk, "BIT"},                 {w.uvf, "11 - UNIDAD"},
+            {w.base, "Dec. 329/022"},    {w.nota, ""}};
+        for (const auto& [label, texto] : tasas)
+            QCOMPARE(label->text() + " <" + label->objectName(), texto + " <" + label->objectName());
+
+        // The other opening.
+        w.combo_aperturas->setCurrentIndex(1);
+        emit w.combo_aperturas->activated(1);
+        QCOMPARE(w.extra->text(), QStringLiteral(" 6.00 %"));
+        QCOMPARE(w.nota->text(), QStringLiteral("Para uso industrial"));
+
+        // Enter presses "Buscar": a position out of force on this date hides the rates and "Imprimir".
+        w.pongo_posicion(QStringLiteral("8517.12.00.00"));
+        w.posicion->setFocus();
+        QTest::keyClick(w.posicion, Qt::Key_Return);
+        QVERIFY(w.panel_tasas->isHidden());
+        QVERIFY(w.boton_imprimir->isHidden());
+        QCOMPARE(w.texto_posicion(), QStringLiteral("8517.1 .  .  "));
+        // ... and in force on an earlier date, texts and rates.
+        w.vigencia->setDate(QDate(2020, 6, 1));
+        busco(w, QStringLiteral("8517.12.00.00"));
+        QCOMPARE(w.texto_posicion(), QStringLiteral("8517.12.00.00"));
+        QCOMPARE(posiciones(w.lista_textos).last(), QStringLiteral("8517.12.00.00"));
+        QVERIFY(!w.panel_tasas->isHidden());
+        QCOMPARE(w.extra->text(), QStringLiteral("16.00 %"));
+    }
+
+    void volver_data()
+    {
+        QTest::addColumn<QString>("desde");
+        QTest::addColumn<QString>("llega");
+        QTest::addColumn<QStringList>("glosas");
+        QTest::newRow("full position to its heading") << "8517.62.77.00" << "8517.62.  .  "
+                                                      << QStringList{"85", "8517", "8517.6", "8517.62"};
+        QTest::newRow("heading to chapter") << "8517.  .  .  " << "85  .  .  .  " << QStringList{"85"};
+        QTest::newRow("chapter stays") << "85  .  .  .  " << "85  .  .  .  " << QStringList{"85"};
+    }
+    void volver()
+    {
+        QFETCH(QString, desde);
+        QFETCH(QString, llega);
+        QFETCH(QStringList, glosas);
+        NavegadorArancel w;
+        w.show();
+        busco(w, desde);
+        w.boton_subir->click();
+        QCOMPARE(w.texto_posicion(), llega);
+        QCOMPARE(posiciones(w.lista_textos), glosas);
+    }
+
+    void wordSearches_data()
+    {
+        QTest::addColumn<int>("tipo");
+        QTest::addColumn<QString>("tecleado");
+        QTest::addColumn<QStringList>("hallados");
+        QTest::addColumn<QString>("abro");
+        // Texts are mixed case; the typed word is upper case; 8517.12 is out of force today.
+        QTest::newRow("text") << int(NavegadorArancel::kTexto) << "telefonos inteligentes"
+                              << QStringList{"8517", "8517.1", "8517.13.00.00"} << "8517.13.00.00";
+        QTest::newRow("index") << int(NavegadorArancel::kIndice) << "celulares"
+                               << QStringList{"8517.13.00.00", "8517.14.00.00"} << "8517.14.00.00";
+        QTest::newRow("text, no match") << int(NavegadorArancel::kTexto) << "zzz" << QStringList{} << "";
+        QTest::newRow("index, no match") << int(NavegadorArancel::kIndice) << "zzz" << QStringList{} << "";
+    }
+    void wordSearches()
+    {
+        QFETCH(int, grupo_modo);
+        QFETCH(QString, tecleado);
+        QFETCH(QStringList, hallados);
+        QFETCH(QString, abro);
+        NavegadorArancel w;
+        w.show();
+        busco(w, QStringLiteral("8517.62.77.00"));
+        QVERIFY(!w.panel_tasas->isHidden());
+
+        w.modos->button(grupo_modo)->click();
+        QVERIFY(w.posicion->isHidden() && !w.palabra->isHidden());
+        QCOMPARE(w.lista_textos->topLevelItemCount(), 0);
+        QVERIFY(w.panel_tasas->isHidden());
+
+        // An empty word does nothing.
+        w.boton_buscar->click();
+        QCOMPARE(w.lista_aperturas->topLevelItemCount(), 0);
+
+        QTest::keyClicks(w.palabra, tecleado);
+        QCOMPARE(w.palabra->text(), tecleado.toUpper());
+        w.boton_buscar->click();
+        QCOMPARE(columna(w.lista_aperturas, 0), hallados);
+        QVERIFY(w.barra->isHidden());
+        QVERIFY(w.panel_tasas->isHidden());
+        if (abro.isEmpty())
+            return;
+
+        doble_click(w, abro);
+        QCOMPARE(w.tipo_elegido(), NavegadorArancel::kPosicion);
+        QVERIFY(!w.posicion->isHidden() && w.palabra->isHidden());
+        QCOMPARE(w.texto_posicion(), abro);
+        QCOMPARE(posiciones(w.lista_textos).last(), abro);
+        QVERIFY(!w.panel_tasas->isHidden());
+    }
+
+    // The rows below a heading open their position on a double click; a continuation row opens it too.
+    void doubleClickOpening()
+    {
+        NavegadorArancel w;
+        w.show();
+        busco(w, QStringLiteral("8517.6"));
+        QCOMPARE(w.texto_posicion(), QStringLiteral("8517.6 .  .  "));
+        QCOMPARE(columna(w.lista_aperturas, 0), (QStringList{"8517.62", "", ""}));
+        QTreeWidgetItem* continuacion = w.lista_aperturas->topLevelItem(2);
+        w.lista_aperturas->setCurrentItem(continuacion);
+        emit w.lista_aperturas->itemDoubleClicked(continuacion, 1);
+        QCOMPARE(w.texto_posicion(), QStringLiteral("8517.62.  .  "));
+        doble_click(w, QStringLiteral("8517.62.77.00"));
+        QCOMPARE(w.texto_posicion(), QStringLiteral("8517.62.77.00"));
+        QVERIFY(!w.panel_tasas->isHidden());
+    }
+
+    void aceptar()
+    {
+        NavegadorArancel w;
+        w.para_correccion(QStringLiteral("8517.62.77.00"));
+        w.show();
+        QVERIFY(!w.boton_aceptar->isHidden() && !w.boton_cancelar->isHidden());
+        QCOMPARE(w.texto_posicion(), QStringLiteral("8517.62.77.00"));
+        QVERIFY(!w.boton_aceptar->isEnabled()); // not until its rates are found
+
+        w.boton_buscar->click();
+        QVERIFY(w.boton_aceptar->isEnabled());
+
+        // Editing the field takes "Aceptar" away until the next search.
+        w.posicion->setFocus();
+        w.posicion->setCursorPosition(11);
+        QTest::keyClicks(w.posicion, QStringLiteral("1"));
+        QCOMPARE(w.texto_posicion(), QStringLiteral("8517.62.77.10"));
+        QVERIFY(!w.boton_aceptar->isEnabled());
+
+        // A search that ends on a heading (8517.62.77.10 is not in the tariff) has no rates.
+        w.boton_buscar->click();
+        QCOMPARE(w.texto_posicion(), QStringLiteral("8517.62.  .  "));
+        QVERIFY(!w.boton_aceptar->isEnabled());
+
+        busco(w, QStringLiteral("8517.62.41.00"));
+        QVERIFY(w.boton_aceptar->isEnabled());
+        w.boton_aceptar->click();
+        QCOMPARE(w.result(), int(QDialog::Accepted));
+        QCOMPARE(w.texto_posicion(), QStringLiteral("8517.62.41.00"));
+    }
+
+    void cancelar()
+    {
+        NavegadorArancel w;
+        w.para_correccion(QStringLiteral("8517.62.41.00"));
+        w.show();
+        w.boton_buscar->click();
+        w.boton_cancelar->click();
+        QCOMPARE(w.result(), int(QDialog::Rejected));
+    }
+
+    void libroYNotas_data()
+    {
+        QTest::addColumn<QString>("posicion");
+        QTest::addColumn<bool>("libro");
+        QTest::addColumn<bool>("notas");
+        QTest::newRow("position with texts") << "8517.14.00.00" << true << true;
+        QTest::newRow("texts out of force") << "8517.12.00.00" << false << true;
+        QTest::newRow("heading") << "8517.  .  .  " << false << true;
+        QTest::newRow("empty") << "    .  .  .  " << false << false;
+    }
+    void libroYNotas()
+    {
+        QFETCH(QString, posicion);
+        QFETCH(bool, boton_texto);
+        QFETCH(bool, boton_notas);
+        NavegadorArancel w;
+        w.show();
+        w.pongo_posicion(QStringLiteral("0805.10.00.00"));
+        w.pongo_posicion(posicion);
+        QCOMPARE(w.boton_texto->isEnabled(), boton_texto);
+        QCOMPARE(w.boton_notas->isEnabled(), boton_notas);
+    }
+
+    void textoCompleto()
+    {
+        NavegadorArancel w;
+        w.show();
+        w.pongo_posicion(QStringLiteral("8517.14.00.00"));
+        QString leido;
+        QTimer::singleShot(0, [&] {
+            auto* des = qobject_cast<app::DialogoTextoArancel*>(QApplication::activeModalWidget());
+            if (!des)
+                return;
+            leido = des->windowTitle() + "\n" + des->texto->toPlainText();
+            des->reject();
+        });
+        w.boton_texto->click();
+        QCOMPARE(leido, QStringLiteral("Texto del Arancel\n"
+                                       "8517.14.00.00 -- Los demas telefonos moviles (celulares) y los de otras redes\n"
+                                       "              inalambricas"));
+    }
+
+    void copiaEImprimir()
+    {
+        NavegadorArancel w;
+        w.show();
+        busco(w, QStringLiteral("0805.21.00.00"));
+        w.accion_copiar_textos->trigger();
+        QCOMPARE(QApplication::clipboard()->text(),
+                 QStringLiteral("'08\tFrutas y frutos comestibles; cortezas de agrios (citricos), melones o\r\n"
+                                "'\tsandias.\r\n"
+                                "'0805\tAgrios (citricos) frescos o secos.\r\n"
+                                "'0805.2\t- Mandarinas (incluidas las tangerinas y satsumas); clementinas,\r\n"
+                                "'\twilkings e hibridos similares de agrios (citricos):\r\n"
+                                "'0805.21.00.00\t-- Mandarinas (incluidas las tangerinas y satsumas)\r\n"));
+
+        NavegadorArancel* impreso = nullptr;
+        NavegadorArancel::imprimir = [&](NavegadorArancel& v) { impreso = &v; };
+        QVERIFY(!w.boton_imprimir->isHidden());
+        w.boton_imprimir->click();
+        NavegadorArancel::imprimir = nullptr;
+        QCOMPARE(impreso, &w);
+    }
+};
+
+QTEST_MAIN(TestPantaNam)
+#include "test_navegador_arancel.moc"

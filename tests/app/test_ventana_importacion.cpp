@@ -1,0 +1,84 @@
+// The main window's start-up shell: controls, connections, and the four remembered choices.
+#include "app/ventana_importacion.h"
+#include "testdb.h"
+#include "util/registro.h"
+#include "workbench/conexiones.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QProcess>
+#include <QTest>
+
+class TestForm1 : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void initTestCase() { testsupport::provision({.demo = true}); }
+    void init() { testsupport::isolate_settings(); }
+    void cleanup() { workbench::cierro_conexiones(); }
+
+    void firstStart()
+    {
+        app::VentanaImportacion f;
+        QCOMPARE(f.windowTitle(), QStringLiteral("Importador de Facturas - Velmora"));
+        QCOMPARE(f.condicion->text(), QStringLiteral("FOB"));
+        QCOMPARE(f.condicion->maxLength(), 3);
+        QVERIFY(f.lugar->text().isEmpty());
+        QCOMPARE(f.proveedores->currentIndex(), -1);
+        QCOMPARE(f.monedas->currentIndex(), -1);
+        QCOMPARE(f.boton_procesar->text(), QStringLiteral("Procesar"));
+        QCOMPARE(f.paginas->count(), 0);
+        QVERIFY(f.barra_total->isHidden() && f.barra_detalle->isHidden());
+        for (const char* name : {"proveedores", "archivo_excel", "SpeedButton1", "monedas", "condicion", "lugar",
+                                 "Button1", "Pag", "barra1", "barra2", "Panel1", "Panel2", "Panel3", "modificar"})
+            QVERIFY2(f.findChild<QObject*>(QLatin1String(name)), name);
+        QVERIFY(workbench::conn_dua->IsConnected());
+        QVERIFY(workbench::conn_aduana->IsConnected());
+        QCOMPARE(f.etiqueta_conexiones->text(), QStringLiteral("DUA: abierta   ADUANA: abierta"));
+    }
+
+    void choicesSurviveTwoStarts()
+    {
+        {
+            app::VentanaImportacion f;
+            f.lugar->setText(QStringLiteral("San Pablo"));
+            f.condicion->setText(QStringLiteral("CIF"));
+            f.close();
+        }
+        QCOMPARE(util::leo_registro(QStringLiteral("LUGAR")), QStringLiteral("San Pablo"));
+        QCOMPARE(util::leo_registro(QStringLiteral("PROVEEDOR")), QString()); // nothing selected: stored empty
+        app::VentanaImportacion g;
+        QCOMPARE(g.lugar->text(), QStringLiteral("San Pablo"));
+        QCOMPARE(g.condicion->text(), QStringLiteral("CIF"));
+    }
+
+    void emptyStoredValues()
+    {
+        util::escribo_registro(QStringLiteral("LUGAR"), QString());
+        util::escribo_registro(QStringLiteral("CONDICION"), QString());
+        app::VentanaImportacion f;
+        QCOMPARE(f.condicion->text(), QStringLiteral("FOB")); // an empty condition keeps FOB
+        QVERIFY(f.lugar->text().isEmpty());
+    }
+
+    void missingDatabasesAreReported()
+    {
+        // The data sources are read once per process, so this runs the program itself.
+        QProcess p;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("ODBCINI"), testsupport::work_dir() + QStringLiteral("/no-such-odbc.ini"));
+        env.insert(QStringLiteral("ODBCSYSINI"), testsupport::work_dir());
+        p.setProcessEnvironment(env);
+        p.start(QStringLiteral(VELMORA_APP), {QStringLiteral("--demo")});
+        QVERIFY(p.waitForFinished(60000));
+        QCOMPARE(p.exitCode(), 1);
+        QCOMPARE(QString::fromUtf8(p.readAllStandardOutput()).trimmed(),
+                 QStringLiteral("DUA: no disponible   ADUANA: no disponible"));
+    }
+};
+
+QTEST_MAIN(TestForm1)
+#include "test_ventana_importacion.moc"

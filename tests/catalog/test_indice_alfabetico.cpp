@@ -1,0 +1,73 @@
+// The alphabetical index search.
+#include "catalog/glosas.h"
+#include "catalog/indice_alfabetico.h"
+#include "arancel_prueba.h"
+
+#include <QtTest>
+
+using catalog::IndiceAlfabetico;
+
+class TestObIndice : public QObject {
+    Q_OBJECT
+    std::unique_ptr<data::Conexion> db;
+
+private slots:
+    void initTestCase()
+    {
+        db = base_arancel_prueba();
+    }
+    void cleanupTestCase() { db.reset(); }
+
+    void busqueda_data()
+    {
+        QTest::addColumn<QString>("palabra");
+        QTest::addColumn<QStringList>("filas");
+        QTest::addColumn<QList<int>>("avance");
+        QTest::newRow("dos, por posicion")
+            << "COMPUTADORAS"
+            << QStringList{"8471.30.12.00|COMPUTADORAS DE BOLSILLO", "8471.30.19.00|COMPUTADORAS PORTATILES"}
+            << QList<int>{50, 100};
+        QTest::newRow("parte de una palabra") << "CARRER" << QStringList{"0101.21.00.10|CABALLOS DE CARRERA"}
+                                              << QList<int>{100};
+        QTest::newRow("con comilla") << "O'NEIL" << QStringList{"8471.60.52.00|TECLADO O'NEIL"} << QList<int>{100};
+        QTest::newRow("sin coincidencias") << "PARAGUAS" << QStringList{} << QList<int>{};
+    }
+    void busqueda()
+    {
+        QFETCH(QString, palabra);
+        QFETCH(QStringList, filas);
+        IndiceAlfabetico ind(db.get());
+        data::FilasMemoria lista;
+        lista.Add({QStringLiteral("0101"), QStringLiteral("fila de antes")}, QStringLiteral("0101"));
+        QList<int> avance;
+        ind.cargo_aperturas(palabra, lista, [&](int p) { avance << p; });
+        // The list is not cleared; each row carries its position.
+        filas.prepend(QStringLiteral("0101|fila de antes"));
+        QStringList vistas;
+        for (int i = 0; i < lista.Count(); ++i) {
+            QCOMPARE(catalog::posicion_de_fila(lista.Dato(i)), lista.Columnas(i).first());
+            vistas << lista.Columnas(i).join(QLatin1Char('|'));
+        }
+        QCOMPARE(vistas, filas);
+        QTEST(avance, "avance");
+    }
+
+    void sin_barra()
+    {
+        IndiceAlfabetico ind(db.get());
+        data::FilasMemoria lista;
+        ind.cargo_aperturas(QStringLiteral("CABALLOS"), lista);
+        QCOMPARE(lista.Count(), 1);
+    }
+
+    void doy_posicion()
+    {
+        IndiceAlfabetico ind(db.get());
+        QCOMPARE(ind.doy_posicion(QStringLiteral("COMPUTADORAS PORTATILES")), QStringLiteral("8471.30.19.00"));
+        QCOMPARE(ind.doy_posicion(QStringLiteral("COMPUTADORAS")), QString());
+        QCOMPARE(ind.doy_posicion(QStringLiteral("TECLADO O'NEIL")), QStringLiteral("8471.60.52.00"));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestObIndice)
+#include "test_indice_alfabetico.moc"
