@@ -175,7 +175,7 @@ private slots:
     }
     void wordSearches()
     {
-        QFETCH(int, grupo_modo);
+        QFETCH(int, modo);
         QFETCH(QString, tecleado);
         QFETCH(QStringList, hallados);
         QFETCH(QString, abro);
@@ -184,7 +184,7 @@ private slots:
         busco(w, QStringLiteral("8517.62.77.00"));
         QVERIFY(!w.panel_tasas->isHidden());
 
-        w.modos->button(grupo_modo)->click();
+        w.modos->button(modo)->click();
         QVERIFY(w.posicion->isHidden() && !w.palabra->isHidden());
         QCOMPARE(w.lista_textos->topLevelItemCount(), 0);
         QVERIFY(w.panel_tasas->isHidden());
