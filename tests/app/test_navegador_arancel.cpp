@@ -161,7 +161,7 @@ private slots:
 
     void wordSearches_data()
     {
-        QTest::addColumn<int>("tipo");
+        QTest::addColumn<int>("modo");
         QTest::addColumn<QString>("tecleado");
         QTest::addColumn<QStringList>("hallados");
         QTest::addColumn<QString>("abro");
@@ -281,14 +281,14 @@ private slots:
     void libroYNotas()
     {
         QFETCH(QString, posicion);
-        QFETCH(bool, boton_texto);
-        QFETCH(bool, boton_notas);
+        QFETCH(bool, libro);
+        QFETCH(bool, notas);
         NavegadorArancel w;
         w.show();
         w.pongo_posicion(QStringLiteral("0805.10.00.00"));
         w.pongo_posicion(posicion);
-        QCOMPARE(w.boton_texto->isEnabled(), boton_texto);
-        QCOMPARE(w.boton_notas->isEnabled(), boton_notas);
+        QCOMPARE(w.boton_texto->isEnabled(), libro);
+        QCOMPARE(w.boton_notas->isEnabled(), notas);
     }
 
     void textoCompleto()

@@ -53,7 +53,7 @@ private Q_SLOTS:
 
     void searchesWithTheServerStopped_data()
     {
-        QTest::addColumn<int>("tipo");
+        QTest::addColumn<int>("modo");
         QTest::addColumn<QString>("buscado");
         QTest::newRow("position") << int(NavegadorArancel::kPosicion) << "8517.62.77.00";
         QTest::newRow("text") << int(NavegadorArancel::kTexto) << "telefonos inteligentes";
