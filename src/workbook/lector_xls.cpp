@@ -248,7 +248,7 @@ std::uint16_t tipo_de_bof(const Registro& r)
     return u16(r.d + 2);
 }
 
-struct Hoja8 {
+struct HojaXls {
     QString nombre;
     std::uint32_t inicio;
 };
@@ -262,12 +262,12 @@ public:
 private:
     void leo_global();
     // Null for a sheet that is no worksheet (a dialog sheet).
-    std::shared_ptr<Hoja> leo_hoja(const Hoja8& h);
+    std::shared_ptr<Hoja> leo_hoja(const HojaXls& h);
 
     const QByteArray& f_;
     QStringList cadenas_;
     Fechas fechas_;
-    std::vector<Hoja8> hojas_;
+    std::vector<HojaXls> hojas_;
     std::int64_t total_ = 0;
 };
 
@@ -341,7 +341,7 @@ void LectorXls::leo_global()
     }
 }
 
-std::shared_ptr<Hoja> LectorXls::leo_hoja(const Hoja8& h)
+std::shared_ptr<Hoja> LectorXls::leo_hoja(const HojaXls& h)
 {
     if (h.inicio >= std::uint32_t(f_.size()))
         falla(QStringLiteral("la hoja \"%1\" empieza fuera del libro").arg(h.nombre));
@@ -475,7 +475,7 @@ std::unique_ptr<Libro> LectorXls::leo()
 {
     leo_global();
     auto libro = std::make_unique<LibroLeido>();
-    for (const Hoja8& h : hojas_)
+    for (const HojaXls& h : hojas_)
         if (auto hoja = leo_hoja(h)) libro->agrego(std::move(hoja));
     return libro;
 }
@@ -484,7 +484,7 @@ std::unique_ptr<Libro> LectorXls::leo()
 
 std::unique_ptr<Libro> abro_xls(const QByteArray& datos)
 {
-    const Compuesto c(datos);
+    const DocumentoCompuesto c(datos);
     QByteArray flujo;
     if (!c.flujo(u"Workbook", &flujo)) {
         if (c.flujo(u"Book", &flujo)) anterior_a_97();
