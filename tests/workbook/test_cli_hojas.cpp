@@ -39,6 +39,18 @@ private slots:
                               "gnumeric.xlsx", "libreoffice.ods", "gnumeric.ods", "relaciones_absolutas.xlsx",
                               "cadenas_en_linea.xlsx", "libreoffice.xls", "gnumeric.xls", "sheetjs.xls"})
             QTest::newRow(f) << f << "esperado.json";
+        // .xls traits: Excel 3.0/4.0 formula records, an Excel 97 stream named as Excel 95's.
+        for (const char* f : {"formulas_antiguas.xls", "libreoffice_en_book.xls"})
+            QTest::newRow(f) << f << "esperado.json";
+        // Excel 5.0/95: texts in Windows-1252 (what it cannot hold written as "?") or code page 1251.
+        QTest::newRow("gnumeric_95.xls") << "gnumeric_95.xls"
+                                         << "esperado_95.json";
+        QTest::newRow("gnumeric_extras_95.xls") << "gnumeric_extras_95.xls"
+                                                << "esperado_extras_95.json";
+        QTest::newRow("gnumeric_fechas_1904_95.xls") << "gnumeric_fechas_1904_95.xls"
+                                                     << "esperado_fechas_1904.json";
+        QTest::newRow("gnumeric_95_cp1251.xls") << "gnumeric_95_cp1251.xls"
+                                                << "esperado_cp1251.json";
         // Writers that store formulas without results, or errors without a value.
         QTest::newRow("openpyxl.xlsx") << "openpyxl.xlsx"
                                        << "esperado_sin_resultados.json";
