@@ -5,6 +5,7 @@
 // code page of the machine that wrote them, with shorter length fields. Everything is read when
 // the workbook is opened.
 #include "workbook/armado.h"
+#include "workbook/cifrado.h"
 #include "workbook/compuesto.h"
 
 #include <QHash>
@@ -42,6 +43,12 @@ enum : std::uint16_t {
     R_FORMULA4 = 0x0406,
     R_FORMAT = 0x041E,
     R_BOF = 0x0809,
+    // Records an encrypted stream keeps plain (besides BOF and FILEPASS).
+    R_INTERFACEHDR = 0x00E1,
+    R_RRDHEAD = 0x0138,
+    R_USREXCL = 0x0194,
+    R_FILELOCK = 0x0195,
+    R_RRDINFO = 0x0196,
 };
 
 constexpr qint64 MAX_CADENAS = 5'000'000;
@@ -358,10 +365,6 @@ void LectorXls::leo_global()
                 fechas_.estilo.push_back(formatos.contains(id) ? formatos.value(id)
                                                                : formato_integrado_de_fecha(id));
             return;
-        case R_FILEPASS:
-            throw ErrorLibro(
-                QStringLiteral("No se puede leer un libro protegido con contraseña: ábralo en Excel "
-                               "y guárdelo sin contraseña."));
         case R_CODEPAGE:
             // Excel 97 and later write 1200 (their texts are Unicode anyway).
             if (!biff8_) {
@@ -557,6 +560,49 @@ std::unique_ptr<Libro> LectorXls::leo()
     return libro;
 }
 
+// A stream with FILEPASS among its global records, decrypted in place: the body of every record
+// after it, but for the records Excel leaves plain and the sheet offsets of BOUNDSHEET.
+void descifro(QByteArray* flujo)
+{
+    const char* d = flujo->constData();
+    const qint64 n = flujo->size();
+    qint64 pos = 0;
+    bool biff8 = true;
+    for (;; pos += 4 + u16(d + pos + 2)) {
+        if (pos + 4 > n || pos + 4 + u16(d + pos + 2) > n) return; // the reader says what is wrong
+        const std::uint16_t tipo = u16(d + pos);
+        if (pos == 0) {
+            if (tipo != R_BOF) return;
+            biff8 = u16(d + pos + 2) < 2 || u16(d + pos + 4) != 0x0500;
+        } else if (tipo == R_EOF) {
+            return;
+        } else if (tipo == R_FILEPASS) {
+            break;
+        }
+    }
+    CifradoXls cifrado(d + pos + 4, u16(d + pos + 2), biff8);
+    char* w = flujo->data();
+    for (pos += 4 + u16(w + pos + 2); pos + 4 <= n; pos += 4 + u16(w + pos + 2)) {
+        const qint64 cuerpo = pos + 4, fin = std::min<qint64>(n, cuerpo + u16(w + pos + 2));
+        switch (u16(w + pos)) {
+        case R_BOF:
+        case R_FILEPASS:
+        case R_INTERFACEHDR:
+        case R_USREXCL:
+        case R_FILELOCK:
+        case R_RRDINFO:
+        case R_RRDHEAD:
+            break;
+        case R_BOUNDSHEET:
+            if (fin > cuerpo + 4)
+                cifrado.aplico(w + cuerpo + 4, std::uint64_t(cuerpo + 4), std::uint64_t(fin - cuerpo - 4));
+            break;
+        default:
+            cifrado.aplico(w + cuerpo, std::uint64_t(cuerpo), std::uint64_t(fin - cuerpo));
+        }
+    }
+}
+
 } // namespace
 
 std::unique_ptr<Libro> abro_xls(const QByteArray& datos)
@@ -566,12 +612,17 @@ std::unique_ptr<Libro> abro_xls(const QByteArray& datos)
     // told by their first BOF, not by the name.
     QByteArray flujo;
     if (!c.flujo(u"Workbook", &flujo) && !c.flujo(u"Book", &flujo)) {
+        // An encrypted .xlsx travels inside a compound document too.
+        QByteArray info, paquete;
+        if (c.flujo(u"EncryptionInfo", &info) && c.flujo(u"EncryptedPackage", &paquete))
+            return abro_paquete(descifro_paquete(info, std::move(paquete)));
         throw ErrorLibro(
             QStringLiteral("El archivo no es un libro de Excel: es un documento de Office de otra "
                            "clase (no tiene hoja de cálculo)."));
     }
     if (flujo.size() > std::numeric_limits<std::int32_t>::max())
         falla(QStringLiteral("el flujo del libro es demasiado grande"));
+    descifro(&flujo);
     return LectorXls(flujo).leo();
 }
 

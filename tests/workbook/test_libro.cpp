@@ -242,6 +242,38 @@ QByteArray compuesto(const QByteArray& flujo, const QString& nombre = QStringLit
     return compuesto({{nombre, flujo}}, bucle);
 }
 
+// An .xlsx encrypted with agile encryption as far as its description goes (the package is zeros):
+// `claves` are the key encryptors, `cifra` the data's cipher.
+QByteArray xlsx_agil(const QByteArray& claves, const QByteArray& cifra = "AES")
+{
+    const QByteArray sal = QByteArray(16, 'v').toBase64();
+    QByteArray xml = "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\r\n<encryption "
+                     "xmlns=\"http://schemas.microsoft.com/office/2006/encryption\" "
+                     "xmlns:p=\"http://schemas.microsoft.com/office/2006/keyEncryptor/password\" "
+                     "xmlns:c=\"http://schemas.microsoft.com/office/2006/keyEncryptor/certificate\"><keyData "
+                     "saltSize=\"16\" "
+                     "blockSize=\"16\" keyBits=\"256\" hashSize=\"64\" cipherAlgorithm=\"" +
+                     cifra + "\" cipherChaining=\"ChainingModeCBC\" hashAlgorithm=\"SHA512\" saltValue=\"" +
+                     sal + "\"/><keyEncryptors>" + claves + "</keyEncryptors></encryption>";
+    xml.resize(4096, ' '); // whitespace after the document, to stay out of the mini stream
+    return compuesto({{QStringLiteral("EncryptionInfo"), le16(4) + le16(4) + le32(0x40) + xml},
+                      {QStringLiteral("EncryptedPackage"), le32(4096) + le32(0) + QByteArray(4096, 0)}});
+}
+
+// The key encryptor of a password, repeating its hash `vueltas` times.
+QByteArray clave_de_contrasena(const QByteArray& vueltas)
+{
+    return "<keyEncryptor "
+           "uri=\"http://schemas.microsoft.com/office/2006/keyEncryptor/password\"><p:encryptedKey "
+           "spinCount=\"" +
+           vueltas +
+           "\" saltSize=\"16\" blockSize=\"16\" keyBits=\"256\" hashSize=\"64\" cipherAlgorithm=\"AES\" "
+           "cipherChaining=\"ChainingModeCBC\" hashAlgorithm=\"SHA512\" saltValue=\"" +
+           QByteArray(16, 's').toBase64() + "\" encryptedVerifierHashInput=\"" +
+           QByteArray(16, 1).toBase64() + "\" encryptedVerifierHashValue=\"" + QByteArray(64, 2).toBase64() +
+           "\" encryptedKeyValue=\"" + QByteArray(32, 3).toBase64() + "\"/></keyEncryptor>";
+}
+
 QString error_al_leer(const QByteArray& datos, const QString& nombre = QStringLiteral("libro"))
 {
     try {
@@ -305,7 +337,8 @@ private slots:
     {
         QTest::addColumn<QString>("archivo");
         for (const char* f : {"xlsxwriter.xlsx", "libreoffice.ods", "gnumeric.xlsx", "cadenas_en_linea.xlsx",
-                              "libreoffice.xls", "gnumeric.xls"})
+                              "libreoffice.xls", "gnumeric.xls", "cryptoapi_velvetsweatshop.xls",
+                              "agil_velvetsweatshop.xlsx"})
             QTest::newRow(f) << f;
     }
     void celdas_tipadas()
@@ -582,8 +615,36 @@ private slots:
         QTest::newRow("xls de Excel 4.0")
             << compuesto(registro(0x0409, le16(0) + le16(0x0010) + QByteArray(2, 0)) + registro(0x000A, {}))
             << "anterior a Excel 5.0";
+        QTest::newRow("xls con contraseña por XOR")
+            << compuesto(biff(registro(0x002F, le16(0) + le16(0x1234) + le16(0x5678)), numero))
+            << "protegido con contraseña por un método que no se puede leer (ofuscación XOR)";
+        QTest::newRow("xls de Excel 95 con contraseña")
+            << compuesto(biff(registro(0x002F, le16(0x1234) + le16(0x5678)), numero, 0x0500))
+            << "(ofuscación XOR)";
+        QTest::newRow("xls con RC4 de versión desconocida")
+            << compuesto(biff(registro(0x002F, le16(1) + le16(9) + le16(9) + QByteArray(48, 0)), numero))
+            << "(RC4 versión 9.9)";
+        QTest::newRow("xls con RC4 cortado")
+            << compuesto(biff(registro(0x002F, le16(1) + le16(1) + le16(1) + QByteArray(20, 0)), numero))
+            << "cifrado está dañado";
         QTest::newRow("xls de Excel 95 en página de códigos desconocida")
             << compuesto(biff(registro(0x0042, le16(12345)), numero, 0x0500)) << "página de códigos 12345";
+        QTest::newRow("xlsx con vueltas absurdas")
+            << xlsx_agil(clave_de_contrasena("4000000000")) << "pide 4000000000 vueltas";
+        QTest::newRow("xlsx con vueltas que no son un número")
+            << xlsx_agil(clave_de_contrasena("-1")) << "pide -1 vueltas";
+        QTest::newRow("xlsx cifrado con DES") << xlsx_agil(clave_de_contrasena("100000"), "DES") << "(DES)";
+        QTest::newRow("xlsx cifrado con certificado")
+            << xlsx_agil(
+                   "<keyEncryptor uri=\"http://schemas.microsoft.com/office/2006/keyEncryptor/certificate\">"
+                   "<c:encryptedKey encryptedKeyValue=\"AAAA\"/></keyEncryptor>")
+            << "(cifrado con certificado)";
+        QTest::newRow("xlsx con cifrado extensible")
+            << compuesto({{QStringLiteral("EncryptionInfo"), le16(4) + le16(3) + le32(0) + QByteArray(64, 0)},
+                          {QStringLiteral("EncryptedPackage"), le32(16) + le32(0) + QByteArray(16, 0)}})
+            << "(cifrado extensible)";
+        QTest::newRow("xlsx con otra contraseña y nada descifrado")
+            << xlsx_agil(clave_de_contrasena("1000")) << "protegido con contraseña";
         QTest::newRow("xls texto compartido inexistente")
             << compuesto(biff(registro(0x00FC, le32(1) + le32(1) + le16(1) + QByteArray(1, 0) + "a"),
                               registro(0x00FD, le16(0) + le16(0) + le16(0) + le32(5))))
