@@ -290,7 +290,8 @@ QStringDecoder decodificador(std::uint16_t pagina)
     case 32768:
         nombre = "macintosh";
         break;
-    case 32769:
+    case 1200:  // one-byte texts cannot be UTF-16: taken as the usual Windows-1252
+    case 32769: // Excel 2.x's name of Windows-1252
         nombre = "windows-1252";
         break;
     default:

@@ -431,6 +431,8 @@ private slots:
         QTest::newRow("437 de MS-DOS") << registro(0x0042, le16(437)) << QByteArray("\x82\xA4") << "éñ";
         QTest::newRow("Macintosh") << registro(0x0042, le16(32768)) << QByteArray("\x8E\x96") << "éñ";
         QTest::newRow("1252 de Excel 2.x") << registro(0x0042, le16(32769)) << QByteArray("\x80") << "€";
+        QTest::newRow("UTF-16 dicho de textos de un byte")
+            << registro(0x0042, le16(1200)) << QByteArray("\x80\xF1") << "€ñ";
     }
     void xls_de_excel_95_en_su_pagina_de_codigos()
     {
