@@ -1,6 +1,7 @@
 // One libFuzzer target per format (FORMATO_xlsx, _ods, _xls, _csv). For the zip formats an input
 // that is no zip is taken as the XML of the main part and packed (stored) into an otherwise valid
-// package, so the fuzzer reaches the XML readers instead of stopping at inflate.
+// package, so the fuzzer reaches the XML readers instead of stopping at inflate; an encrypted .xlsx
+// (a compound document) goes in as it is.
 #include "workbook/libro.h"
 
 #include <QByteArray>
@@ -39,7 +40,7 @@ QByteArray empaqueto(const std::vector<std::pair<const char*, QByteArray>>& part
 QByteArray entrada(const QByteArray& d)
 {
 #if defined(FORMATO_xlsx)
-    if (d.startsWith("PK")) return d;
+    if (d.startsWith("PK") || d.startsWith("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1")) return d;
     // Worksheet XML, then after a NUL byte the shared strings and after another the styles.
     const QList<QByteArray> p = d.split('\0');
     return empaqueto({

@@ -3,7 +3,7 @@ ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)"
 
 # Debian packages the project builds and runs with.
 PKGS_BUILD="g++ cmake ninja-build ccache qt6-base-dev libqt6sql6-odbc libqt6sql6-sqlite unixodbc unixodbc-dev
-  libsqliteodbc odbc-postgresql libzip-dev sqlite3 postgresql-client"
+  libsqliteodbc odbc-postgresql libzip-dev libssl-dev sqlite3 postgresql-client"
 PKGS_TEST="postgresql xvfb xauth poppler-utils openssl"
 
 say() { printf '%s\n' "$*" >&2; }

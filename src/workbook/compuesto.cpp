@@ -19,12 +19,12 @@ std::uint64_t u64(const char* p)
 
 } // namespace
 
-void Compuesto::falla(const QString& causa) const
+void DocumentoCompuesto::falla(const QString& causa) const
 {
     throw ErrorLibro(QStringLiteral("El libro de Excel (.xls) está dañado: %1.").arg(causa));
 }
 
-const char* Compuesto::sector(std::uint32_t s) const
+const char* DocumentoCompuesto::sector(std::uint32_t s) const
 {
     if (s >= sectores_) falla(QStringLiteral("un sector %1 está fuera del archivo").arg(s));
     const qint64 desde = (qint64(s) + 1) * tam_sector_;
@@ -32,8 +32,9 @@ const char* Compuesto::sector(std::uint32_t s) const
     return ultimo_.constData();
 }
 
-std::vector<std::uint32_t> Compuesto::cadena(std::uint32_t inicio, const std::vector<std::uint32_t>& tabla,
-                                             std::uint64_t necesarios, const char* que) const
+std::vector<std::uint32_t> DocumentoCompuesto::cadena(std::uint32_t inicio,
+                                                      const std::vector<std::uint32_t>& tabla,
+                                                      std::uint64_t necesarios, const char* que) const
 {
     // Without a known length the chain runs to its end mark.
     std::vector<std::uint32_t> s;
@@ -54,7 +55,7 @@ std::vector<std::uint32_t> Compuesto::cadena(std::uint32_t inicio, const std::ve
     return s;
 }
 
-QByteArray Compuesto::leo(const std::vector<std::uint32_t>& sectores, std::uint64_t tamano) const
+QByteArray DocumentoCompuesto::leo(const std::vector<std::uint32_t>& sectores, std::uint64_t tamano) const
 {
     QByteArray d(qsizetype(tamano), Qt::Uninitialized);
     std::uint64_t hecho = 0;
@@ -66,7 +67,7 @@ QByteArray Compuesto::leo(const std::vector<std::uint32_t>& sectores, std::uint6
     return d;
 }
 
-Compuesto::Compuesto(const QByteArray& datos) : datos_(datos)
+DocumentoCompuesto::DocumentoCompuesto(const QByteArray& datos) : datos_(datos)
 {
     const char* h = datos.constData();
     if (datos.size() < 512) falla(QStringLiteral("el archivo está cortado"));
@@ -143,7 +144,7 @@ Compuesto::Compuesto(const QByteArray& datos) : datos_(datos)
     }
 }
 
-bool Compuesto::flujo(QStringView nombre, QByteArray* contenido) const
+bool DocumentoCompuesto::flujo(QStringView nombre, QByteArray* contenido) const
 {
     // The entries below the root form a tree through their left, right and child links.
     std::vector<bool> visto(entradas_.size());

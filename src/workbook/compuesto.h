@@ -23,11 +23,11 @@ inline std::uint32_t u32(const char* p)
     return std::uint32_t(u16(p)) | std::uint32_t(u16(p + 2)) << 16;
 }
 
-class Compuesto
+class DocumentoCompuesto
 {
 public:
     // Throws ErrorLibro when `datos` is no readable compound document.
-    explicit Compuesto(const QByteArray& datos);
+    explicit DocumentoCompuesto(const QByteArray& datos);
 
     // The stream of that name among the top-level entries (compared without regard to case);
     // false when there is none.

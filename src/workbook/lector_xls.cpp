@@ -1,11 +1,15 @@
-// Legacy Excel workbooks (.xls, Excel 97 to 2003): the "Workbook" stream of the compound document,
-// a sequence of records. The workbook's own records come first (styles, shared strings, the list
-// of sheets with where each begins); each sheet's records follow, between its BOF and EOF.
-// Everything is read when the workbook is opened.
+// Legacy Excel workbooks (.xls, Excel 5.0/95 to 2003): the workbook stream of the compound
+// document, a sequence of records. The workbook's own records come first (styles, shared strings,
+// the list of sheets with where each begins); each sheet's records follow, between its BOF and EOF.
+// Excel 97 and later (BIFF8) keep texts in UTF-16 or Latin-1; Excel 5.0/95 (BIFF5/BIFF7) in the
+// code page of the machine that wrote them, with shorter length fields. Everything is read when
+// the workbook is opened.
 #include "workbook/armado.h"
+#include "workbook/cifrado.h"
 #include "workbook/compuesto.h"
 
 #include <QHash>
+#include <QStringDecoder>
 #include <cstring>
 #include <limits>
 
@@ -21,6 +25,7 @@ enum : std::uint16_t {
     R_DATEMODE = 0x0022,
     R_FILEPASS = 0x002F,
     R_CONTINUE = 0x003C,
+    R_CODEPAGE = 0x0042,
     R_WSBOOL = 0x0081,
     R_BOUNDSHEET = 0x0085,
     R_MULRK = 0x00BD,
@@ -32,10 +37,18 @@ enum : std::uint16_t {
     R_NUMBER = 0x0203,
     R_LABEL = 0x0204,
     R_BOOLERR = 0x0205,
+    R_FORMULA3 = 0x0206, // the FORMULA of Excel 3.0 and 4.0, which some exporters still write
     R_STRING = 0x0207,
     R_RK = 0x027E,
+    R_FORMULA4 = 0x0406,
     R_FORMAT = 0x041E,
     R_BOF = 0x0809,
+    // Records an encrypted stream keeps plain (besides BOF and FILEPASS).
+    R_INTERFACEHDR = 0x00E1,
+    R_RRDHEAD = 0x0138,
+    R_USREXCL = 0x0194,
+    R_FILELOCK = 0x0195,
+    R_RRDINFO = 0x0196,
 };
 
 constexpr qint64 MAX_CADENAS = 5'000'000;
@@ -45,11 +58,11 @@ constexpr qint64 MAX_CADENAS = 5'000'000;
     throw ErrorLibro(QStringLiteral("El libro de Excel (.xls) está dañado: %1.").arg(causa));
 }
 
-// Excel 5.0/95 and earlier keep text in the code page of the machine that wrote them.
-[[noreturn]] void anterior_a_97()
+// Excel 4.0 and earlier wrote a workbook as one worksheet per file, in records of their own.
+[[noreturn]] void anterior_a_excel_5()
 {
-    throw ErrorLibro(QStringLiteral("El libro es de una versión de Excel anterior a Excel 97 (.xls de Excel "
-                                    "5.0/95 o previo), que no se puede leer: guárdelo como libro de Excel "
+    throw ErrorLibro(QStringLiteral("El libro es de una versión de Excel anterior a Excel 5.0 (.xls de Excel "
+                                    "4.0 o previo), que no se puede leer: guárdelo como libro de Excel "
                                     "97-2003 o como .xlsx."));
 }
 
@@ -165,16 +178,29 @@ public:
         }
         return s;
     }
-    // A string with a two-byte length and its flags: plain, or with formatting runs and phonetic
-    // data (which are skipped).
-    QString cadena_larga(bool extendida)
+    // `n` bytes as they are, across CONTINUE records (Excel 5.0/95 texts, which have no flags).
+    QByteArray bytes(std::uint32_t n)
+    {
+        QByteArray b;
+        b.reserve(qsizetype(std::min<std::uint32_t>(n, 65536)));
+        while (std::uint32_t(b.size()) < n) {
+            exijo(1);
+            const std::uint32_t k = std::min<std::uint32_t>(t_[i_].largo - p_, n - std::uint32_t(b.size()));
+            b.append(t_[i_].d + p_, qsizetype(k));
+            p_ += k;
+        }
+        return b;
+    }
+    // A shared string: a two-byte length and its flags, maybe formatting runs and phonetic data
+    // (which are skipped).
+    QString cadena_compartida()
     {
         const std::uint16_t cch = u16();
         const std::uint8_t opciones = u8();
         std::uint16_t corridas = 0;
         std::uint32_t extra = 0;
-        if (extendida && (opciones & 0x08)) corridas = u16();
-        if (extendida && (opciones & 0x04)) extra = u32();
+        if (opciones & 0x08) corridas = u16();
+        if (opciones & 0x04) extra = u32();
         QString s = cadena(cch, opciones & 1);
         salto(std::uint64_t(corridas) * 4 + extra);
         return s;
@@ -236,19 +262,53 @@ void exijo_largo(const Registro& r, std::uint32_t minimo)
         falla(QStringLiteral("el registro %1 es demasiado corto").arg(r.tipo, 4, 16, QLatin1Char('0')));
 }
 
-// The sheet's BOF: Excel 97 or later, and of which kind.
-std::uint16_t tipo_de_bof(const Registro& r)
+// A BOF: the version of the records that follow (Excel 97 and later, or Excel 5.0/95) and the
+// kind of substream they make.
+struct Bof {
+    bool biff8;
+    std::uint16_t clase;
+};
+
+Bof lee_bof(const Registro& r)
 {
     exijo_largo(r, 4);
     const std::uint16_t version = u16(r.d);
-    if (version != 0x0600) {
-        if (version == 0x0500) anterior_a_97();
+    if (version != 0x0600 && version != 0x0500)
         falla(QStringLiteral("versión de registros %1 desconocida").arg(version, 4, 16, QLatin1Char('0')));
-    }
-    return u16(r.d + 2);
+    return {version == 0x0600, u16(r.d + 2)};
 }
 
-struct Hoja8 {
+// The text codec of a Windows code page number, as the CODEPAGE record of Excel 5.0/95 gives it.
+QStringDecoder decodificador(std::uint16_t pagina)
+{
+    QByteArray nombre;
+    switch (pagina) {
+    case 367:
+        nombre = "US-ASCII";
+        break;
+    case 10000:
+    case 32768:
+        nombre = "macintosh";
+        break;
+    case 1200:  // one-byte texts cannot be UTF-16: taken as the usual Windows-1252
+    case 32769: // Excel 2.x's name of Windows-1252
+        nombre = "windows-1252";
+        break;
+    default:
+        nombre = (pagina >= 1250 && pagina <= 1258) || pagina == 874 ? "windows-" + QByteArray::number(pagina)
+                                                                     : "cp" + QByteArray::number(pagina);
+    }
+    QStringDecoder d(nombre.constData(), QStringDecoder::Flag::Stateless);
+    if (!d.isValid())
+        throw ErrorLibro(
+            QStringLiteral("El libro de Excel 5.0/95 tiene sus textos en la página de códigos %1, "
+                           "que no se puede leer: guárdelo como libro de Excel 97-2003 o como "
+                           ".xlsx.")
+                .arg(pagina));
+    return d;
+}
+
+struct HojaXls {
     QString nombre;
     std::uint32_t inicio;
 };
@@ -261,25 +321,41 @@ public:
 
 private:
     void leo_global();
+    // A text whose length takes `ancho` bytes: Excel 97's with its flags byte, or Excel 5.0/95's in
+    // the workbook's code page.
+    QString texto(Trozos& t, int ancho);
     // Null for a sheet that is no worksheet (a dialog sheet).
-    std::shared_ptr<Hoja> leo_hoja(const Hoja8& h);
+    std::shared_ptr<Hoja> leo_hoja(const HojaXls& h);
 
     const QByteArray& f_;
     QStringList cadenas_;
     Fechas fechas_;
-    std::vector<Hoja8> hojas_;
+    std::vector<HojaXls> hojas_;
     std::int64_t total_ = 0;
+    bool biff8_ = true;
+    QStringDecoder pagina_;
 };
+
+QString LectorXls::texto(Trozos& t, int ancho)
+{
+    const std::uint32_t cch = ancho == 1 ? t.u8() : t.u16();
+    if (biff8_) return t.cadena(cch, t.u8() & 1);
+    return pagina_.decode(t.bytes(cch));
+}
 
 void LectorXls::leo_global()
 {
     Registros g(f_, 0);
     Registro r;
     if (!g.siguiente(&r) || r.tipo != R_BOF) {
-        if (r.tipo == 0x0009 || r.tipo == 0x0209 || r.tipo == 0x0409) anterior_a_97();
+        if (r.tipo == 0x0009 || r.tipo == 0x0209 || r.tipo == 0x0409) anterior_a_excel_5();
         falla(QStringLiteral("el libro no empieza con su registro inicial"));
     }
-    if (tipo_de_bof(r) != 0x0005) falla(QStringLiteral("el libro no empieza con sus datos globales"));
+    // The records' version is the first BOF's, whatever the stream is called.
+    const Bof bof = lee_bof(r);
+    if (bof.clase != 0x0005) falla(QStringLiteral("el libro no empieza con sus datos globales"));
+    biff8_ = bof.biff8;
+    if (!biff8_) pagina_ = decodificador(1252); // unless CODEPAGE says otherwise
     QHash<int, bool> formatos; // number formats of the workbook's own: whether each shows a date
     std::vector<int> formato_de_estilo;
     for (;;) {
@@ -290,10 +366,13 @@ void LectorXls::leo_global()
                 fechas_.estilo.push_back(formatos.contains(id) ? formatos.value(id)
                                                                : formato_integrado_de_fecha(id));
             return;
-        case R_FILEPASS:
-            throw ErrorLibro(
-                QStringLiteral("No se puede leer un libro protegido con contraseña: ábralo en Excel "
-                               "y guárdelo sin contraseña."));
+        case R_CODEPAGE:
+            // Excel 97 and later write 1200 (their texts are Unicode anyway).
+            if (!biff8_) {
+                exijo_largo(r, 2);
+                pagina_ = decodificador(u16(r.d));
+            }
+            break;
         case R_DATEMODE:
             exijo_largo(r, 2);
             if (u16(r.d) == 1) fechas_.desplazamiento = 1462;
@@ -308,7 +387,7 @@ void LectorXls::leo_global()
             Trozos t;
             t.agrego(r);
             const int id = t.u16();
-            formatos.insert(id, formato_de_fecha(t.cadena_larga(false)));
+            formatos.insert(id, formato_de_fecha(texto(t, biff8_ ? 2 : 1)));
             break;
         }
         case R_BOUNDSHEET: {
@@ -318,8 +397,7 @@ void LectorXls::leo_global()
             Trozos t;
             t.agrego(r);
             t.salto(6);
-            const std::uint8_t cch = t.u8();
-            const QString nombre = t.cadena(cch, t.u8() & 1);
+            const QString nombre = texto(t, 1);
             if (tipo == 0) hojas_.push_back({nombre, inicio}); // charts and macro sheets are not worksheets
             if (hojas_.size() > 65535) falla(QStringLiteral("demasiadas hojas"));
             break;
@@ -332,7 +410,7 @@ void LectorXls::leo_global()
             // Each text takes three bytes at least: a wrong count reserves no more than the data.
             cadenas_.reserve(qsizetype(std::min<qint64>(unicas, f_.size() / 3)));
             for (std::uint32_t i = 0; i < unicas && !t.agotado(); ++i)
-                cadenas_.append(t.cadena_larga(true));
+                cadenas_.append(t.cadena_compartida());
             break;
         }
         default:
@@ -341,7 +419,7 @@ void LectorXls::leo_global()
     }
 }
 
-std::shared_ptr<Hoja> LectorXls::leo_hoja(const Hoja8& h)
+std::shared_ptr<Hoja> LectorXls::leo_hoja(const HojaXls& h)
 {
     if (h.inicio >= std::uint32_t(f_.size()))
         falla(QStringLiteral("la hoja \"%1\" empieza fuera del libro").arg(h.nombre));
@@ -349,7 +427,7 @@ std::shared_ptr<Hoja> LectorXls::leo_hoja(const Hoja8& h)
     Registro r;
     if (!g.siguiente(&r) || r.tipo != R_BOF)
         falla(QStringLiteral("la hoja \"%1\" no empieza donde el libro dice").arg(h.nombre));
-    if (tipo_de_bof(r) != 0x0010)
+    if (lee_bof(r).clase != 0x0010)
         falla(QStringLiteral("la hoja \"%1\" no es la hoja de cálculo que el libro dice").arg(h.nombre));
 
     ArmadoHoja armado(h.nombre, cadenas_, &total_);
@@ -369,11 +447,11 @@ std::shared_ptr<Hoja> LectorXls::leo_hoja(const Hoja8& h)
         if (anidados > 0) continue;
         const bool celda = r.tipo == R_FORMULA || r.tipo == R_LABELSST || r.tipo == R_LABEL ||
                            r.tipo == R_RSTRING || r.tipo == R_RK || r.tipo == R_MULRK || r.tipo == R_NUMBER ||
-                           r.tipo == R_BOOLERR;
+                           r.tipo == R_BOOLERR || r.tipo == R_FORMULA3 || r.tipo == R_FORMULA4;
         if (!celda) {
             if (r.tipo == R_STRING && fila_texto > 0) {
                 Trozos t = g.con_continuaciones(r);
-                armado.texto(fila_texto, columna_texto, t.cadena_larga(false));
+                armado.texto(fila_texto, columna_texto, texto(t, 2));
                 fila_texto = 0;
             } else if (r.tipo == R_WSBOOL && r.largo >= 2) {
                 dialogo = (u16(r.d) & 0x0010) != 0;
@@ -425,7 +503,7 @@ std::shared_ptr<Hoja> LectorXls::leo_hoja(const Hoja8& h)
             Trozos t;
             t.agrego(r);
             t.salto(6);
-            armado.texto(fila, columna, t.cadena_larga(false));
+            armado.texto(fila, columna, texto(t, 2));
             break;
         }
         case R_BOOLERR:
@@ -437,10 +515,13 @@ std::shared_ptr<Hoja> LectorXls::leo_hoja(const Hoja8& h)
                 armado.texto(fila, columna, texto_de_error(uchar(r.d[6])), Tipo::Error);
             }
             break;
-        case R_FORMULA: {
+        case R_FORMULA:
+        case R_FORMULA3:
+        case R_FORMULA4: {
             // The stored result: a number, or a marker 0xFFFF in its last two bytes and its kind in
-            // the first: 0 text (in the next STRING record), 1 boolean, 2 error, 3 empty text.
-            exijo_largo(r, 20);
+            // the first: 0 text (in the next STRING record), 1 boolean, 2 error, 3 empty text. The
+            // older records have it in the same place, with a shorter tail after it.
+            exijo_largo(r, r.tipo == R_FORMULA ? 20 : 16);
             const char* v = r.d + 6;
             if (u16(v + 6) != 0xFFFF) {
                 fechas_.guardo(armado, fila, columna, f64(v), estilo);
@@ -475,25 +556,74 @@ std::unique_ptr<Libro> LectorXls::leo()
 {
     leo_global();
     auto libro = std::make_unique<LibroLeido>();
-    for (const Hoja8& h : hojas_)
+    for (const HojaXls& h : hojas_)
         if (auto hoja = leo_hoja(h)) libro->agrego(std::move(hoja));
     return libro;
+}
+
+// A stream with FILEPASS among its global records, decrypted in place: the body of every record
+// after it, but for the records Excel leaves plain and the sheet offsets of BOUNDSHEET.
+void descifro(QByteArray* flujo)
+{
+    const char* d = flujo->constData();
+    const qint64 n = flujo->size();
+    qint64 pos = 0;
+    bool biff8 = true;
+    for (;; pos += 4 + u16(d + pos + 2)) {
+        if (pos + 4 > n || pos + 4 + u16(d + pos + 2) > n) return; // the reader says what is wrong
+        const std::uint16_t tipo = u16(d + pos);
+        if (pos == 0) {
+            if (tipo != R_BOF) return;
+            biff8 = u16(d + pos + 2) < 2 || u16(d + pos + 4) != 0x0500;
+        } else if (tipo == R_EOF) {
+            return;
+        } else if (tipo == R_FILEPASS) {
+            break;
+        }
+    }
+    CifradoXls cifrado(d + pos + 4, u16(d + pos + 2), biff8);
+    char* w = flujo->data();
+    for (pos += 4 + u16(w + pos + 2); pos + 4 <= n; pos += 4 + u16(w + pos + 2)) {
+        const qint64 cuerpo = pos + 4, fin = std::min<qint64>(n, cuerpo + u16(w + pos + 2));
+        switch (u16(w + pos)) {
+        case R_BOF:
+        case R_FILEPASS:
+        case R_INTERFACEHDR:
+        case R_USREXCL:
+        case R_FILELOCK:
+        case R_RRDINFO:
+        case R_RRDHEAD:
+            break;
+        case R_BOUNDSHEET:
+            if (fin > cuerpo + 4)
+                cifrado.aplico(w + cuerpo + 4, std::uint64_t(cuerpo + 4), std::uint64_t(fin - cuerpo - 4));
+            break;
+        default:
+            cifrado.aplico(w + cuerpo, std::uint64_t(cuerpo), std::uint64_t(fin - cuerpo));
+        }
+    }
 }
 
 } // namespace
 
 std::unique_ptr<Libro> abro_xls(const QByteArray& datos)
 {
-    const Compuesto c(datos);
+    const DocumentoCompuesto c(datos);
+    // Excel 97 and later call the stream "Workbook", Excel 5.0/95 "Book"; what its records are is
+    // told by their first BOF, not by the name.
     QByteArray flujo;
-    if (!c.flujo(u"Workbook", &flujo)) {
-        if (c.flujo(u"Book", &flujo)) anterior_a_97();
+    if (!c.flujo(u"Workbook", &flujo) && !c.flujo(u"Book", &flujo)) {
+        // An encrypted .xlsx travels inside a compound document too.
+        QByteArray info, paquete;
+        if (c.flujo(u"EncryptionInfo", &info) && c.flujo(u"EncryptedPackage", &paquete))
+            return abro_paquete(descifro_paquete(info, std::move(paquete)));
         throw ErrorLibro(
             QStringLiteral("El archivo no es un libro de Excel: es un documento de Office de otra "
                            "clase (no tiene hoja de cálculo)."));
     }
     if (flujo.size() > std::numeric_limits<std::int32_t>::max())
         falla(QStringLiteral("el flujo del libro es demasiado grande"));
+    descifro(&flujo);
     return LectorXls(flujo).leo();
 }
 

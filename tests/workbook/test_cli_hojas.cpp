@@ -39,6 +39,24 @@ private slots:
                               "gnumeric.xlsx", "libreoffice.ods", "gnumeric.ods", "relaciones_absolutas.xlsx",
                               "cadenas_en_linea.xlsx", "libreoffice.xls", "gnumeric.xls", "sheetjs.xls"})
             QTest::newRow(f) << f << "esperado.json";
+        // .xls traits: Excel 3.0/4.0 formula records, an Excel 97 stream named as Excel 95's.
+        for (const char* f : {"formulas_antiguas.xls", "libreoffice_en_book.xls"})
+            QTest::newRow(f) << f << "esperado.json";
+        // Encrypted with Excel's built-in password, which Excel opens without asking: RC4 (40-bit
+        // key from MD5), RC4 through CryptoAPI with 128 and 40-bit keys, ECMA-376 agile and standard.
+        for (const char* f : {"libreoffice_velvetsweatshop.xls", "cryptoapi_velvetsweatshop.xls",
+                              "cryptoapi40_velvetsweatshop.xls", "agil_velvetsweatshop.xlsx",
+                              "estandar_velvetsweatshop.xlsx"})
+            QTest::newRow(f) << f << "esperado.json";
+        // Excel 5.0/95: texts in Windows-1252 (what it cannot hold written as "?") or code page 1251.
+        QTest::newRow("gnumeric_95.xls") << "gnumeric_95.xls"
+                                         << "esperado_95.json";
+        QTest::newRow("gnumeric_extras_95.xls") << "gnumeric_extras_95.xls"
+                                                << "esperado_extras_95.json";
+        QTest::newRow("gnumeric_fechas_1904_95.xls") << "gnumeric_fechas_1904_95.xls"
+                                                     << "esperado_fechas_1904.json";
+        QTest::newRow("gnumeric_95_cp1251.xls") << "gnumeric_95_cp1251.xls"
+                                                << "esperado_cp1251.json";
         // Writers that store formulas without results, or errors without a value.
         QTest::newRow("openpyxl.xlsx") << "openpyxl.xlsx"
                                        << "esperado_sin_resultados.json";
@@ -85,6 +103,9 @@ private slots:
         QTest::newRow("no existe") << fixture(QStringLiteral("no_existe.xlsx"))
                                    << QByteArray("No se encontro el archivo");
         QTest::newRow("programa") << QStringLiteral(VELMORA_FACT) << QByteArray("no es un libro");
+        // A password of the user's, not Excel's built-in one.
+        for (const char* f : {"libreoffice_contrasena.xls", "agil_contrasena.xlsx"})
+            QTest::newRow(f) << fixture(QString::fromLatin1(f)) << QByteArray("protegido con contraseña");
     }
     void libro_ilegible_sin_salida_parcial()
     {

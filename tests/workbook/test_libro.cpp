@@ -176,55 +176,102 @@ QByteArray registro(quint16 tipo, const QByteArray& cuerpo)
     return le16(tipo) + le16(quint16(cuerpo.size())) + cuerpo;
 }
 
-// A legacy workbook stream: its global records, then one worksheet "H" with the given cell records.
+// A legacy workbook stream: its global records, then one worksheet "H" with the given cell records;
+// Excel 97's records, or Excel 5.0/95's for version 0x0500.
 QByteArray biff(const QByteArray& globales, const QByteArray& celdas, quint16 version = 0x0600)
 {
     auto bof = [&](quint16 clase) {
         return registro(0x0809, le16(version) + le16(clase) + QByteArray(12, 0));
     };
     QByteArray g = bof(0x0005) + globales;
-    const qsizetype hoja = g.size() + 4 + 9 + 4; // after the sheet list and the EOF
-    g += registro(0x0085, le32(quint32(hoja)) + QByteArray(2, 0) + QByteArray("\x01\x00H", 3)) +
-         registro(0x000A, {});
+    // The sheet's name: its length, Excel 97's flags byte, the character.
+    const QByteArray nombre = version == 0x0500 ? QByteArray("\x01H", 2) : QByteArray("\x01\x00H", 3);
+    const qsizetype hoja = g.size() + 4 + 6 + nombre.size() + 4; // after the sheet list and the EOF
+    g += registro(0x0085, le32(quint32(hoja)) + QByteArray(2, 0) + nombre) + registro(0x000A, {});
     return g + bof(0x0010) + celdas + registro(0x000A, {});
 }
 
-// A compound document holding `flujo` as its one stream, in 512-byte sectors: the stream from
-// sector 0 on, then the allocation table, then the directory. `bucle`: the stream's chain of sectors
-// turns back to its start before the stream's end.
-QByteArray compuesto(QByteArray flujo, const QString& nombre = QStringLiteral("Workbook"), bool bucle = false)
+// A compound document holding the given streams, in 512-byte sectors: each stream where the one
+// before ends (at least 4096 bytes, to stay out of the mini stream), then the allocation table, then
+// the directory. `bucle`: the first stream's chain of sectors turns back to its start before its end.
+QByteArray compuesto(const QList<std::pair<QString, QByteArray>>& flujos, bool bucle = false)
 {
-    flujo.resize(std::max<qsizetype>(flujo.size(), 4096), '\0'); // big enough to stay out of the mini stream
-    const quint32 n = quint32((flujo.size() + 511) / 512), FIN = 0xFFFFFFFE, LIBRE = 0xFFFFFFFF;
-    QByteArray cabecera = QByteArray("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 8) + QByteArray(16, 0) + le16(0x3E) +
-                          le16(3) + le16(0xFFFE) + le16(9) + le16(6) + QByteArray(10, 0) + le32(1) +
-                          le32(n + 1) + le32(0) + le32(4096) + le32(FIN) + le32(0) + le32(FIN) + le32(0) +
-                          le32(n);
-    while (cabecera.size() < 512)
-        cabecera += le32(LIBRE);
-    QByteArray fat;
-    for (quint32 i = 0; i < 128; ++i) {
-        quint32 siguiente = i + 1 < n    ? i + 1
-                            : i + 1 == n ? FIN
-                            : i == n     ? 0xFFFFFFFD
-                            : i == n + 1 ? FIN
-                                         : LIBRE;
-        if (bucle && i + 2 == n) siguiente = 0;
-        fat += le32(siguiente);
-    }
-    auto entrada = [](const QString& nombre, char tipo, quint32 hijo, quint32 inicio, quint32 tamano) {
+    const quint32 FIN = 0xFFFFFFFE, LIBRE = 0xFFFFFFFF;
+    auto entrada = [](const QString& nombre, char tipo, quint32 derecha, quint32 hijo, quint32 inicio,
+                      quint32 tamano) {
         QByteArray e(128, 0);
         for (int i = 0; i < nombre.size(); ++i)
             e.replace(2 * i, 2, le16(nombre[i].unicode()));
         e.replace(0x40, 2, le16(quint16(2 * nombre.size() + 2)));
         e[0x42] = tipo;
-        e.replace(0x44, 12, le32(0xFFFFFFFF) + le32(0xFFFFFFFF) + le32(hijo));
+        e.replace(0x44, 12, le32(0xFFFFFFFF) + le32(derecha) + le32(hijo));
         e.replace(0x74, 8, le32(inicio) + le32(tamano));
         return e;
     };
-    flujo.resize(qsizetype(n) * 512, '\0');
-    return cabecera + flujo + fat + entrada(QStringLiteral("Root Entry"), 5, 1, FIN, 0) +
-           entrada(nombre, 2, 0xFFFFFFFF, 0, quint32(n * 512)) + QByteArray(256, 0);
+    QByteArray sectores, fat, directorio = entrada(QStringLiteral("Root Entry"), 5, LIBRE, 1, FIN, 0);
+    quint32 primero = 0;
+    for (qsizetype k = 0; k < flujos.size(); ++k) {
+        QByteArray f = flujos[k].second;
+        f.resize(std::max<qsizetype>(f.size(), 4096), '\0');
+        const quint32 tamano = quint32(f.size()), n = (tamano + 511) / 512;
+        f.resize(qsizetype(n) * 512, '\0');
+        for (quint32 i = 0; i < n; ++i)
+            fat += le32(bucle && k == 0 && i + 2 == n ? primero : i + 1 < n ? primero + i + 1 : FIN);
+        directorio += entrada(flujos[k].first, 2, k + 1 < flujos.size() ? quint32(k + 2) : LIBRE, LIBRE,
+                              primero, tamano);
+        sectores += f;
+        primero += n;
+    }
+    fat += le32(0xFFFFFFFD) + le32(FIN); // the table itself, then the directory
+    while (fat.size() < 512)
+        fat += le32(LIBRE);
+    while (directorio.size() % 512 != 0)
+        directorio += QByteArray(128, 0);
+    QByteArray cabecera = QByteArray("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 8) + QByteArray(16, 0) + le16(0x3E) +
+                          le16(3) + le16(0xFFFE) + le16(9) + le16(6) + QByteArray(10, 0) + le32(1) +
+                          le32(primero + 1) + le32(0) + le32(4096) + le32(FIN) + le32(0) + le32(FIN) +
+                          le32(0) + le32(primero);
+    while (cabecera.size() < 512)
+        cabecera += le32(LIBRE);
+    return cabecera + sectores + fat + directorio;
+}
+
+QByteArray compuesto(const QByteArray& flujo, const QString& nombre = QStringLiteral("Workbook"),
+                     bool bucle = false)
+{
+    return compuesto({{nombre, flujo}}, bucle);
+}
+
+// An .xlsx encrypted with agile encryption as far as its description goes (the package is zeros):
+// `claves` are the key encryptors, `cifra` the data's cipher.
+QByteArray xlsx_agil(const QByteArray& claves, const QByteArray& cifra = "AES")
+{
+    const QByteArray sal = QByteArray(16, 'v').toBase64();
+    QByteArray xml = "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\r\n<encryption "
+                     "xmlns=\"http://schemas.microsoft.com/office/2006/encryption\" "
+                     "xmlns:p=\"http://schemas.microsoft.com/office/2006/keyEncryptor/password\" "
+                     "xmlns:c=\"http://schemas.microsoft.com/office/2006/keyEncryptor/certificate\"><keyData "
+                     "saltSize=\"16\" "
+                     "blockSize=\"16\" keyBits=\"256\" hashSize=\"64\" cipherAlgorithm=\"" +
+                     cifra + "\" cipherChaining=\"ChainingModeCBC\" hashAlgorithm=\"SHA512\" saltValue=\"" +
+                     sal + "\"/><keyEncryptors>" + claves + "</keyEncryptors></encryption>";
+    xml.resize(4096, ' '); // whitespace after the document, to stay out of the mini stream
+    return compuesto({{QStringLiteral("EncryptionInfo"), le16(4) + le16(4) + le32(0x40) + xml},
+                      {QStringLiteral("EncryptedPackage"), le32(4096) + le32(0) + QByteArray(4096, 0)}});
+}
+
+// The key encryptor of a password, repeating its hash `vueltas` times.
+QByteArray clave_de_contrasena(const QByteArray& vueltas)
+{
+    return "<keyEncryptor "
+           "uri=\"http://schemas.microsoft.com/office/2006/keyEncryptor/password\"><p:encryptedKey "
+           "spinCount=\"" +
+           vueltas +
+           "\" saltSize=\"16\" blockSize=\"16\" keyBits=\"256\" hashSize=\"64\" cipherAlgorithm=\"AES\" "
+           "cipherChaining=\"ChainingModeCBC\" hashAlgorithm=\"SHA512\" saltValue=\"" +
+           QByteArray(16, 's').toBase64() + "\" encryptedVerifierHashInput=\"" +
+           QByteArray(16, 1).toBase64() + "\" encryptedVerifierHashValue=\"" + QByteArray(64, 2).toBase64() +
+           "\" encryptedKeyValue=\"" + QByteArray(32, 3).toBase64() + "\"/></keyEncryptor>";
 }
 
 QString error_al_leer(const QByteArray& datos, const QString& nombre = QStringLiteral("libro"))
@@ -290,7 +337,8 @@ private slots:
     {
         QTest::addColumn<QString>("archivo");
         for (const char* f : {"xlsxwriter.xlsx", "libreoffice.ods", "gnumeric.xlsx", "cadenas_en_linea.xlsx",
-                              "libreoffice.xls", "gnumeric.xls"})
+                              "libreoffice.xls", "gnumeric.xls", "cryptoapi_velvetsweatshop.xls",
+                              "agil_velvetsweatshop.xlsx"})
             QTest::newRow(f) << f;
     }
     void celdas_tipadas()
@@ -369,6 +417,44 @@ private slots:
         }
     }
 
+    // Excel 5.0/95 texts in the code page its CODEPAGE record names, Windows-1252 without one: a
+    // cell's text and a formula's text result.
+    void xls_de_excel_95_en_su_pagina_de_codigos_data()
+    {
+        QTest::addColumn<QByteArray>("globales");
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QString>("texto");
+        QTest::newRow("sin página: Windows-1252") << QByteArray() << QByteArray("\x80 \x93x\x94") << "€ “x”";
+        QTest::newRow("1251 cirílico")
+            << registro(0x0042, le16(1251)) << QByteArray("\xD1\xF7\xB8\xF2") << "Счёт";
+        QTest::newRow("1250 centroeuropeo") << registro(0x0042, le16(1250)) << QByteArray("\x8A\xE8") << "Šč";
+        QTest::newRow("437 de MS-DOS") << registro(0x0042, le16(437)) << QByteArray("\x82\xA4") << "éñ";
+        QTest::newRow("Macintosh") << registro(0x0042, le16(32768)) << QByteArray("\x8E\x96") << "éñ";
+        QTest::newRow("1252 de Excel 2.x") << registro(0x0042, le16(32769)) << QByteArray("\x80") << "€";
+        QTest::newRow("UTF-16 dicho de textos de un byte")
+            << registro(0x0042, le16(1200)) << QByteArray("\x80\xF1") << "€ñ";
+    }
+    void xls_de_excel_95_en_su_pagina_de_codigos()
+    {
+        QFETCH(QByteArray, globales);
+        QFETCH(QByteArray, bytes);
+        QFETCH(QString, texto);
+        const QByteArray celda = le16(0) + le16(0) + le16(0), largo = le16(quint16(bytes.size()));
+        const QByteArray formula =
+            le16(0) + le16(1) + le16(0) + QByteArray(6, 0) + le16(0xFFFF) + QByteArray(8, 0);
+        auto libro =
+            Libro::abro_datos(compuesto(biff(globales,
+                                             registro(0x0204, celda + largo + bytes) +
+                                                 registro(0x0006, formula) + registro(0x0207, largo + bytes),
+                                             0x0500),
+                                        QStringLiteral("Book")),
+                              QStringLiteral("x"));
+        QCOMPARE(libro->nombre(1), QStringLiteral("H"));
+        auto h = libro->hoja(1);
+        QCOMPARE(h->celda(1, 1).texto(), texto);
+        QCOMPARE(h->celda(1, 2).texto(), texto);
+    }
+
     void ods_repetidas_sin_materializar()
     {
         // A million empty rows and sixteen thousand empty columns cost nothing; repeated values
@@ -407,9 +493,9 @@ private slots:
                        "<c r=\"I1\" s=\"0\"/><c r=\"J1\"><v>-0.000123</v></c></row>";
         constexpr int FILAS = 35000;
         auto texto = [](int f, int c) {
-            return c == 1 ? QStringLiteral("Origen %1").arg(f % 7)
-                 : c == 2 ? QStringLiteral("ART-%1").arg(f, 6, 10, QLatin1Char('0'))
-                          : QStringLiteral("ART-%1").arg(f / 3, 6, 10, QLatin1Char('0'));
+            return c == 1   ? QStringLiteral("Origen %1").arg(f % 7)
+                   : c == 2 ? QStringLiteral("ART-%1").arg(f, 6, 10, QLatin1Char('0'))
+                            : QStringLiteral("ART-%1").arg(f / 3, 6, 10, QLatin1Char('0'));
         };
         for (int f = 2; f <= FILAS; ++f) {
             d += "<row r=\"" + QByteArray::number(f) + "\">";
@@ -427,7 +513,8 @@ private slots:
         for (int f = 2; f <= FILAS; ++f)
             for (int c = 1; c <= 3; ++c)
                 if (h->celda(f, c).texto() != texto(f, c))
-                    QFAIL(qPrintable(QStringLiteral("fila %1 columna %2: %3").arg(f).arg(c).arg(h->celda(f, c).texto())));
+                    QFAIL(qPrintable(
+                        QStringLiteral("fila %1 columna %2: %3").arg(f).arg(c).arg(h->celda(f, c).texto())));
         QCOMPARE(h->celdas(), 8 + (FILAS - 1) * 3);
     }
 
@@ -527,7 +614,39 @@ private slots:
             << compuesto(biff({}, numero), QStringLiteral("WordDocument")) << "no es un libro de Excel";
         QTest::newRow("xls con contraseña")
             << compuesto(biff(registro(0x002F, QByteArray(54, 1)), numero)) << "protegido con contraseña";
-        QTest::newRow("xls de Excel 95") << compuesto(biff({}, numero, 0x0500)) << "anterior a Excel 97";
+        QTest::newRow("xls de Excel 4.0")
+            << compuesto(registro(0x0409, le16(0) + le16(0x0010) + QByteArray(2, 0)) + registro(0x000A, {}))
+            << "anterior a Excel 5.0";
+        QTest::newRow("xls con contraseña por XOR")
+            << compuesto(biff(registro(0x002F, le16(0) + le16(0x1234) + le16(0x5678)), numero))
+            << "protegido con contraseña por un método que no se puede leer (ofuscación XOR)";
+        QTest::newRow("xls de Excel 95 con contraseña")
+            << compuesto(biff(registro(0x002F, le16(0x1234) + le16(0x5678)), numero, 0x0500))
+            << "(ofuscación XOR)";
+        QTest::newRow("xls con RC4 de versión desconocida")
+            << compuesto(biff(registro(0x002F, le16(1) + le16(9) + le16(9) + QByteArray(48, 0)), numero))
+            << "(RC4 versión 9.9)";
+        QTest::newRow("xls con RC4 cortado")
+            << compuesto(biff(registro(0x002F, le16(1) + le16(1) + le16(1) + QByteArray(20, 0)), numero))
+            << "cifrado está dañado";
+        QTest::newRow("xls de Excel 95 en página de códigos desconocida")
+            << compuesto(biff(registro(0x0042, le16(12345)), numero, 0x0500)) << "página de códigos 12345";
+        QTest::newRow("xlsx con vueltas absurdas")
+            << xlsx_agil(clave_de_contrasena("4000000000")) << "pide 4000000000 vueltas";
+        QTest::newRow("xlsx con vueltas que no son un número")
+            << xlsx_agil(clave_de_contrasena("-1")) << "pide -1 vueltas";
+        QTest::newRow("xlsx cifrado con DES") << xlsx_agil(clave_de_contrasena("100000"), "DES") << "(DES)";
+        QTest::newRow("xlsx cifrado con certificado")
+            << xlsx_agil(
+                   "<keyEncryptor uri=\"http://schemas.microsoft.com/office/2006/keyEncryptor/certificate\">"
+                   "<c:encryptedKey encryptedKeyValue=\"AAAA\"/></keyEncryptor>")
+            << "(cifrado con certificado)";
+        QTest::newRow("xlsx con cifrado extensible")
+            << compuesto({{QStringLiteral("EncryptionInfo"), le16(4) + le16(3) + le32(0) + QByteArray(64, 0)},
+                          {QStringLiteral("EncryptedPackage"), le32(16) + le32(0) + QByteArray(16, 0)}})
+            << "(cifrado extensible)";
+        QTest::newRow("xlsx con otra contraseña y nada descifrado")
+            << xlsx_agil(clave_de_contrasena("1000")) << "protegido con contraseña";
         QTest::newRow("xls texto compartido inexistente")
             << compuesto(biff(registro(0x00FC, le32(1) + le32(1) + le16(1) + QByteArray(1, 0) + "a"),
                               registro(0x00FD, le16(0) + le16(0) + le16(0) + le32(5))))
