@@ -5,9 +5,35 @@
 
 #include <QDir>
 #include <QFile>
+#include <QTemporaryDir>
 #include <QTest>
+#include <optional>
 #include <sys/stat.h>
 #include <unistd.h>
+
+namespace {
+
+// Root reads any file whatever its permissions: the unreadable case runs as "nobody" while the
+// store is looked at, and root again when the case ends (also when it fails).
+class ComoNadie {
+public:
+    ComoNadie() { m_cambiado = geteuid() == 0 && setegid(65534) == 0 && seteuid(65534) == 0; }
+    ~ComoNadie()
+    {
+        if (m_cambiado) {
+            [[maybe_unused]] const int u = seteuid(0);
+            [[maybe_unused]] const int g = setegid(0);
+        }
+    }
+    ComoNadie(const ComoNadie&) = delete;
+    ComoNadie& operator=(const ComoNadie&) = delete;
+    bool vale() const { return m_cambiado || geteuid() != 0; }
+
+private:
+    bool m_cambiado = false;
+};
+
+} // namespace
 
 class TestAjustesDanados : public QObject {
     Q_OBJECT
@@ -42,7 +68,13 @@ private Q_SLOTS:
     {
         QFETCH(QString, clase);
         QFETCH(bool, aviso);
-        const QString path = testsupport::work_dir() + QStringLiteral("/ajustes-") + clase + QStringLiteral(".ini");
+        // A folder anyone may pass through, so that "nobody" meets the file's own permissions.
+        QTemporaryDir carpeta(testsupport::work_dir() + QStringLiteral("/ajustes-XXXXXX"));
+        QVERIFY(carpeta.isValid());
+        QVERIFY(QFile::setPermissions(carpeta.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                                          QFileDevice::ExeOwner | QFileDevice::ReadOther |
+                                                          QFileDevice::ExeOther));
+        const QString path = carpeta.path() + QStringLiteral("/ajustes-") + clase + QStringLiteral(".ini");
         QFile f(path);
         if (clase == QLatin1String("carpeta")) {
             QVERIFY(QDir().mkpath(path));
@@ -62,15 +94,19 @@ private Q_SLOTS:
             else if (clase == QLatin1String("ilegible"))
                 f.write("[Software]\n");
             f.close();
-            if (clase == QLatin1String("ilegible")) {
-                if (geteuid() == 0)
-                    QSKIP("permissions do not stop root from reading");
-                QVERIFY(f.setPermissions(QFileDevice::WriteOwner));
-            }
+            if (clase == QLatin1String("ilegible"))
+                QVERIFY(f.setPermissions(QFileDevice::WriteOwner | QFileDevice::WriteOther));
+        }
+        const QByteArray antes = contenido(path);
+        std::optional<ComoNadie> sin_privilegios;
+        if (clase == QLatin1String("ilegible")) {
+            sin_privilegios.emplace();
+            QVERIFY2(sin_privilegios->vale(), "could not leave root to check an unreadable file");
+            QFile probado(path);
+            QVERIFY(!probado.open(QIODevice::ReadOnly));
         }
         qputenv("VELMORA_REGISTRO", path.toUtf8());
         util::fijo_nombre_programa(QStringLiteral("TestAjustes"));
-        const QByteArray antes = contenido(path);
 
         const QString problema = util::problema_registro();
         QCOMPARE(problema.isEmpty(), !aviso);
@@ -80,6 +116,7 @@ private Q_SLOTS:
         QCOMPARE(util::leo_registro(QStringLiteral("LUGAR")), QString());
         QCOMPARE(util::ajuste(QStringLiteral("DB_USUARIO")), QStringLiteral("sysdba"));
         util::escribo_registro(QStringLiteral("LUGAR"), QStringLiteral("Montevideo"));
+        sin_privilegios.reset();
         if (aviso) {
             QCOMPARE(contenido(path), antes); // left as it was
             QCOMPARE(util::leo_registro(QStringLiteral("LUGAR")), QString());
