@@ -19,6 +19,8 @@
 // A workbook is outside input: every failure (not a workbook, damaged package, malformed XML,
 // absurd dimensions, more cells or inflated data than the limits below) throws ErrorLibro with a
 // message for the user, and never leaves a half-read worksheet behind.
+#include "workbook/memoria_rapida.h"
+
 #include <QDateTime>
 #include <QString>
 #include <QStringList>
@@ -28,7 +30,6 @@
 #include <exception>
 #include <memory>
 #include <string>
-#include <new>
 #include <vector>
 
 namespace workbook
@@ -90,40 +91,6 @@ QString texto_fecha(double serial);
 // The serial day of a date and time (days since 30/12/1899).
 double serial_de(const QDateTime& dt);
 
-namespace detalle
-{
-// Large blocks (from 1 MiB) straight from the system, on huge pages where it offers them: a large
-// worksheet would otherwise take its tens of megabytes page by page, and that costs more than
-// reading the cells. Only memory written is taken, rounded up to one huge page (2 MiB) a block.
-void* pido_grande(std::size_t bytes);
-void devuelvo_grande(void* p, std::size_t bytes) noexcept;
-constexpr std::size_t GRANDE = 1024 * 1024;
-
-template <class T>
-struct Grande {
-    using value_type = T;
-    Grande() = default;
-    template <class U>
-    Grande(const Grande<U>&) noexcept
-    {
-    }
-    T* allocate(std::size_t n)
-    {
-        if (n > std::size_t(-1) / sizeof(T)) throw std::bad_array_new_length();
-        return n * sizeof(T) >= GRANDE ? static_cast<T*>(pido_grande(n * sizeof(T)))
-                                       : std::allocator<T>().allocate(n);
-    }
-    void deallocate(T* p, std::size_t n) noexcept
-    {
-        if (n * sizeof(T) >= GRANDE)
-            devuelvo_grande(p, n * sizeof(T));
-        else
-            std::allocator<T>().deallocate(p, n);
-    }
-    friend bool operator==(const Grande&, const Grande&) { return true; }
-};
-} // namespace detalle
-
 // One worksheet, fully read. Cheap to keep: only non-empty cells are stored.
 class Hoja
 {
@@ -156,10 +123,10 @@ private:
 
     QString nombre_;
     std::vector<std::uint32_t> inicio_; // first entry of each row, rows 1..filas() plus an end mark
-    std::vector<Entrada, detalle::Grande<Entrada>> entradas_;
+    std::vector<Entrada, detalle::AsignadorGrande<Entrada>> entradas_;
     QStringList base_; // texts shared by the worksheets (an .xlsx's shared strings)
     // The worksheet's own texts in UTF-8, one after another.
-    std::basic_string<char, std::char_traits<char>, detalle::Grande<char>> textos_;
+    std::basic_string<char, std::char_traits<char>, detalle::AsignadorGrande<char>> textos_;
 };
 
 class Libro

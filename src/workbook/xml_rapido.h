@@ -4,12 +4,10 @@
 // checks that tags nest, decodes the five named entities and character references, and refuses
 // DTDs (so no entity can expand) and anything malformed, with ErrorLibro naming the part.
 #include "workbook/libro.h"
+#include "workbook/memoria_rapida.h"
 
 #include <QIODevice>
 #include <cstring>
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
 #include <string>
 #include <string_view>
 
@@ -25,21 +23,6 @@ inline bool igual(std::string_view a, std::string_view b)
     for (std::size_t i = 0; i < a.size(); ++i)
         if (a[i] != b[i]) return false;
     return true;
-}
-// The first `c` in [p, fin), or nullptr.
-inline const char* busco_caracter(const char* p, const char* fin, char c)
-{
-#if defined(__SSE2__)
-    const __m128i buscado = _mm_set1_epi8(c);
-    for (; fin - p >= 16; p += 16) {
-        const int m = _mm_movemask_epi8(
-            _mm_cmpeq_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p)), buscado));
-        if (m != 0) return p + __builtin_ctz(unsigned(m));
-    }
-#endif
-    for (; p < fin; ++p)
-        if (*p == c) return p;
-    return nullptr;
 }
 
 class XmlRapido
