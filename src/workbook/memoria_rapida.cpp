@@ -24,7 +24,8 @@ void* pido_grande(std::size_t bytes)
     // Mapped with room to start on a huge-page boundary; what is left over on either side goes back.
     const std::size_t largo = redondeo(bytes);
     if (largo < bytes) throw std::bad_alloc();
-    void* m = mmap(nullptr, largo + PAGINA_GRANDE, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    void* m =
+        mmap(nullptr, largo + PAGINA_GRANDE, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
     if (m == MAP_FAILED) throw std::bad_alloc();
     const auto ini = reinterpret_cast<std::uintptr_t>(m);
     const auto alineado = (ini + PAGINA_GRANDE - 1) & ~std::uintptr_t(PAGINA_GRANDE - 1);

@@ -1,7 +1,9 @@
 // The workbook reader: values and their text as the import sees them, and hostile files.
 #include "workbook/libro.h"
+#include "workbook/memoria_rapida.h"
 
 #include <QtTest>
+#include <QRandomGenerator>
 #include <cstring>
 #include <zip.h>
 
@@ -545,6 +547,45 @@ private slots:
         QFETCH(QString, motivo);
         const QString e = error_al_leer(datos);
         QVERIFY2(e.contains(motivo), qPrintable(e));
+    }
+
+    // The scan sixteen bytes at a time finds what the plain scan finds: the sought byte at every
+    // position, and none, for every start and end around the block edges, in random bytes placed
+    // at each alignment.
+    void busqueda_por_bloques_data()
+    {
+        QTest::addColumn<int>("alineacion");
+        QTest::addColumn<char>("buscado");
+        QTest::newRow("alineado, <") << 0 << '<';
+        QTest::newRow("un byte despues, &") << 1 << '&';
+        QTest::newRow("mitad de bloque, cero") << 8 << '\0';
+        QTest::newRow("ultimo byte del bloque, 0xFF") << 15 << '\xFF';
+    }
+    void busqueda_por_bloques()
+    {
+        QFETCH(int, alineacion);
+        QFETCH(char, buscado);
+        constexpr int LARGO = 80;
+        alignas(16) char bloque[LARGO + 32];
+        char* const b = bloque + alineacion;
+        QRandomGenerator azar(quint32(alineacion) * 7919u + quint8(buscado));
+        for (char& c : bloque) {
+            do
+                c = char(azar.bounded(256));
+            while (c == buscado);
+        }
+        for (int en = -1; en < LARGO; ++en) {
+            if (en >= 0) b[en] = buscado;
+            for (int desde = 0; desde <= 40; ++desde)
+                for (int hasta = desde; hasta <= LARGO; ++hasta) {
+                    const char* esperado = en >= desde && en < hasta ? b + en : nullptr;
+                    const char* simple = workbook::busco_caracter_simple(b + desde, b + hasta, buscado);
+                    const char* rapida = workbook::busco_caracter(b + desde, b + hasta, buscado);
+                    if (simple != esperado || rapida != esperado)
+                        QFAIL(qPrintable(QStringLiteral("en %1, de %2 a %3").arg(en).arg(desde).arg(hasta)));
+                }
+            if (en >= 0) b[en] = char(buscado + 1);
+        }
     }
 
     void parte_ausente_no_se_lee_vacia()
