@@ -10,8 +10,8 @@
 //   }
 //
 // The format is recognised by the content of the file, never by its name: Office Open XML
-// (.xlsx, .xlsm), OpenDocument (.ods), legacy Excel 97-2003 (.xls) and CSV (comma or
-// semicolon; UTF-8 with or without byte order mark, else Latin-1).
+// (.xlsx, .xlsm), OpenDocument (.ods), legacy Excel 97-2003 (.xls) and CSV (comma, semicolon or
+// tab; UTF-8, UTF-16 or UTF-32 by byte order mark, else UTF-8 or Windows-1252 by content).
 //
 // Worksheets, rows and columns count from 1, as the spreadsheet's Worksheets(k) and Cells(row, col).
 // Worksheets come in workbook order, hidden ones included; chart sheets are not worksheets.

@@ -49,7 +49,10 @@ private slots:
         // Formula results and constants of every kind, shared texts over several .xls records.
         for (const char* f : {"xlsxwriter_extras.xlsx", "libreoffice_extras.xls", "gnumeric_extras.xls"})
             QTest::newRow(f) << f << "esperado_extras.json";
-        for (const char* f : {"libreoffice", "punto_y_coma_latin1", "coma_utf8_bom"})
+        // CSV as spreadsheets write it: Windows-1252 with semicolons (a Spanish locale), and
+        // "Unicode text" (UTF-16 with tabs).
+        for (const char* f :
+             {"libreoffice", "punto_y_coma_latin1", "coma_utf8_bom", "libreoffice_1252", "libreoffice_utf16"})
             QTest::newRow(f) << QString::fromLatin1(f) + ".csv"
                              << "esperado_" + QString::fromLatin1(f) + ".json";
     }

@@ -347,27 +347,60 @@ private slots:
     void csv_numeros_y_textos_data()
     {
         QTest::addColumn<QByteArray>("csv");
+        QTest::addColumn<int>("fila");
         QTest::addColumn<QStringList>("textos");
         QTest::addColumn<QList<int>>("tipos");
         const int N = int(Tipo::Numero), T = int(Tipo::Texto), V = int(Tipo::Vacia);
-        QTest::newRow("coma") << QByteArray("a,1.5,007,\"12\",-3,,1.234,5\n")
+        QTest::newRow("coma") << QByteArray("a,1.5,007,\"12\",-3,,1.234,5\n") << 1
                               << QStringList{"a", "1,5", "007", "12", "-3", "", "1,234", "5"}
                               << QList<int>{T, N, T, T, N, V, N, N};
         QTest::newRow("punto y coma")
-            << QByteArray("a;1,5;1.5;0,25;2.500\n") << QStringList{"a", "1,5", "1.5", "0,25", "2.500"}
+            << QByteArray("a;1,5;1.5;0,25;2.500\n") << 1 << QStringList{"a", "1,5", "1.5", "0,25", "2.500"}
             << QList<int>{T, N, T, N, T};
+        // Tabs: the decimal separator is the one the numbers use.
+        QTest::newRow("tabulador") << QByteArray("a\t1.5\t007\t\"x\ty\"\t1,5\n") << 1
+                                   << QStringList{"a", "1,5", "007", "x\ty", "1,5"}
+                                   << QList<int>{T, N, T, T, T};
+        QTest::newRow("tabulador con coma decimal")
+            << QByteArray("Cant\tPrecio\tCodigo\n2\t1234,5\t1.5\n3\t0,75\tx\n") << 2
+            << QStringList{"2", "1234,5", "1.5"} << QList<int>{N, N, T};
+        // Bytes that are no UTF-8 are Windows-1252: euro sign, curly quotes, dashes.
+        QTest::newRow("windows-1252")
+            << QByteArray("\x80 \x93oferta\x94;\x91x\x92 \x96 \x97;1,5;\xF1\n") << 1
+            << QStringList{"€ “oferta”", "‘x’ – —", "1,5", "ñ"} << QList<int>{T, T, N, T};
+        QTest::newRow("titulo sin separadores") << QByteArray("Factura 12\na;b;1,5\nc;d;2\n") << 2
+                                                << QStringList{"a", "b", "1,5"} << QList<int>{T, T, N};
+        // UTF-16 and UTF-32 by their byte order mark, either byte order (Excel's "Unicode text" is
+        // UTF-16, little-endian, with tabs).
+        const QString unicode = QStringLiteral("Año\t1,5\t“x” €\t𝄞\r\nb\t2\t\t\r\n");
+        const QStringList textos{"Año", "1,5", "“x” €", "𝄞"};
+        const QList<int> tipos{T, N, T, T};
+        const struct {
+            const char* nombre;
+            QStringConverter::Encoding codificacion;
+        } unicodes[] = {{"utf-16le", QStringConverter::Utf16LE},
+                        {"utf-16be", QStringConverter::Utf16BE},
+                        {"utf-32le", QStringConverter::Utf32LE},
+                        {"utf-32be", QStringConverter::Utf32BE},
+                        {"utf-8 con marca", QStringConverter::Utf8}};
+        for (const auto& u : unicodes) {
+            QStringEncoder codifico(u.codificacion, QStringEncoder::Flag::WriteBom);
+            QTest::newRow(u.nombre) << QByteArray(codifico.encode(unicode)) << 1 << textos << tipos;
+        }
     }
     void csv_numeros_y_textos()
     {
         QFETCH(QByteArray, csv);
+        QFETCH(int, fila);
         QFETCH(QStringList, textos);
         QFETCH(QList<int>, tipos);
         auto libro = Libro::abro_datos(csv, QStringLiteral("datos"));
         QCOMPARE(libro->nombre(1), QStringLiteral("datos"));
         auto h = libro->hoja(1);
+        QCOMPARE(h->columnas(fila), textos.size());
         for (int i = 0; i < textos.size(); ++i) {
-            QCOMPARE(h->celda(1, i + 1).texto(), textos[i]);
-            QCOMPARE(int(h->tipo(1, i + 1)), tipos[i]);
+            QCOMPARE(h->celda(fila, i + 1).texto(), textos[i]);
+            QCOMPARE(int(h->tipo(fila, i + 1)), tipos[i]);
         }
     }
 
@@ -515,6 +548,16 @@ private slots:
                                                   QByteArray(4096, ' ') + "<b/>", 70'000, "</a>"})
             << "supera";
         QTest::newRow("csv con comillas sin cerrar") << QByteArray("a,\"b\n") << "comillas";
+        QTest::newRow("csv utf-16 cortado") << QByteArray("\xFF\xFE"
+                                                          "a\0b",
+                                                          5)
+                                            << "marca de UTF-16";
+        QTest::newRow("csv utf-16 sustituto suelto") << QByteArray("\xFE\xFF\xD8\x00\x00"
+                                                                   "a",
+                                                                   6)
+                                                     << "marca de UTF-16";
+        QTest::newRow("csv utf-32 fuera de unicode")
+            << QByteArray("\xFF\xFE\0\0a\0\0\0\0\0\x11\0", 12) << "marca de UTF-32";
         QFile danado(fixture(QStringLiteral("freexl_danado.xls"))); // once overran a buffer inside freexl
         danado.open(QIODevice::ReadOnly);
         QTest::newRow("xls dañado") << danado.readAll() << "Excel";
