@@ -62,6 +62,20 @@ void utf8(std::uint32_t u, std::string* d)
     }
 }
 
+// Text as XML reads it: a CR LF pair and a lone CR are each one LF (a CR written as a character
+// reference stays).
+void lineas(std::string_view s, std::string* d)
+{
+    const char* p = s.data();
+    const char* const fin = p + s.size();
+    while (const char* cr = busco_caracter(p, fin, '\r')) {
+        d->append(p, std::size_t(cr - p));
+        *d += '\n';
+        p = cr + 1 < fin && cr[1] == '\n' ? cr + 2 : cr + 1;
+    }
+    d->append(p, std::size_t(fin - p));
+}
+
 } // namespace
 
 XmlRapido::XmlRapido(Paquete& paquete, const QString& parte)
@@ -107,12 +121,17 @@ bool XmlRapido::lleno(std::size_t n)
 void XmlRapido::decodifico(std::string_view s, std::string* d) const
 {
     for (std::size_t i = 0; i < s.size(); ++i) {
-        // Plain text up to the next reference goes in one piece.
-        const char* amp = busco_caracter(s.data() + i, s.data() + s.size(), '&');
-        const std::size_t hasta = amp ? std::size_t(amp - s.data()) : s.size();
+        // Plain text up to the next reference or carriage return goes in one piece.
+        const char* p = busco_uno_de(s.data() + i, s.data() + s.size(), '&', '\r');
+        const std::size_t hasta = p ? std::size_t(p - s.data()) : s.size();
         d->append(s.data() + i, hasta - i);
         i = hasta;
         if (i >= s.size()) break;
+        if (s[i] == '\r') { // a line end, as lineas() reads it
+            *d += '\n';
+            if (i + 1 < s.size() && s[i + 1] == '\n') ++i;
+            continue;
+        }
         const auto fin = s.find(';', i);
         if (fin == std::string_view::npos || fin - i > 12)
             falla(QStringLiteral("XML mal formado: referencia sin cerrar"));
@@ -195,7 +214,8 @@ void XmlRapido::texto_hasta_etiqueta(std::string* destino)
             for (;;) {
                 const auto f = buf_.find(cierre, pos_ + buscar);
                 if (f != std::string::npos) {
-                    if (inicio == 9 && destino) destino->append(buf_, pos_ + 9, f - pos_ - 9);
+                    if (inicio == 9 && destino)
+                        lineas(std::string_view(buf_).substr(pos_ + 9, f - pos_ - 9), destino);
                     pos_ = f + std::strlen(cierre);
                     break;
                 }

@@ -44,6 +44,10 @@ private slots:
                                        << "esperado_sin_resultados.json";
         QTest::newRow("sheetjs.ods") << "sheetjs.ods"
                                      << "esperado_sin_errores.json";
+        // Line breaks written by an exporter on .NET (CR LF in the XML, CRs as _x000D_): as openpyxl
+        // reads them.
+        QTest::newRow("saltos_crlf.xlsx") << "saltos_crlf.xlsx"
+                                          << "esperado_saltos_crlf.json";
         for (const char* f : {"fechas_1904.xlsx", "libreoffice_fechas_1904.xls", "gnumeric_fechas_1904.xls"})
             QTest::newRow(f) << f << "esperado_fechas_1904.json";
         // Formula results and constants of every kind, shared texts over several .xls records.

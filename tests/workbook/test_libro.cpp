@@ -466,6 +466,46 @@ private slots:
         QCOMPARE(h->celdas(), 8 + (FILAS - 1) * 3);
     }
 
+    // Line ends as XML reads them (CR LF and a lone CR are one LF) in every way a cell holds a
+    // text; a CR written as "_x000D_" or "&#13;" stays a CR, and is not doubled by the line end next
+    // to it.
+    void xlsx_saltos_de_linea_data()
+    {
+        QTest::addColumn<QByteArray>("celda");
+        QTest::addColumn<QByteArray>("cadenas");
+        QTest::addColumn<QString>("texto");
+        QTest::newRow("compartido") << QByteArray("<c r=\"A1\" t=\"s\"><v>0</v></c>")
+                                    << QByteArray("<si><t>a\r\nb\rc</t></si>") << "a\nb\nc";
+        QTest::newRow("en linea") << QByteArray("<c r=\"A1\" t=\"inlineStr\"><is><t>a\r\nb\rc</t></is></c>")
+                                  << QByteArray() << "a\nb\nc";
+        QTest::newRow("escape junto al salto")
+            << QByteArray("<c r=\"A1\" "
+                          "t=\"inlineStr\"><is><r><t>a_x000D_\r\nb</t></r><r><t>_x000D_\n</t></r></is></c>")
+            << QByteArray() << "a\r\nb\r\n";
+        QTest::newRow("referencia") << QByteArray(
+                                           "<c r=\"A1\" t=\"inlineStr\"><is><t>a&#13;\r\nb&#xD;</t></is></c>")
+                                    << QByteArray() << "a\r\nb\r";
+        QTest::newRow("cdata")
+            << QByteArray("<c r=\"A1\" t=\"inlineStr\"><is><t><![CDATA[a\r\n<b>\r]]></t></is></c>")
+            << QByteArray() << "a\n<b>\n";
+        QTest::newRow("resultado de formula")
+            << QByteArray("<c r=\"A1\" t=\"str\"><f>B1</f><v>a\r\n</v></c>") << QByteArray() << "a\n";
+        // Past the reading block of 256 KiB: one pair or another falls on its edge.
+        for (const char* inicio : {"a", "ab"})
+            QTest::newRow(inicio) << "<c r=\"A1\" t=\"inlineStr\"><is><t>" + QByteArray(inicio) +
+                                         QByteArray("\r\n").repeated(200000) + "</t></is></c>"
+                                  << QByteArray() << QString::fromLatin1(inicio) + QString(200000, u'\n');
+    }
+    void xlsx_saltos_de_linea()
+    {
+        QFETCH(QByteArray, celda);
+        QFETCH(QByteArray, cadenas);
+        QFETCH(QString, texto);
+        auto libro =
+            Libro::abro_datos(zip_de(xlsx("<row r=\"1\">" + celda + "</row>", cadenas)), QStringLiteral("x"));
+        QCOMPARE(libro->hoja(1)->celda(1, 1).texto(), texto);
+    }
+
     void libro_de_1200_hojas()
     {
         QByteArray hojas, rels;
@@ -599,15 +639,17 @@ private slots:
     {
         QTest::addColumn<int>("alineacion");
         QTest::addColumn<char>("buscado");
-        QTest::newRow("alineado, <") << 0 << '<';
-        QTest::newRow("un byte despues, &") << 1 << '&';
-        QTest::newRow("mitad de bloque, cero") << 8 << '\0';
-        QTest::newRow("ultimo byte del bloque, 0xFF") << 15 << '\xFF';
+        QTest::addColumn<char>("otro"); // also sought by busco_uno_de, never present
+        QTest::newRow("alineado, <") << 0 << '<' << '&';
+        QTest::newRow("un byte despues, &") << 1 << '&' << '\r';
+        QTest::newRow("mitad de bloque, cero") << 8 << '\0' << '\x80';
+        QTest::newRow("ultimo byte del bloque, 0xFF") << 15 << '\xFF' << '<';
     }
     void busqueda_por_bloques()
     {
         QFETCH(int, alineacion);
         QFETCH(char, buscado);
+        QFETCH(char, otro);
         constexpr int LARGO = 80;
         alignas(16) char bloque[LARGO + 32];
         char* const b = bloque + alineacion;
@@ -615,7 +657,7 @@ private slots:
         for (char& c : bloque) {
             do
                 c = char(azar.bounded(256));
-            while (c == buscado);
+            while (c == buscado || c == otro);
         }
         for (int en = -1; en < LARGO; ++en) {
             if (en >= 0) b[en] = buscado;
@@ -624,10 +666,13 @@ private slots:
                     const char* esperado = en >= desde && en < hasta ? b + en : nullptr;
                     const char* simple = workbook::busco_caracter_simple(b + desde, b + hasta, buscado);
                     const char* rapida = workbook::busco_caracter(b + desde, b + hasta, buscado);
-                    if (simple != esperado || rapida != esperado)
+                    const char* uno = workbook::busco_uno_de(b + desde, b + hasta, otro, buscado);
+                    const char* uno_simple =
+                        workbook::busco_uno_de_simple(b + desde, b + hasta, buscado, otro);
+                    if (simple != esperado || rapida != esperado || uno != esperado || uno_simple != esperado)
                         QFAIL(qPrintable(QStringLiteral("en %1, de %2 a %3").arg(en).arg(desde).arg(hasta)));
                 }
-            if (en >= 0) b[en] = char(buscado + 1);
+            if (en >= 0) b[en] = 'x'; // neither sought byte
         }
     }
 
