@@ -37,7 +37,9 @@ private slots:
         QTest::addColumn<QString>("esperado");
         for (const char* f : {"xlsxwriter.xlsx", "sheetjs.xlsx", "libreoffice.xlsx", "libreoffice.xlsm",
                               "gnumeric.xlsx", "libreoffice.ods", "gnumeric.ods", "relaciones_absolutas.xlsx",
-                              "cadenas_en_linea.xlsx", "libreoffice.xls", "gnumeric.xls", "sheetjs.xls"})
+                              "cadenas_en_linea.xlsx", "libreoffice.xls", "gnumeric.xls", "sheetjs.xls",
+                              // content.xml indented (LibreOffice's pretty printing)
+                              "libreoffice_sangrado.ods"})
             QTest::newRow(f) << f << "esperado.json";
         // Writers that store formulas without results, or errors without a value.
         QTest::newRow("openpyxl.xlsx") << "openpyxl.xlsx"

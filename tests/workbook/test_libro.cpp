@@ -426,6 +426,45 @@ private slots:
         QCOMPARE(h->celda(1048003, 1).texto(), QStringLiteral("a   b\nc\td"));
     }
 
+    // Only paragraph content is a cell's text, with white space collapsed as OpenDocument says: the
+    // indentation of content.xml around and inside paragraphs is no text.
+    void ods_texto_de_parrafos_data()
+    {
+        QTest::addColumn<QByteArray>("celda");
+        QTest::addColumn<QString>("texto");
+        const QByteArray texto = "<table:table-cell office:value-type=\"string\">";
+        QTest::newRow("sangrada") << texto + "\n   <text:p>a</text:p>\n  </table:table-cell>"
+                                  << "a";
+        QTest::newRow("vacia sangrada")
+            << QByteArray("<table:table-cell>\n    \n  </table:table-cell>") << "";
+        QTest::newRow("dos parrafos")
+            << texto + "\n <text:p>a</text:p>\r\n <text:p/>\n <text:p>b</text:p>\n</table:table-cell>"
+            << "a\n\nb";
+        QTest::newRow("blancos dentro del parrafo")
+            << texto + "<text:p>\n  a  \t b\r\n </text:p></table:table-cell>"
+            << "a b";
+        QTest::newRow("espacios escritos")
+            << texto + "<text:p><text:s/>a <text:s "
+                       "text:c=\"2\"/>b<text:tab/>c<text:line-break/>d</text:p></table:table-cell>"
+            << " a   b\tc\nd";
+        QTest::newRow("tramos")
+            << texto + "<text:p>a <text:span> b</text:span> <text:a>c </text:a></text:p></table:table-cell>"
+            << "a b c";
+    }
+    void ods_texto_de_parrafos()
+    {
+        QFETCH(QByteArray, celda);
+        QFETCH(QString, texto);
+        auto h = Libro::abro_datos(zip_de(ods("<table:table-row>" + celda +
+                                              "<table:table-cell office:value-type=\"float\" "
+                                              "office:value=\"1\"/></table:table-row>")),
+                                   QStringLiteral("x"))
+                     ->hoja(1);
+        QCOMPARE(h->celda(1, 1).texto(), texto);
+        QCOMPARE(h->tipo(1, 1), texto.isEmpty() ? Tipo::Vacia : Tipo::Texto);
+        QCOMPARE(h->celda(1, 2).texto(), QStringLiteral("1"));
+    }
+
     void xlsx_formas_de_celda_y_textos_repetidos()
     {
         // Every way a cell may hold its value, read the same whether it is the plain form or not;
