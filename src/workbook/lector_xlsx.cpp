@@ -376,7 +376,9 @@ std::shared_ptr<Hoja> LibroXlsx::leo_hoja_de(const QString& nombre, const QStrin
         else if (x.contenido_simple("<is><t>", "</t></is>", &en_linea_) ||
                  x.contenido_simple("<is><t xml:space=\"preserve\">", "</t></is>", &en_linea_))
             hay_en_linea = true;
-        while (!hay_v && !hay_en_linea && x.siguiente() != XmlRapido::FinDocumento) {
+        // An inline string's text is in <is>, whatever <v> it also carries: read on until it comes.
+        while (!hay_en_linea && !(hay_v && clase != Clase::EnLinea) &&
+               x.siguiente() != XmlRapido::FinDocumento) {
             if (x.fin("c")) break;
             if (x.inicio("v")) {
                 x.texto(&valor_);

@@ -39,7 +39,9 @@ private slots:
                               "gnumeric.xlsx", "libreoffice.ods", "gnumeric.ods", "relaciones_absolutas.xlsx",
                               "cadenas_en_linea.xlsx", "libreoffice.xls", "gnumeric.xls", "sheetjs.xls",
                               // content.xml indented (LibreOffice's pretty printing)
-                              "libreoffice_sangrado.ods"})
+                              "libreoffice_sangrado.ods",
+                              // inline strings that also carry a value
+                              "en_linea_con_v.xlsx"})
             QTest::newRow(f) << f << "esperado.json";
         // Writers that store formulas without results, or errors without a value.
         QTest::newRow("openpyxl.xlsx") << "openpyxl.xlsx"

@@ -478,7 +478,10 @@ private slots:
                        "<c r=\"F1\" t=\"inlineStr\"><is><t>a&lt;b&#233;</t></is></c>"
                        "<c r=\"G1\" t=\"inlineStr\"><is><t>x</t><rPh><t>y</t></rPh></is></c>"
                        "<c r=\"H1\" t=\"inlineStr\"><is><t></t></is></c>"
-                       "<c r=\"I1\" s=\"0\"/><c r=\"J1\"><v>-0.000123</v></c></row>";
+                       "<c r=\"I1\" s=\"0\"/><c r=\"J1\"><v>-0.000123</v></c>"
+                       "<c r=\"K1\" t=\"inlineStr\"><v>7</v><is><t>con valor</t></is></c>"
+                       "<c r=\"L1\" t=\"inlineStr\"><is><t>valor despues</t></is><v>8</v></c>"
+                       "<c r=\"M1\" t=\"inlineStr\"><v>9</v></c><c r=\"N1\"><v>3</v></c></row>";
         constexpr int FILAS = 35000;
         auto texto = [](int f, int c) {
             return c == 1 ? QStringLiteral("Origen %1").arg(f % 7)
@@ -493,16 +496,18 @@ private slots:
         }
         auto libro = Libro::abro_datos(zip_de(xlsx(d)), QStringLiteral("x"));
         auto h = libro->hoja(1);
-        const QStringList fila1{"1,5", " a ", "x&y", "ab", "2", "a<bé", "x", "", "", "-0,000123"};
+        const QStringList fila1{"1,5",       " a ",       "x&y",           "ab", "2", "a<bé", "x", "", "",
+                                "-0,000123", "con valor", "valor despues", "",   "3"};
         for (int c = 1; c <= fila1.size(); ++c)
             QCOMPARE(h->celda(1, c).texto(), fila1[c - 1]);
-        QCOMPARE(h->columnas(1), 10);
+        QCOMPARE(h->columnas(1), 14);
         QCOMPARE(h->tipo(1, 8), Tipo::Vacia);
+        QCOMPARE(h->tipo(1, 13), Tipo::Vacia);
         for (int f = 2; f <= FILAS; ++f)
             for (int c = 1; c <= 3; ++c)
                 if (h->celda(f, c).texto() != texto(f, c))
                     QFAIL(qPrintable(QStringLiteral("fila %1 columna %2: %3").arg(f).arg(c).arg(h->celda(f, c).texto())));
-        QCOMPARE(h->celdas(), 8 + (FILAS - 1) * 3);
+        QCOMPARE(h->celdas(), 11 + (FILAS - 1) * 3);
     }
 
     // Line ends as XML reads them (CR LF and a lone CR are one LF) in every way a cell holds a
