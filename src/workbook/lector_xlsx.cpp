@@ -28,6 +28,7 @@ QString carpeta(const QString& parte)
 
 // A relation target as a part name: absolute ("/xl/worksheets/sheet1.xml") or relative to the
 // folder of the part that holds the relation; "." and ".." resolved, percent escapes decoded.
+// Empty for a target outside the package.
 QString resuelvo(const QString& base, QStringView destino)
 {
     QString t = QUrl::fromPercentEncoding(destino.toUtf8());
@@ -37,9 +38,7 @@ QString resuelvo(const QString& base, QStringView destino)
     for (const QString& s : completa.split(QLatin1Char('/'), Qt::SkipEmptyParts)) {
         if (s == QLatin1String(".")) continue;
         if (s == QLatin1String("..")) {
-            if (partes.isEmpty())
-                throw ErrorLibro(QStringLiteral("El libro está dañado: la relación \"%1\" sale del paquete.")
-                                     .arg(destino.toString()));
+            if (partes.isEmpty()) return {};
             partes.removeLast();
             continue;
         }
@@ -57,7 +56,16 @@ QString relaciones_de(const QString& parte)
 
 struct Relacion {
     QString tipo; // last word of the type: "officeDocument", "worksheet", "sharedStrings", ...
-    QString parte;
+    QString parte; // empty when the target is outside the package
+    QString destino;
+    // The part, for a relation the cells depend on: one outside the package cannot be read.
+    const QString& necesaria() const
+    {
+        if (parte.isEmpty())
+            throw ErrorLibro(
+                QStringLiteral("El libro está dañado: la relación \"%1\" sale del paquete.").arg(destino));
+        return parte;
+    }
 };
 
 QHash<QString, Relacion> leo_relaciones(Paquete& p, const QString& parte_rels, const QString& base)
@@ -69,7 +77,8 @@ QHash<QString, Relacion> leo_relaciones(Paquete& p, const QString& parte_rels, c
         if (x.atributo(u"TargetMode") == u"External") continue;
         const QStringView tipo = x.atributo(u"Type");
         rel.insert(x.atributo(u"Id").toString(),
-                   {tipo.mid(tipo.lastIndexOf(u'/') + 1).toString(), resuelvo(base, x.atributo(u"Target"))});
+                   {tipo.mid(tipo.lastIndexOf(u'/') + 1).toString(), resuelvo(base, x.atributo(u"Target")),
+                    x.atributo(u"Target").toString()});
     }
     return rel;
 }
@@ -246,7 +255,7 @@ void LibroXlsx::leo_libro()
                                         "tiene relaciones (_rels/.rels)."));
     QString parte_libro;
     for (const Relacion& r : leo_relaciones(*p_, QStringLiteral("_rels/.rels"), QString()))
-        if (r.tipo == QLatin1String("officeDocument")) parte_libro = r.parte;
+        if (r.tipo == QLatin1String("officeDocument")) parte_libro = r.necesaria();
     if (parte_libro.isEmpty())
         throw ErrorLibro(
             QStringLiteral("El archivo no es un libro: el paquete no dice cuál es su documento."));
@@ -273,7 +282,7 @@ void LibroXlsx::leo_libro()
                             .arg(x.atributo(u"name").toString(), id.toString()));
             if (it->tipo != QLatin1String("worksheet"))
                 continue; // chart sheets and dialog sheets are not worksheets
-            if (!p_->existe(it->parte))
+            if (!p_->existe(it->necesaria()))
                 throw ErrorLibro(
                     QStringLiteral("El libro está incompleto: la hoja \"%1\" debería estar en \"%2\" "
                                    "y no está.")
@@ -288,7 +297,7 @@ void LibroXlsx::leo_libro()
 
     for (const Relacion& r : rel) {
         if (r.tipo == QLatin1String("sharedStrings")) {
-            if (!p_->existe(r.parte))
+            if (!p_->existe(r.necesaria()))
                 throw ErrorLibro(
                     QStringLiteral("El libro está incompleto: falta la parte \"%1\".").arg(r.parte));
             cadenas_ = leo_cadenas(*p_, r.parte);
@@ -400,9 +409,10 @@ void LibroXlsx::guardo_celda(ArmadoHoja& armado, const XmlRapido& x, int fila, i
 {
     const std::string& v = valor_;
     if (clase == Clase::EnLinea || !hay_v ||
-        (clase != Clase::Compartido && clase != Clase::Texto && clase != Clase::Error &&
+        (clase != Clase::Texto && clase != Clase::Error &&
          v.find_first_not_of(" \t\r\n") == std::string::npos)) {
-        // An inline string, a formula without a stored result, or a formatted empty cell.
+        // An inline string, a formula without a stored result, or a formatted empty cell (a shared
+        // string's empty <v/> too).
         if (hay_en_linea) guardo_texto(armado, fila, columna, en_linea_);
         return;
     }
@@ -459,6 +469,10 @@ std::unique_ptr<Libro> abro_paquete(const QByteArray& datos)
                 QStringLiteral("El archivo es un documento OpenDocument pero no una hoja de cálculo (%1).")
                     .arg(QString::fromLatin1(tipo.left(80))));
     }
+    // An OpenDocument package that lost its "mimetype" entry still has its content.xml, and no
+    // relations of Office Open XML.
+    if (!p->existe(QStringLiteral("_rels/.rels")) && p->existe(QStringLiteral("content.xml")))
+        return abro_ods(*p);
     return abro_xlsx(std::move(p));
 }
 

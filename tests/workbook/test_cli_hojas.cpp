@@ -35,13 +35,17 @@ private slots:
     {
         QTest::addColumn<QString>("libro");
         QTest::addColumn<QString>("esperado");
-        for (const char* f : {"xlsxwriter.xlsx", "sheetjs.xlsx", "libreoffice.xlsx", "libreoffice.xlsm",
-                              "gnumeric.xlsx", "libreoffice.ods", "gnumeric.ods", "relaciones_absolutas.xlsx",
-                              "cadenas_en_linea.xlsx", "libreoffice.xls", "gnumeric.xls", "sheetjs.xls",
-                              // content.xml indented (LibreOffice's pretty printing)
-                              "libreoffice_sangrado.ods",
-                              // inline strings that also carry a value
-                              "en_linea_con_v.xlsx"})
+        for (const char* f :
+             {"xlsxwriter.xlsx", "sheetjs.xlsx", "libreoffice.xlsx", "libreoffice.xlsm", "gnumeric.xlsx",
+              "libreoffice.ods", "gnumeric.ods", "relaciones_absolutas.xlsx", "cadenas_en_linea.xlsx",
+              "libreoffice.xls", "gnumeric.xls", "sheetjs.xls",
+              // content.xml indented (LibreOffice's pretty printing)
+              "libreoffice_sangrado.ods",
+              // inline strings that also carry a value
+              "en_linea_con_v.xlsx",
+              // a damaged part no cell needs: an empty shared-string value, relations
+              // out of the package, "\\" in part names, an .ods without "mimetype"
+              "v_vacio.xlsx", "relacion_fuera.xlsx", "barras_invertidas.xlsx", "sin_mimetype.ods"})
             QTest::newRow(f) << f << "esperado.json";
         // Writers that store formulas without results, or errors without a value.
         QTest::newRow("openpyxl.xlsx") << "openpyxl.xlsx"

@@ -631,6 +631,21 @@ private slots:
             << zip_de(xlsx({}).mid(0, 5) << Parte{QStringLiteral("xl/worksheets/sheet1.xml"),
                                                   QByteArray(4096, ' ') + "<b/>", 70'000, "</a>"})
             << "supera";
+        // A damaged part the cells depend on is still refused, naming it.
+        QList<Parte> hoja_fuera = xlsx("<row r=\"1\"><c><v>1</v></c></row>");
+        hoja_fuera[2].datos.replace("worksheets/sheet1.xml", "../../sheet1.xml");
+        QTest::newRow("hoja fuera del paquete")
+            << zip_de(hoja_fuera) << "\"../../sheet1.xml\" sale del paquete";
+        QList<Parte> con_barras = xlsx("<row r=\"1\"><c><v>1</v></c></row>");
+        con_barras[5].nombre = QStringLiteral("xl\\worksheets\\otra.xml");
+        QTest::newRow("hoja con barras que no esta")
+            << zip_de(con_barras) << "debería estar en \"xl/worksheets/sheet1.xml\"";
+        QTest::newRow("documento opendocument sin mimetype")
+            << zip_de({{QStringLiteral("content.xml"),
+                        "<office:document-content "
+                        "xmlns:office=\"urn:oasis:names:tc:opendocument:xmlns:office:1.0\">"
+                        "<office:body><office:text/></office:body></office:document-content>"}})
+            << "no es una hoja de cálculo OpenDocument";
         QTest::newRow("csv con comillas sin cerrar") << QByteArray("a,\"b\n") << "comillas";
         QTest::newRow("csv utf-16 cortado") << QByteArray("\xFF\xFE"
                                                           "a\0b",
