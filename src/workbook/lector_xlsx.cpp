@@ -259,6 +259,10 @@ void LibroXlsx::leo_libro()
     if (parte_libro.isEmpty())
         throw ErrorLibro(
             QStringLiteral("El archivo no es un libro: el paquete no dice cuál es su documento."));
+    if (parte_libro.endsWith(QLatin1String(".bin"), Qt::CaseInsensitive))
+        throw ErrorLibro(
+            QStringLiteral("El archivo es un libro binario de Excel: formato .xlsb no soportado. "
+                           "Guárdelo como libro de Excel (.xlsx) y vuelva a abrirlo."));
 
     const QString rels = relaciones_de(parte_libro);
     const QHash<QString, Relacion> rel =
@@ -439,7 +443,7 @@ void LibroXlsx::guardo_celda(ArmadoHoja& armado, const XmlRapido& x, int fila, i
         break;
     case Clase::Fecha: {
         double serial = 0;
-        if (serial_iso(qs(v), &serial))
+        if (serial_iso(qs(v), &serial) || serial_hora_iso(qs(v), &serial))
             armado.numero(fila, columna, serial, Tipo::Fecha);
         else
             armado.texto(fila, columna, qs(v));

@@ -56,6 +56,10 @@ private slots:
         // reads them.
         QTest::newRow("saltos_crlf.xlsx") << "saltos_crlf.xlsx"
                                           << "esperado_saltos_crlf.json";
+        // Dates before 1 March 1900 and times alone, as serial days and as t="d" cells (openpyxl's).
+        for (const char* f : {"fechas_1900", "horas_iso"})
+            QTest::newRow(f) << QString::fromLatin1(f) + ".xlsx"
+                             << "esperado_" + QString::fromLatin1(f) + ".json";
         for (const char* f : {"fechas_1904.xlsx", "libreoffice_fechas_1904.xls", "gnumeric_fechas_1904.xls"})
             QTest::newRow(f) << f << "esperado_fechas_1904.json";
         // Formula results and constants of every kind, shared texts over several .xls records.

@@ -550,6 +550,36 @@ private slots:
         QCOMPARE(libro->hoja(1)->celda(1, 1).texto(), texto);
     }
 
+    // t="d" cells: ISO dates, and a time alone as the fraction of a day (on day 0, as the
+    // spreadsheet keeps times); anything else stays text.
+    void xlsx_celdas_de_fecha_data()
+    {
+        QTest::addColumn<QByteArray>("valor");
+        QTest::addColumn<QString>("texto");
+        QTest::addColumn<int>("tipo");
+        const int F = int(Tipo::Fecha), T = int(Tipo::Texto);
+        QTest::newRow("hora") << QByteArray("12:30:00") << "30/12/1899 12:30:00" << F;
+        QTest::newRow("hora con T") << QByteArray("T12:30:00") << "30/12/1899 12:30:00" << F;
+        QTest::newRow("hora y minutos") << QByteArray(" 07:05 ") << "30/12/1899 07:05:00" << F;
+        QTest::newRow("hora con fraccion y zona") << QByteArray("T23:59:59.6Z") << "31/12/1899" << F;
+        QTest::newRow("antes de marzo de 1900")
+            << QByteArray("1900-02-28T18:00:00") << "28/02/1900 18:00:00" << F;
+        QTest::newRow("no es fecha") << QByteArray("12h30") << "12h30" << T;
+        QTest::newRow("hora imposible") << QByteArray("25:00:00") << "25:00:00" << T;
+    }
+    void xlsx_celdas_de_fecha()
+    {
+        QFETCH(QByteArray, valor);
+        QFETCH(QString, texto);
+        QFETCH(int, tipo);
+        auto libro =
+            Libro::abro_datos(zip_de(xlsx("<row r=\"1\"><c r=\"A1\" t=\"d\"><v>" + valor + "</v></c></row>")),
+                              QStringLiteral("x"));
+        const Celda c = libro->hoja(1)->celda(1, 1);
+        QCOMPARE(int(c.tipo), tipo);
+        QCOMPARE(c.texto(), texto);
+    }
+
     void libro_de_1200_hojas()
     {
         QByteArray hojas, rels;
@@ -646,6 +676,14 @@ private slots:
                         "xmlns:office=\"urn:oasis:names:tc:opendocument:xmlns:office:1.0\">"
                         "<office:body><office:text/></office:body></office:document-content>"}})
             << "no es una hoja de cálculo OpenDocument";
+        QTest::newRow("xlsb renombrado")
+            << zip_de({xlsx({})[0],
+                       {QStringLiteral("_rels/.rels"),
+                        "<Relationships><Relationship Id=\"rId1\" Type=\"http://schemas.openxmlformats.org/"
+                        "officeDocument/2006/relationships/officeDocument\" Target=\"xl/workbook.bin\"/>"
+                        "</Relationships>"},
+                       {QStringLiteral("xl/workbook.bin"), QByteArray("\x83\x01\x00\x84\x01\x00", 6)}})
+            << "formato .xlsb no soportado";
         QTest::newRow("csv con comillas sin cerrar") << QByteArray("a,\"b\n") << "comillas";
         QTest::newRow("csv utf-16 cortado") << QByteArray("\xFF\xFE"
                                                           "a\0b",
