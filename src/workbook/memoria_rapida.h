@@ -70,24 +70,4 @@ inline const char* busco_caracter(const char* p, const char* fin, char c)
     return busco_caracter_simple(p, fin, c);
 }
 
-// The first `a` or `b` in [p, fin), or nullptr; plain and sixteen bytes at a time.
-inline const char* busco_uno_de_simple(const char* p, const char* fin, char a, char b)
-{
-    for (; p < fin; ++p)
-        if (*p == a || *p == b) return p;
-    return nullptr;
-}
-inline const char* busco_uno_de(const char* p, const char* fin, char a, char b)
-{
-#if defined(__SSE2__)
-    const __m128i va = _mm_set1_epi8(a), vb = _mm_set1_epi8(b);
-    for (; fin - p >= 16; p += 16) {
-        const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
-        const int m = _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(x, va), _mm_cmpeq_epi8(x, vb)));
-        if (m != 0) return p + __builtin_ctz(unsigned(m));
-    }
-#endif
-    return busco_uno_de_simple(p, fin, a, b);
-}
-
 } // namespace workbook

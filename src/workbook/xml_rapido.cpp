@@ -62,20 +62,6 @@ void utf8(std::uint32_t u, std::string* d)
     }
 }
 
-// Text as XML reads it: a CR LF pair and a lone CR are each one LF (a CR written as a character
-// reference stays).
-void lineas(std::string_view s, std::string* d)
-{
-    const char* p = s.data();
-    const char* const fin = p + s.size();
-    while (const char* cr = busco_caracter(p, fin, '\r')) {
-        d->append(p, std::size_t(cr - p));
-        *d += '\n';
-        p = cr + 1 < fin && cr[1] == '\n' ? cr + 2 : cr + 1;
-    }
-    d->append(p, std::size_t(fin - p));
-}
-
 } // namespace
 
 XmlRapido::XmlRapido(Paquete& paquete, const QString& parte)
@@ -114,24 +100,49 @@ bool XmlRapido::lleno(std::size_t n)
         }
         buf_.resize(antes + std::size_t(r));
         if (r == 0) fin_datos_ = true;
+        lineas(antes);
     }
     return true;
+}
+
+// XML's line ends, as the bytes come and before anything reads them: a CR LF pair and a lone CR
+// are each one LF (a CR written as a character reference, "&#13;", stays). Where there is no CR,
+// the usual case, one memchr over the block (the C library's, wider than busco_caracter) is all
+// it costs.
+void XmlRapido::lineas(std::size_t desde)
+{
+    if (cr_al_final_ && desde < buf_.size()) {
+        cr_al_final_ = false;
+        if (buf_[desde] == '\n') buf_.erase(desde, 1); // the LF of a pair cut by the block
+    }
+    char* const b = buf_.data();
+    const char* const fin = b + buf_.size();
+    const char* p = static_cast<const char*>(std::memchr(b + desde, '\r', std::size_t(fin - (b + desde))));
+    if (!p) return;
+    char* escrito = b + (p - b);
+    for (; p < fin; ++p) {
+        if (*p != '\r') {
+            *escrito++ = *p;
+            continue;
+        }
+        *escrito++ = '\n';
+        if (p + 1 < fin && p[1] == '\n')
+            ++p;
+        else if (p + 1 == fin)
+            cr_al_final_ = true;
+    }
+    buf_.resize(std::size_t(escrito - b));
 }
 
 void XmlRapido::decodifico(std::string_view s, std::string* d) const
 {
     for (std::size_t i = 0; i < s.size(); ++i) {
-        // Plain text up to the next reference or carriage return goes in one piece.
-        const char* p = busco_uno_de(s.data() + i, s.data() + s.size(), '&', '\r');
-        const std::size_t hasta = p ? std::size_t(p - s.data()) : s.size();
+        // Plain text up to the next reference goes in one piece.
+        const char* amp = busco_caracter(s.data() + i, s.data() + s.size(), '&');
+        const std::size_t hasta = amp ? std::size_t(amp - s.data()) : s.size();
         d->append(s.data() + i, hasta - i);
         i = hasta;
         if (i >= s.size()) break;
-        if (s[i] == '\r') { // a line end, as lineas() reads it
-            *d += '\n';
-            if (i + 1 < s.size() && s[i + 1] == '\n') ++i;
-            continue;
-        }
         const auto fin = s.find(';', i);
         if (fin == std::string_view::npos || fin - i > 12)
             falla(QStringLiteral("XML mal formado: referencia sin cerrar"));
@@ -214,8 +225,7 @@ void XmlRapido::texto_hasta_etiqueta(std::string* destino)
             for (;;) {
                 const auto f = buf_.find(cierre, pos_ + buscar);
                 if (f != std::string::npos) {
-                    if (inicio == 9 && destino)
-                        lineas(std::string_view(buf_).substr(pos_ + 9, f - pos_ - 9), destino);
+                    if (inicio == 9 && destino) destino->append(buf_, pos_ + 9, f - pos_ - 9);
                     pos_ = f + std::strlen(cierre);
                     break;
                 }

@@ -1,7 +1,8 @@
 #pragma once
 // Inside the workbook layer: a small streaming XML scanner for the bulk of a workbook (the cells of
 // an .xlsx worksheet), several times faster than QXmlStreamReader on that data. UTF-8 only; it
-// checks that tags nest, decodes the five named entities and character references, and refuses
+// reads line ends as XML does, checks that tags nest, decodes the five named entities and
+// character references, and refuses
 // DTDs (so no entity can expand) and anything malformed, with ErrorLibro naming the part.
 #include "workbook/libro.h"
 #include "workbook/memoria_rapida.h"
@@ -61,6 +62,7 @@ public:
 
 private:
     bool lleno(std::size_t n); // at least n bytes from pos_ in the buffer; false at end of data
+    void lineas(std::size_t desde);
     bool etiqueta();
     void texto_hasta_etiqueta(std::string* destino);
     void decodifico(std::string_view crudo, std::string* destino) const;
@@ -70,6 +72,7 @@ private:
     std::string buf_;
     std::size_t pos_ = 0;
     bool fin_datos_ = false;
+    bool cr_al_final_ = false; // the last block read ended in CR: an LF opening the next goes
     Token token_ = Inicio;
     std::string_view nombre_;
     struct Atributo {

@@ -736,17 +736,15 @@ private slots:
     {
         QTest::addColumn<int>("alineacion");
         QTest::addColumn<char>("buscado");
-        QTest::addColumn<char>("otro"); // also sought by busco_uno_de, never present
-        QTest::newRow("alineado, <") << 0 << '<' << '&';
-        QTest::newRow("un byte despues, &") << 1 << '&' << '\r';
-        QTest::newRow("mitad de bloque, cero") << 8 << '\0' << '\x80';
-        QTest::newRow("ultimo byte del bloque, 0xFF") << 15 << '\xFF' << '<';
+        QTest::newRow("alineado, <") << 0 << '<';
+        QTest::newRow("un byte despues, &") << 1 << '&';
+        QTest::newRow("mitad de bloque, cero") << 8 << '\0';
+        QTest::newRow("ultimo byte del bloque, 0xFF") << 15 << '\xFF';
     }
     void busqueda_por_bloques()
     {
         QFETCH(int, alineacion);
         QFETCH(char, buscado);
-        QFETCH(char, otro);
         constexpr int LARGO = 80;
         alignas(16) char bloque[LARGO + 32];
         char* const b = bloque + alineacion;
@@ -754,7 +752,7 @@ private slots:
         for (char& c : bloque) {
             do
                 c = char(azar.bounded(256));
-            while (c == buscado || c == otro);
+            while (c == buscado);
         }
         for (int en = -1; en < LARGO; ++en) {
             if (en >= 0) b[en] = buscado;
@@ -763,13 +761,10 @@ private slots:
                     const char* esperado = en >= desde && en < hasta ? b + en : nullptr;
                     const char* simple = workbook::busco_caracter_simple(b + desde, b + hasta, buscado);
                     const char* rapida = workbook::busco_caracter(b + desde, b + hasta, buscado);
-                    const char* uno = workbook::busco_uno_de(b + desde, b + hasta, otro, buscado);
-                    const char* uno_simple =
-                        workbook::busco_uno_de_simple(b + desde, b + hasta, buscado, otro);
-                    if (simple != esperado || rapida != esperado || uno != esperado || uno_simple != esperado)
+                    if (simple != esperado || rapida != esperado)
                         QFAIL(qPrintable(QStringLiteral("en %1, de %2 a %3").arg(en).arg(desde).arg(hasta)));
                 }
-            if (en >= 0) b[en] = 'x'; // neither sought byte
+            if (en >= 0) b[en] = 'x'; // never sought
         }
     }
 
