@@ -389,13 +389,12 @@ std::shared_ptr<Hoja> LibroXlsx::leo_hoja_de(const QString& nombre, const QStrin
         else if (x.contenido_simple("<is><t>", "</t></is>", &en_linea_) ||
                  x.contenido_simple("<is><t xml:space=\"preserve\">", "</t></is>", &en_linea_))
             hay_en_linea = true;
-        // An inline string's text is in <is>, whatever <v> it also carries: read on until it comes.
-        while (!hay_en_linea && !(hay_v && clase != Clase::EnLinea) &&
-               x.siguiente() != XmlRapido::FinDocumento) {
+        while (!hay_v && !hay_en_linea && x.siguiente() != XmlRapido::FinDocumento) {
             if (x.fin("c")) break;
             if (x.inicio("v")) {
                 x.texto(&valor_);
-                hay_v = true;
+                // An inline string's text is in <is>, whatever <v> it also carries: read on to it.
+                hay_v = clase != Clase::EnLinea;
             } else if (x.inicio("is")) {
                 texto_de_item(x, "is", &en_linea_);
                 hay_en_linea = true;
@@ -413,22 +412,23 @@ void LibroXlsx::guardo_celda(ArmadoHoja& armado, const XmlRapido& x, int fila, i
 {
     const std::string& v = valor_;
     if (clase == Clase::EnLinea || !hay_v ||
-        (clase != Clase::Texto && clase != Clase::Error &&
+        (clase != Clase::Compartido && clase != Clase::Texto && clase != Clase::Error &&
          v.find_first_not_of(" \t\r\n") == std::string::npos)) {
-        // An inline string, a formula without a stored result, or a formatted empty cell (a shared
-        // string's empty <v/> too).
+        // An inline string, a formula without a stored result, or a formatted empty cell.
         if (hay_en_linea) guardo_texto(armado, fila, columna, en_linea_);
         return;
     }
     double n = 0;
     switch (clase) {
     case Clase::Compartido:
-        if (!numero_xml(v, &n) || n != std::trunc(n) || !armado.texto_base(fila, columna, qint64(n)))
+        if (!numero_xml(v, &n) || n != std::trunc(n) || !armado.texto_base(fila, columna, qint64(n))) {
+            if (v.find_first_not_of(" \t\r\n") == std::string::npos) break; // <v/>: an empty cell
             x.falla(QStringLiteral(
                         "la celda de la fila %1, columna %2 remite al texto compartido %3, que no existe")
                         .arg(fila)
                         .arg(columna)
                         .arg(qs(v).left(40)));
+        }
         break;
     case Clase::Texto:
         guardo_texto(armado, fila, columna, v);
