@@ -1,10 +1,12 @@
 // One libFuzzer target per format (FORMATO_xlsx, _ods, _xls, _csv). For the zip formats an input
 // that is no zip is taken as the XML of the main part and packed (stored) into an otherwise valid
 // package, so the fuzzer reaches the XML readers instead of stopping at inflate; an encrypted .xlsx
-// (a compound document) goes in as it is.
+// (a compound document) goes in as it is; for CSV a first byte 1 to 4 chooses a UTF-16 or UTF-32
+// encoding of the rest.
 #include "workbook/libro.h"
 
 #include <QByteArray>
+#include <QStringEncoder>
 #include <cstdint>
 #include <utility>
 #include <vector>
@@ -66,6 +68,15 @@ QByteArray entrada(const QByteArray& d)
     return QByteArray("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 8) + d;
 #else
     if (d.startsWith("PK") || d.startsWith("\xD0\xCF")) return QByteArray("\n") + d;
+    // A first byte 1 to 4 (no text starts so) writes the rest, read as UTF-8, in UTF-16 or UTF-32
+    // behind its byte order mark, so that every encoding meets the same texts.
+    static constexpr QStringConverter::Encoding CODIFICACIONES[] = {
+        QStringConverter::Utf16LE, QStringConverter::Utf16BE, QStringConverter::Utf32LE,
+        QStringConverter::Utf32BE};
+    if (!d.isEmpty() && d[0] >= 1 && d[0] <= 4) {
+        QStringEncoder codifico(CODIFICACIONES[d[0] - 1], QStringEncoder::Flag::WriteBom);
+        return codifico.encode(QString::fromUtf8(d.sliced(1)));
+    }
     return d;
 #endif
 }

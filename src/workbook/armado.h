@@ -89,6 +89,8 @@ std::unique_ptr<Libro> abro_csv(const QByteArray& datos, const QString& nombre);
 // The serial day of an ISO 8601 date or date and time ("2024-03-15", "2024-03-15T10:30:00.5");
 // false when the text is no such date.
 bool serial_iso(QStringView iso, double* serial);
+// The same for a time of day alone ("12:30:00", "T12:30:00.5"): its fraction of a day.
+bool serial_hora_iso(QStringView iso, double* serial);
 // A number written the XML way ("1234.5", "-1E-3"); false for anything else, NaN and infinity included.
 bool numero_xml(QStringView s, double* v);
 bool numero_xml(std::string_view s, double* v);

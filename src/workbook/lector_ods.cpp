@@ -55,13 +55,24 @@ bool fraccion_de_duracion(QStringView d, double* dias)
     return true;
 }
 
-// The text of a cell: its paragraphs joined by line breaks; <text:s text:c="n"/> is n spaces,
-// <text:tab/> a tab, <text:line-break/> a line break; notes are not part of the text.
+// The text of a cell: its paragraphs joined by line breaks. Only what is inside a paragraph counts
+// (the white space that indents the XML around it is none), and there white space collapses as
+// OpenDocument says: a run of spaces, tabs and line ends is one space, and none opens or closes
+// the paragraph. <text:s text:c="n"/> is n spaces, <text:tab/> a tab, <text:line-break/> a line
+// break; notes are not part of the text.
 QString texto_de_celda(Xml& x)
 {
     QString s;
     int parrafos = 0;
     int profundidad = 1;
+    int parrafo = 0;          // depth of the open paragraph, 0 outside one
+    bool blanco = false;      // white space met since the paragraph's last character
+    bool al_principio = true; // nothing of the paragraph written yet
+    auto escribo = [&](QStringView t) {
+        if (blanco && !al_principio) s += QLatin1Char(' ');
+        blanco = al_principio = false;
+        s += t;
+    };
     while (profundidad > 0 && x.siguiente()) {
         const auto t = x.r.tokenType();
         if (t == QXmlStreamReader::StartElement) {
@@ -70,17 +81,19 @@ QString texto_de_celda(Xml& x)
                 x.salto();
             } else if (n == u"p" || n == u"h") {
                 if (parrafos++ > 0) s += QLatin1Char('\n');
-                ++profundidad;
+                parrafo = ++profundidad;
+                blanco = false;
+                al_principio = true;
             } else if (n == u"s") {
                 const int c = x.atributo(u"c").isEmpty() ? 1 : x.atributo(u"c").toInt();
                 if (c < 0 || c > 100000) x.falla(QStringLiteral("cantidad de espacios inválida"));
-                s += QString(c, QLatin1Char(' '));
+                escribo(QString(c, QLatin1Char(' ')));
                 x.salto();
             } else if (n == u"tab") {
-                s += QLatin1Char('\t');
+                escribo(u"\t");
                 x.salto();
             } else if (n == u"line-break") {
-                s += QLatin1Char('\n');
+                escribo(u"\n");
                 x.salto();
             } else if (n == u"note" || n == u"bookmark" || n == u"bookmark-start" || n == u"bookmark-end") {
                 x.salto();
@@ -88,9 +101,18 @@ QString texto_de_celda(Xml& x)
                 ++profundidad; // span, a, and the like: their text counts
             }
         } else if (t == QXmlStreamReader::EndElement) {
-            --profundidad;
-        } else if (t == QXmlStreamReader::Characters) {
-            s += x.r.text();
+            if (profundidad-- == parrafo) parrafo = 0;
+        } else if (t == QXmlStreamReader::Characters && parrafo > 0) {
+            const QStringView texto = x.r.text();
+            qsizetype desde = 0;
+            for (qsizetype i = 0; i <= texto.size(); ++i) {
+                const bool fin = i == texto.size();
+                const char16_t c = fin ? 0 : texto[i].unicode();
+                if (!fin && c != u' ' && c != u'\t' && c != u'\n' && c != u'\r') continue;
+                if (i > desde) escribo(texto.sliced(desde, i - desde));
+                if (!fin) blanco = true;
+                desde = i + 1;
+            }
         }
         if (s.size() > 10'000'000) x.falla(QStringLiteral("texto de celda demasiado largo"));
     }

@@ -28,6 +28,7 @@ QString carpeta(const QString& parte)
 
 // A relation target as a part name: absolute ("/xl/worksheets/sheet1.xml") or relative to the
 // folder of the part that holds the relation; "." and ".." resolved, percent escapes decoded.
+// Empty for a target outside the package.
 QString resuelvo(const QString& base, QStringView destino)
 {
     QString t = QUrl::fromPercentEncoding(destino.toUtf8());
@@ -37,9 +38,7 @@ QString resuelvo(const QString& base, QStringView destino)
     for (const QString& s : completa.split(QLatin1Char('/'), Qt::SkipEmptyParts)) {
         if (s == QLatin1String(".")) continue;
         if (s == QLatin1String("..")) {
-            if (partes.isEmpty())
-                throw ErrorLibro(QStringLiteral("El libro está dañado: la relación \"%1\" sale del paquete.")
-                                     .arg(destino.toString()));
+            if (partes.isEmpty()) return {};
             partes.removeLast();
             continue;
         }
@@ -57,7 +56,16 @@ QString relaciones_de(const QString& parte)
 
 struct Relacion {
     QString tipo; // last word of the type: "officeDocument", "worksheet", "sharedStrings", ...
-    QString parte;
+    QString parte; // empty when the target is outside the package
+    QString destino;
+    // The part, for a relation the cells depend on: one outside the package cannot be read.
+    const QString& necesaria() const
+    {
+        if (parte.isEmpty())
+            throw ErrorLibro(
+                QStringLiteral("El libro está dañado: la relación \"%1\" sale del paquete.").arg(destino));
+        return parte;
+    }
 };
 
 QHash<QString, Relacion> leo_relaciones(Paquete& p, const QString& parte_rels, const QString& base)
@@ -69,7 +77,8 @@ QHash<QString, Relacion> leo_relaciones(Paquete& p, const QString& parte_rels, c
         if (x.atributo(u"TargetMode") == u"External") continue;
         const QStringView tipo = x.atributo(u"Type");
         rel.insert(x.atributo(u"Id").toString(),
-                   {tipo.mid(tipo.lastIndexOf(u'/') + 1).toString(), resuelvo(base, x.atributo(u"Target"))});
+                   {tipo.mid(tipo.lastIndexOf(u'/') + 1).toString(), resuelvo(base, x.atributo(u"Target")),
+                    x.atributo(u"Target").toString()});
     }
     return rel;
 }
@@ -246,10 +255,14 @@ void LibroXlsx::leo_libro()
                                         "tiene relaciones (_rels/.rels)."));
     QString parte_libro;
     for (const Relacion& r : leo_relaciones(*p_, QStringLiteral("_rels/.rels"), QString()))
-        if (r.tipo == QLatin1String("officeDocument")) parte_libro = r.parte;
+        if (r.tipo == QLatin1String("officeDocument")) parte_libro = r.necesaria();
     if (parte_libro.isEmpty())
         throw ErrorLibro(
             QStringLiteral("El archivo no es un libro: el paquete no dice cuál es su documento."));
+    if (parte_libro.endsWith(QLatin1String(".bin"), Qt::CaseInsensitive))
+        throw ErrorLibro(
+            QStringLiteral("El archivo es un libro binario de Excel: formato .xlsb no soportado. "
+                           "Guárdelo como libro de Excel (.xlsx) y vuelva a abrirlo."));
 
     const QString rels = relaciones_de(parte_libro);
     const QHash<QString, Relacion> rel =
@@ -273,7 +286,7 @@ void LibroXlsx::leo_libro()
                             .arg(x.atributo(u"name").toString(), id.toString()));
             if (it->tipo != QLatin1String("worksheet"))
                 continue; // chart sheets and dialog sheets are not worksheets
-            if (!p_->existe(it->parte))
+            if (!p_->existe(it->necesaria()))
                 throw ErrorLibro(
                     QStringLiteral("El libro está incompleto: la hoja \"%1\" debería estar en \"%2\" "
                                    "y no está.")
@@ -288,7 +301,7 @@ void LibroXlsx::leo_libro()
 
     for (const Relacion& r : rel) {
         if (r.tipo == QLatin1String("sharedStrings")) {
-            if (!p_->existe(r.parte))
+            if (!p_->existe(r.necesaria()))
                 throw ErrorLibro(
                     QStringLiteral("El libro está incompleto: falta la parte \"%1\".").arg(r.parte));
             cadenas_ = leo_cadenas(*p_, r.parte);
@@ -380,7 +393,8 @@ std::shared_ptr<Hoja> LibroXlsx::leo_hoja_de(const QString& nombre, const QStrin
             if (x.fin("c")) break;
             if (x.inicio("v")) {
                 x.texto(&valor_);
-                hay_v = true;
+                // An inline string's text is in <is>, whatever <v> it also carries: read on to it.
+                hay_v = clase != Clase::EnLinea;
             } else if (x.inicio("is")) {
                 texto_de_item(x, "is", &en_linea_);
                 hay_en_linea = true;
@@ -407,12 +421,14 @@ void LibroXlsx::guardo_celda(ArmadoHoja& armado, const XmlRapido& x, int fila, i
     double n = 0;
     switch (clase) {
     case Clase::Compartido:
-        if (!numero_xml(v, &n) || n != std::trunc(n) || !armado.texto_base(fila, columna, qint64(n)))
+        if (!numero_xml(v, &n) || n != std::trunc(n) || !armado.texto_base(fila, columna, qint64(n))) {
+            if (v.find_first_not_of(" \t\r\n") == std::string::npos) break; // <v/>: an empty cell
             x.falla(QStringLiteral(
                         "la celda de la fila %1, columna %2 remite al texto compartido %3, que no existe")
                         .arg(fila)
                         .arg(columna)
                         .arg(qs(v).left(40)));
+        }
         break;
     case Clase::Texto:
         guardo_texto(armado, fila, columna, v);
@@ -427,7 +443,7 @@ void LibroXlsx::guardo_celda(ArmadoHoja& armado, const XmlRapido& x, int fila, i
         break;
     case Clase::Fecha: {
         double serial = 0;
-        if (serial_iso(qs(v), &serial))
+        if (serial_iso(qs(v), &serial) || serial_hora_iso(qs(v), &serial))
             armado.numero(fila, columna, serial, Tipo::Fecha);
         else
             armado.texto(fila, columna, qs(v));
@@ -457,6 +473,10 @@ std::unique_ptr<Libro> abro_paquete(const QByteArray& datos)
                 QStringLiteral("El archivo es un documento OpenDocument pero no una hoja de cálculo (%1).")
                     .arg(QString::fromLatin1(tipo.left(80))));
     }
+    // An OpenDocument package that lost its "mimetype" entry still has its content.xml, and no
+    // relations of Office Open XML.
+    if (!p->existe(QStringLiteral("_rels/.rels")) && p->existe(QStringLiteral("content.xml")))
+        return abro_ods(*p);
     return abro_xlsx(std::move(p));
 }
 

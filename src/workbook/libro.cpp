@@ -10,10 +10,6 @@
 #include <limits>
 #include <numeric>
 
-#if defined(__linux__)
-#include <sys/mman.h>
-#endif
-
 namespace workbook
 {
 
@@ -195,33 +191,51 @@ bool numero_xml(std::string_view s, double* v)
     return r.ec == std::errc() && r.ptr == s.data() + s.size() && std::isfinite(*v);
 }
 
+namespace
+{
+
+// "hh:mm[:ss[.fff]]" as a fraction of a day; the zone, when any, is dropped as the spreadsheet does.
+bool fraccion_hora(QStringView t, double* fraccion)
+{
+    const qsizetype z = t.indexOf(u'Z');
+    if (z >= 0) t = t.left(z);
+    if (t.size() > 8 && (t.last(6)[0] == u'+' || t.last(6)[0] == u'-')) t.chop(6);
+    if (t.size() < 5 || t[2] != u':') return false;
+    bool ok1, ok2, ok3 = true;
+    const int h = t.mid(0, 2).toInt(&ok1);
+    const int m = t.mid(3, 2).toInt(&ok2);
+    double s = 0;
+    if (t.size() > 5) {
+        if (t[5] != u':' || !numero_xml(t.mid(6), &s)) ok3 = false;
+    }
+    if (!ok1 || !ok2 || !ok3 || h > 24 || m > 59 || s < 0 || s >= 61) return false;
+    *fraccion = (h * 3600 + m * 60 + s) / 86400.0;
+    return true;
+}
+
+} // namespace
+
 bool serial_iso(QStringView iso, double* serial)
 {
     iso = iso.trimmed();
-    // yyyy-MM-dd[Thh:mm:ss[.fff]][Z|±hh:mm]; the zone, when any, is dropped as the spreadsheet does.
+    // yyyy-MM-dd[Thh:mm:ss[.fff]][Z|±hh:mm]
     if (iso.size() < 10 || iso.size() > 40) return false;
     const QDate d = QDate::fromString(iso.left(10).toString(), QStringLiteral("yyyy-MM-dd"));
     if (!d.isValid()) return false;
     double fraccion = 0;
     if (iso.size() > 10) {
         if (iso[10] != u'T' && iso[10] != u' ') return false;
-        QStringView t = iso.mid(11);
-        const qsizetype z = t.indexOf(u'Z');
-        if (z >= 0) t = t.left(z);
-        if (t.size() > 8 && (t.last(6)[0] == u'+' || t.last(6)[0] == u'-')) t.chop(6);
-        if (t.size() < 5 || t[2] != u':') return false;
-        bool ok1, ok2, ok3 = true;
-        const int h = t.mid(0, 2).toInt(&ok1);
-        const int m = t.mid(3, 2).toInt(&ok2);
-        double s = 0;
-        if (t.size() > 5) {
-            if (t[5] != u':' || !numero_xml(t.mid(6), &s)) ok3 = false;
-        }
-        if (!ok1 || !ok2 || !ok3 || h > 24 || m > 59 || s < 0 || s >= 61) return false;
-        fraccion = (h * 3600 + m * 60 + s) / 86400.0;
+        if (!fraccion_hora(iso.mid(11), &fraccion)) return false;
     }
     *serial = double(DIA_CERO.daysTo(d)) + fraccion;
     return true;
+}
+
+bool serial_hora_iso(QStringView iso, double* serial)
+{
+    iso = iso.trimmed();
+    if (iso.startsWith(u'T')) iso = iso.sliced(1);
+    return iso.size() <= 30 && fraccion_hora(iso, serial);
 }
 
 // ---- number formats ----
@@ -261,59 +275,16 @@ bool formato_integrado_de_fecha(int id)
 void Fechas::guardo(ArmadoHoja& armado, int fila, int columna, double n, qint64 indice) const
 {
     const bool fecha = indice >= 0 && quint64(indice) < estilo.size() && estilo[std::size_t(indice)];
-    if (fecha && n >= 0 && n + desplazamiento < SERIAL_MAXIMO)
-        armado.numero(fila, columna, n + desplazamiento, Tipo::Fecha);
-    else
+    if (fecha && n >= 0 && n + desplazamiento < SERIAL_MAXIMO) {
+        // The spreadsheet counts a 29 February 1900 that never was: its serial days 1 to 59 (1 January
+        // to 28 February 1900) are one day more than the days since 30/12/1899.
+        const double serial = n + desplazamiento;
+        armado.numero(fila, columna, serial >= 1 && serial < 60 ? serial + 1 : serial, Tipo::Fecha);
+    } else
         armado.numero(fila, columna, n);
 }
 
 // ---- worksheet ----
-
-namespace detalle
-{
-
-namespace
-{
-constexpr std::size_t PAGINA_GRANDE = 2 * 1024 * 1024;
-std::size_t redondeo(std::size_t bytes)
-{
-    return (bytes + PAGINA_GRANDE - 1) & ~(PAGINA_GRANDE - 1);
-}
-} // namespace
-
-void* pido_grande(std::size_t bytes)
-{
-#if defined(__linux__)
-    // Mapped with room to start on a huge-page boundary; what is left over on either side goes back.
-    const std::size_t largo = redondeo(bytes);
-    if (largo < bytes) throw std::bad_alloc();
-    void* m = mmap(nullptr, largo + PAGINA_GRANDE, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-    if (m == MAP_FAILED) throw std::bad_alloc();
-    const auto ini = reinterpret_cast<std::uintptr_t>(m);
-    const auto alineado = (ini + PAGINA_GRANDE - 1) & ~std::uintptr_t(PAGINA_GRANDE - 1);
-    if (alineado > ini) munmap(m, alineado - ini);
-    if (alineado + largo < ini + largo + PAGINA_GRANDE)
-        munmap(reinterpret_cast<void*>(alineado + largo), ini + PAGINA_GRANDE - alineado);
-#if defined(MADV_HUGEPAGE)
-    madvise(reinterpret_cast<void*>(alineado), largo, MADV_HUGEPAGE); // a hint: failure is harmless
-#endif
-    return reinterpret_cast<void*>(alineado);
-#else
-    return ::operator new(bytes);
-#endif
-}
-
-void devuelvo_grande(void* p, std::size_t bytes) noexcept
-{
-#if defined(__linux__)
-    munmap(p, redondeo(bytes));
-#else
-    (void)bytes;
-    ::operator delete(p);
-#endif
-}
-
-} // namespace detalle
 
 int Hoja::columnas(int fila) const
 {

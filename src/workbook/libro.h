@@ -10,8 +10,9 @@
 //   }
 //
 // The format is recognised by the content of the file, never by its name: Office Open XML
-// (.xlsx, .xlsm), OpenDocument (.ods), legacy Excel 97-2003 (.xls) and CSV (comma or
-// semicolon; UTF-8 with or without byte order mark, else Latin-1).
+// (.xlsx, .xlsm), OpenDocument (.ods), legacy Excel 5.0/95 and 97-2003 (.xls), the last two also
+// when encrypted with Excel's built-in password, and CSV (comma, semicolon or tab; UTF-8, UTF-16 or
+// UTF-32 by byte order mark, else UTF-8 or Windows-1252 by content).
 //
 // Worksheets, rows and columns count from 1, as the spreadsheet's Worksheets(k) and Cells(row, col).
 // Worksheets come in workbook order, hidden ones included; chart sheets are not worksheets.
@@ -19,6 +20,8 @@
 // A workbook is outside input: every failure (not a workbook, damaged package, malformed XML,
 // absurd dimensions, more cells or inflated data than the limits below) throws ErrorLibro with a
 // message for the user, and never leaves a half-read worksheet behind.
+#include "workbook/memoria_rapida.h"
+
 #include <QDateTime>
 #include <QString>
 #include <QStringList>
@@ -28,7 +31,6 @@
 #include <exception>
 #include <memory>
 #include <string>
-#include <new>
 #include <vector>
 
 namespace workbook
@@ -90,40 +92,6 @@ QString texto_fecha(double serial);
 // The serial day of a date and time (days since 30/12/1899).
 double serial_de(const QDateTime& dt);
 
-namespace detalle
-{
-// Large blocks (from 1 MiB) straight from the system, on huge pages where it offers them: a large
-// worksheet would otherwise take its tens of megabytes page by page, and that costs more than
-// reading the cells. Only memory written is taken, rounded up to one huge page (2 MiB) a block.
-void* pido_grande(std::size_t bytes);
-void devuelvo_grande(void* p, std::size_t bytes) noexcept;
-constexpr std::size_t GRANDE = 1024 * 1024;
-
-template <class T>
-struct Grande {
-    using value_type = T;
-    Grande() = default;
-    template <class U>
-    Grande(const Grande<U>&) noexcept
-    {
-    }
-    T* allocate(std::size_t n)
-    {
-        if (n > std::size_t(-1) / sizeof(T)) throw std::bad_array_new_length();
-        return n * sizeof(T) >= GRANDE ? static_cast<T*>(pido_grande(n * sizeof(T)))
-                                       : std::allocator<T>().allocate(n);
-    }
-    void deallocate(T* p, std::size_t n) noexcept
-    {
-        if (n * sizeof(T) >= GRANDE)
-            devuelvo_grande(p, n * sizeof(T));
-        else
-            std::allocator<T>().deallocate(p, n);
-    }
-    friend bool operator==(const Grande&, const Grande&) { return true; }
-};
-} // namespace detalle
-
 // One worksheet, fully read. Cheap to keep: only non-empty cells are stored.
 class Hoja
 {
@@ -156,10 +124,10 @@ private:
 
     QString nombre_;
     std::vector<std::uint32_t> inicio_; // first entry of each row, rows 1..filas() plus an end mark
-    std::vector<Entrada, detalle::Grande<Entrada>> entradas_;
+    std::vector<Entrada, detalle::AsignadorGrande<Entrada>> entradas_;
     QStringList base_; // texts shared by the worksheets (an .xlsx's shared strings)
     // The worksheet's own texts in UTF-8, one after another.
-    std::basic_string<char, std::char_traits<char>, detalle::Grande<char>> textos_;
+    std::basic_string<char, std::char_traits<char>, detalle::AsignadorGrande<char>> textos_;
 };
 
 class Libro

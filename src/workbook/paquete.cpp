@@ -2,6 +2,8 @@
 
 #include <zip.h>
 
+#include <cstring>
+
 namespace workbook
 {
 
@@ -70,6 +72,13 @@ Paquete::Paquete(const QByteArray& datos) : datos_(datos)
             QStringLiteral("El archivo no es un libro legible: el paquete zip está dañado (%1).").arg(causa));
     }
     zip_error_fini(&error);
+    const zip_int64_t n = zip_get_num_entries(zip_, 0);
+    for (zip_int64_t i = 0; i < n; ++i) {
+        const char* nombre = zip_get_name(zip_, zip_uint64_t(i), 0);
+        if (nombre && std::strchr(nombre, '\\'))
+            con_barras_.insert(
+                QString::fromUtf8(nombre).replace(QLatin1Char('\\'), QLatin1Char('/')).toLower(), i);
+    }
 }
 
 Paquete::~Paquete()
@@ -77,23 +86,29 @@ Paquete::~Paquete()
     if (zip_) zip_discard(zip_);
 }
 
+qint64 Paquete::indice(const QString& parte) const
+{
+    const zip_int64_t i = zip_name_locate(zip_, parte.toUtf8().constData(), ZIP_FL_NOCASE);
+    return i >= 0 || con_barras_.isEmpty() ? qint64(i) : con_barras_.value(parte.toLower(), -1);
+}
+
 bool Paquete::existe(const QString& parte) const
 {
-    return zip_name_locate(zip_, parte.toUtf8().constData(), ZIP_FL_NOCASE) >= 0;
+    return indice(parte) >= 0;
 }
 
 qint64 Paquete::tamano(const QString& parte) const
 {
     zip_stat_t st;
     zip_stat_init(&st);
-    if (zip_stat(zip_, parte.toUtf8().constData(), ZIP_FL_NOCASE, &st) != 0 || !(st.valid & ZIP_STAT_SIZE))
-        return -1;
+    const qint64 i = indice(parte);
+    if (i < 0 || zip_stat_index(zip_, zip_uint64_t(i), 0, &st) != 0 || !(st.valid & ZIP_STAT_SIZE)) return -1;
     return st.size > zip_uint64_t(MAX_ARCHIVO) * 1024 ? -1 : qint64(st.size);
 }
 
 std::unique_ptr<QIODevice> Paquete::abro(const QString& parte, qint64 limite)
 {
-    const zip_int64_t i = zip_name_locate(zip_, parte.toUtf8().constData(), ZIP_FL_NOCASE);
+    const qint64 i = indice(parte);
     if (i < 0)
         throw ErrorLibro(QStringLiteral("El libro está incompleto: falta la parte \"%1\".").arg(parte));
     zip_file_t* f = zip_fopen_index(zip_, zip_uint64_t(i), 0);

@@ -2,6 +2,7 @@
 // Inside the workbook layer: the zip package of .xlsx and .ods files, and the XML of its parts.
 #include "workbook/libro.h"
 
+#include <QHash>
 #include <QIODevice>
 #include <QXmlStreamReader>
 
@@ -30,8 +31,13 @@ public:
     QByteArray leo(const QString& parte, qint64 maximo);
 
 private:
+    qint64 indice(const QString& parte) const; // -1 when missing
+
     QByteArray datos_; // the zip reads from it
     zip_t* zip_ = nullptr;
+    // Entries stored with "\\" for "/" (some zip tools on Windows), by their name with "/" in
+    // lower case.
+    QHash<QString, qint64> con_barras_;
 };
 
 // Streams the XML of one part. A DTD is refused outright (no workbook part has one; refusing it

@@ -100,8 +100,38 @@ bool XmlRapido::lleno(std::size_t n)
         }
         buf_.resize(antes + std::size_t(r));
         if (r == 0) fin_datos_ = true;
+        lineas(antes);
     }
     return true;
+}
+
+// XML's line ends, as the bytes come and before anything reads them: a CR LF pair and a lone CR
+// are each one LF (a CR written as a character reference, "&#13;", stays). Where there is no CR,
+// the usual case, one memchr over the block (the C library's, wider than busco_caracter) is all
+// it costs.
+void XmlRapido::lineas(std::size_t desde)
+{
+    if (cr_al_final_ && desde < buf_.size()) {
+        cr_al_final_ = false;
+        if (buf_[desde] == '\n') buf_.erase(desde, 1); // the LF of a pair cut by the block
+    }
+    char* const b = buf_.data();
+    const char* const fin = b + buf_.size();
+    const char* p = static_cast<const char*>(std::memchr(b + desde, '\r', std::size_t(fin - (b + desde))));
+    if (!p) return;
+    char* escrito = b + (p - b);
+    for (; p < fin; ++p) {
+        if (*p != '\r') {
+            *escrito++ = *p;
+            continue;
+        }
+        *escrito++ = '\n';
+        if (p + 1 < fin && p[1] == '\n')
+            ++p;
+        else if (p + 1 == fin)
+            cr_al_final_ = true;
+    }
+    buf_.resize(std::size_t(escrito - b));
 }
 
 void XmlRapido::decodifico(std::string_view s, std::string* d) const

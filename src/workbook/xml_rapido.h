@@ -1,15 +1,14 @@
 #pragma once
 // Inside the workbook layer: a small streaming XML scanner for the bulk of a workbook (the cells of
 // an .xlsx worksheet), several times faster than QXmlStreamReader on that data. UTF-8 only; it
-// checks that tags nest, decodes the five named entities and character references, and refuses
+// reads line ends as XML does, checks that tags nest, decodes the five named entities and
+// character references, and refuses
 // DTDs (so no entity can expand) and anything malformed, with ErrorLibro naming the part.
 #include "workbook/libro.h"
+#include "workbook/memoria_rapida.h"
 
 #include <QIODevice>
 #include <cstring>
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
 #include <string>
 #include <string_view>
 
@@ -25,21 +24,6 @@ inline bool igual(std::string_view a, std::string_view b)
     for (std::size_t i = 0; i < a.size(); ++i)
         if (a[i] != b[i]) return false;
     return true;
-}
-// The first `c` in [p, fin), or nullptr.
-inline const char* busco_caracter(const char* p, const char* fin, char c)
-{
-#if defined(__SSE2__)
-    const __m128i buscado = _mm_set1_epi8(c);
-    for (; fin - p >= 16; p += 16) {
-        const int m = _mm_movemask_epi8(
-            _mm_cmpeq_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p)), buscado));
-        if (m != 0) return p + __builtin_ctz(unsigned(m));
-    }
-#endif
-    for (; p < fin; ++p)
-        if (*p == c) return p;
-    return nullptr;
 }
 
 class XmlRapido
@@ -78,6 +62,7 @@ public:
 
 private:
     bool lleno(std::size_t n); // at least n bytes from pos_ in the buffer; false at end of data
+    void lineas(std::size_t desde);
     bool etiqueta();
     void texto_hasta_etiqueta(std::string* destino);
     void decodifico(std::string_view crudo, std::string* destino) const;
@@ -87,6 +72,7 @@ private:
     std::string buf_;
     std::size_t pos_ = 0;
     bool fin_datos_ = false;
+    bool cr_al_final_ = false; // the last block read ended in CR: an LF opening the next goes
     Token token_ = Inicio;
     std::string_view nombre_;
     struct Atributo {

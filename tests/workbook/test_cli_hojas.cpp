@@ -35,9 +35,17 @@ private slots:
     {
         QTest::addColumn<QString>("libro");
         QTest::addColumn<QString>("esperado");
-        for (const char* f : {"xlsxwriter.xlsx", "sheetjs.xlsx", "libreoffice.xlsx", "libreoffice.xlsm",
-                              "gnumeric.xlsx", "libreoffice.ods", "gnumeric.ods", "relaciones_absolutas.xlsx",
-                              "cadenas_en_linea.xlsx", "libreoffice.xls", "gnumeric.xls", "sheetjs.xls"})
+        for (const char* f :
+             {"xlsxwriter.xlsx", "sheetjs.xlsx", "libreoffice.xlsx", "libreoffice.xlsm", "gnumeric.xlsx",
+              "libreoffice.ods", "gnumeric.ods", "relaciones_absolutas.xlsx", "cadenas_en_linea.xlsx",
+              "libreoffice.xls", "gnumeric.xls", "sheetjs.xls",
+              // content.xml indented (LibreOffice's pretty printing)
+              "libreoffice_sangrado.ods",
+              // inline strings that also carry a value
+              "en_linea_con_v.xlsx",
+              // a damaged part no cell needs: an empty shared-string value, relations
+              // out of the package, "\\" in part names, an .ods without "mimetype"
+              "v_vacio.xlsx", "relacion_fuera.xlsx", "barras_invertidas.xlsx", "sin_mimetype.ods"})
             QTest::newRow(f) << f << "esperado.json";
         // .xls traits: Excel 3.0/4.0 formula records, an Excel 97 stream named as Excel 95's.
         for (const char* f : {"formulas_antiguas.xls", "libreoffice_en_book.xls"})
@@ -62,12 +70,23 @@ private slots:
                                        << "esperado_sin_resultados.json";
         QTest::newRow("sheetjs.ods") << "sheetjs.ods"
                                      << "esperado_sin_errores.json";
+        // Line breaks written by an exporter on .NET (CR LF in the XML, CRs as _x000D_): as openpyxl
+        // reads them.
+        QTest::newRow("saltos_crlf.xlsx") << "saltos_crlf.xlsx"
+                                          << "esperado_saltos_crlf.json";
+        // Dates before 1 March 1900 and times alone, as serial days and as t="d" cells (openpyxl's).
+        for (const char* f : {"fechas_1900", "horas_iso"})
+            QTest::newRow(f) << QString::fromLatin1(f) + ".xlsx"
+                             << "esperado_" + QString::fromLatin1(f) + ".json";
         for (const char* f : {"fechas_1904.xlsx", "libreoffice_fechas_1904.xls", "gnumeric_fechas_1904.xls"})
             QTest::newRow(f) << f << "esperado_fechas_1904.json";
         // Formula results and constants of every kind, shared texts over several .xls records.
         for (const char* f : {"xlsxwriter_extras.xlsx", "libreoffice_extras.xls", "gnumeric_extras.xls"})
             QTest::newRow(f) << f << "esperado_extras.json";
-        for (const char* f : {"libreoffice", "punto_y_coma_latin1", "coma_utf8_bom"})
+        // CSV as spreadsheets write it: Windows-1252 with semicolons (a Spanish locale), and
+        // "Unicode text" (UTF-16 with tabs).
+        for (const char* f :
+             {"libreoffice", "punto_y_coma_latin1", "coma_utf8_bom", "libreoffice_1252", "libreoffice_utf16"})
             QTest::newRow(f) << QString::fromLatin1(f) + ".csv"
                              << "esperado_" + QString::fromLatin1(f) + ".json";
     }

@@ -1,7 +1,9 @@
 // The workbook reader: values and their text as the import sees them, and hostile files.
 #include "workbook/libro.h"
+#include "workbook/memoria_rapida.h"
 
 #include <QtTest>
+#include <QRandomGenerator>
 #include <cstring>
 #include <zip.h>
 
@@ -393,27 +395,60 @@ private slots:
     void csv_numeros_y_textos_data()
     {
         QTest::addColumn<QByteArray>("csv");
+        QTest::addColumn<int>("fila");
         QTest::addColumn<QStringList>("textos");
         QTest::addColumn<QList<int>>("tipos");
         const int N = int(Tipo::Numero), T = int(Tipo::Texto), V = int(Tipo::Vacia);
-        QTest::newRow("coma") << QByteArray("a,1.5,007,\"12\",-3,,1.234,5\n")
+        QTest::newRow("coma") << QByteArray("a,1.5,007,\"12\",-3,,1.234,5\n") << 1
                               << QStringList{"a", "1,5", "007", "12", "-3", "", "1,234", "5"}
                               << QList<int>{T, N, T, T, N, V, N, N};
         QTest::newRow("punto y coma")
-            << QByteArray("a;1,5;1.5;0,25;2.500\n") << QStringList{"a", "1,5", "1.5", "0,25", "2.500"}
+            << QByteArray("a;1,5;1.5;0,25;2.500\n") << 1 << QStringList{"a", "1,5", "1.5", "0,25", "2.500"}
             << QList<int>{T, N, T, N, T};
+        // Tabs: the decimal separator is the one the numbers use.
+        QTest::newRow("tabulador") << QByteArray("a\t1.5\t007\t\"x\ty\"\t1,5\n") << 1
+                                   << QStringList{"a", "1,5", "007", "x\ty", "1,5"}
+                                   << QList<int>{T, N, T, T, T};
+        QTest::newRow("tabulador con coma decimal")
+            << QByteArray("Cant\tPrecio\tCodigo\n2\t1234,5\t1.5\n3\t0,75\tx\n") << 2
+            << QStringList{"2", "1234,5", "1.5"} << QList<int>{N, N, T};
+        // Bytes that are no UTF-8 are Windows-1252: euro sign, curly quotes, dashes.
+        QTest::newRow("windows-1252")
+            << QByteArray("\x80 \x93oferta\x94;\x91x\x92 \x96 \x97;1,5;\xF1\n") << 1
+            << QStringList{"€ “oferta”", "‘x’ – —", "1,5", "ñ"} << QList<int>{T, T, N, T};
+        QTest::newRow("titulo sin separadores") << QByteArray("Factura 12\na;b;1,5\nc;d;2\n") << 2
+                                                << QStringList{"a", "b", "1,5"} << QList<int>{T, T, N};
+        // UTF-16 and UTF-32 by their byte order mark, either byte order (Excel's "Unicode text" is
+        // UTF-16, little-endian, with tabs).
+        const QString unicode = QStringLiteral("Año\t1,5\t“x” €\t𝄞\r\nb\t2\t\t\r\n");
+        const QStringList textos{"Año", "1,5", "“x” €", "𝄞"};
+        const QList<int> tipos{T, N, T, T};
+        const struct {
+            const char* nombre;
+            QStringConverter::Encoding codificacion;
+        } unicodes[] = {{"utf-16le", QStringConverter::Utf16LE},
+                        {"utf-16be", QStringConverter::Utf16BE},
+                        {"utf-32le", QStringConverter::Utf32LE},
+                        {"utf-32be", QStringConverter::Utf32BE},
+                        {"utf-8 con marca", QStringConverter::Utf8}};
+        for (const auto& u : unicodes) {
+            QStringEncoder codifico(u.codificacion, QStringEncoder::Flag::WriteBom);
+            QTest::newRow(u.nombre) << QByteArray(codifico.encode(unicode)) << 1 << textos << tipos;
+        }
     }
     void csv_numeros_y_textos()
     {
         QFETCH(QByteArray, csv);
+        QFETCH(int, fila);
         QFETCH(QStringList, textos);
         QFETCH(QList<int>, tipos);
         auto libro = Libro::abro_datos(csv, QStringLiteral("datos"));
         QCOMPARE(libro->nombre(1), QStringLiteral("datos"));
         auto h = libro->hoja(1);
+        QCOMPARE(h->columnas(fila), textos.size());
         for (int i = 0; i < textos.size(); ++i) {
-            QCOMPARE(h->celda(1, i + 1).texto(), textos[i]);
-            QCOMPARE(int(h->tipo(1, i + 1)), tipos[i]);
+            QCOMPARE(h->celda(fila, i + 1).texto(), textos[i]);
+            QCOMPARE(int(h->tipo(fila, i + 1)), tipos[i]);
         }
     }
 
@@ -477,6 +512,45 @@ private slots:
         QCOMPARE(h->celda(1048003, 1).texto(), QStringLiteral("a   b\nc\td"));
     }
 
+    // Only paragraph content is a cell's text, with white space collapsed as OpenDocument says: the
+    // indentation of content.xml around and inside paragraphs is no text.
+    void ods_texto_de_parrafos_data()
+    {
+        QTest::addColumn<QByteArray>("celda");
+        QTest::addColumn<QString>("texto");
+        const QByteArray texto = "<table:table-cell office:value-type=\"string\">";
+        QTest::newRow("sangrada") << texto + "\n   <text:p>a</text:p>\n  </table:table-cell>"
+                                  << "a";
+        QTest::newRow("vacia sangrada")
+            << QByteArray("<table:table-cell>\n    \n  </table:table-cell>") << "";
+        QTest::newRow("dos parrafos")
+            << texto + "\n <text:p>a</text:p>\r\n <text:p/>\n <text:p>b</text:p>\n</table:table-cell>"
+            << "a\n\nb";
+        QTest::newRow("blancos dentro del parrafo")
+            << texto + "<text:p>\n  a  \t b\r\n </text:p></table:table-cell>"
+            << "a b";
+        QTest::newRow("espacios escritos")
+            << texto + "<text:p><text:s/>a <text:s "
+                       "text:c=\"2\"/>b<text:tab/>c<text:line-break/>d</text:p></table:table-cell>"
+            << " a   b\tc\nd";
+        QTest::newRow("tramos")
+            << texto + "<text:p>a <text:span> b</text:span> <text:a>c </text:a></text:p></table:table-cell>"
+            << "a b c";
+    }
+    void ods_texto_de_parrafos()
+    {
+        QFETCH(QByteArray, celda);
+        QFETCH(QString, texto);
+        auto h = Libro::abro_datos(zip_de(ods("<table:table-row>" + celda +
+                                              "<table:table-cell office:value-type=\"float\" "
+                                              "office:value=\"1\"/></table:table-row>")),
+                                   QStringLiteral("x"))
+                     ->hoja(1);
+        QCOMPARE(h->celda(1, 1).texto(), texto);
+        QCOMPARE(h->tipo(1, 1), texto.isEmpty() ? Tipo::Vacia : Tipo::Texto);
+        QCOMPARE(h->celda(1, 2).texto(), QStringLiteral("1"));
+    }
+
     void xlsx_formas_de_celda_y_textos_repetidos()
     {
         // Every way a cell may hold its value, read the same whether it is the plain form or not;
@@ -490,7 +564,10 @@ private slots:
                        "<c r=\"F1\" t=\"inlineStr\"><is><t>a&lt;b&#233;</t></is></c>"
                        "<c r=\"G1\" t=\"inlineStr\"><is><t>x</t><rPh><t>y</t></rPh></is></c>"
                        "<c r=\"H1\" t=\"inlineStr\"><is><t></t></is></c>"
-                       "<c r=\"I1\" s=\"0\"/><c r=\"J1\"><v>-0.000123</v></c></row>";
+                       "<c r=\"I1\" s=\"0\"/><c r=\"J1\"><v>-0.000123</v></c>"
+                       "<c r=\"K1\" t=\"inlineStr\"><v>7</v><is><t>con valor</t></is></c>"
+                       "<c r=\"L1\" t=\"inlineStr\"><is><t>valor despues</t></is><v>8</v></c>"
+                       "<c r=\"M1\" t=\"inlineStr\"><v>9</v></c><c r=\"N1\"><v>3</v></c></row>";
         constexpr int FILAS = 35000;
         auto texto = [](int f, int c) {
             return c == 1   ? QStringLiteral("Origen %1").arg(f % 7)
@@ -505,17 +582,88 @@ private slots:
         }
         auto libro = Libro::abro_datos(zip_de(xlsx(d)), QStringLiteral("x"));
         auto h = libro->hoja(1);
-        const QStringList fila1{"1,5", " a ", "x&y", "ab", "2", "a<bé", "x", "", "", "-0,000123"};
+        const QStringList fila1{"1,5",       " a ",       "x&y",           "ab", "2", "a<bé", "x", "", "",
+                                "-0,000123", "con valor", "valor despues", "",   "3"};
         for (int c = 1; c <= fila1.size(); ++c)
             QCOMPARE(h->celda(1, c).texto(), fila1[c - 1]);
-        QCOMPARE(h->columnas(1), 10);
+        QCOMPARE(h->columnas(1), 14);
         QCOMPARE(h->tipo(1, 8), Tipo::Vacia);
+        QCOMPARE(h->tipo(1, 13), Tipo::Vacia);
         for (int f = 2; f <= FILAS; ++f)
             for (int c = 1; c <= 3; ++c)
                 if (h->celda(f, c).texto() != texto(f, c))
-                    QFAIL(qPrintable(
-                        QStringLiteral("fila %1 columna %2: %3").arg(f).arg(c).arg(h->celda(f, c).texto())));
-        QCOMPARE(h->celdas(), 8 + (FILAS - 1) * 3);
+                    QFAIL(qPrintable(QStringLiteral("fila %1 columna %2: %3").arg(f).arg(c).arg(h->celda(f, c).texto())));
+        QCOMPARE(h->celdas(), 11 + (FILAS - 1) * 3);
+    }
+
+    // Line ends as XML reads them (CR LF and a lone CR are one LF) in every way a cell holds a
+    // text; a CR written as "_x000D_" or "&#13;" stays a CR, and is not doubled by the line end next
+    // to it.
+    void xlsx_saltos_de_linea_data()
+    {
+        QTest::addColumn<QByteArray>("celda");
+        QTest::addColumn<QByteArray>("cadenas");
+        QTest::addColumn<QString>("texto");
+        QTest::newRow("compartido") << QByteArray("<c r=\"A1\" t=\"s\"><v>0</v></c>")
+                                    << QByteArray("<si><t>a\r\nb\rc</t></si>") << "a\nb\nc";
+        QTest::newRow("en linea") << QByteArray("<c r=\"A1\" t=\"inlineStr\"><is><t>a\r\nb\rc</t></is></c>")
+                                  << QByteArray() << "a\nb\nc";
+        QTest::newRow("escape junto al salto")
+            << QByteArray("<c r=\"A1\" "
+                          "t=\"inlineStr\"><is><r><t>a_x000D_\r\nb</t></r><r><t>_x000D_\n</t></r></is></c>")
+            << QByteArray() << "a\r\nb\r\n";
+        QTest::newRow("referencia") << QByteArray(
+                                           "<c r=\"A1\" t=\"inlineStr\"><is><t>a&#13;\r\nb&#xD;</t></is></c>")
+                                    << QByteArray() << "a\r\nb\r";
+        QTest::newRow("cdata")
+            << QByteArray("<c r=\"A1\" t=\"inlineStr\"><is><t><![CDATA[a\r\n<b>\r]]></t></is></c>")
+            << QByteArray() << "a\n<b>\n";
+        QTest::newRow("resultado de formula")
+            << QByteArray("<c r=\"A1\" t=\"str\"><f>B1</f><v>a\r\n</v></c>") << QByteArray() << "a\n";
+        // Past the reading block of 256 KiB: one pair or another falls on its edge.
+        for (const char* inicio : {"a", "ab"})
+            QTest::newRow(inicio) << "<c r=\"A1\" t=\"inlineStr\"><is><t>" + QByteArray(inicio) +
+                                         QByteArray("\r\n").repeated(200000) + "</t></is></c>"
+                                  << QByteArray() << QString::fromLatin1(inicio) + QString(200000, u'\n');
+    }
+    void xlsx_saltos_de_linea()
+    {
+        QFETCH(QByteArray, celda);
+        QFETCH(QByteArray, cadenas);
+        QFETCH(QString, texto);
+        auto libro =
+            Libro::abro_datos(zip_de(xlsx("<row r=\"1\">" + celda + "</row>", cadenas)), QStringLiteral("x"));
+        QCOMPARE(libro->hoja(1)->celda(1, 1).texto(), texto);
+    }
+
+    // t="d" cells: ISO dates, and a time alone as the fraction of a day (on day 0, as the
+    // spreadsheet keeps times); anything else stays text.
+    void xlsx_celdas_de_fecha_data()
+    {
+        QTest::addColumn<QByteArray>("valor");
+        QTest::addColumn<QString>("texto");
+        QTest::addColumn<int>("tipo");
+        const int F = int(Tipo::Fecha), T = int(Tipo::Texto);
+        QTest::newRow("hora") << QByteArray("12:30:00") << "30/12/1899 12:30:00" << F;
+        QTest::newRow("hora con T") << QByteArray("T12:30:00") << "30/12/1899 12:30:00" << F;
+        QTest::newRow("hora y minutos") << QByteArray(" 07:05 ") << "30/12/1899 07:05:00" << F;
+        QTest::newRow("hora con fraccion y zona") << QByteArray("T23:59:59.6Z") << "31/12/1899" << F;
+        QTest::newRow("antes de marzo de 1900")
+            << QByteArray("1900-02-28T18:00:00") << "28/02/1900 18:00:00" << F;
+        QTest::newRow("no es fecha") << QByteArray("12h30") << "12h30" << T;
+        QTest::newRow("hora imposible") << QByteArray("25:00:00") << "25:00:00" << T;
+    }
+    void xlsx_celdas_de_fecha()
+    {
+        QFETCH(QByteArray, valor);
+        QFETCH(QString, texto);
+        QFETCH(int, tipo);
+        auto libro =
+            Libro::abro_datos(zip_de(xlsx("<row r=\"1\"><c r=\"A1\" t=\"d\"><v>" + valor + "</v></c></row>")),
+                              QStringLiteral("x"));
+        const Celda c = libro->hoja(1)->celda(1, 1);
+        QCOMPARE(int(c.tipo), tipo);
+        QCOMPARE(c.texto(), texto);
     }
 
     void libro_de_1200_hojas()
@@ -599,7 +747,40 @@ private slots:
             << zip_de(xlsx({}).mid(0, 5) << Parte{QStringLiteral("xl/worksheets/sheet1.xml"),
                                                   QByteArray(4096, ' ') + "<b/>", 70'000, "</a>"})
             << "supera";
+        // A damaged part the cells depend on is still refused, naming it.
+        QList<Parte> hoja_fuera = xlsx("<row r=\"1\"><c><v>1</v></c></row>");
+        hoja_fuera[2].datos.replace("worksheets/sheet1.xml", "../../sheet1.xml");
+        QTest::newRow("hoja fuera del paquete")
+            << zip_de(hoja_fuera) << "\"../../sheet1.xml\" sale del paquete";
+        QList<Parte> con_barras = xlsx("<row r=\"1\"><c><v>1</v></c></row>");
+        con_barras[5].nombre = QStringLiteral("xl\\worksheets\\otra.xml");
+        QTest::newRow("hoja con barras que no esta")
+            << zip_de(con_barras) << "debería estar en \"xl/worksheets/sheet1.xml\"";
+        QTest::newRow("documento opendocument sin mimetype")
+            << zip_de({{QStringLiteral("content.xml"),
+                        "<office:document-content "
+                        "xmlns:office=\"urn:oasis:names:tc:opendocument:xmlns:office:1.0\">"
+                        "<office:body><office:text/></office:body></office:document-content>"}})
+            << "no es una hoja de cálculo OpenDocument";
+        QTest::newRow("xlsb renombrado")
+            << zip_de({xlsx({})[0],
+                       {QStringLiteral("_rels/.rels"),
+                        "<Relationships><Relationship Id=\"rId1\" Type=\"http://schemas.openxmlformats.org/"
+                        "officeDocument/2006/relationships/officeDocument\" Target=\"xl/workbook.bin\"/>"
+                        "</Relationships>"},
+                       {QStringLiteral("xl/workbook.bin"), QByteArray("\x83\x01\x00\x84\x01\x00", 6)}})
+            << "formato .xlsb no soportado";
         QTest::newRow("csv con comillas sin cerrar") << QByteArray("a,\"b\n") << "comillas";
+        QTest::newRow("csv utf-16 cortado") << QByteArray("\xFF\xFE"
+                                                          "a\0b",
+                                                          5)
+                                            << "marca de UTF-16";
+        QTest::newRow("csv utf-16 sustituto suelto") << QByteArray("\xFE\xFF\xD8\x00\x00"
+                                                                   "a",
+                                                                   6)
+                                                     << "marca de UTF-16";
+        QTest::newRow("csv utf-32 fuera de unicode")
+            << QByteArray("\xFF\xFE\0\0a\0\0\0\0\0\x11\0", 12) << "marca de UTF-32";
         QFile danado(fixture(QStringLiteral("freexl_danado.xls"))); // once overran a buffer inside freexl
         danado.open(QIODevice::ReadOnly);
         QTest::newRow("xls dañado") << danado.readAll() << "Excel";
@@ -664,6 +845,45 @@ private slots:
         QFETCH(QString, motivo);
         const QString e = error_al_leer(datos);
         QVERIFY2(e.contains(motivo), qPrintable(e));
+    }
+
+    // The scan sixteen bytes at a time finds what the plain scan finds: the sought byte at every
+    // position, and none, for every start and end around the block edges, in random bytes placed
+    // at each alignment.
+    void busqueda_por_bloques_data()
+    {
+        QTest::addColumn<int>("alineacion");
+        QTest::addColumn<char>("buscado");
+        QTest::newRow("alineado, <") << 0 << '<';
+        QTest::newRow("un byte despues, &") << 1 << '&';
+        QTest::newRow("mitad de bloque, cero") << 8 << '\0';
+        QTest::newRow("ultimo byte del bloque, 0xFF") << 15 << '\xFF';
+    }
+    void busqueda_por_bloques()
+    {
+        QFETCH(int, alineacion);
+        QFETCH(char, buscado);
+        constexpr int LARGO = 80;
+        alignas(16) char bloque[LARGO + 32];
+        char* const b = bloque + alineacion;
+        QRandomGenerator azar(quint32(alineacion) * 7919u + quint8(buscado));
+        for (char& c : bloque) {
+            do
+                c = char(azar.bounded(256));
+            while (c == buscado);
+        }
+        for (int en = -1; en < LARGO; ++en) {
+            if (en >= 0) b[en] = buscado;
+            for (int desde = 0; desde <= 40; ++desde)
+                for (int hasta = desde; hasta <= LARGO; ++hasta) {
+                    const char* esperado = en >= desde && en < hasta ? b + en : nullptr;
+                    const char* simple = workbook::busco_caracter_simple(b + desde, b + hasta, buscado);
+                    const char* rapida = workbook::busco_caracter(b + desde, b + hasta, buscado);
+                    if (simple != esperado || rapida != esperado)
+                        QFAIL(qPrintable(QStringLiteral("en %1, de %2 a %3").arg(en).arg(desde).arg(hasta)));
+                }
+            if (en >= 0) b[en] = 'x'; // never sought
+        }
     }
 
     void parte_ausente_no_se_lee_vacia()

@@ -1,0 +1,73 @@
+#pragma once
+// Inside the workbook layer: the reader's memory mapping and SIMD scan, kept in one place.
+//
+// What they gain, measured by bench_libro (every cell of the bench workbooks read as text, best of
+// 5 runs of 5 reads, one processor), each switched off in turn:
+//                          20,000 rows    200,000 rows
+//   both                      41 ms          420 ms
+//   no huge-page mapping      57 ms          631 ms     (the plain allocator instead)
+//   no SIMD scan              43 ms          427 ms     (busco_caracter_simple instead)
+//   neither                   64 ms          667 ms
+// The mapping saves a third of the time on large worksheets, the scan a few per cent. Measure
+// again (scripts/bench) before changing either.
+#include <cstddef>
+#include <memory>
+#include <new>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
+namespace workbook
+{
+
+namespace detalle
+{
+// Large blocks (from 1 MiB) straight from the system, on huge pages where it offers them: a large
+// worksheet would otherwise take its tens of megabytes page by page, and that costs more than
+// reading the cells. Only memory written is taken, rounded up to one huge page (2 MiB) a block.
+void* pido_grande(std::size_t bytes);
+void devuelvo_grande(void* p, std::size_t bytes) noexcept;
+constexpr std::size_t GRANDE = 1024 * 1024;
+
+template <class T> struct AsignadorGrande {
+    using value_type = T;
+    AsignadorGrande() = default;
+    template <class U> AsignadorGrande(const AsignadorGrande<U>&) noexcept {}
+    T* allocate(std::size_t n)
+    {
+        if (n > std::size_t(-1) / sizeof(T)) throw std::bad_array_new_length();
+        return n * sizeof(T) >= GRANDE ? static_cast<T*>(pido_grande(n * sizeof(T)))
+                                       : std::allocator<T>().allocate(n);
+    }
+    void deallocate(T* p, std::size_t n) noexcept
+    {
+        if (n * sizeof(T) >= GRANDE)
+            devuelvo_grande(p, n * sizeof(T));
+        else
+            std::allocator<T>().deallocate(p, n);
+    }
+    friend bool operator==(const AsignadorGrande&, const AsignadorGrande&) { return true; }
+};
+} // namespace detalle
+
+// The first `c` in [p, fin), or nullptr: the plain scan, and the same sixteen bytes at a time.
+inline const char* busco_caracter_simple(const char* p, const char* fin, char c)
+{
+    for (; p < fin; ++p)
+        if (*p == c) return p;
+    return nullptr;
+}
+inline const char* busco_caracter(const char* p, const char* fin, char c)
+{
+#if defined(__SSE2__)
+    const __m128i buscado = _mm_set1_epi8(c);
+    for (; fin - p >= 16; p += 16) {
+        const int m =
+            _mm_movemask_epi8(_mm_cmpeq_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p)), buscado));
+        if (m != 0) return p + __builtin_ctz(unsigned(m));
+    }
+#endif
+    return busco_caracter_simple(p, fin, c);
+}
+
+} // namespace workbook
