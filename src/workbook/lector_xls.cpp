@@ -324,6 +324,8 @@ private:
     // A text whose length takes `ancho` bytes: Excel 97's with its flags byte, or Excel 5.0/95's in
     // the workbook's code page.
     QString texto(Trozos& t, int ancho);
+    // What there is of the text of a FORMAT record cut short.
+    QString texto_cortado(const Registro& r);
     // Null for a sheet that is no worksheet (a dialog sheet).
     std::shared_ptr<Hoja> leo_hoja(const HojaXls& h);
 
@@ -341,6 +343,24 @@ QString LectorXls::texto(Trozos& t, int ancho)
     const std::uint32_t cch = ancho == 1 ? t.u8() : t.u16();
     if (biff8_) return t.cadena(cch, t.u8() & 1);
     return pagina_.decode(t.bytes(cch));
+}
+
+QString LectorXls::texto_cortado(const Registro& r)
+{
+    const char* d = r.d + 2;
+    std::uint32_t n = r.largo - 2;
+    if (!biff8_)
+        return n < 1 ? QString() : pagina_.decode(QByteArray(d + 1, qsizetype(std::min<std::uint32_t>(n - 1, std::uint8_t(d[0])))));
+    if (n < 3)
+        return {};
+    const std::uint32_t cch = workbook::u16(d);
+    const bool dos_bytes = d[2] & 1;
+    d += 3;
+    n -= 3;
+    QString s;
+    for (std::uint32_t j = 0; j < cch && (dos_bytes ? 2 * j + 1 < n : j < n); ++j)
+        s += dos_bytes ? QChar(workbook::u16(d + 2 * j)) : QChar(uchar(d[j]));
+    return s;
 }
 
 void LectorXls::leo_global()
@@ -387,7 +407,15 @@ void LectorXls::leo_global()
             Trozos t;
             t.agrego(r);
             const int id = t.u16();
-            formatos.insert(id, formato_de_fecha(texto(t, biff8_ ? 2 : 1)));
+            // Some writers cut a format's text short. A format only says whether a number shows a
+            // date, so the part that is there decides instead of the whole workbook being refused.
+            QString codigo;
+            try {
+                codigo = texto(t, biff8_ ? 2 : 1);
+            } catch (const ErrorLibro&) {
+                codigo = texto_cortado(r);
+            }
+            formatos.insert(id, formato_de_fecha(codigo));
             break;
         }
         case R_BOUNDSHEET: {

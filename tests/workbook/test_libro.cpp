@@ -490,6 +490,30 @@ private slots:
         QCOMPARE(h->celda(1, 2).texto(), texto);
     }
 
+    // A FORMAT record whose text is cut short (a byte or more missing) still says whether the
+    // numbers of its style are dates; the workbook is not refused for it.
+    void xls_formato_cortado_data()
+    {
+        QTest::addColumn<int>("quitados");
+        QTest::addColumn<QString>("texto");
+        QTest::newRow("entero") << 0 << "15/03/2023";
+        QTest::newRow("un byte menos") << 1 << "15/03/2023";
+        QTest::newRow("sin texto") << 11 << "45000";
+    }
+    void xls_formato_cortado()
+    {
+        QFETCH(int, quitados);
+        QFETCH(QString, texto);
+        QByteArray formato = le16(164) + le16(10) + QByteArray(1, 0) + "dd/mm/yyyy";
+        formato.chop(quitados);
+        const QByteArray estilo = le16(0) + le16(164) + QByteArray(16, 0);
+        const QByteArray numero = le16(0) + le16(0) + le16(0) + QByteArray::fromHex("0000000000f9e540"); // 45000
+        auto libro = Libro::abro_datos(
+            compuesto(biff(registro(0x041E, formato) + registro(0x00E0, estilo), registro(0x0203, numero))),
+            QStringLiteral("x"));
+        QCOMPARE(libro->hoja(1)->celda(1, 1).texto(), texto);
+    }
+
     void ods_repetidas_sin_materializar()
     {
         // A million empty rows and sixteen thousand empty columns cost nothing; repeated values
