@@ -23,7 +23,8 @@
 #include <unistd.h>
 #include <vector>
 
-namespace {
+namespace
+{
 
 using Reloj = std::chrono::steady_clock;
 
@@ -46,8 +47,8 @@ struct Sentido {
 };
 
 struct Par {
-    Sentido subida; // client -> server
-    Sentido bajada; // server -> client
+    Sentido subida;              // client -> server
+    Sentido bajada;              // server -> client
     bool cliente_ultimo = false; // whether the last chunk seen came from the client
 };
 
@@ -66,8 +67,7 @@ int conecto(int puerto)
     a.sin_port = htons(uint16_t(puerto));
     a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
     if (fd < 0 || connect(fd, reinterpret_cast<sockaddr*>(&a), sizeof a) != 0) {
-        if (fd >= 0)
-            close(fd);
+        if (fd >= 0) close(fd);
         return -1;
     }
     no_bloqueante(fd);
@@ -91,15 +91,13 @@ void escribo(Sentido& s, Reloj::time_point ahora)
         Trozo& t = s.cola.front();
         const ssize_t w = send(s.hacia, t.datos.data() + s.escrito, t.datos.size() - s.escrito, MSG_NOSIGNAL);
         if (w < 0) {
-            if (errno == EAGAIN || errno == EWOULDBLOCK)
-                return;
+            if (errno == EAGAIN || errno == EWOULDBLOCK) return;
             s.cola.clear();
             s.fin = true;
             break;
         }
         s.escrito += size_t(w);
-        if (s.escrito < t.datos.size())
-            return;
+        if (s.escrito < t.datos.size()) return;
         s.cola.pop_front();
         s.escrito = 0;
     }
@@ -129,8 +127,8 @@ int main(int argc, char** argv)
     a.sin_family = AF_INET;
     a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
     socklen_t largo = sizeof a;
-    if (oyente < 0 || bind(oyente, reinterpret_cast<sockaddr*>(&a), sizeof a) != 0 || listen(oyente, 64) != 0 ||
-        getsockname(oyente, reinterpret_cast<sockaddr*>(&a), &largo) != 0) {
+    if (oyente < 0 || bind(oyente, reinterpret_cast<sockaddr*>(&a), sizeof a) != 0 ||
+        listen(oyente, 64) != 0 || getsockname(oyente, reinterpret_cast<sockaddr*>(&a), &largo) != 0) {
         std::perror("proxy_latencia");
         return 1;
     }
@@ -168,8 +166,7 @@ int main(int argc, char** argv)
             }
         const auto espera = std::chrono::duration_cast<std::chrono::microseconds>(proximo - ahora).count();
         const int ms = int(std::max<long long>(0, (espera + 999) / 1000));
-        if (poll(fds.data(), fds.size(), ms) < 0 && errno != EINTR)
-            break;
+        if (poll(fds.data(), fds.size(), ms) < 0 && errno != EINTR) break;
         ahora = Reloj::now();
         if (fds[0].revents & POLLIN) {
             const int c = accept(oyente, nullptr, nullptr);
@@ -196,8 +193,7 @@ int main(int argc, char** argv)
                     // Find the pair to know the direction's turn.
                     for (auto& p : pares) {
                         if (s == &p->subida) {
-                            if (!p->cliente_ultimo)
-                                ++vueltas;
+                            if (!p->cliente_ultimo) ++vueltas;
                             p->cliente_ultimo = true;
                         } else if (s == &p->bajada) {
                             p->cliente_ultimo = false;
