@@ -5,8 +5,14 @@
 //     <processor seconds in bulk>":
 //     the import with the default answers, its peak memory, then the same import with every
 //     question asked one by one of the catalogue objects, and whether both gave the same lines.
-//   bench_importacion ingresar FILE SUPPLIER
-//     prints "<seconds> <lines> <processor seconds>": the save of the workbook's first invoice under a number of its own.
+//   bench_importacion procesar_bloque FILE SUPPLIER
+//     prints "<seconds> <lines> <round trips>": the import with the default answers only.
+//   bench_importacion ingresar FILE SUPPLIER [nuevas|conocidas]
+//     prints "<seconds> <lines> <processor seconds> <round trips>": the save of the workbook's first invoice
+//     under a number of its own. "nuevas": every article code gets a suffix of this run, so that all its goods
+//     are new; "conocidas": the same, saved once untimed first, so that the timed save finds every goods record.
+// Round trips are counted by the bench's latency proxy when VELMORA_PROXY_PID and VELMORA_PROXY_ESTADO name
+// it (its process and state file); -1 without it.
 #include "workbench/conexiones.h"
 #include "workbench/consultas_directas.h"
 #include "workbench/importador.h"
@@ -16,6 +22,8 @@
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QElapsedTimer>
+#include "vueltas_proxy.h"
+
 #include <cstdio>
 #include <sys/resource.h>
 
@@ -74,8 +82,11 @@ int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
     const QStringList a = app.arguments();
-    if (a.size() != 4 || (a[1] != QLatin1String("procesar") && a[1] != QLatin1String("ingresar")))
-        return falla("usage: bench_importacion procesar|ingresar FILE SUPPLIER");
+    const QString modo = a.value(1), tipo = a.value(4);
+    if (a.size() < 4 || a.size() > 5 ||
+        (modo != QLatin1String("procesar") && modo != QLatin1String("procesar_bloque") && modo != QLatin1String("ingresar")) ||
+        (a.size() == 5 && (modo != QLatin1String("ingresar") || (tipo != QLatin1String("nuevas") && tipo != QLatin1String("conocidas")))))
+        return falla("usage: bench_importacion procesar|procesar_bloque FILE SUPPLIER | ingresar FILE SUPPLIER [nuevas|conocidas]");
     workbench::abro_conexiones();
     if (!workbench::conn_dua->IsConnected() || !workbench::conn_aduana->IsConnected())
         return falla("cannot open DUA and ADUANA");
@@ -86,7 +97,17 @@ int main(int argc, char** argv)
         return falla("unknown supplier");
     int rc = 0;
     try {
-        if (a[1] == QLatin1String("procesar")) {
+        if (modo == QLatin1String("procesar_bloque")) {
+            workbench::Importador imp;
+            workbench::FacturasImportadas fs;
+            const long v0 = bench::vueltas();
+            const double t = procesar(imp, a[2], prov, fs);
+            const long v = bench::vueltas_desde(v0);
+            int n = 0;
+            for (int k = 0; k < fs.Count(); ++k)
+                n += fs.get_item(k).Items.Count();
+            std::printf("%.4f %d %ld\n", t, n, v);
+        } else if (modo == QLatin1String("procesar")) {
             workbench::Importador bloque;
             workbench::FacturasImportadas fb;
             const double cpu0 = cpu_s();
@@ -106,18 +127,31 @@ int main(int argc, char** argv)
             workbench::FacturasImportadas fs;
             procesar(imp, a[2], prov, fs);
             workbench::FacturaImportada& f = fs.get_item(0);
-            f.Numero += QDateTime::currentDateTime().toString(QStringLiteral("-hhmmsszzz"));
+            const QString corrida = QString::number(QDateTime::currentMSecsSinceEpoch() % (36LL * 36 * 36 * 36), 36);
+            f.Numero += QStringLiteral("-") + corrida;
+            if (!tipo.isEmpty())
+                for (int i = 0; i < f.Items.Count(); ++i) {
+                    f.Items.get_item(i).Codigo += corrida;
+                    f.Items.get_item(i).Mercaderia = 0;
+                }
             if (!workbench::habilito_botones(f).ingresar)
                 throw workbench::ErrorImportacion(QStringLiteral("the invoice cannot be entered: ") + workbench::texto_errores(f).left(200));
+            const workbench::CabezalFactura cabezal{a[3], QStringLiteral("DOLARES AMERICANOS"), QStringLiteral("FOB"),
+                                                   QStringLiteral("SANTOS"),
+                                                   QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy"))};
+            if (tipo == QLatin1String("conocidas")) {
+                imp.guardo(f, prov, cabezal, {});
+                f.Numero += QStringLiteral("-B");
+            }
+            if (qEnvironmentVariableIntValue("VELMORA_BENCH_UNO_A_UNO") == 1)
+                imp.escribo_en_bloque(0);
             QElapsedTimer t;
             const double cpu0 = cpu_s();
+            const long v0 = bench::vueltas();
             t.start();
-            imp.guardo(f, prov,
-                       {a[3], QStringLiteral("DOLARES AMERICANOS"), QStringLiteral("FOB"), QStringLiteral("SANTOS"),
-                        QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy"))},
-                       {});
+            imp.guardo(f, prov, cabezal, {});
             const double s = t.nsecsElapsed() / 1e9;
-            std::printf("%.4f %d %.4f\n", s, f.Items.Count(), cpu_s() - cpu0);
+            std::printf("%.4f %d %.4f %ld\n", s, f.Items.Count(), cpu_s() - cpu0, bench::vueltas_desde(v0));
         }
     } catch (const workbench::ErrorImportacion& e) {
         std::fprintf(stderr, "bench_importacion: %s\n", qPrintable(e.mensaje()));

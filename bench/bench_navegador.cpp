@@ -1,11 +1,13 @@
 // Times what a user of the tariff browser waits for, on the real window (offscreen) against the
 // "ADUANA" data source of ODBCINI (load a full-size tariff into it first): a position search in the
 // chapter shown, a search that changes chapter, a text search over all texts, an index search.
-// Prints one line per step: "bench <name> <engine> <median> ms", then what the last run found.
+// Prints one line per step: "bench <name> <engine> <median> ms", then what the last run found; under the
+// bench's latency proxy also "bench <name>_vueltas <engine> <round trips of one run> vueltas".
 //   bench_navegador [--runs N] [--posicion 8471.30.12.00] [--otra 0101.21.00.00] [--palabra MAQUINAS]
 #include "app/navegador_arancel.h"
 #include "workbench/conexiones.h"
 #include "workbench/objetos.h"
+#include "vueltas_proxy.h"
 
 #include <QApplication>
 #include <QButtonGroup>
@@ -28,16 +30,21 @@ void mido(const char* nombre, const std::function<void()>& preparo, const std::f
 {
     std::vector<double> ms;
     QString resultado;
+    long vueltas = -1;
     for (int i = 0; i < g_runs; ++i) {
         preparo();
+        const long v0 = bench::vueltas();
         QElapsedTimer t;
         t.start();
         resultado = paso();
         QApplication::processEvents(); // the window painted with its results
         ms.push_back(t.nsecsElapsed() / 1e6);
+        vueltas = bench::vueltas_desde(v0);
     }
     std::sort(ms.begin(), ms.end());
     std::printf("bench %s %s %.2f ms\n", nombre, qPrintable(g_motor), ms[ms.size() / 2]);
+    if (vueltas >= 0)
+        std::printf("bench %s_vueltas %s %ld vueltas\n", nombre, qPrintable(g_motor), vueltas);
     std::printf("#   %s\n", qPrintable(resultado));
     std::fflush(stdout);
 }

@@ -1,5 +1,6 @@
 #include "records/comun.h"
 
+#include <algorithm>
 #include <atomic>
 
 namespace records {
@@ -72,5 +73,19 @@ void agrego_vigencia(data::Consulta& q, const QString& tabla, const QString& ind
 QString fecha8(const QDateTime& f) { return f.toString(QStringLiteral("yyyyMMdd")); }
 
 QDateTime fecha_2040() { return QDateTime(QDate(2040, 1, 1), QTime(0, 0)); }
+
+void inserto_filas(data::Consulta& q, const QString& tabla, const QStringList& columnas,
+                   const QVector<QStringList>& filas, int por_sentencia)
+{
+    por_sentencia = std::max(1, por_sentencia);
+    for (qsizetype i = 0; i < filas.size(); i += por_sentencia) {
+        QStringList l{QStringLiteral("insert into ") + tabla + QStringLiteral(" (") + columnas.join(QLatin1Char(',')) +
+                      QStringLiteral(") values")};
+        const qsizetype fin = std::min<qsizetype>(filas.size(), i + por_sentencia);
+        for (qsizetype k = i; k < fin; ++k)
+            l << QLatin1Char('(') + filas[k].join(QLatin1Char(',')) + (k + 1 < fin ? QStringLiteral("),") : QStringLiteral(")"));
+        ejecuto(q, l);
+    }
+}
 
 } // namespace records

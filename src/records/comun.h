@@ -25,6 +25,15 @@ bool abro(data::Consulta& q, const QStringList& lineas);
 void ejecuto(data::Consulta& q, const QStringList& lineas);
 // Executes these lines, ignoring an engine error (schema additions).
 void ejecuto_ignorando(data::Consulta& q, const QStringList& lineas);
+// A column a record writes, with its literal as the query's dialect spells it.
+struct ColumnaSql {
+    QString columna;
+    QString valor;
+};
+// Writes rows of literals with "insert into <tabla> (<columnas>) values (...),(...)", at most
+// por_sentencia rows to a statement (one row to a line), so that none grows without bound.
+void inserto_filas(data::Consulta& q, const QString& tabla, const QStringList& columnas,
+                   const QVector<QStringList>& filas, int por_sentencia);
 // Schema probe: true when the statement opens (the query stays open), false on any error.
 bool pruebo(data::Consulta& q, const QString& sentencia);
 

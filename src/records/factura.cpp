@@ -157,6 +157,16 @@ void Factura::salvo(Avance* barra)
     certificados->Salvo(codigo);
 }
 
+void Factura::salvo_en_bloque(Avance* barra, int por_sentencia)
+{
+    if (barra)
+        barra->Mostrar(true);
+    escribo_cabezal(true);
+    if (!items->salvo_en_bloque(codigo, barra, por_sentencia))
+        items->salvo(codigo, barra);
+    certificados->Salvo(codigo);
+}
+
 void Factura::salvo_cabezal() { escribo_cabezal(false); }
 
 void Factura::leo_cabezal()

@@ -64,6 +64,8 @@ public:
     // back by number and supplier, raises data::ErrorBaseDatos: its lines are never attached to
     // a header that may not be theirs.
     void salvo(Avance* barra);
+    // The same as salvo, the lines written in multi-row inserts of at most por_sentencia lines.
+    void salvo_en_bloque(Avance* barra, int por_sentencia);
     // The header only (no ordinal, seguro before monto_d); same refusals as salvo.
     void salvo_cabezal();
 

@@ -78,49 +78,96 @@ void ItemsFactura::salvo(int cod, Avance* barra)
         ejecuto(c, {QStringLiteral("insert into D0000003 (factura,item) values("), n(cod) + QLatin1Char(','),
                     n(nro) + QLatin1Char(')')});
         it.items = it.items.left(40);
-        auto r = [](double v) { return Consulta::FloatToStr(v) + QLatin1Char(','); };
-        auto e = [](int v) { return n(v) + QLatin1Char(','); };
-        auto q = [&](const QString& s) { return c.StrQuoted(s) + QLatin1Char(','); };
-        ejecuto(c, {QStringLiteral("update D0000003 set"),
-                    QStringLiteral("mercaderia=") + e(it.mercaderia),
-                    QStringLiteral("cantidad=") + r(data::trunco_decimales(it.cantidad, 3)),
-                    QStringLiteral("unitario=") + r(data::trunco_decimales(it.valor, 2)),
-                    QStringLiteral("a_incluir=") + r(it.a_incluir),
-                    QStringLiteral("a_deducir=") + r(it.a_deducir),
-                    QStringLiteral("pesoneto=") + r(it.pesoneto),
-                    QStringLiteral("pesobruto=") + r(it.pesobruto),
-                    QStringLiteral("estado=") + e(it.estado),
-                    QStringLiteral("acuerdo=") + e(it.acuerdo),
-                    QStringLiteral("ano_manif=") + e(it.ano_manif),
-                    QStringLiteral("ad_carga=") + e(it.ad_carga),
-                    QStringLiteral("doc_carga=") + e(it.doc_carga),
-                    QStringLiteral("regim_carga=") + e(it.regim_carga),
-                    QStringLiteral("origen=") + e(it.origen),
-                    QStringLiteral("num_doc=") + r(it.num_doc),
-                    QStringLiteral("conoc=") + q(it.conoc),
-                    QStringLiteral("tipo_manif=") + q(it.tipo_manif),
-                    QStringLiteral("nro_manif=") + q(it.nro_manif),
-                    QStringLiteral("fecha=") + q(it.fecha),
-                    QStringLiteral("nro_conoc=") + q(it.nro_conoc),
-                    QStringLiteral("linea=") + q(it.linea),
-                    QStringLiteral("depo=") + q(it.depo),
-                    QStringLiteral("nro_stock=") + q(it.nro_stock),
-                    QStringLiteral("tipo_trans=") + q(n(it.tipo_trans)),
-                    QStringLiteral("dep_entr=") + q(it.dep_entr),
-                    QStringLiteral("items=") + q(it.items),
-                    QStringLiteral("ano_mov=") + n(it.ano_mov),
-                    QStringLiteral("where factura=") + n(cod),
-                    QStringLiteral("and item=") + n(nro)});
+        const QVector<ColumnaSql> cols = columnas_sql(it, c);
+        QStringList l{QStringLiteral("update D0000003 set")};
+        for (qsizetype k = 0; k < cols.size(); ++k)
+            l << cols[k].columna + QLatin1Char('=') + cols[k].valor + (k + 1 < cols.size() ? QStringLiteral(",") : QString());
+        l << QStringLiteral("where factura=") + n(cod) << QStringLiteral("and item=") + n(nro);
+        ejecuto(c, l);
         it.lista_empad->salvo(cod, nro);
         if (barra)
             barra->Posicion(int(double(nro) / total * 100));
     }
+    borro_empadronamientos_sobrantes(cod, total);
+}
+
+void ItemsFactura::borro_empadronamientos_sobrantes(int cod, int total)
+{
+    Consulta& c = *cons;
     // Registrations of lines the invoice no longer has would be picked up by a later line of
     // that number.
     ejecuto(c, {QStringLiteral("delete from DUA00080 where empad in (select codigo from DUA00084 where factura=") +
                 n(cod) + QStringLiteral(" and item>") + n(total) + QLatin1Char(')')});
     ejecuto(c, {QStringLiteral("delete from DUA00084 where factura=") + n(cod) + QStringLiteral(" and item>") + n(total)});
     c.Close();
+}
+
+QVector<ColumnaSql> ItemsFactura::columnas_sql(const ItemFactura& it, const Consulta& c)
+{
+    auto r = [](double v) { return Consulta::FloatToStr(v); };
+    return {{QStringLiteral("mercaderia"), n(it.mercaderia)},
+            {QStringLiteral("cantidad"), r(data::trunco_decimales(it.cantidad, 3))},
+            {QStringLiteral("unitario"), r(data::trunco_decimales(it.valor, 2))},
+            {QStringLiteral("a_incluir"), r(it.a_incluir)},
+            {QStringLiteral("a_deducir"), r(it.a_deducir)},
+            {QStringLiteral("pesoneto"), r(it.pesoneto)},
+            {QStringLiteral("pesobruto"), r(it.pesobruto)},
+            {QStringLiteral("estado"), n(it.estado)},
+            {QStringLiteral("acuerdo"), n(it.acuerdo)},
+            {QStringLiteral("ano_manif"), n(it.ano_manif)},
+            {QStringLiteral("ad_carga"), n(it.ad_carga)},
+            {QStringLiteral("doc_carga"), n(it.doc_carga)},
+            {QStringLiteral("regim_carga"), n(it.regim_carga)},
+            {QStringLiteral("origen"), n(it.origen)},
+            {QStringLiteral("num_doc"), r(it.num_doc)},
+            {QStringLiteral("conoc"), c.StrQuoted(it.conoc)},
+            {QStringLiteral("tipo_manif"), c.StrQuoted(it.tipo_manif)},
+            {QStringLiteral("nro_manif"), c.StrQuoted(it.nro_manif)},
+            {QStringLiteral("fecha"), c.StrQuoted(it.fecha)},
+            {QStringLiteral("nro_conoc"), c.StrQuoted(it.nro_conoc)},
+            {QStringLiteral("linea"), c.StrQuoted(it.linea)},
+            {QStringLiteral("depo"), c.StrQuoted(it.depo)},
+            {QStringLiteral("nro_stock"), c.StrQuoted(it.nro_stock)},
+            {QStringLiteral("tipo_trans"), c.StrQuoted(n(it.tipo_trans))},
+            {QStringLiteral("dep_entr"), c.StrQuoted(it.dep_entr)},
+            {QStringLiteral("items"), c.StrQuoted(it.items)},
+            {QStringLiteral("ano_mov"), n(it.ano_mov)}};
+}
+
+bool ItemsFactura::salvo_en_bloque(int cod, Avance* barra, int por_sentencia)
+{
+    for (const auto& it : m_items)
+        if (it->lista_empad->Count() > 0)
+            return false;
+    Consulta& c = *cons;
+    if (barra)
+        barra->Posicion(0);
+    ejecuto(c, {QStringLiteral("delete from D0000003 where factura=") + n(cod)});
+    const int total = Count();
+    QStringList columnas{QStringLiteral("factura"), QStringLiteral("item")};
+    QVector<QStringList> filas;
+    filas.reserve(total);
+    for (int k = 0; k < total; ++k) {
+        ItemFactura& it = *m_items[size_t(k)];
+        it.items = it.items.left(40);
+        const QVector<ColumnaSql> cols = columnas_sql(it, c);
+        QStringList f{n(cod), n(k + 1)};
+        for (const ColumnaSql& col : cols) {
+            if (k == 0)
+                columnas << col.columna;
+            f << col.valor;
+        }
+        filas << f;
+    }
+    inserto_filas(c, QStringLiteral("D0000003"), columnas, filas, por_sentencia);
+    // What each line's empty registration list deletes one line at a time.
+    if (total > 0)
+        ejecuto(c, {QStringLiteral("delete from DUA00084 where factura=") + n(cod) + QStringLiteral(" and item>=1 and item<=") +
+                    n(total)});
+    borro_empadronamientos_sobrantes(cod, total);
+    if (barra)
+        barra->Posicion(100);
+    return true;
 }
 
 void ItemsFactura::leo_item(ItemFactura& it)

@@ -1,6 +1,7 @@
 #pragma once
 // The lines of an invoice (table D0000003), each with its registrations.
 #include "data/consulta.h"
+#include "records/comun.h"
 #include "records/empadronamientos.h"
 
 #include <memory>
@@ -76,6 +77,11 @@ public:
 
     // Replaces every line of invoice cod; the position in the collection is the line number.
     void salvo(int cod, Avance* barra);
+    // The same rows as salvo in a few multi-row inserts, at most por_sentencia lines to a statement.
+    // False, with nothing written, when a line has registrations: salvo writes those.
+    [[nodiscard]] bool salvo_en_bloque(int cod, Avance* barra, int por_sentencia);
+    // The columns salvo writes of a line after its insert, with their literals, in its order.
+    static QVector<ColumnaSql> columnas_sql(const ItemFactura& it, const data::Consulta& c);
     void cargo(int f, Avance* barra, bool borrar_items);
     // One line of the invoice, or nullptr.
     std::unique_ptr<ItemFactura> cargo_item(int f, int i, bool cargar_valores_empad);
@@ -84,6 +90,7 @@ public:
 
 private:
     void leo_item(ItemFactura& it);
+    void borro_empadronamientos_sobrantes(int cod, int total);
     data::Conexion* m_db;
     std::unique_ptr<data::Consulta> cons;
     std::unique_ptr<data::Consulta> cons1;

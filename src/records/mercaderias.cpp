@@ -326,49 +326,20 @@ bool Mercaderias::salvo()
             return false;
         }
     }
-    auto q = [&](const QString& s) { return c.StrQuoted(s) + QLatin1Char(','); };
-    auto tf = [&](bool b) { return c.StrQuoted(QLatin1String(b ? "T" : "F")) + QLatin1Char(','); };
-    auto e = [](int v) { return n(v) + QLatin1Char(','); };
-    ejecuto(c, {QStringLiteral("update D0000004 set nombre=") + q(nombre),
-                QStringLiteral("posicion=") + q(p.ncm),
-                QStringLiteral("nadi=") + q(p.nadi),
-                QStringLiteral("naladisa=") + q(p.naladisa),
-                QStringLiteral("naladi=") + q(p.naladi),
-                QStringLiteral("nabalalc=") + q(p.nabalalc),
-                QStringLiteral("ncm_acuerdo=") + q(p.ncm_acuerdo),
-                QStringLiteral("analisis=") + tf(analisis),
-                QStringLiteral("latu=") + tf(latu),
-                QStringLiteral("imesi=") + tf(imesi),
-                QLatin1String(peso_rebaja_oblig ? "peso_rebaja_oblig=1," : "peso_rebaja_oblig=0,"),
-                QStringLiteral("uc=") + e(unid_com),
-                QStringLiteral("cod_prod=") + q(cod_prod),
-                QStringLiteral("tnan=") + q(tnan),
-                QStringLiteral("peso=") + QString::number(peso, 'f', 7).trimmed() + QLatin1Char(','),
-                QStringLiteral("aper_prod=") + e(aper_prod),
-                QStringLiteral("aper_insu=") + e(aper_insu),
-                QStringLiteral("codigo_merca=") + q(codigo_merca),
-                QStringLiteral("desc_dna=") + q(desc_dna),
-                QStringLiteral("aper_inac=") + q(aper_inac),
-                QStringLiteral("aper_latu=") + q(aper_latu),
-                QStringLiteral("aper_inape=") + q(aper_inape),
-                QStringLiteral("aper_detrac=") + q(aper_detrac),
-                QStringLiteral("aper_fis=") + q(aper_fis),
-                QStringLiteral("aper_sul=") + q(aper_sul),
-                QStringLiteral("aper_imeba=") + q(aper_imeba),
-                QStringLiteral("aper_imemev=") + q(aper_imemev),
-                QStringLiteral("aper_imeinia=") + q(aper_imeinia),
-                QStringLiteral("aper_mgap=") + q(aper_mgap),
-                QStringLiteral("aper_arroz=") + q(aper_arroz),
-                QStringLiteral("aper_aets=") + q(aper_aets),
-                QStringLiteral("modelolatu=") + q(ModeloLatu),
-                QStringLiteral("codtejido=") + e(codtejido),
-                QLatin1String(ocultar_nueva_fact ? "ocultar_nueva_fact=1," : "ocultar_nueva_fact=0,"),
-                QStringLiteral("desc_dni=") + q(desc_dni),
-                QStringLiteral("constitutivo=") + c.StrQuoted(constitutivo),
-                QStringLiteral(",desde=") + c.StrQuoted(fecha8(desde)),
-                QStringLiteral(",hasta=") + c.StrQuoted(fecha8(hasta)),
-                QLatin1String(etiquetado_dec ? ", etiquetado_dec=1" : ", etiquetado_dec=0"),
-                QStringLiteral("where codigo=") + n(codigo)});
+    // The statement's lines keep their historical shape: the last four columns lead with the comma.
+    const QVector<ColumnaSql> cols = columnas_sql(c);
+    QStringList l;
+    for (qsizetype k = 0; k < cols.size(); ++k) {
+        const QString par = cols[k].columna + QLatin1Char('=') + cols[k].valor;
+        if (k < cols.size() - 4)
+            l << (k == 0 ? QStringLiteral("update D0000004 set ") : QString()) + par + QLatin1Char(',');
+        else if (k == cols.size() - 4)
+            l << par;
+        else
+            l << (k == cols.size() - 1 ? QStringLiteral(", ") : QStringLiteral(",")) + par;
+    }
+    l << QStringLiteral("where codigo=") + n(codigo);
+    ejecuto(c, l);
     if (codigo != 0) {
         datos_tejidos->borro_datos(codigo, 0, c);
         if (!datos_tejidos->den_comercial.isEmpty())
@@ -378,6 +349,51 @@ bool Mercaderias::salvo()
             datos_calzados->salvo(codigo, c);
     }
     return true;
+}
+
+QVector<ColumnaSql> Mercaderias::columnas_sql(const Consulta& c) const
+{
+    auto tf = [&](bool b) { return c.StrQuoted(QLatin1String(b ? "T" : "F")); };
+    auto uno = [](bool b) { return QString(QLatin1Char(b ? '1' : '0')); };
+    return {{QStringLiteral("nombre"), c.StrQuoted(nombre)},
+            {QStringLiteral("posicion"), c.StrQuoted(p.ncm)},
+            {QStringLiteral("nadi"), c.StrQuoted(p.nadi)},
+            {QStringLiteral("naladisa"), c.StrQuoted(p.naladisa)},
+            {QStringLiteral("naladi"), c.StrQuoted(p.naladi)},
+            {QStringLiteral("nabalalc"), c.StrQuoted(p.nabalalc)},
+            {QStringLiteral("ncm_acuerdo"), c.StrQuoted(p.ncm_acuerdo)},
+            {QStringLiteral("analisis"), tf(analisis)},
+            {QStringLiteral("latu"), tf(latu)},
+            {QStringLiteral("imesi"), tf(imesi)},
+            {QStringLiteral("peso_rebaja_oblig"), uno(peso_rebaja_oblig)},
+            {QStringLiteral("uc"), n(unid_com)},
+            {QStringLiteral("cod_prod"), c.StrQuoted(cod_prod)},
+            {QStringLiteral("tnan"), c.StrQuoted(tnan)},
+            {QStringLiteral("peso"), QString::number(peso, 'f', 7).trimmed()},
+            {QStringLiteral("aper_prod"), n(aper_prod)},
+            {QStringLiteral("aper_insu"), n(aper_insu)},
+            {QStringLiteral("codigo_merca"), c.StrQuoted(codigo_merca)},
+            {QStringLiteral("desc_dna"), c.StrQuoted(desc_dna)},
+            {QStringLiteral("aper_inac"), c.StrQuoted(aper_inac)},
+            {QStringLiteral("aper_latu"), c.StrQuoted(aper_latu)},
+            {QStringLiteral("aper_inape"), c.StrQuoted(aper_inape)},
+            {QStringLiteral("aper_detrac"), c.StrQuoted(aper_detrac)},
+            {QStringLiteral("aper_fis"), c.StrQuoted(aper_fis)},
+            {QStringLiteral("aper_sul"), c.StrQuoted(aper_sul)},
+            {QStringLiteral("aper_imeba"), c.StrQuoted(aper_imeba)},
+            {QStringLiteral("aper_imemev"), c.StrQuoted(aper_imemev)},
+            {QStringLiteral("aper_imeinia"), c.StrQuoted(aper_imeinia)},
+            {QStringLiteral("aper_mgap"), c.StrQuoted(aper_mgap)},
+            {QStringLiteral("aper_arroz"), c.StrQuoted(aper_arroz)},
+            {QStringLiteral("aper_aets"), c.StrQuoted(aper_aets)},
+            {QStringLiteral("modelolatu"), c.StrQuoted(ModeloLatu)},
+            {QStringLiteral("codtejido"), n(codtejido)},
+            {QStringLiteral("ocultar_nueva_fact"), uno(ocultar_nueva_fact)},
+            {QStringLiteral("desc_dni"), c.StrQuoted(desc_dni)},
+            {QStringLiteral("constitutivo"), c.StrQuoted(constitutivo)},
+            {QStringLiteral("desde"), c.StrQuoted(fecha8(desde))},
+            {QStringLiteral("hasta"), c.StrQuoted(fecha8(hasta))},
+            {QStringLiteral("etiquetado_dec"), uno(etiquetado_dec)}};
 }
 
 QString Mercaderias::nombre_dni_generico_unico(const QString& NCM, int CP)

@@ -4,6 +4,7 @@
 #include "data/listas.h"
 #include "data/consulta.h"
 #include "records/datos_calzado.h"
+#include "records/comun.h"
 #include "records/datos_tejido.h"
 
 #include <QDateTime>
@@ -88,6 +89,9 @@ public:
     // invoice must stop on false.
     [[nodiscard]] bool salvo();
     const QString& motivo() const { return m_motivo; }
+    // The columns salvo writes with their literals, in its order; a new record's multi-row insert
+    // writes the same ones (with proveedor), so that both forms store the same row.
+    QVector<ColumnaSql> columnas_sql(const data::Consulta& c) const;
 
     QString nombre_dni_generico_unico(const QString& NCM, int CP);
     int doy_codigo_DNI_por_Nombre_Prov_NCM(const QString& Nom, const QString& NCM, int CP);

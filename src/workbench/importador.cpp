@@ -4,6 +4,7 @@
 #include "data/consulta.h"
 #include "workbench/conexiones.h"
 #include "workbench/consultas_en_bloque.h"
+#include "workbench/guardado_en_bloque.h"
 #include "workbench/lectura.h"
 #include "workbench/objetos.h"
 #include "workbench/reglas.h"
@@ -183,6 +184,36 @@ void Importador::corrijo_origen(FacturaImportada& f, const QVector<int>& lineas,
     }
 }
 
+void Importador::guardo_mercaderia(records::Mercaderias& merc, LineaImportada& it, int i, int proveedor)
+{
+    const QString nombre = nombre_mercaderia(it);
+    it.Descripcion = recorto(it.Descripcion, 45);
+    int encontrada = 0;
+    if (it.Mercaderia != 0) {
+        if (!merc.cargo_mercaderia(it.Mercaderia))
+            throw ErrorImportacion(QStringLiteral("Linea %1: la mercaderia %2 ya no existe")
+                                   .arg(i + 1)
+                                   .arg(it.Mercaderia));
+        merc.nombre = nombre;
+        merc.p.ncm = it.ncm;
+        merc.desc_dna = it.Descripcion;
+        merc.desc_dni = it.Descripcion;
+    } else if ((encontrada = merc.doy_codigo_por_codigo_merca(it.Codigo, proveedor)) != 0) {
+        merc.cargo_mercaderia(encontrada);
+        merc.nombre = nombre;
+        merc.desc_dna = it.Descripcion;
+        merc.desc_dni = it.Descripcion;
+    } else {
+        preparo_mercaderia_nueva(merc, it, proveedor, nombre);
+    }
+    if (!merc.salvo())
+        throw ErrorImportacion(QStringLiteral("Linea %1 (%2): %3").arg(i + 1).arg(it.Codigo, merc.motivo()));
+    if (encontrada != 0)
+        it.Mercaderia = encontrada;
+    else if (it.Mercaderia == 0)
+        it.Mercaderia = merc.codigo;
+}
+
 int Importador::guardo(FacturaImportada& f, int proveedor, const CabezalFactura& c, const Progreso& p)
 {
     // A connection lost earlier is reopened by the transaction itself.
@@ -239,53 +270,25 @@ int Importador::guardo(FacturaImportada& f, int proveedor, const CabezalFactura&
             ~Sirvo() { c.setRespuestas(nullptr); }
         } sirvo{*merc.cons};
         const int n = f.Items.Count();
+        // New goods in a few statements; the lines left (known goods, later lines of a new article
+        // code, or all when the bulk form cannot be sure) take the line-by-line step.
+        QVector<bool> hechas;
+        if (m_filas_por_sentencia > 0)
+            hechas = creo_mercaderias_en_bloque(f, proveedor, merc, m_filas_por_sentencia);
+        hechas.resize(n, false);
         for (int i = 0; i < n; ++i) {
             if (m_lineas_por_lectura > 0 && i % m_lineas_por_lectura == 0) {
                 respuestas = {};
                 QVector<int> codigos;
                 for (int k = i; k < std::min(n, i + m_lineas_por_lectura); ++k)
-                    codigos << f.Items.get_item(k).Mercaderia;
+                    if (!hechas[k])
+                        codigos << f.Items.get_item(k).Mercaderia;
                 merc.leo_en_bloque(codigos, respuestas);
                 merc.cons->setRespuestas(&respuestas);
             }
             LineaImportada& it = f.Items.get_item(i);
-            it.Descripcion = recorto(it.Descripcion, 45);
-            const QString nombre = recorto(it.Descripcion + QStringLiteral(" (") + it.Codigo + QStringLiteral(")"), 60);
-            int encontrada = 0;
-            if (it.Mercaderia != 0) {
-                if (!merc.cargo_mercaderia(it.Mercaderia))
-                    throw ErrorImportacion(QStringLiteral("Linea %1: la mercaderia %2 ya no existe")
-                                           .arg(i + 1)
-                                           .arg(it.Mercaderia));
-                merc.nombre = nombre;
-                merc.p.ncm = it.ncm;
-                merc.desc_dna = it.Descripcion;
-                merc.desc_dni = it.Descripcion;
-            } else if ((encontrada = merc.doy_codigo_por_codigo_merca(it.Codigo, proveedor)) != 0) {
-                merc.cargo_mercaderia(encontrada);
-                merc.nombre = nombre;
-                merc.desc_dna = it.Descripcion;
-                merc.desc_dni = it.Descripcion;
-            } else {
-                merc.inicializo();
-                merc.nombre = nombre;
-                merc.proveedor = proveedor;
-                merc.p.ncm = it.ncm;
-                merc.unid_com = it.ncm.startsWith(QLatin1String("64")) ? 7 : 2;
-                merc.tnan = QStringLiteral("--");
-                merc.codigo_merca = it.Codigo;
-                merc.desc_dna = it.Descripcion;
-                merc.desc_dni = it.Descripcion;
-                merc.desde = QDateTime(QDate(1900, 1, 9), QTime(0, 0));
-                merc.hasta = QDateTime(QDate(2040, 1, 1), QTime(0, 0));
-                merc.codtejido = it.GenericoDNI;
-            }
-            if (!merc.salvo())
-                throw ErrorImportacion(QStringLiteral("Linea %1 (%2): %3").arg(i + 1).arg(it.Codigo, merc.motivo()));
-            if (encontrada != 0)
-                it.Mercaderia = encontrada;
-            else if (it.Mercaderia == 0)
-                it.Mercaderia = merc.codigo;
+            if (!hechas[i])
+                guardo_mercaderia(merc, it, i, proveedor);
 
             records::ItemFactura* li = fac.items->add();
             li->item_ = i + 1;
@@ -301,7 +304,10 @@ int Importador::guardo(FacturaImportada& f, int proveedor, const CabezalFactura&
             p.procesa();
         }
         BarraProgreso barra(p);
-        fac.salvo(&barra);
+        if (m_filas_por_sentencia > 0)
+            fac.salvo_en_bloque(&barra, m_filas_por_sentencia);
+        else
+            fac.salvo(&barra);
         codigo = fac.codigo;
         conn_dua->EndTransaction();
         en_transaccion = false;

@@ -11,6 +11,10 @@
 #include <memory>
 #include <stdexcept>
 
+namespace records {
+class Mercaderias;
+}
+
 namespace workbench {
 
 // A failure that ends a reading or a save with a message for the user.
@@ -69,10 +73,17 @@ public:
     int guardo(FacturaImportada& f, int proveedor, const CabezalFactura& c, const Progreso& p);
     // How many lines' goods records a save reads at once (1,000 by default); 0: each line its own.
     void leo_mercaderias_en_bloque(int lineas) { m_lineas_por_lectura = lineas; }
+    // How many rows a save writes with one statement where it writes in bulk (new goods, the
+    // invoice's lines; 500 by default); 0: the line-by-line form, the reference of the bulk one.
+    void escribo_en_bloque(int filas) { m_filas_por_sentencia = filas; }
 
 private:
+    // The goods step of one line (index i) one by one: load or create, then save.
+    void guardo_mercaderia(records::Mercaderias& merc, LineaImportada& it, int i, int proveedor);
+
     std::unique_ptr<Consultas> m_q;
     int m_lineas_por_lectura = 1000;
+    int m_filas_por_sentencia = 500;
 };
 
 } // namespace workbench

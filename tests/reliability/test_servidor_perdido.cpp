@@ -176,18 +176,28 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("tabla");
         QTest::addColumn<QString>("operacion");
+        QTest::addColumn<int>("filas");
         for (const char* e : {"D0000004 INSERT", "D0000004 UPDATE", "DUA00135 DELETE", "D0000002 INSERT",
                               "D0000002 UPDATE", "D0000003 DELETE", "D0000003 INSERT", "D0000003 UPDATE"}) {
             const QStringList p = QString::fromLatin1(e).split(QLatin1Char(' '));
-            QTest::newRow(e) << p[0] << p[1];
+            QTest::newRow(e) << p[0] << p[1] << 0;
+        }
+        // In bulk the lines are inserted whole; the goods' details are deleted in bulk too.
+        for (const char* e : {"D0000004 INSERT", "D0000004 UPDATE", "DUA00135 DELETE", "DUA00137 DELETE",
+                              "D0000002 INSERT", "D0000002 UPDATE", "D0000003 DELETE", "D0000003 INSERT",
+                              "DUA00084 DELETE"}) {
+            const QStringList p = QString::fromLatin1(e).split(QLatin1Char(' '));
+            QTest::addRow("bulk %s", e) << p[0] << p[1] << 500;
         }
     }
     void connectionEndedInTheMiddleOfASave()
     {
         QFETCH(QString, tabla);
         QFETCH(QString, operacion);
+        QFETCH(int, filas);
         auto propia = testsupport::connect(QStringLiteral("DUA"));
         Importador imp;
+        imp.escribo_en_bloque(filas);
         FacturasImportadas fs;
         imp.leo_libro(demo_libro(), m_prov, fs, {}, QDate::currentDate());
         FacturaImportada& f = fs.get_item(0);

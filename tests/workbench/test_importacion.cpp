@@ -20,11 +20,16 @@ QString demo_libro() { return testsupport::source_dir() + QStringLiteral("/db/de
 // Everything the save may write, as sorted text rows.
 QStringList foto() { return testsupport::foto_dua(*conn_dua); }
 
-// Every table and kind of statement an "Ingresar" of the demo invoice writes with.
+// Every table and kind of statement an "Ingresar" of the demo invoice writes with, line by line.
 const char* const kEscrituras[] = {"D0000002 INSERT", "D0000002 UPDATE", "D0000003 INSERT", "D0000003 UPDATE",
                                    "D0000003 DELETE", "D0000004 INSERT", "D0000004 UPDATE", "DUA00135 UPDATE",
                                    "DUA00135 DELETE", "DUA00136 INSERT", "DUA00136 DELETE", "DUA00137 DELETE",
                                    "DUA00080 DELETE", "DUA00084 DELETE", "DUA00189 DELETE"};
+// The same in bulk: the lines are inserted whole, never updated.
+const char* const kEscriturasEnBloque[] = {"D0000002 INSERT", "D0000002 UPDATE", "D0000003 INSERT", "D0000003 DELETE",
+                                           "D0000004 INSERT", "D0000004 UPDATE", "DUA00135 UPDATE", "DUA00135 DELETE",
+                                           "DUA00136 INSERT", "DUA00136 DELETE", "DUA00137 DELETE", "DUA00080 DELETE",
+                                           "DUA00084 DELETE", "DUA00189 DELETE"};
 
 // A semicolon-separated workbook, as the office's spreadsheet program saves one.
 QString csv(const QString& nombre, const QStringList& filas)
@@ -56,6 +61,13 @@ class TestImportacion : public QObject {
     {
         libero_objetos();
         cierro_conexiones();
+    }
+    // Fresh demo databases for the next form of a comparison.
+    void base_nueva()
+    {
+        cierro();
+        testsupport::provision({.demo = true});
+        abro();
     }
     CabezalFactura cabezal() const
     {
@@ -148,7 +160,7 @@ private Q_SLOTS:
                 escrituras << data::Consulta::tabla_de_sentencia(s).section(QLatin1Char('('), 0, 0) + QLatin1Char(' ') + op;
         }
         QSet<QString> probadas;
-        for (const char* e : kEscrituras)
+        for (const char* e : kEscriturasEnBloque)
             probadas << QString::fromLatin1(e);
         QVERIFY2(probadas.contains(escrituras), qPrintable(QStringList(escrituras.values()).join(QLatin1Char(','))));
         const int moneda = obj_monedas->doy_codigo(QStringLiteral("DOLARES AMERICANOS"));
@@ -223,11 +235,8 @@ private Q_SLOTS:
         QStringList fotos;
         // Whole invoice at once, two lines at a time (the same goods in two readings), line by line.
         for (int lineas : {1000, 2, 0}) {
-            if (!fotos.isEmpty()) {
-                cierro();
-                testsupport::provision({.demo = true});
-                abro();
-            }
+            if (!fotos.isEmpty())
+                base_nueva();
             // A position of the demo tariff for the goods whose details have two fibres.
             testsupport::exec(*conn_dua, QStringLiteral("update D0000004 set posicion='6205.20.00.00' where "
                                                         "codigo_merca='VT-2040'"));
@@ -244,6 +253,93 @@ private Q_SLOTS:
         QVERIFY(fotos[0].contains(QStringLiteral("TEJIDO PLANO TENIDO")));
         QCOMPARE(fotos[1], fotos[0]);
         QCOMPARE(fotos[2], fotos[0]);
+    }
+
+    // The bulk save writes the rows, codes included, of the line-by-line one (the reference), in one
+    // statement or in statements of two rows or one (the lines of one article split between them):
+    // new goods with an article on several lines, known goods with textile details, descriptions cut,
+    // quotes; where it cannot be sure of the same answers it leaves the invoice to the line-by-line
+    // form, refusal included.
+    void bulkSaveWritesWhatLineByLineWrites_data()
+    {
+        QTest::addColumn<QStringList>("lineas");
+        QTest::addColumn<QStringList>("antes"); // run on DUA first; :P is the supplier
+        QTest::addColumn<int>("altas");         // goods inserts of the save with 500 rows to a statement
+        const QString largo = QString(50, QLatin1Char('D'));
+        QTest::newRow("new goods, one article on three lines")
+            << QStringList{"1;6205200000;VN-1;CAMISA;UN;BRASIL;;10;4;40", "2;6109100000;VN-2;REMERA;UN;CHINA;;5;3;15",
+                           "3;6205200000;VN-1;CAMISA OTRA;UN;BRASIL;;10;2;20",
+                           "4;6205200000;VN-3;" + largo + ";UN;CHINA;;0;0;15",
+                           "5;6205200000;VN-1;CAMISA;UN;BRASIL;MERCOSUR;10;1;10"}
+            << QStringList{} << 1;
+        QTest::newRow("known and new goods, quotes")
+            << QStringList{"1;6205200000;VT-1001;CAMISA;UN;BRASIL;;10;4;40", "2;6205200000;VT-2040;TEJIDO;MT;CHINA;;3;10;30",
+                           "3;6109100000;VN-'4;REMERA D'ALGODON;UN;CHINA;;5;3;15",
+                           "4;6205200000;VT-1001;CAMISA OTRA;UN;BRASIL;;10;2;20",
+                           "5;6109100000;VN-'4;REMERA;UN;CHINA;;5;1;5"}
+            << QStringList{"update D0000004 set posicion='6205.20.00.00' where codigo_merca='VT-2040'"} << 1;
+        QTest::newRow("details left by an earlier record of the new code")
+            << QStringList{"1;6205200000;VN-1;CAMISA;UN;BRASIL;;10;4;40", "2;6109100000;VN-2;REMERA;UN;CHINA;;5;3;15"}
+            << QStringList{"insert into DUA00137 (mercaderia, usuario) values ((select max(codigo) + 1 from D0000004), 3)",
+                           "insert into DUA00137 (mercaderia, usuario) values ((select max(codigo) + 2 from D0000004), 4)"}
+            << 1;
+        QTest::newRow("a new record's name taken by other goods")
+            << QStringList{"1;6205200000;VN-1;CAMISA;UN;BRASIL;;10;4;40", "2;6109100000;VN-2;REMERA;UN;CHINA;;5;3;15"}
+            << QStringList{"insert into D0000004 (nombre, proveedor, codigo_merca) values ('REMERA (VN-2)', :P, 'OTRO')"}
+            << 1; // line by line: the first line's, then the refusal
+        // Names are cut to 60 characters: a long article code loses its end.
+        const QString x45 = QString(45, QLatin1Char('X'));
+        QTest::newRow("a new record's name given by an earlier line to known goods")
+            << QStringList{"1;6205200000;LARGO-000000001;" + x45 + ";UN;BRASIL;;10;4;40",
+                           "2;6205200000;LARGO-000000002;" + x45 + ";UN;CHINA;;5;3;15"}
+            << QStringList{"insert into D0000004 (nombre, proveedor, codigo_merca, posicion) values "
+                           "('OTRA', :P, 'LARGO-000000001', '6205.20.00.00')"}
+            << 0;
+    }
+    void bulkSaveWritesWhatLineByLineWrites()
+    {
+        QFETCH(QStringList, lineas);
+        QFETCH(QStringList, antes);
+        QFETCH(int, altas);
+        const QString libro = csv(QStringLiteral("FV-79"), lineas);
+        QStringList fotos, resultados;
+        for (int filas : {0, 500, 2, 1}) {
+            if (!fotos.isEmpty())
+                base_nueva();
+            for (const QString& a : antes)
+                testsupport::exec(*conn_dua, QString(a).replace(QStringLiteral(":P"), QString::number(m_prov)));
+            Importador imp;
+            imp.escribo_en_bloque(filas);
+            FacturasImportadas fs;
+            imp.leo_libro(libro, m_prov, fs, {}, QDate::currentDate());
+            FacturaImportada& f = fs.get_item(0);
+            imp.preparo(f, m_prov);
+            QVERIFY2(habilito_botones(f).ingresar, qPrintable(texto_errores(f)));
+            QString r;
+            data::sql_log_clear();
+            data::sql_log_todo(true);
+            try {
+                r = QString::number(imp.guardo(f, m_prov, cabezal(), {}));
+            } catch (const ErrorImportacion& e) {
+                r = e.mensaje();
+            }
+            data::sql_log_todo(false);
+            // The bulk form really wrote in bulk (a fallback to the other form would pass unseen).
+            if (filas == 500) {
+                int inserciones = 0;
+                for (const QString& st : data::sql_log_sentencias())
+                    inserciones += st.startsWith(QLatin1String("insert into D0000004"), Qt::CaseInsensitive);
+                QCOMPARE(inserciones, altas);
+            }
+            for (int i = 0; i < f.Items.Count(); ++i)
+                r += QStringLiteral("|%1 %2").arg(f.Items.get_item(i).Mercaderia).arg(f.Items.get_item(i).Descripcion);
+            fotos << foto().join(QLatin1Char('\n'));
+            resultados << r;
+        }
+        for (int k = 1; k < fotos.size(); ++k) {
+            QCOMPARE(resultados[k], resultados[0]);
+            QCOMPARE(fotos[k], fotos[0]);
+        }
     }
 
     void numbersThatDoNotConvertBlockTheLine()
@@ -278,16 +374,23 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("tabla");
         QTest::addColumn<QString>("operacion");
+        QTest::addColumn<int>("filas");
         for (const char* e : kEscrituras) {
             const QStringList p = QString::fromLatin1(e).split(QLatin1Char(' '));
-            QTest::newRow(e) << p[0] << p[1];
+            QTest::newRow(e) << p[0] << p[1] << 0;
+        }
+        for (const char* e : kEscriturasEnBloque) {
+            const QStringList p = QString::fromLatin1(e).split(QLatin1Char(' '));
+            QTest::addRow("bulk %s", e) << p[0] << p[1] << 500;
         }
     }
     void faultAnywhereInASaveChangesNothing()
     {
         QFETCH(QString, tabla);
         QFETCH(QString, operacion);
+        QFETCH(int, filas);
         Importador imp;
+        imp.escribo_en_bloque(filas);
         FacturasImportadas fs;
         imp.leo_libro(demo_libro(), m_prov, fs, {}, QDate::currentDate());
         FacturaImportada& f = fs.get_item(0);
