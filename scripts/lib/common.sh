@@ -3,8 +3,9 @@ ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)"
 
 # Debian packages the project builds and runs with.
 PKGS_BUILD="g++ cmake ninja-build ccache qt6-base-dev libqt6sql6-odbc libqt6sql6-sqlite unixodbc unixodbc-dev
-  libsqliteodbc odbc-postgresql libzip-dev libssl-dev sqlite3 postgresql-client"
-PKGS_TEST="postgresql xvfb xauth poppler-utils openssl"
+  libsqliteodbc odbc-postgresql libzip-dev libssl-dev sqlite3 postgresql-client librsvg2-bin"
+# dpkg-dev, file, desktop-file-utils, appstream and groff-base build and check the Debian package.
+PKGS_TEST="postgresql xvfb xauth poppler-utils openssl dpkg-dev file desktop-file-utils appstream groff-base"
 
 say() { printf '%s\n' "$*" >&2; }
 
