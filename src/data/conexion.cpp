@@ -8,12 +8,24 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QTextStream>
+#include <clocale>
+#include <langinfo.h>
 
 namespace data {
 
 namespace {
 
 QAtomicInt g_serial;
+
+// unixODBC hands the SQL text to a driver without wide-character calls (the SQLite one) in the
+// process's character set. Outside a UTF-8 locale (C, as on a minimal machine) it cuts every other
+// character to its low byte: Arabic alef (U+0627) became a quote that ended a literal. The text
+// travels as UTF-8 whatever the user's locale.
+void texto_odbc_en_utf8()
+{
+    const char* juego = nl_langinfo(CODESET);
+    if (!juego || qstrcmp(juego, "UTF-8") != 0) setlocale(LC_CTYPE, "C.UTF-8");
+}
 
 // Reads one value of an ODBC configuration file; sections and keys without regard to case.
 QString ini_value(const QString& path, const QString& section, const QString& key)
@@ -180,6 +192,7 @@ bool Conexion::open_engine(QSqlDatabase db)
             m_ultimo_error = QStringLiteral("Controlador de base de datos no disponible");
             return false;
         }
+        if (db.driverName() == QLatin1String("QODBC")) texto_odbc_en_utf8();
         if (!db.open()) {
             m_ultimo_error = db.lastError().text();
             return false;

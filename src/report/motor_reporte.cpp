@@ -81,6 +81,10 @@ QFont fuente(const QString& familias, double tamano, bool negrita, bool cursiva)
     f.setBold(negrita);
     f.setItalic(cursiva);
     f.setKerning(true);
+    // Glyphs stay one per character: with shaping, a font's ligatures ("fi" as U+FB01 in DejaVu)
+    // would reach the PDF's text, and a search or copy of the printed words would miss them.
+    // Scripts that cannot do without shaping keep it.
+    f.setStyleStrategy(QFont::PreferNoShaping);
     return f;
 }
 
@@ -116,7 +120,7 @@ Plantilla Plantilla::leo(const QByteArray& contenido)
     if (contenido.size() > kMaxBytes)
         invalida(QStringLiteral("mayor que %1 bytes").arg(kMaxBytes));
     Plantilla p;
-    QString familia = QStringLiteral("Arial, Nimbus Sans, DejaVu Sans");
+    QString familia = QStringLiteral("Arial, Liberation Sans, Nimbus Sans, DejaVu Sans");
     double tamano = 9;
     QXmlStreamReader x(contenido);
     int items = 0;

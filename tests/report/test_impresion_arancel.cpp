@@ -30,6 +30,30 @@ QString pdf_a_texto(const QString& ruta)
 // The PDF's text with runs of blanks made one, so that layout columns compare as words.
 QString simple(const QString& t) { return QString(t).replace(QRegularExpression(QStringLiteral("[ \\t]+")), QStringLiteral(" ")); }
 
+// Latin ligatures (U+FB00 to U+FB06) in a PDF's text: words set with them are not found by a search.
+QStringList ligaduras(const QString& texto)
+{
+    QStringList out;
+    auto m = QRegularExpression(QStringLiteral("\\S*[\\x{FB00}-\\x{FB06}]\\S*")).globalMatch(texto);
+    while (m.hasNext())
+        out << m.next().captured(0);
+    return out;
+}
+
+// The fonts embedded in a PDF, without their subset prefix.
+QStringList fuentes_pdf(const QString& ruta)
+{
+    QProcess p;
+    p.start(QStringLiteral("pdffonts"), {ruta});
+    p.waitForFinished(-1);
+    QStringList out;
+    const QStringList lineas =
+        QString::fromUtf8(p.readAllStandardOutput()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    for (qsizetype i = 2; i < lineas.size(); ++i) // after the column titles and their rule
+        out << lineas[i].section(QLatin1Char(' '), 0, 0).section(QLatin1Char('+'), -1);
+    return out;
+}
+
 } // namespace
 
 class TestImpresionArancel : public QObject {
@@ -103,6 +127,57 @@ private slots:
             const QString linea = fila[0].isEmpty() ? fila[1] : fila[0] + QLatin1Char(' ') + fila[1];
             QVERIFY2(texto.contains(simple(linea)), qPrintable(linea));
         }
+        QVERIFY2(ligaduras(texto).isEmpty(), qPrintable(ligaduras(texto).join(QLatin1Char(' '))));
+    }
+
+    // The printed words come back from the PDF letter by letter whatever fonts the machine has. With
+    // DejaVu alone (its "fi" ligature once made "codificada" unsearchable) the print falls back to it;
+    // with the machine's fonts the template's families find the Arial substitute the scripts install.
+    void texto_buscable_data()
+    {
+        QTest::addColumn<bool>("solo_dejavu");
+        QTest::addColumn<QString>("fuentes");
+        QTest::newRow("fuentes del equipo") << false << "^(Arial|LiberationSans)";
+        QTest::newRow("solo DejaVu") << true << "^DejaVuSans";
+    }
+    void texto_buscable()
+    {
+        QFETCH(bool, solo_dejavu);
+        QFETCH(QString, fuentes);
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        if (solo_dejavu) {
+            const QString dejavu = QStringLiteral("/usr/share/fonts/truetype/dejavu");
+            QVERIFY2(QFile::exists(dejavu + QStringLiteral("/DejaVuSans.ttf")),
+                     "fonts-dejavu-core is not installed");
+            QFile conf(tmp.path() + QStringLiteral("/solo-dejavu.conf"));
+            QVERIFY(conf.open(QIODevice::WriteOnly));
+            const QString cache = tmp.path() + QStringLiteral("/fc-cache");
+            conf.write("<?xml version=\"1.0\"?>\n<fontconfig><dir>" + dejavu.toUtf8() + "</dir><cachedir>" +
+                       cache.toUtf8() + "</cachedir></fontconfig>\n");
+            conf.close();
+            env.insert(QStringLiteral("FONTCONFIG_FILE"), conf.fileName());
+        }
+        const QString pdf = tmp.path() + QStringLiteral("/buscable.pdf");
+        QFile::remove(pdf);
+        QProcess p;
+        p.setProcessEnvironment(env);
+        p.start(QStringLiteral(VELMORA_EXE),
+                {QStringLiteral("--arancel"), QStringLiteral("8471.30.19.00"), QStringLiteral("--apertura"),
+                 QStringLiteral("01"), QStringLiteral("--pdf"), pdf});
+        QVERIFY(p.waitForFinished(-1));
+        QVERIFY2(p.exitCode() == 0, p.readAllStandardError().constData());
+
+        const QString texto = simple(pdf_a_texto(pdf));
+        QVERIFY2(ligaduras(texto).isEmpty(), qPrintable(ligaduras(texto).join(QLatin1Char(' '))));
+        for (const QStringList& fila : busco(QStringLiteral("8471.30.19.00"), QStringLiteral("01")).glosas)
+            QVERIFY2(texto.contains(simple(fila[1])),
+                     qPrintable(fila[1] + QStringLiteral("\n---\n") + texto));
+        QVERIFY2(texto.contains(QStringLiteral("forma codificada")), qPrintable(texto));
+        const QStringList usadas = fuentes_pdf(pdf);
+        QVERIFY(!usadas.isEmpty());
+        for (const QString& f : usadas)
+            QVERIFY2(f.contains(QRegularExpression(fuentes)),
+                     qPrintable(QStringLiteral("fuentes del PDF: ") + usadas.join(QLatin1Char(' '))));
     }
 
     void lineas_de_cien_data()
@@ -157,6 +232,7 @@ private slots:
             QVERIFY(simple(paginas[n]).contains(QStringLiteral("Pagina %1 de %2").arg(n + 1).arg(paginas.size())));
         }
         const QString todo = simple(paginas.join(QString()));
+        QVERIFY2(ligaduras(todo).isEmpty(), qPrintable(ligaduras(todo).join(QLatin1Char(' '))));
         for (int i = 1; i <= 140; ++i)
             QVERIFY(todo.contains(QStringLiteral("Linea de prueba numero %1\n").arg(i)));
     }
