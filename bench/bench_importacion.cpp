@@ -58,11 +58,11 @@ QStringList lineas(const workbench::FacturasImportadas& fs)
     QStringList out;
     for (int k = 0; k < fs.Count(); ++k) {
         const workbench::FacturaImportada& f = fs.get_item(k);
-        out << f.Numero + (f.Existe ? QStringLiteral(" existe") : QString());
-        for (int i = 0; i < f.Items.Count(); ++i) {
-            const workbench::LineaImportada& it = f.Items.get_item(i);
+        out << f.numero + (f.existe ? QStringLiteral(" existe") : QString());
+        for (int i = 0; i < f.lineas.Count(); ++i) {
+            const workbench::LineaImportada& it = f.lineas.get_item(i);
             out << workbench::columnas_item(i, it).join(QLatin1Char('|')) +
-                       QStringLiteral("|%1|%2|%3|%4|%5").arg(it.CodError).arg(it.Mercaderia).arg(it.GenericoDNI).arg(it.Origen).arg(it.Error);
+                       QStringLiteral("|%1|%2|%3|%4|%5").arg(it.cod_error).arg(it.mercaderia).arg(it.generico_dni).arg(it.origen).arg(it.error);
         }
     }
     return out;
@@ -95,7 +95,7 @@ int main(int argc, char** argv)
             const long pico = pico_kib();
             int n = 0;
             for (int k = 0; k < fb.Count(); ++k)
-                n += fb.get_item(k).Items.Count();
+                n += fb.get_item(k).lineas.Count();
             workbench::Importador directo;
             directo.usa_consultas(std::make_unique<workbench::ConsultasDirectas>());
             workbench::FacturasImportadas fd;
@@ -106,7 +106,7 @@ int main(int argc, char** argv)
             workbench::FacturasImportadas fs;
             procesar(imp, a[2], prov, fs);
             workbench::FacturaImportada& f = fs.get_item(0);
-            f.Numero += QDateTime::currentDateTime().toString(QStringLiteral("-hhmmsszzz"));
+            f.numero += QDateTime::currentDateTime().toString(QStringLiteral("-hhmmsszzz"));
             if (!workbench::habilito_botones(f).ingresar)
                 throw workbench::ErrorImportacion(QStringLiteral("the invoice cannot be entered: ") + workbench::texto_errores(f).left(200));
             QElapsedTimer t;
@@ -117,7 +117,7 @@ int main(int argc, char** argv)
                         QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy"))},
                        {});
             const double s = t.nsecsElapsed() / 1e9;
-            std::printf("%.4f %d %.4f\n", s, f.Items.Count(), cpu_s() - cpu0);
+            std::printf("%.4f %d %.4f\n", s, f.lineas.Count(), cpu_s() - cpu0);
         }
     } catch (const workbench::ErrorImportacion& e) {
         std::fprintf(stderr, "bench_importacion: %s\n", qPrintable(e.mensaje()));

@@ -65,16 +65,16 @@ QString jn(double d)
 QString linea_json(const workbench::LineaImportada& it)
 {
     QStringList f;
-    f << QStringLiteral("\"Codigo\":") + js(it.Codigo) << QStringLiteral("\"Descripcion\":") + js(it.Descripcion)
-      << QStringLiteral("\"ncm\":") + js(it.ncm) << QStringLiteral("\"ncmValido\":") + jb(it.ncmValido)
-      << QStringLiteral("\"ncmCambiado\":") + jb(it.ncmCambiado) << QStringLiteral("\"ncmExcel\":") + js(it.ncmExcel)
-      << QStringLiteral("\"NcmCompleto\":") + jb(it.NcmCompleto) << QStringLiteral("\"Cantidad\":") + jn(it.Cantidad)
-      << QStringLiteral("\"Valor\":") + jn(it.Valor) << QStringLiteral("\"Origen\":") + QString::number(it.Origen)
-      << QStringLiteral("\"OrigenValido\":") + jb(it.OrigenValido) << QStringLiteral("\"Mercosur\":") + jb(it.Mercosur)
-      << QStringLiteral("\"NombreOrigen\":") + js(it.NombreOrigen)
-      << QStringLiteral("\"Mercaderia\":") + QString::number(it.Mercaderia) << QStringLiteral("\"DNI\":") + js(it.NombreDNI)
-      << QStringLiteral("\"GenericoDNI\":") + QString::number(it.GenericoDNI) << QStringLiteral("\"Error\":") + js(it.Error)
-      << QStringLiteral("\"CodError\":") + QString::number(it.CodError);
+    f << QStringLiteral("\"Codigo\":") + js(it.codigo) << QStringLiteral("\"Descripcion\":") + js(it.descripcion)
+      << QStringLiteral("\"ncm\":") + js(it.ncm) << QStringLiteral("\"ncmValido\":") + jb(it.ncm_valido)
+      << QStringLiteral("\"ncmCambiado\":") + jb(it.ncm_cambiado) << QStringLiteral("\"ncmExcel\":") + js(it.ncm_excel)
+      << QStringLiteral("\"NcmCompleto\":") + jb(it.ncm_completo) << QStringLiteral("\"Cantidad\":") + jn(it.cantidad)
+      << QStringLiteral("\"Valor\":") + jn(it.valor) << QStringLiteral("\"Origen\":") + QString::number(it.origen)
+      << QStringLiteral("\"OrigenValido\":") + jb(it.origen_valido) << QStringLiteral("\"Mercosur\":") + jb(it.mercosur)
+      << QStringLiteral("\"NombreOrigen\":") + js(it.nombre_origen)
+      << QStringLiteral("\"Mercaderia\":") + QString::number(it.mercaderia) << QStringLiteral("\"DNI\":") + js(it.nombre_dni)
+      << QStringLiteral("\"GenericoDNI\":") + QString::number(it.generico_dni) << QStringLiteral("\"Error\":") + js(it.error)
+      << QStringLiteral("\"CodError\":") + QString::number(it.cod_error);
     return QLatin1Char('{') + f.join(QLatin1Char(',')) + QLatin1Char('}');
 }
 
@@ -137,7 +137,7 @@ static int corro(const Opciones& o)
                                  o.fecha.isEmpty() ? QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy")) : o.fecha};
             try {
                 const int cod = imp.guardo(f, prov, c, {});
-                f.Existe = true;
+                f.existe = true;
                 extra = QStringLiteral(",\"Guardada\":") + QString::number(cod);
             } catch (const workbench::ErrorImportacion& e) {
                 extra = QStringLiteral(",\"Fallo\":") + js(e.mensaje());
@@ -145,9 +145,9 @@ static int corro(const Opciones& o)
             }
         }
         QStringList ls;
-        for (int i = 0; i < f.Items.Count(); ++i)
-            ls << linea_json(f.Items.get_item(i));
-        fs << QStringLiteral("{\"Numero\":") + js(f.Numero) + QStringLiteral(",\"Existe\":") + jb(f.Existe) +
+        for (int i = 0; i < f.lineas.Count(); ++i)
+            ls << linea_json(f.lineas.get_item(i));
+        fs << QStringLiteral("{\"Numero\":") + js(f.numero) + QStringLiteral(",\"Existe\":") + jb(f.existe) +
                   QStringLiteral(",\"Ingresar\":") + jb(b.ingresar) + QStringLiteral(",\"Errores\":") + jb(b.errores) +
                   QStringLiteral(",\"Lineas\":[") + ls.join(QLatin1Char(',')) + QLatin1Char(']') + extra +
                   QLatin1Char('}');

@@ -407,7 +407,7 @@ void VentanaImportacion::construyo_pagina(int k)
     boton->setGeometry(600, 0, 113, 25);
     connect(boton, &QPushButton::clicked, this, [this, boton] { ingreso(boton); });
     m_imp->preparo(f, m_proveedor);
-    if (f.Existe)
+    if (f.existe)
         boton->setEnabled(false);
     auto* err = new QPushButton(QStringLiteral("Errores"), pan);
     err->setObjectName(QStringLiteral("Error") + nnn);
@@ -447,13 +447,13 @@ void VentanaImportacion::construyo_pagina(int k)
     }
     const auto& icons = iconos_estado_linea();
     QList<QTreeWidgetItem*> rows;
-    rows.reserve(f.Items.Count());
-    for (int i = 0; i < f.Items.Count(); ++i) {
-        const workbench::LineaImportada& it = f.Items.get_item(i);
+    rows.reserve(f.lineas.Count());
+    for (int i = 0; i < f.lineas.Count(); ++i) {
+        const workbench::LineaImportada& it = f.lineas.get_item(i);
         auto* row = new QTreeWidgetItem(workbench::columnas_item(i, it));
         row->setTextAlignment(6, Qt::AlignRight | Qt::AlignVCenter);
         row->setTextAlignment(7, Qt::AlignRight | Qt::AlignVCenter);
-        row->setIcon(0, icons.value(it.CodError));
+        row->setIcon(0, icons.value(it.cod_error));
         row->setData(0, Qt::UserRole, i);
         rows << row;
     }
@@ -462,7 +462,7 @@ void VentanaImportacion::construyo_pagina(int k)
     connect(lv, &QTreeWidget::customContextMenuRequested, this,
             [this, lv](const QPoint& pos) { menu_lineas->exec(lv->viewport()->mapToGlobal(pos)); });
     lay->addWidget(lv, 1);
-    paginas->addTab(pag, f.Numero);
+    paginas->addTab(pag, f.numero);
     habilito_botones(f);
 }
 
@@ -557,7 +557,7 @@ void VentanaImportacion::ingreso(QPushButton* boton)
     }
     pongo_ocupado(false);
     boton->setEnabled(false);
-    f->Existe = true;
+    f->existe = true;
 }
 
 void VentanaImportacion::preparo_menu_lineas()
@@ -569,7 +569,7 @@ void VentanaImportacion::preparo_menu_lineas()
         QString primero;
         bool hay = false;
         for (QTreeWidgetItem* r : lv->selectedItems()) {
-            const QString n = f->Items.get_item(r->data(0, Qt::UserRole).toInt()).ncm;
+            const QString n = f->lineas.get_item(r->data(0, Qt::UserRole).toInt()).ncm;
             if (hay && n != primero) {
                 igual = false;
                 break;
@@ -603,11 +603,11 @@ void VentanaImportacion::refresco_filas(QTreeWidget* lv, const workbench::Factur
         QTreeWidgetItem* r = lv->topLevelItem(i);
         if (!r)
             continue;
-        const workbench::LineaImportada& it = f.Items.get_item(i);
+        const workbench::LineaImportada& it = f.lineas.get_item(i);
         const QStringList c = workbench::columnas_item(i, it);
         for (int k = 0; k < c.size(); ++k)
             r->setText(k, c[k]);
-        r->setIcon(0, icons.value(it.CodError));
+        r->setIcon(0, icons.value(it.cod_error));
     }
 }
 
@@ -641,7 +641,7 @@ void VentanaImportacion::corrijo_ncm()
             return false;
         }
         NavegadorArancel w(this);
-        w.para_correccion(f.Items.get_item(lineas.first()).ncm);
+        w.para_correccion(f.lineas.get_item(lineas.first()).ncm);
         if (w.exec() != QDialog::Accepted)
             return false;
         m_imp->corrijo_ncm(f, lineas, w.texto_posicion(), m_proveedor, QDate::currentDate());
@@ -654,7 +654,7 @@ void VentanaImportacion::corrijo_origen()
     corrijo_lineas([this](workbench::FacturaImportada& f, const QVector<int>& lineas) {
         DialogoOrigen d(this);
         if (workbench::obj_paises)
-            d.elijo(workbench::obj_paises->doy_nombre(f.Items.get_item(lineas.first()).Origen));
+            d.elijo(workbench::obj_paises->doy_nombre(f.lineas.get_item(lineas.first()).origen));
         if (d.exec() != QDialog::Accepted || d.pais_elegido().isEmpty())
             return false;
         m_imp->corrijo_origen(f, lineas, d.pais_elegido());

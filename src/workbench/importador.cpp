@@ -104,7 +104,7 @@ void Importador::leo_libro(const QString& path, int proveedor, FacturasImportada
             if (libro->nombre(k).contains(QChar(0)))
                 throw ErrorImportacion(QStringLiteral("Hoja %1: el nombre tiene un caracter nulo").arg(k));
             FacturaImportada& f = facturas.add();
-            f.Numero = libro->nombre(k);
+            f.numero = libro->nombre(k);
             int lineas = 0;
             while (!texto_celda(*hoja, 2 + lineas, 3).isEmpty())
                 ++lineas;
@@ -118,7 +118,7 @@ void Importador::leo_libro(const QString& path, int proveedor, FacturasImportada
                 c.g = texto_celda(*hoja, r, 7);
                 c.i = texto_celda(*hoja, r, 9);
                 c.j = texto_celda(*hoja, r, 10);
-                leo_linea(f.Items.add(), c, proveedor, *m_q, hoy);
+                leo_linea(f.lineas.add(), c, proveedor, *m_q, hoy);
                 p.dos(int(double(i + 1) / lineas * 100));
                 p.procesa();
             }
@@ -151,12 +151,12 @@ void Importador::corrijo_ncm(FacturaImportada& f, const QVector<int>& lineas, co
 {
     try {
         for (int i : lineas) {
-            LineaImportada& it = f.Items.get_item(i);
+            LineaImportada& it = f.lineas.get_item(i);
             it.ncm = ncm;
-            it.ncmValido = posicion_completa(ncm) && m_q->esta_posicion(ncm, hoy);
+            it.ncm_valido = posicion_completa(ncm) && m_q->esta_posicion(ncm, hoy);
             valido_item(it);
-            it.NombreDNI = m_q->nombre_dni_generico(ncm, proveedor);
-            it.GenericoDNI = m_q->codigo_dni(it.NombreDNI, ncm, proveedor);
+            it.nombre_dni = m_q->nombre_dni_generico(ncm, proveedor);
+            it.generico_dni = m_q->codigo_dni(it.nombre_dni, ncm, proveedor);
         }
     } catch (const data::ErrorBaseDatos& e) {
         throw ErrorImportacion(e.mensaje());
@@ -175,10 +175,10 @@ void Importador::corrijo_origen(FacturaImportada& f, const QVector<int>& lineas,
         throw ErrorImportacion(e.mensaje());
     }
     for (int i : lineas) {
-        LineaImportada& it = f.Items.get_item(i);
-        it.Origen = codigo;
-        it.OrigenValido = codigo != 0;
-        it.NombreOrigen = nombre_pais;
+        LineaImportada& it = f.lineas.get_item(i);
+        it.origen = codigo;
+        it.origen_valido = codigo != 0;
+        it.nombre_origen = nombre_pais;
         valido_item(it);
     }
 }
@@ -199,9 +199,9 @@ int Importador::guardo(FacturaImportada& f, int proveedor, const CabezalFactura&
         int mercaderia;
     };
     QVector<Antes> antes;
-    antes.reserve(f.Items.Count());
-    for (int i = 0; i < f.Items.Count(); ++i)
-        antes.push_back({f.Items.get_item(i).Descripcion, f.Items.get_item(i).Mercaderia});
+    antes.reserve(f.lineas.Count());
+    for (int i = 0; i < f.lineas.Count(); ++i)
+        antes.push_back({f.lineas.get_item(i).descripcion, f.lineas.get_item(i).mercaderia});
 
     records::Factura& fac = *obj_factura;
     records::Mercaderias& merc = *obj_mercaderias;
@@ -220,7 +220,7 @@ int Importador::guardo(FacturaImportada& f, int proveedor, const CabezalFactura&
         p.uno(0);
         p.dos(0);
         fac.proveedor = proveedor;
-        fac.numero = f.Numero;
+        fac.numero = f.numero;
         fac.moneda = moneda;
         fac.pago = 3;
         fac.condicion = c.condicion;
@@ -238,34 +238,34 @@ int Importador::guardo(FacturaImportada& f, int proveedor, const CabezalFactura&
             data::Consulta& c;
             ~Sirvo() { c.setRespuestas(nullptr); }
         } sirvo{*merc.cons};
-        const int n = f.Items.Count();
+        const int n = f.lineas.Count();
         for (int i = 0; i < n; ++i) {
             if (m_lineas_por_lectura > 0 && i % m_lineas_por_lectura == 0) {
                 respuestas = {};
                 QVector<int> codigos;
                 for (int k = i; k < std::min(n, i + m_lineas_por_lectura); ++k)
-                    codigos << f.Items.get_item(k).Mercaderia;
+                    codigos << f.lineas.get_item(k).mercaderia;
                 merc.leo_en_bloque(codigos, respuestas);
                 merc.cons->setRespuestas(&respuestas);
             }
-            LineaImportada& it = f.Items.get_item(i);
-            it.Descripcion = recorto(it.Descripcion, 45);
-            const QString nombre = recorto(it.Descripcion + QStringLiteral(" (") + it.Codigo + QStringLiteral(")"), 60);
+            LineaImportada& it = f.lineas.get_item(i);
+            it.descripcion = recorto(it.descripcion, 45);
+            const QString nombre = recorto(it.descripcion + QStringLiteral(" (") + it.codigo + QStringLiteral(")"), 60);
             int encontrada = 0;
-            if (it.Mercaderia != 0) {
-                if (!merc.cargo_mercaderia(it.Mercaderia))
+            if (it.mercaderia != 0) {
+                if (!merc.cargo_mercaderia(it.mercaderia))
                     throw ErrorImportacion(QStringLiteral("Linea %1: la mercaderia %2 ya no existe")
                                            .arg(i + 1)
-                                           .arg(it.Mercaderia));
+                                           .arg(it.mercaderia));
                 merc.nombre = nombre;
                 merc.p.ncm = it.ncm;
-                merc.desc_dna = it.Descripcion;
-                merc.desc_dni = it.Descripcion;
-            } else if ((encontrada = merc.doy_codigo_por_codigo_merca(it.Codigo, proveedor)) != 0) {
+                merc.desc_dna = it.descripcion;
+                merc.desc_dni = it.descripcion;
+            } else if ((encontrada = merc.doy_codigo_por_codigo_merca(it.codigo, proveedor)) != 0) {
                 merc.cargo_mercaderia(encontrada);
                 merc.nombre = nombre;
-                merc.desc_dna = it.Descripcion;
-                merc.desc_dni = it.Descripcion;
+                merc.desc_dna = it.descripcion;
+                merc.desc_dni = it.descripcion;
             } else {
                 merc.inicializo();
                 merc.nombre = nombre;
@@ -273,30 +273,30 @@ int Importador::guardo(FacturaImportada& f, int proveedor, const CabezalFactura&
                 merc.p.ncm = it.ncm;
                 merc.unid_com = it.ncm.startsWith(QLatin1String("64")) ? 7 : 2;
                 merc.tnan = QStringLiteral("--");
-                merc.codigo_merca = it.Codigo;
-                merc.desc_dna = it.Descripcion;
-                merc.desc_dni = it.Descripcion;
+                merc.codigo_merca = it.codigo;
+                merc.desc_dna = it.descripcion;
+                merc.desc_dni = it.descripcion;
                 merc.desde = QDateTime(QDate(1900, 1, 9), QTime(0, 0));
                 merc.hasta = QDateTime(QDate(2040, 1, 1), QTime(0, 0));
-                merc.codtejido = it.GenericoDNI;
+                merc.codtejido = it.generico_dni;
             }
             if (!merc.salvo())
-                throw ErrorImportacion(QStringLiteral("Linea %1 (%2): %3").arg(i + 1).arg(it.Codigo, merc.motivo()));
+                throw ErrorImportacion(QStringLiteral("Linea %1 (%2): %3").arg(i + 1).arg(it.codigo, merc.motivo()));
             if (encontrada != 0)
-                it.Mercaderia = encontrada;
-            else if (it.Mercaderia == 0)
-                it.Mercaderia = merc.codigo;
+                it.mercaderia = encontrada;
+            else if (it.mercaderia == 0)
+                it.mercaderia = merc.codigo;
 
             records::ItemFactura* li = fac.items->add();
             li->item_ = i + 1;
-            li->mercaderia = it.Mercaderia;
-            li->cantidad = it.Cantidad;
-            li->valor = it.Valor;
+            li->mercaderia = it.mercaderia;
+            li->cantidad = it.cantidad;
+            li->valor = it.valor;
             // A line without quantity has no unit value.
-            li->unitario = it.Cantidad != 0 ? it.Valor / it.Cantidad : 0.0;
-            li->origen = it.Origen;
+            li->unitario = it.cantidad != 0 ? it.valor / it.cantidad : 0.0;
+            li->origen = it.origen;
             li->estado = 10;
-            li->acuerdo = it.Mercosur ? 310 : 0;
+            li->acuerdo = it.mercosur ? 310 : 0;
             p.uno(int(double(i) / n * 100));
             p.procesa();
         }
@@ -308,9 +308,9 @@ int Importador::guardo(FacturaImportada& f, int proveedor, const CabezalFactura&
     } catch (const std::exception& e) {
         if (en_transaccion)
             conn_dua->RollbackTransaction();
-        for (int i = 0; i < f.Items.Count() && i < antes.size(); ++i) {
-            f.Items.get_item(i).Descripcion = antes[i].descripcion;
-            f.Items.get_item(i).Mercaderia = antes[i].mercaderia;
+        for (int i = 0; i < f.lineas.Count() && i < antes.size(); ++i) {
+            f.lineas.get_item(i).descripcion = antes[i].descripcion;
+            f.lineas.get_item(i).mercaderia = antes[i].mercaderia;
         }
         fac.inicializo();
         if (auto* ei = dynamic_cast<const ErrorImportacion*>(&e))

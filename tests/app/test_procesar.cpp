@@ -136,7 +136,7 @@ private Q_SLOTS:
         });
         f.corrijo_ncm();
         QCOMPARE(lv->topLevelItem(1)->text(2), QStringLiteral("6211.42.00.00"));
-        QCOMPARE(f.facturas.get_item(1).Items.get_item(1).CodError, 1);
+        QCOMPARE(f.facturas.get_item(1).lineas.get_item(1).cod_error, 1);
         QVERIFY(!boton->isEnabled()); // the unknown origin of line 3 still blocks
         lv->clearSelection();
         lv->topLevelItem(2)->setSelected(true);
@@ -166,7 +166,7 @@ private Q_SLOTS:
         f.findChild<QLineEdit*>(QStringLiteral("MaskFecha001"))->setText(QStringLiteral("03/12/2026"));
         f.ingreso(boton);
         QVERIFY(!boton->isEnabled());
-        QVERIFY(f.facturas.get_item(0).Existe);
+        QVERIFY(f.facturas.get_item(0).existe);
         QCOMPARE(testsupport::scalar(*workbench::conn_dua,
                                      QStringLiteral("select count(*) from D0000003 d, D0000002 f where d.factura=f.codigo "
                                                     "and f.numero='FV-2026-0101'"))

@@ -128,20 +128,20 @@ private Q_SLOTS:
         imp.leo_libro(libro, m_prov, fs, {}, QDate::currentDate());
         todo_citado(data::sql_log_sentencias());
         QCOMPARE(fs.Count(), 2);
-        QCOMPARE(fs.get_item(0).Numero, kHojaSql);
-        QCOMPARE(fs.get_item(1).Numero, revisada.nombre);
+        QCOMPARE(fs.get_item(0).numero, kHojaSql);
+        QCOMPARE(fs.get_item(1).numero, revisada.nombre);
         data::sql_log_clear();
         imp.preparo(fs.get_item(0), m_prov);
         imp.preparo(fs.get_item(1), m_prov);
         todo_citado(data::sql_log_sentencias());
 
         FacturaImportada& r = fs.get_item(1);
-        for (int i = 0; i < r.Items.Count(); ++i) {
-            const LineaImportada& it = r.Items.get_item(i);
-            QVERIFY2(it.CodError == 3 && !it.ncmValido && !it.OrigenValido && !it.CantidadValida && !it.ValorValido,
+        for (int i = 0; i < r.lineas.Count(); ++i) {
+            const LineaImportada& it = r.lineas.get_item(i);
+            QVERIFY2(it.cod_error == 3 && !it.ncm_valido && !it.origen_valido && !it.cantidad_valida && !it.valor_valido,
                      hs[i].nombre);
-            QCOMPARE(it.Descripcion, hs[i].texto);
-            QCOMPARE(it.Codigo, QStringLiteral("R%1").arg(i));
+            QCOMPARE(it.descripcion, hs[i].texto);
+            QCOMPARE(it.codigo, QStringLiteral("R%1").arg(i));
         }
         QVERIFY(!habilito_botones(r).ingresar);
 
@@ -160,12 +160,12 @@ private Q_SLOTS:
         QCOMPARE(texto_de(*db, QStringLiteral("select numero from D0000002 where codigo=%1").arg(cod)), kHojaSql);
         QVERIFY(texto_de(*db, QStringLiteral("select count(*) from D0000002")).toInt() > 0); // still there
         for (int i = 0; i < hs.size(); ++i) {
-            const LineaImportada& it = f.Items.get_item(i);
+            const LineaImportada& it = f.lineas.get_item(i);
             const QString codigo = recorto(QStringLiteral("%1%2").arg(i).arg(hs[i].texto), 30);
             const QString desc = recorto(hs[i].texto, 45);
-            QCOMPARE(it.Codigo, codigo);
+            QCOMPARE(it.codigo, codigo);
             QVERIFY(!codigo.back().isHighSurrogate() && !desc.back().isHighSurrogate());
-            const QString goods = QStringLiteral("select %2 from D0000004 where codigo=%1").arg(it.Mercaderia);
+            const QString goods = QStringLiteral("select %2 from D0000004 where codigo=%1").arg(it.mercaderia);
             QCOMPARE(texto_de(*db, goods.arg(QStringLiteral("codigo_merca"))), codigo);
             QCOMPARE(texto_de(*db, goods.arg(QStringLiteral("desc_dna"))), desc);
             QCOMPARE(texto_de(*db, goods.arg(QStringLiteral("desc_dni"))), desc);
@@ -175,12 +175,12 @@ private Q_SLOTS:
                                        .arg(cod)
                                        .arg(i + 1))
                          .toInt(),
-                     it.Mercaderia);
+                     it.mercaderia);
             // Found again by the same hostile code: one goods record per article.
             int hallada = 0;
             QString ncm;
             QVERIFY(imp.consultas().mercaderia(m_prov, codigo, &hallada, &ncm));
-            QCOMPARE(hallada, it.Mercaderia);
+            QCOMPARE(hallada, it.mercaderia);
         }
     }
 
@@ -223,7 +223,7 @@ private Q_SLOTS:
         const QStringList antes = testsupport::foto_dua(*db);
         Importador imp;
         FacturasImportadas fs;
-        fs.add().Numero = QStringLiteral("anterior");
+        fs.add().numero = QStringLiteral("anterior");
         try {
             imp.leo_libro(path, m_prov, fs, {}, QDate::currentDate());
             QFAIL("a NUL character was read into an invoice");

@@ -30,12 +30,12 @@ QStringList estados(Importador& imp, FacturasImportadas& fs, int prov)
     for (int k = 0; k < fs.Count(); ++k) {
         FacturaImportada& f = fs.get_item(k);
         imp.preparo(f, prov);
-        for (int i = 0; i < f.Items.Count(); ++i) {
-            const LineaImportada& it = f.Items.get_item(i);
-            out << QStringLiteral("%1/%2 %3 %4 %5 %6").arg(f.Numero).arg(i + 1).arg(it.CodError).arg(it.Error, it.ncm)
-                       .arg(it.Origen);
+        for (int i = 0; i < f.lineas.Count(); ++i) {
+            const LineaImportada& it = f.lineas.get_item(i);
+            out << QStringLiteral("%1/%2 %3 %4 %5 %6").arg(f.numero).arg(i + 1).arg(it.cod_error).arg(it.error, it.ncm)
+                       .arg(it.origen);
         }
-        out << QStringLiteral("%1 existe=%2").arg(f.Numero).arg(f.Existe);
+        out << QStringLiteral("%1 existe=%2").arg(f.numero).arg(f.existe);
     }
     return out;
 }

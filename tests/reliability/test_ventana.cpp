@@ -81,7 +81,7 @@ private Q_SLOTS:
                  qPrintable(vistas[0]));
         QVERIFY(ingresar->isEnabled());
         QVERIFY(!f.ocupado() && f.boton_procesar->isEnabled());
-        QVERIFY(!f.facturas.get_item(0).Existe);
+        QVERIFY(!f.facturas.get_item(0).existe);
         QCOMPARE(testsupport::foto_dua(*propia), antes);
 
         testsupport::exec(*propia, pg ? QStringLiteral("DROP TRIGGER rechaza ON D0000003") : QStringLiteral("DROP TRIGGER rechaza"));
@@ -150,7 +150,7 @@ private Q_SLOTS:
         QVERIFY(cajas([&] { f.ingreso(ingresar); }).isEmpty());
         QVERIFY(!ingresar->isEnabled());
         QVERIFY(boton(f, QStringLiteral("Boton1199"))->isEnabled());
-        QVERIFY(f.facturas.get_item(n - 1).Existe && !f.facturas.get_item(n - 2).Existe);
+        QVERIFY(f.facturas.get_item(n - 1).existe && !f.facturas.get_item(n - 2).existe);
         auto propia = testsupport::connect(QStringLiteral("DUA"));
         QCOMPARE(testsupport::rows(*propia, QStringLiteral("select c.numero, d.item, m.codigo_merca, d.cantidad from "
                                                            "D0000002 c, D0000003 d, D0000004 m where d.factura=c.codigo "

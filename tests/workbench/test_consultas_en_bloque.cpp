@@ -221,18 +221,18 @@ private Q_SLOTS:
         imp.leo_libro(libro, m_prov, fs, {}, QDate::currentDate());
         FacturaImportada& f = fs.get_item(0);
         imp.preparo(f, m_prov);
-        QCOMPARE(f.Items.get_item(0).Mercaderia, 0);
+        QCOMPARE(f.lineas.get_item(0).mercaderia, 0);
         imp.guardo(f, m_prov,
                    {QStringLiteral("VELMORA TEXTIL S.A."), QStringLiteral("DOLARES AMERICANOS"), QStringLiteral("CIF"),
                     QStringLiteral("SANTOS"), QStringLiteral("05/12/2026")},
                    {});
-        const int nueva = f.Items.get_item(0).Mercaderia;
+        const int nueva = f.lineas.get_item(0).mercaderia;
         QVERIFY(nueva > 0);
         imp.leo_libro(libro, m_prov, fs, {}, QDate::currentDate());
         imp.preparo(fs.get_item(0), m_prov);
-        QCOMPARE(fs.get_item(0).Items.get_item(0).Mercaderia, nueva);
-        QCOMPARE(fs.get_item(0).Items.get_item(0).CodError, 2);
-        QVERIFY(fs.get_item(0).Existe);
+        QCOMPARE(fs.get_item(0).lineas.get_item(0).mercaderia, nueva);
+        QCOMPARE(fs.get_item(0).lineas.get_item(0).cod_error, 2);
+        QVERIFY(fs.get_item(0).existe);
     }
 };
 

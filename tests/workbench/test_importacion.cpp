@@ -108,21 +108,21 @@ private Q_SLOTS:
         for (FacturaImportada* f : {&fs.get_item(0), &fs.get_item(1), &fs.get_item(2)})
             imp.preparo(*f, m_prov);
         for (const Esperado& e : esperado) {
-            const LineaImportada& it = fs.get_item(e.factura).Items.get_item(e.linea);
-            QCOMPARE(it.CodError, e.status);
-            QCOMPARE(it.Error, QString::fromLatin1(e.error));
+            const LineaImportada& it = fs.get_item(e.factura).lineas.get_item(e.linea);
+            QCOMPARE(it.cod_error, e.status);
+            QCOMPARE(it.error, QString::fromLatin1(e.error));
         }
-        const LineaImportada& ref = fs.get_item(0).Items.get_item(2);
-        QCOMPARE(ref.NombreOrigen, QStringLiteral("CHINA"));
-        QCOMPARE(ref.Origen, 156);
-        const LineaImportada& ocho = fs.get_item(0).Items.get_item(3);
+        const LineaImportada& ref = fs.get_item(0).lineas.get_item(2);
+        QCOMPARE(ref.nombre_origen, QStringLiteral("CHINA"));
+        QCOMPARE(ref.origen, 156);
+        const LineaImportada& ocho = fs.get_item(0).lineas.get_item(3);
         QCOMPARE(ocho.ncm, QStringLiteral("6109.10.00.00"));
-        QCOMPARE(ocho.ncmExcel, QStringLiteral("6109.10.00"));
-        QVERIFY(!ocho.NcmCompleto);
-        QVERIFY(fs.get_item(1).Items.get_item(3).Mercosur); // "merco"
-        QCOMPARE(fs.get_item(0).Items.get_item(1).Valor, 1250.5);
-        QVERIFY(!fs.get_item(0).Existe);
-        QVERIFY(fs.get_item(2).Existe);
+        QCOMPARE(ocho.ncm_excel, QStringLiteral("6109.10.00"));
+        QVERIFY(!ocho.ncm_completo);
+        QVERIFY(fs.get_item(1).lineas.get_item(3).mercosur); // "merco"
+        QCOMPARE(fs.get_item(0).lineas.get_item(1).valor, 1250.5);
+        QVERIFY(!fs.get_item(0).existe);
+        QVERIFY(fs.get_item(2).existe);
         QVERIFY(habilito_botones(fs.get_item(0)).ingresar);
         QVERIFY(!habilito_botones(fs.get_item(1)).ingresar);
         QVERIFY(!habilito_botones(fs.get_item(2)).ingresar);
@@ -165,11 +165,11 @@ private Q_SLOTS:
                            .arg(cod));
         QCOMPARE(lineas.size(), 4);
         // The known goods keep their code; the Mercosur line gets its agreement; value in unitario.
-        QVERIFY(lineas[1].startsWith(QStringLiteral("2|%1|50").arg(f.Items.get_item(1).Mercaderia)));
+        QVERIFY(lineas[1].startsWith(QStringLiteral("2|%1|50").arg(f.lineas.get_item(1).mercaderia)));
         QVERIFY(lineas[1].endsWith(QStringLiteral("|76|10|310")));
         QVERIFY(lineas[1].contains(QStringLiteral("|1250.5|")));
         // New goods were created under the supplier with the line's position and the goods name.
-        const int nueva = f.Items.get_item(0).Mercaderia;
+        const int nueva = f.lineas.get_item(0).mercaderia;
         QVERIFY(nueva > 0);
         QCOMPARE(testsupport::rows(*conn_dua, QStringLiteral("select nombre, proveedor, posicion, uc, tnan, codigo_merca "
                                                             "from D0000004 where codigo=%1")
@@ -177,7 +177,7 @@ private Q_SLOTS:
                  QStringList{QStringLiteral("REMERA DE ALGODON HOMBRE (VT-3001)|%1|6109.10.00.00|2|--|VT-3001")
                                  .arg(m_prov)});
         // Entered once: the same invoice cannot be entered twice.
-        QVERIFY(imp.consultas().factura_existente(m_prov, f.Numero) == cod);
+        QVERIFY(imp.consultas().factura_existente(m_prov, f.numero) == cod);
     }
 
     void sameArticleTwiceMakesOneGoodsRecord()
@@ -192,15 +192,15 @@ private Q_SLOTS:
         FacturaImportada& f = fs.get_item(0);
         imp.preparo(f, m_prov);
         const int cod = imp.guardo(f, m_prov, cabezal(), {});
-        const int a = f.Items.get_item(0).Mercaderia, b = f.Items.get_item(1).Mercaderia;
+        const int a = f.lineas.get_item(0).mercaderia, b = f.lineas.get_item(1).mercaderia;
         QVERIFY(a > 0);
         QCOMPARE(b, a);
         // The position stays the first line's; footwear gets unit 7; a 50-character description is cut to 45.
         QCOMPARE(testsupport::rows(*conn_dua, QStringLiteral("select posicion, uc from D0000004 where codigo=%1").arg(a)),
                  QStringList{"6403.99.00.00|7"});
-        QCOMPARE(f.Items.get_item(2).Descripcion, QString(45, QLatin1Char('D')));
+        QCOMPARE(f.lineas.get_item(2).descripcion, QString(45, QLatin1Char('D')));
         QCOMPARE(testsupport::scalar(*conn_dua, QStringLiteral("select nombre from D0000004 where codigo=%1")
-                                                    .arg(f.Items.get_item(2).Mercaderia))
+                                                    .arg(f.lineas.get_item(2).mercaderia))
                      .toString(),
                  QString(45, QLatin1Char('D')) + QStringLiteral(" (VZ-10)"));
         // A line without quantity is stored with unit value 0, not a division by zero.
@@ -255,8 +255,8 @@ private Q_SLOTS:
         imp.leo_libro(libro, m_prov, fs, {}, QDate::currentDate());
         FacturaImportada& f = fs.get_item(0);
         imp.preparo(f, m_prov);
-        QCOMPARE(f.Items.get_item(0).Error, QStringLiteral("Cantidad Invalida"));
-        QCOMPARE(f.Items.get_item(1).Error, QStringLiteral("Valor Invalido"));
+        QCOMPARE(f.lineas.get_item(0).error, QStringLiteral("Cantidad Invalida"));
+        QCOMPARE(f.lineas.get_item(1).error, QStringLiteral("Valor Invalido"));
         QVERIFY(!habilito_botones(f).ingresar);
     }
 
@@ -269,7 +269,7 @@ private Q_SLOTS:
         f.close();
         Importador imp;
         FacturasImportadas fs;
-        fs.add().Numero = QStringLiteral("vieja");
+        fs.add().numero = QStringLiteral("vieja");
         QVERIFY_THROWS_EXCEPTION(ErrorImportacion, imp.leo_libro(path, m_prov, fs, {}, QDate::currentDate()));
         QCOMPARE(fs.Count(), 0);
     }
@@ -294,8 +294,8 @@ private Q_SLOTS:
         imp.preparo(f, m_prov);
         const QStringList antes = foto();
         QVector<int> mercaderias;
-        for (int i = 0; i < f.Items.Count(); ++i)
-            mercaderias << f.Items.get_item(i).Mercaderia;
+        for (int i = 0; i < f.lineas.Count(); ++i)
+            mercaderias << f.lineas.get_item(i).mercaderia;
 
         const bool pg = testsupport::engine() == testsupport::Engine::PostgreSQL;
         if (pg) {
@@ -323,8 +323,8 @@ private Q_SLOTS:
             QVERIFY(fallo);
         if (fallo) {
             QCOMPARE(foto(), antes);
-            for (int i = 0; i < f.Items.Count(); ++i)
-                QCOMPARE(f.Items.get_item(i).Mercaderia, mercaderias[i]);
+            for (int i = 0; i < f.lineas.Count(); ++i)
+                QCOMPARE(f.lineas.get_item(i).mercaderia, mercaderias[i]);
             // Once the fault is gone, the same page saves.
             QVERIFY(imp.guardo(f, m_prov, cabezal(), {}) > 0);
         }
@@ -340,25 +340,25 @@ private Q_SLOTS:
         QVERIFY(!habilito_botones(f).ingresar);
         // An expired position corrected to one in force; the known goods keep their status 4.
         imp.corrijo_ncm(f, {0, 1}, QStringLiteral("6211.42.00.00"), m_prov, QDate::currentDate());
-        QCOMPARE(f.Items.get_item(1).CodError, 1);
-        QCOMPARE(f.Items.get_item(0).CodError, 4);
-        QCOMPARE(f.Items.get_item(0).Error,
+        QCOMPARE(f.lineas.get_item(1).cod_error, 1);
+        QCOMPARE(f.lineas.get_item(0).cod_error, 4);
+        QCOMPARE(f.lineas.get_item(0).error,
                  QStringLiteral("NCM de mercaderia (6211.42.00.00) distinto a NCM del excel (6205.30.00.00)"));
         // An incomplete position never counts as in force.
         imp.corrijo_ncm(f, {1}, QStringLiteral("6211.42.00."), m_prov, QDate::currentDate());
-        QCOMPARE(f.Items.get_item(1).Error, QStringLiteral("NCM Invalido"));
+        QCOMPARE(f.lineas.get_item(1).error, QStringLiteral("NCM Invalido"));
         imp.corrijo_ncm(f, {1}, QStringLiteral("6211.42.00.00"), m_prov, QDate::currentDate());
         QVERIFY(!habilito_botones(f).ingresar); // the unknown origin still blocks
         imp.corrijo_origen(f, {2}, QString()); // an empty choice changes nothing
-        QCOMPARE(f.Items.get_item(2).CodError, 3);
+        QCOMPARE(f.lineas.get_item(2).cod_error, 3);
         imp.corrijo_origen(f, {2}, QStringLiteral("ESPAÑA"));
-        QCOMPARE(f.Items.get_item(2).Origen, 724);
-        QCOMPARE(f.Items.get_item(2).CodError, 1);
+        QCOMPARE(f.lineas.get_item(2).origen, 724);
+        QCOMPARE(f.lineas.get_item(2).cod_error, 1);
         QVERIFY(habilito_botones(f).ingresar);
         QVERIFY(imp.guardo(f, m_prov, cabezal(), {}) > 0);
         // The corrected position reached the catalogue.
         QCOMPARE(testsupport::scalar(*conn_dua, QStringLiteral("select posicion from D0000004 where codigo=%1")
-                                                    .arg(f.Items.get_item(0).Mercaderia))
+                                                    .arg(f.lineas.get_item(0).mercaderia))
                      .toString(),
                  QStringLiteral("6211.42.00.00"));
     }
