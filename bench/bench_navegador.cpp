@@ -76,20 +76,20 @@ int main(int argc, char** argv)
             .arg(w.lista_aperturas->topLevelItemCount()) + QLatin1String(que);
     };
     const auto por_posicion = [&] {
-        if (w.tipo_elegido() != app::NavegadorArancel::kPosicion)
-            w.modos->button(app::NavegadorArancel::kPosicion)->click();
+        if (w.modo_elegido() != app::NavegadorArancel::Modo::Posicion)
+            w.modos->button(int(app::NavegadorArancel::Modo::Posicion))->click();
     };
 
     mido("position_search", [&] { por_posicion(); w.pongo_posicion(pos); w.boton_buscar->click(); w.pongo_posicion(pos); },
          [&] { w.boton_buscar->click(); return filas(""); });
     mido("chapter_change", [&] { por_posicion(); w.pongo_posicion(otra); w.boton_buscar->click(); w.pongo_posicion(pos); },
          [&] { w.boton_buscar->click(); return filas(""); });
-    mido("text_search", [&] { w.modos->button(app::NavegadorArancel::kTexto)->click(); w.palabra->setText(palabra); },
+    mido("text_search", [&] { w.modos->button(int(app::NavegadorArancel::Modo::Texto))->click(); w.palabra->setText(palabra); },
          [&] { w.boton_buscar->click(); return filas(" found"); });
-    mido("index_search", [&] { w.modos->button(app::NavegadorArancel::kIndice)->click(); w.palabra->setText(palabra); },
+    mido("index_search", [&] { w.modos->button(int(app::NavegadorArancel::Modo::Indice))->click(); w.palabra->setText(palabra); },
          [&] { w.boton_buscar->click(); return filas(" found"); });
     mido("open_from_results", [&] {
-        w.modos->button(app::NavegadorArancel::kTexto)->click();
+        w.modos->button(int(app::NavegadorArancel::Modo::Texto))->click();
         w.palabra->setText(palabra);
         w.boton_buscar->click();
         w.lista_aperturas->setCurrentItem(w.lista_aperturas->topLevelItem(w.lista_aperturas->topLevelItemCount() / 2));

@@ -13,7 +13,7 @@ namespace app {
 
 DialogoOrigen::DialogoOrigen(QWidget* parent) : QDialog(parent)
 {
-    setObjectName(QStringLiteral("frmPaises"));
+    setObjectName(QStringLiteral("dialogo_origen"));
     dialogo_fijo(this, QStringLiteral("Seleccionar Pais de Origen"), 458, 89);
     Label1 = new QLabel(QStringLiteral("Pais Origen:"), this);
     Label1->setObjectName(QStringLiteral("Label1"));

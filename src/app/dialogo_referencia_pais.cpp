@@ -16,7 +16,7 @@ namespace app {
 
 DialogoReferenciaPais::DialogoReferenciaPais(QWidget* parent) : QDialog(parent)
 {
-    setObjectName(QStringLiteral("frmRefPaises"));
+    setObjectName(QStringLiteral("dialogo_referencia_pais"));
     dialogo_fijo(this, QStringLiteral("Referencias de Paises"), 398, 105);
     Label1 = new QLabel(QStringLiteral("Pais:"), this);
     Label1->setObjectName(QStringLiteral("Label1"));

@@ -8,7 +8,7 @@ namespace app {
 
 DialogoTextoArancel::DialogoTextoArancel(QWidget* parent) : QDialog(parent)
 {
-    setObjectName(QStringLiteral("des"));
+    setObjectName(QStringLiteral("dialogo_texto_arancel"));
     setWindowTitle(QStringLiteral("Texto del Arancel"));
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
     setFixedSize(548, 265);

@@ -23,7 +23,7 @@ void dialogo_fijo(QDialog* d, const QString& titulo, int ancho, int alto)
 QComboBox* creo_combo_paises(QWidget* padre, int ancho)
 {
     auto* c = new QComboBox(padre);
-    c->setObjectName(QStringLiteral("paises"));
+    c->setObjectName(QStringLiteral("combo_paises"));
     c->setEditable(false);
     c->setFixedWidth(ancho);
     c->setMaxVisibleItems(20);
@@ -38,10 +38,10 @@ QComboBox* creo_combo_paises(QWidget* padre, int ancho)
 void botones_aceptar_cancelar(QDialog* d, QPushButton*& aceptar, QPushButton*& cancelar)
 {
     aceptar = new QPushButton(d->style()->standardIcon(QStyle::SP_DialogOkButton), QStringLiteral("Aceptar"), d);
-    aceptar->setObjectName(QStringLiteral("BitBtn1"));
+    aceptar->setObjectName(QStringLiteral("boton_aceptar"));
     aceptar->setDefault(true);
     cancelar = new QPushButton(d->style()->standardIcon(QStyle::SP_DialogCancelButton), QStringLiteral("Cancelar"), d);
-    cancelar->setObjectName(QStringLiteral("BitBtn2"));
+    cancelar->setObjectName(QStringLiteral("boton_cancelar"));
     cancelar->setAutoDefault(false);
     QObject::connect(cancelar, &QPushButton::clicked, d, &QDialog::reject);
 }

@@ -11,7 +11,7 @@ namespace app {
 
 // A fixed dialog of this client size, centred on the screen.
 void dialogo_fijo(QDialog* d, const QString& titulo, int ancho, int alto);
-// The drop-down list "paises" of this width with every country name, nothing selected.
+// The drop-down list "combo_paises" of this width with every country name, nothing selected.
 QComboBox* creo_combo_paises(QWidget* padre, int ancho);
 // "Aceptar" (boton_aceptar) and "Cancelar" (boton_cancelar, closes with the cancel result).
 void botones_aceptar_cancelar(QDialog* d, QPushButton*& aceptar, QPushButton*& cancelar);

@@ -16,12 +16,12 @@ void instalo_impresion_arancel()
         report::DatosImpresionArancel d;
         d.posicion = w.texto_posicion();
         d.apertura = w.combo_aperturas->currentText();
-        d.aec = w.aec->text();
-        d.extra = w.extra->text();
-        d.merco = w.merco->text();
+        d.aec = w.tasa_aec->text();
+        d.extra = w.tasa_extrazona->text();
+        d.merco = w.tasa_mercosur->text();
         d.iva = w.tasa_iva->text();
-        d.tciz = w.tasa_consularIZ->text();
-        d.tcez = w.tasa_consularEZ->text();
+        d.tciz = w.tasa_consular_iz->text();
+        d.tcez = w.tasa_consular_ez->text();
         d.uvf = w.uvf->text();
         d.vigencia = w.vigencia->date();
         for (int i = 0; i < w.lista_textos->topLevelItemCount(); ++i) {

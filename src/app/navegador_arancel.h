@@ -35,8 +35,9 @@ public:
     explicit NavegadorArancel(QWidget* parent = nullptr);
     ~NavegadorArancel() override;
 
-    // Search modes, in the order of grupo_modo's items.
-    enum Tipo { kPosicion = 0, kTexto = 1, kIndice = 2 };
+    // Search modes, in the order of grupo_modo's items (their ids in modos).
+    enum class Modo { Posicion = 0, Texto = 1, Indice = 2 };
+    Q_ENUM(Modo)
 
     QFrame* panel_busqueda = nullptr;
     QLineEdit* posicion = nullptr;
@@ -50,15 +51,15 @@ public:
     QDateEdit* vigencia = nullptr;
     QComboBox* combo_aperturas = nullptr;
     QLabel* nota = nullptr;
-    QLabel* base = nullptr;
-    QLabel* aec = nullptr;
-    QLabel* extra = nullptr;
-    QLabel* merco = nullptr;
+    QLabel* base_legal = nullptr;
+    QLabel* tasa_aec = nullptr;
+    QLabel* tasa_extrazona = nullptr;
+    QLabel* tasa_mercosur = nullptr;
     QLabel* bk = nullptr;
     QLabel* uvf = nullptr;
     QLabel* tasa_iva = nullptr;
-    QLabel* tasa_consularEZ = nullptr;
-    QLabel* tasa_consularIZ = nullptr;
+    QLabel* tasa_consular_ez = nullptr;
+    QLabel* tasa_consular_iz = nullptr;
     QLabel* tasa_irae = nullptr;
     QTreeWidget* lista_textos = nullptr;
     QMenu* menu_textos = nullptr;
@@ -82,7 +83,7 @@ public:
     // The position field as text: 13 characters, blanks where no digit was typed.
     QString texto_posicion() const;
     void pongo_posicion(const QString& texto);
-    Tipo tipo_elegido() const;
+    Modo modo_elegido() const;
 
     // Opened to correct a line's position: "Aceptar" shown but not available until a search finds
     // the rates of the position shown; "Cancelar" shown.
@@ -97,23 +98,23 @@ public:
     void busco_palabra();
     void busco_indice();
     void abro_apertura();
-    void proceso();
+    void subo_nivel();
     void reviso_posicion();
     void muestro_texto_arancel();
     void notas_explicativas();
     void copio_textos();
-    void busco_archivo();
+    void imprimo();
 
 protected:
     void showEvent(QShowEvent* e) override;
 
 private:
     void crear_controles();
-    void selecciono_tipo(Tipo t);
+    void selecciono_modo(Modo m);
     void oculto_tasas();
     void muestro_barra(bool visible);
     // The text or index search of the word field into the openings list.
-    void busco_en(Tipo t);
+    void busco_en(Modo m);
     // Runs a handler's work; an engine error is shown and ends it.
     void protegido(const char* que, const std::function<void()>& f);
 

@@ -61,7 +61,7 @@ void selecciono(QComboBox* c, const QString& texto)
 
 VentanaImportacion::VentanaImportacion(QWidget* parent) : QMainWindow(parent)
 {
-    setObjectName(QStringLiteral("Form1"));
+    setObjectName(QStringLiteral("ventana_importacion"));
     setWindowTitle(QStringLiteral("Importador de Facturas - Velmora"));
     crear_controles();
     resize(890, 437 + menuBar()->sizeHint().height() + statusBar()->sizeHint().height());
@@ -75,25 +75,25 @@ VentanaImportacion::~VentanaImportacion() = default;
 void VentanaImportacion::crear_controles()
 {
     auto* mb = menuBar();
-    mb->setObjectName(QStringLiteral("MainMenu1"));
+    mb->setObjectName(QStringLiteral("menu_principal"));
     QMenu* archivo = mb->addMenu(QStringLiteral("Archivo"));
     QMenu* refs = archivo->addMenu(QStringLiteral("Referencias"));
     accion_referencias_pais = refs->addAction(QStringLiteral("Paises"));
-    accion_referencias_pais->setObjectName(QStringLiteral("Paises1"));
+    accion_referencias_pais->setObjectName(QStringLiteral("accion_referencias_pais"));
 
     menu_lineas = new QMenu(this);
-    menu_lineas->setObjectName(QStringLiteral("modificar"));
+    menu_lineas->setObjectName(QStringLiteral("menu_lineas"));
     accion_corregir_ncm = menu_lineas->addAction(QStringLiteral("Modificar NCM"));
-    accion_corregir_ncm->setObjectName(QStringLiteral("ModificarNCM1"));
+    accion_corregir_ncm->setObjectName(QStringLiteral("accion_corregir_ncm"));
     accion_corregir_origen = menu_lineas->addAction(QStringLiteral("Modificar Origen"));
-    accion_corregir_origen->setObjectName(QStringLiteral("ModificarOrigen1"));
+    accion_corregir_origen->setObjectName(QStringLiteral("accion_corregir_origen"));
 
     auto* central = new QWidget(this);
     auto* v = new QVBoxLayout(central);
     v->setContentsMargins(0, 0, 0, 0);
     v->setSpacing(0);
 
-    QFrame* p1 = panel(central, "Panel1");
+    QFrame* p1 = panel(central, "panel_eleccion");
     p1->setFixedHeight(129);
     p1->setAutoFillBackground(true);
     QPalette pal = p1->palette();
@@ -118,7 +118,7 @@ void VentanaImportacion::crear_controles()
     archivo_excel->setObjectName(QStringLiteral("archivo_excel"));
     archivo_excel->setFixedWidth(401);
     boton_elegir_archivo = new QToolButton(p1);
-    boton_elegir_archivo->setObjectName(QStringLiteral("SpeedButton1"));
+    boton_elegir_archivo->setObjectName(QStringLiteral("boton_elegir_archivo"));
     boton_elegir_archivo->setText(QStringLiteral("..."));
     monedas = new QComboBox(p1);
     monedas->setObjectName(QStringLiteral("monedas"));
@@ -150,30 +150,30 @@ void VentanaImportacion::crear_controles()
     g->setColumnStretch(4, 1);
     h->addLayout(g, 1);
 
-    QFrame* p3 = panel(p1, "Panel3");
+    QFrame* p3 = panel(p1, "panel_procesar");
     p3->setFixedWidth(185);
     auto* p3l = new QVBoxLayout(p3);
     boton_procesar = new QPushButton(QStringLiteral("Procesar"), p3);
-    boton_procesar->setObjectName(QStringLiteral("Button1"));
+    boton_procesar->setObjectName(QStringLiteral("boton_procesar"));
     boton_procesar->setFixedSize(121, 49);
     p3l->addWidget(boton_procesar, 0, Qt::AlignCenter);
     h->addWidget(p3);
     v->addWidget(p1);
 
     paginas = new QTabWidget(central);
-    paginas->setObjectName(QStringLiteral("Pag"));
+    paginas->setObjectName(QStringLiteral("paginas"));
     v->addWidget(paginas, 1);
 
-    QFrame* p2 = panel(central, "Panel2");
+    QFrame* p2 = panel(central, "panel_barras");
     p2->setFixedHeight(25);
     auto* p2l = new QVBoxLayout(p2);
     p2l->setContentsMargins(0, 2, 0, 2);
     p2l->setSpacing(1);
     p2l->addStretch();
     barra_total = new QProgressBar(p2);
-    barra_total->setObjectName(QStringLiteral("barra1"));
+    barra_total->setObjectName(QStringLiteral("barra_total"));
     barra_detalle = new QProgressBar(p2);
-    barra_detalle->setObjectName(QStringLiteral("barra2"));
+    barra_detalle->setObjectName(QStringLiteral("barra_detalle"));
     for (QProgressBar* b : {barra_total, barra_detalle}) {
         b->setFixedHeight(9);
         b->setTextVisible(false);
@@ -184,7 +184,7 @@ void VentanaImportacion::crear_controles()
     setCentralWidget(central);
 
     etiqueta_conexiones = new QLabel(this);
-    etiqueta_conexiones->setObjectName(QStringLiteral("estado"));
+    etiqueta_conexiones->setObjectName(QStringLiteral("etiqueta_conexiones"));
     statusBar()->addWidget(etiqueta_conexiones, 1);
 
     connect(boton_elegir_archivo, &QToolButton::clicked, this, &VentanaImportacion::busco_archivo);

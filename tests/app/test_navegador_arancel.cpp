@@ -107,17 +107,17 @@ private slots:
         QVERIFY(!w.panel_tasas->isHidden());
         QVERIFY(!w.boton_imprimir->isHidden());
         const QList<std::pair<QLabel*, QString>> tasas{
-            {w.aec, "16.00 %"},          {w.extra, "12.50 %"},          {w.merco, " 0.00 %"},
-            {w.tasa_iva, "22.00 %"},     {w.tasa_consularEZ, " 5.00 %"}, {w.tasa_consularIZ, " 0.00 %"},
+            {w.tasa_aec, "16.00 %"},          {w.tasa_extrazona, "12.50 %"},          {w.tasa_mercosur, " 0.00 %"},
+            {w.tasa_iva, "22.00 %"},     {w.tasa_consular_ez, " 5.00 %"}, {w.tasa_consular_iz, " 0.00 %"},
             {w.tasa_irae, " 0.00 %"},    {w.bk, "BIT"},                 {w.uvf, "11 - UNIDAD"},
-            {w.base, "Dec. 329/022"},    {w.nota, ""}};
+            {w.base_legal, "Dec. 329/022"},    {w.nota, ""}};
         for (const auto& [label, texto] : tasas)
             QCOMPARE(label->text() + " <" + label->objectName(), texto + " <" + label->objectName());
 
         // The other opening.
         w.combo_aperturas->setCurrentIndex(1);
         emit w.combo_aperturas->activated(1);
-        QCOMPARE(w.extra->text(), QStringLiteral(" 6.00 %"));
+        QCOMPARE(w.tasa_extrazona->text(), QStringLiteral(" 6.00 %"));
         QCOMPARE(w.nota->text(), QStringLiteral("Para uso industrial"));
 
         // Enter presses "Buscar": a position out of force on this date hides the rates and "Imprimir".
@@ -133,7 +133,7 @@ private slots:
         QCOMPARE(w.texto_posicion(), QStringLiteral("8517.12.00.00"));
         QCOMPARE(posiciones(w.lista_textos).last(), QStringLiteral("8517.12.00.00"));
         QVERIFY(!w.panel_tasas->isHidden());
-        QCOMPARE(w.extra->text(), QStringLiteral("16.00 %"));
+        QCOMPARE(w.tasa_extrazona->text(), QStringLiteral("16.00 %"));
     }
 
     void volver_data()
@@ -161,21 +161,21 @@ private slots:
 
     void wordSearches_data()
     {
-        QTest::addColumn<int>("tipo");
+        QTest::addColumn<NavegadorArancel::Modo>("modo");
         QTest::addColumn<QString>("tecleado");
         QTest::addColumn<QStringList>("hallados");
         QTest::addColumn<QString>("abro");
         // Texts are mixed case; the typed word is upper case; 8517.12 is out of force today.
-        QTest::newRow("text") << int(NavegadorArancel::kTexto) << "telefonos inteligentes"
+        QTest::newRow("text") << NavegadorArancel::Modo::Texto << "telefonos inteligentes"
                               << QStringList{"8517", "8517.1", "8517.13.00.00"} << "8517.13.00.00";
-        QTest::newRow("index") << int(NavegadorArancel::kIndice) << "celulares"
+        QTest::newRow("index") << NavegadorArancel::Modo::Indice << "celulares"
                                << QStringList{"8517.13.00.00", "8517.14.00.00"} << "8517.14.00.00";
-        QTest::newRow("text, no match") << int(NavegadorArancel::kTexto) << "zzz" << QStringList{} << "";
-        QTest::newRow("index, no match") << int(NavegadorArancel::kIndice) << "zzz" << QStringList{} << "";
+        QTest::newRow("text, no match") << NavegadorArancel::Modo::Texto << "zzz" << QStringList{} << "";
+        QTest::newRow("index, no match") << NavegadorArancel::Modo::Indice << "zzz" << QStringList{} << "";
     }
     void wordSearches()
     {
-        QFETCH(int, grupo_modo);
+        QFETCH(NavegadorArancel::Modo, modo);
         QFETCH(QString, tecleado);
         QFETCH(QStringList, hallados);
         QFETCH(QString, abro);
@@ -184,7 +184,7 @@ private slots:
         busco(w, QStringLiteral("8517.62.77.00"));
         QVERIFY(!w.panel_tasas->isHidden());
 
-        w.modos->button(grupo_modo)->click();
+        w.modos->button(int(modo))->click();
         QVERIFY(w.posicion->isHidden() && !w.palabra->isHidden());
         QCOMPARE(w.lista_textos->topLevelItemCount(), 0);
         QVERIFY(w.panel_tasas->isHidden());
@@ -203,7 +203,7 @@ private slots:
             return;
 
         doble_click(w, abro);
-        QCOMPARE(w.tipo_elegido(), NavegadorArancel::kPosicion);
+        QCOMPARE(w.modo_elegido(), NavegadorArancel::Modo::Posicion);
         QVERIFY(!w.posicion->isHidden() && w.palabra->isHidden());
         QCOMPARE(w.texto_posicion(), abro);
         QCOMPARE(posiciones(w.lista_textos).last(), abro);
@@ -271,7 +271,7 @@ private slots:
     void libroYNotas_data()
     {
         QTest::addColumn<QString>("posicion");
-        QTest::addColumn<bool>("libro");
+        QTest::addColumn<bool>("texto");
         QTest::addColumn<bool>("notas");
         QTest::newRow("position with texts") << "8517.14.00.00" << true << true;
         QTest::newRow("texts out of force") << "8517.12.00.00" << false << true;
@@ -281,14 +281,14 @@ private slots:
     void libroYNotas()
     {
         QFETCH(QString, posicion);
-        QFETCH(bool, boton_texto);
-        QFETCH(bool, boton_notas);
+        QFETCH(bool, texto);
+        QFETCH(bool, notas);
         NavegadorArancel w;
         w.show();
         w.pongo_posicion(QStringLiteral("0805.10.00.00"));
         w.pongo_posicion(posicion);
-        QCOMPARE(w.boton_texto->isEnabled(), boton_texto);
-        QCOMPARE(w.boton_notas->isEnabled(), boton_notas);
+        QCOMPARE(w.boton_texto->isEnabled(), texto);
+        QCOMPARE(w.boton_notas->isEnabled(), notas);
     }
 
     void textoCompleto()

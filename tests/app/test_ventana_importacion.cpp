@@ -32,8 +32,9 @@ private Q_SLOTS:
         QCOMPARE(f.boton_procesar->text(), QStringLiteral("Procesar"));
         QCOMPARE(f.paginas->count(), 0);
         QVERIFY(f.barra_total->isHidden() && f.barra_detalle->isHidden());
-        for (const char* name : {"proveedores", "archivo_excel", "SpeedButton1", "monedas", "condicion", "lugar",
-                                 "Button1", "Pag", "barra1", "barra2", "Panel1", "Panel2", "Panel3", "modificar"})
+        for (const char* name : {"proveedores", "archivo_excel", "boton_elegir_archivo", "monedas", "condicion",
+                                 "lugar", "boton_procesar", "paginas", "barra_total", "barra_detalle", "panel_eleccion",
+                                 "panel_barras", "panel_procesar", "menu_lineas"})
             QVERIFY2(f.findChild<QObject*>(QLatin1String(name)), name);
         QVERIFY(workbench::conn_dua->IsConnected());
         QVERIFY(workbench::conn_aduana->IsConnected());

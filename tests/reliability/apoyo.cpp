@@ -93,22 +93,22 @@ void escribo_xlsx(const QString& path, const QList<Hoja>& hojas)
     zip_t* z = zip_open(QFile::encodeName(path).constData(), ZIP_CREATE | ZIP_TRUNCATE, &err);
     if (!z)
         throw std::runtime_error("zip_open");
-    QByteArray modos = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+    QByteArray tipos = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
                        "<Types xmlns=\"http://schemas.openxmlformats.org/package/2006/content-types\">"
                        "<Default Extension=\"rels\" ContentType=\"application/vnd.openxmlformats-package.relationships+xml\"/>"
                        "<Default Extension=\"xml\" ContentType=\"application/xml\"/>"
                        "<Override PartName=\"/xl/workbook.xml\" ContentType=\"application/vnd.openxmlformats-"
                        "officedocument.spreadsheetml.sheet.main+xml\"/>";
-    QByteArray boton_texto = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+    QByteArray libro = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
                        "<workbook xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\" "
                        "xmlns:r=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships\"><sheets>";
     QByteArray rels = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
                       "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">";
     for (int k = 0; k < hojas.size(); ++k) {
         const QByteArray n = QByteArray::number(k + 1);
-        modos += "<Override PartName=\"/xl/worksheets/sheet" + n +
+        tipos += "<Override PartName=\"/xl/worksheets/sheet" + n +
                  ".xml\" ContentType=\"application/vnd.openxmlformats-officedocument.spreadsheetml.worksheet+xml\"/>";
-        boton_texto += "<sheet name=\"" + xml_texto(hojas[k].nombre) + "\" sheetId=\"" + n + "\" r:id=\"rId" + n + "\"/>";
+        libro += "<sheet name=\"" + xml_texto(hojas[k].nombre) + "\" sheetId=\"" + n + "\" r:id=\"rId" + n + "\"/>";
         rels += "<Relationship Id=\"rId" + n +
                 "\" Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/worksheet\" "
                 "Target=\"worksheets/sheet" + n + ".xml\"/>";
@@ -127,13 +127,13 @@ void escribo_xlsx(const QString& path, const QList<Hoja>& hojas)
         hoja += "</sheetData></worksheet>";
         agrego(z, ("xl/worksheets/sheet" + n + ".xml").constData(), hoja);
     }
-    agrego(z, "[Content_Types].xml", modos + "</Types>");
+    agrego(z, "[Content_Types].xml", tipos + "</Types>");
     agrego(z, "_rels/.rels",
            "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
            "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">"
            "<Relationship Id=\"rId1\" Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/"
            "officeDocument\" Target=\"xl/workbook.xml\"/></Relationships>");
-    agrego(z, "xl/workbook.xml", boton_texto + "</sheets></workbook>");
+    agrego(z, "xl/workbook.xml", libro + "</sheets></workbook>");
     agrego(z, "xl/_rels/workbook.xml.rels", rels + "</Relationships>");
     if (zip_close(z) != 0) {
         const std::string e = zip_strerror(z);

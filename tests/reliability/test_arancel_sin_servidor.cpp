@@ -53,21 +53,21 @@ private Q_SLOTS:
 
     void searchesWithTheServerStopped_data()
     {
-        QTest::addColumn<int>("tipo");
+        QTest::addColumn<NavegadorArancel::Modo>("modo");
         QTest::addColumn<QString>("buscado");
-        QTest::newRow("position") << int(NavegadorArancel::kPosicion) << "8517.62.77.00";
-        QTest::newRow("text") << int(NavegadorArancel::kTexto) << "telefonos inteligentes";
-        QTest::newRow("index") << int(NavegadorArancel::kIndice) << "celulares";
+        QTest::newRow("position") << NavegadorArancel::Modo::Posicion << "8517.62.77.00";
+        QTest::newRow("text") << NavegadorArancel::Modo::Texto << "telefonos inteligentes";
+        QTest::newRow("index") << NavegadorArancel::Modo::Indice << "celulares";
     }
     void searchesWithTheServerStopped()
     {
-        QFETCH(int, grupo_modo);
+        QFETCH(NavegadorArancel::Modo, modo);
         QFETCH(QString, buscado);
         testsupport::ErrorRecorder errores;
         NavegadorArancel w;
         w.show();
         auto busco = [&](const QString& que) {
-            if (grupo_modo == NavegadorArancel::kPosicion)
+            if (modo == NavegadorArancel::Modo::Posicion)
                 w.pongo_posicion(que);
             else {
                 w.palabra->clear();
@@ -76,11 +76,11 @@ private Q_SLOTS:
             w.boton_buscar->click();
             return QStringList{filas(w.lista_textos).join(QLatin1Char(';')), filas(w.lista_aperturas).join(QLatin1Char(';'))};
         };
-        w.modos->button(grupo_modo)->click();
+        w.modos->button(int(modo))->click();
         const QStringList antes = busco(buscado);
         QVERIFY(!antes.join(QString()).isEmpty());
         // Another chapter in memory, so that the next search must ask the server.
-        busco(grupo_modo == NavegadorArancel::kPosicion ? QStringLiteral("6109.10.00.00") : QStringLiteral("ALGODON"));
+        busco(modo == NavegadorArancel::Modo::Posicion ? QStringLiteral("6109.10.00.00") : QStringLiteral("ALGODON"));
         QCOMPARE(errores.shown, QStringList());
 
         m_pg.detengo();
@@ -91,7 +91,7 @@ private Q_SLOTS:
             for (const QString& e : errores.shown)
                 QVERIFY2(e.contains(QStringLiteral("Se perdio la conexion con la base de datos \"ADUANA\"")), qPrintable(e));
             QVERIFY(w.boton_buscar->isEnabled());
-            if (grupo_modo == NavegadorArancel::kPosicion)
+            if (modo == NavegadorArancel::Modo::Posicion)
                 QVERIFY(!w.boton_texto->isEnabled());
         }
         const qsizetype vistos = errores.shown.size();
