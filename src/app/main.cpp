@@ -3,11 +3,10 @@
 #include "app/cli_arancel.h"
 #include "app/cli_hojas.h"
 #include "app/cli_procesar.h"
-#include "app/impresion.h"
 #include "app/navegador_arancel.h"
-#include "report/impresion_arancel.h"
 #include "app/reporte_ventanas.h"
 #include "app/ventana_importacion.h"
+#include "report/impresion_arancel.h"
 #include "util/registro.h"
 #include "workbench/conexiones.h"
 #include "workbench/objetos.h"
@@ -68,7 +67,6 @@ int main(int argc, char** argv)
         if (!problema.isEmpty())
             form.statusBar()->showMessage(problema);
         report::creo_reporte(workbench::conn_dua);
-        app::instalo_impresion_arancel();
         // The tariff browser of the run, created hidden (it brings the tariff objects up again).
         app::NavegadorArancel navegador(&form);
         navegador.hide();

@@ -1,8 +1,9 @@
 #include "app/navegador_arancel.h"
 
-#include "app/lista_combo.h"
 #include "app/dialogo_texto_arancel.h"
+#include "app/lista_combo.h"
 #include "data/error_base_datos.h"
+#include "report/impresion_arancel.h"
 #include "util/errores.h"
 #include "workbench/navegador.h"
 #include "workbench/objetos.h"
@@ -33,8 +34,6 @@
 #include <algorithm>
 
 namespace app {
-
-std::function<void(NavegadorArancel&)> NavegadorArancel::imprimir;
 
 namespace {
 
@@ -558,10 +557,25 @@ void NavegadorArancel::notas_explicativas() {}
 
 void NavegadorArancel::copio_textos() { QApplication::clipboard()->setText(workbench::texto_copia(filas_glosa)); }
 
+// What the window shows, as it shows it, printed.
 void NavegadorArancel::imprimo()
 {
-    if (imprimir)
-        imprimir(*this);
+    report::DatosImpresionArancel d;
+    d.posicion = texto_posicion();
+    d.apertura = combo_aperturas->currentText();
+    d.aec = tasa_aec->text();
+    d.extra = tasa_extrazona->text();
+    d.merco = tasa_mercosur->text();
+    d.iva = tasa_iva->text();
+    d.tciz = tasa_consular_iz->text();
+    d.tcez = tasa_consular_ez->text();
+    d.uvf = uvf->text();
+    d.vigencia = vigencia->date();
+    for (int i = 0; i < lista_textos->topLevelItemCount(); ++i) {
+        const QTreeWidgetItem* r = lista_textos->topLevelItem(i);
+        d.glosas.push_back({r->text(0), r->text(1)});
+    }
+    report::imprimir_arancel(d);
 }
 
 } // namespace app

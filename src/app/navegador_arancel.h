@@ -77,9 +77,6 @@ public:
     FilasVista filas_glosa{nullptr};
     FilasVista filas_aperturas{nullptr};
 
-    // "Imprimir": the print of what the window shows, installed once by the print code.
-    static std::function<void(NavegadorArancel&)> imprimir;
-
     // The position field as text: 13 characters, blanks where no digit was typed.
     QString texto_posicion() const;
     void pongo_posicion(const QString& texto);

@@ -1,9 +1,11 @@
 // The tariff browser on the demo tariff, offscreen: position, text and index searches, "Volver",
 // the rates of an opening, the availability of "Aceptar" for a correction, the full text window,
 // the copy of the texts.
-#include "app/navegador_arancel.h"
 #include "app/dialogo_texto_arancel.h"
+#include "app/navegador_arancel.h"
+#include "pdf.h"
 #include "recorder.h"
+#include "report/reporte.h"
 #include "testdb.h"
 #include "workbench/conexiones.h"
 #include "workbench/objetos.h"
@@ -19,6 +21,7 @@
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <QTimer>
 #include <QToolButton>
 #include <QTreeWidget>
@@ -324,12 +327,21 @@ private slots:
                                 "'\twilkings e hibridos similares de agrios (citricos):\r\n"
                                 "'0805.21.00.00\t-- Mandarinas (incluidas las tangerinas y satsumas)\r\n"));
 
-        NavegadorArancel* impreso = nullptr;
-        NavegadorArancel::imprimir = [&](NavegadorArancel& v) { impreso = &v; };
+        // "Imprimir" prints what the window shows into the work folder.
+        QTemporaryDir carpeta;
+        testsupport::pongo_carpeta_de_trabajo(carpeta.path());
+        report::Reporte::permito_abrir(false);
         QVERIFY(!w.boton_imprimir->isHidden());
         w.boton_imprimir->click();
-        NavegadorArancel::imprimir = nullptr;
-        QCOMPARE(impreso, &w);
+        const QString impreso = testsupport::espacios_simples(
+            testsupport::texto_pdf(carpeta.filePath(QStringLiteral("Arancel.pdf"))));
+        for (const QString& esperado :
+             {QStringLiteral("Posicion: 0805.21.00.00"),
+              QStringLiteral("Apertura: ") + w.combo_aperturas->currentText(),
+              QStringLiteral("A.E.C.: ") + w.tasa_aec->text().trimmed(),
+              QStringLiteral("EXTRAZONA: ") + w.tasa_extrazona->text().trimmed(),
+              QStringLiteral("UVF: ") + w.uvf->text(), QStringLiteral("0805.21.00.00 -- Mandarinas")})
+            QVERIFY2(impreso.contains(esperado), qPrintable(esperado + QStringLiteral("\n---\n") + impreso));
     }
 };
 

@@ -5,10 +5,10 @@
 #include "catalog/arancel.h"
 #include "catalog/glosas.h"
 #include "catalog/unidades_medida.h"
+#include "pdf.h"
 #include "recorder.h"
 #include "report/impresion_arancel.h"
 #include "testdb.h"
-#include "util/registro.h"
 
 #include <QProcess>
 #include <QRegularExpression>
@@ -16,21 +16,8 @@
 #include <QtTest>
 
 using namespace report;
-
-namespace {
-
-QString pdf_a_texto(const QString& ruta)
-{
-    QProcess p;
-    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), ruta, QStringLiteral("-")});
-    p.waitForFinished(-1);
-    return QString::fromUtf8(p.readAllStandardOutput());
-}
-
-// The PDF's text with runs of blanks made one, so that layout columns compare as words.
-QString simple(const QString& t) { return QString(t).replace(QRegularExpression(QStringLiteral("[ \\t]+")), QStringLiteral(" ")); }
-
-} // namespace
+using testsupport::espacios_simples;
+using testsupport::texto_pdf;
 
 class TestImpresionArancel : public QObject {
     Q_OBJECT
@@ -79,17 +66,13 @@ private slots:
         QVERIFY(d.glosas.size() >= 5);
 
         // The program's work directory setting is the output folder.
-        util::Registro reg;
-        QVERIFY(reg.abrir(QStringLiteral("Software\\Tarvena\\") + util::nombre_programa().toUpper() +
-                              QStringLiteral("\\CFG\\VAN"),
-                          true));
-        reg.escribir(QStringLiteral("temporal"), tmp.path());
+        testsupport::pongo_carpeta_de_trabajo(tmp.path());
         testsupport::ErrorRecorder errores;
         const QString ruta = imprimir_arancel(d);
         QCOMPARE(ruta, tmp.path() + QStringLiteral("/Arancel.pdf"));
         QVERIFY2(errores.shown.isEmpty(), qPrintable(errores.shown.join(QLatin1Char('\n'))));
 
-        const QString texto = simple(pdf_a_texto(ruta));
+        const QString texto = espacios_simples(texto_pdf(ruta));
         for (const QString& esperado :
              {QStringLiteral("Arancel de Importacion"), QStringLiteral("Posicion: 8471.30.19.00"),
               QStringLiteral("Apertura: 01"), QStringLiteral("A.E.C.: 16.00 %"), QStringLiteral("EXTRAZONA: 12.50 %"),
@@ -101,7 +84,7 @@ private slots:
         // Every text line, with its position where the browser shows one.
         for (const QStringList& fila : d.glosas) {
             const QString linea = fila[0].isEmpty() ? fila[1] : fila[0] + QLatin1Char(' ') + fila[1];
-            QVERIFY2(texto.contains(simple(linea)), qPrintable(linea));
+            QVERIFY2(texto.contains(espacios_simples(linea)), qPrintable(linea));
         }
     }
 
@@ -150,13 +133,14 @@ private slots:
         Reporte r;
         const QString ruta = imprimo_arancel(r, d, tmp.path() + QStringLiteral("/largo.pdf"));
         QVERIFY(r.exportado);
-        const QStringList paginas = pdf_a_texto(ruta).split(QLatin1Char('\f'), Qt::SkipEmptyParts);
+        const QStringList paginas = texto_pdf(ruta).split(QLatin1Char('\f'), Qt::SkipEmptyParts);
         QVERIFY(paginas.size() >= 3);
         for (int n = 0; n < paginas.size(); ++n) {
-            QVERIFY(simple(paginas[n]).contains(QStringLiteral("Posicion Glosa")));
-            QVERIFY(simple(paginas[n]).contains(QStringLiteral("Pagina %1 de %2").arg(n + 1).arg(paginas.size())));
+            QVERIFY(espacios_simples(paginas[n]).contains(QStringLiteral("Posicion Glosa")));
+            QVERIFY(espacios_simples(paginas[n])
+                        .contains(QStringLiteral("Pagina %1 de %2").arg(n + 1).arg(paginas.size())));
         }
-        const QString todo = simple(paginas.join(QString()));
+        const QString todo = espacios_simples(paginas.join(QString()));
         for (int i = 1; i <= 140; ++i)
             QVERIFY(todo.contains(QStringLiteral("Linea de prueba numero %1\n").arg(i)));
     }
@@ -191,7 +175,8 @@ private slots:
         QCOMPARE(err, error.isEmpty() ? QString() : error + QLatin1Char('\n'));
         QCOMPARE(QFile::exists(pdf), rc == 0);
         if (rc == 0)
-            QVERIFY(simple(pdf_a_texto(pdf)).contains(QStringLiteral("Posicion: ") + args[1].left(4)));
+            QVERIFY(
+                espacios_simples(texto_pdf(pdf)).contains(QStringLiteral("Posicion: ") + args[1].left(4)));
     }
 
     void texto_de_posicion_data()
