@@ -68,35 +68,62 @@ int main(int argc, char** argv)
     app::NavegadorArancel w;
     w.show();
     QApplication::processEvents();
+    // The window's controls, by their object names.
+    auto* modos = w.findChild<QButtonGroup*>(QStringLiteral("modos"));
+    auto* buscar = w.findChild<QPushButton*>(QStringLiteral("boton_buscar"));
+    auto* campo_palabra = w.findChild<QLineEdit*>(QStringLiteral("palabra"));
+    auto* textos = w.findChild<QTreeWidget*>(QStringLiteral("lista_textos"));
+    auto* aperturas = w.findChild<QTreeWidget*>(QStringLiteral("lista_aperturas"));
+    if (!modos || !buscar || !campo_palabra || !textos || !aperturas) {
+        std::fprintf(stderr, "bench_navegador: the window lacks a control\n");
+        return 1;
+    }
     const QString pos = p.value("posicion");
     const QString otra = p.value("otra");
     const QString palabra = p.value("palabra");
     const auto filas = [&](const char* que) {
-        return QStringLiteral("%1: %2 texts, %3 rows").arg(w.texto_posicion()).arg(w.lista_textos->topLevelItemCount())
-            .arg(w.lista_aperturas->topLevelItemCount()) + QLatin1String(que);
+        return QStringLiteral("%1: %2 texts, %3 rows")
+                   .arg(w.texto_posicion())
+                   .arg(textos->topLevelItemCount())
+                   .arg(aperturas->topLevelItemCount()) +
+               QLatin1String(que);
     };
+    using Modo = app::NavegadorArancel::Modo;
     const auto por_posicion = [&] {
-        if (w.modo_elegido() != app::NavegadorArancel::Modo::Posicion)
-            w.modos->button(int(app::NavegadorArancel::Modo::Posicion))->click();
+        if (w.modo_elegido() != Modo::Posicion)
+            modos->button(int(Modo::Posicion))->click();
+    };
+    // A word mode chosen and the word typed.
+    const auto por_palabra = [&](Modo modo) {
+        modos->button(int(modo))->click();
+        campo_palabra->setText(palabra);
+    };
+    const auto busco = [&](const char* que) {
+        buscar->click();
+        return filas(que);
+    };
+    const auto busco_desde = [&](const QString& antes) {
+        por_posicion();
+        w.pongo_posicion(antes);
+        buscar->click();
+        w.pongo_posicion(pos);
     };
 
-    mido("position_search", [&] { por_posicion(); w.pongo_posicion(pos); w.boton_buscar->click(); w.pongo_posicion(pos); },
-         [&] { w.boton_buscar->click(); return filas(""); });
-    mido("chapter_change", [&] { por_posicion(); w.pongo_posicion(otra); w.boton_buscar->click(); w.pongo_posicion(pos); },
-         [&] { w.boton_buscar->click(); return filas(""); });
-    mido("text_search", [&] { w.modos->button(int(app::NavegadorArancel::Modo::Texto))->click(); w.palabra->setText(palabra); },
-         [&] { w.boton_buscar->click(); return filas(" found"); });
-    mido("index_search", [&] { w.modos->button(int(app::NavegadorArancel::Modo::Indice))->click(); w.palabra->setText(palabra); },
-         [&] { w.boton_buscar->click(); return filas(" found"); });
-    mido("open_from_results", [&] {
-        w.modos->button(int(app::NavegadorArancel::Modo::Texto))->click();
-        w.palabra->setText(palabra);
-        w.boton_buscar->click();
-        w.lista_aperturas->setCurrentItem(w.lista_aperturas->topLevelItem(w.lista_aperturas->topLevelItemCount() / 2));
-    }, [&] {
-        w.abro_apertura();
-        return filas("");
-    });
+    mido("position_search", [&] { busco_desde(pos); }, [&] { return busco(""); });
+    mido("chapter_change", [&] { busco_desde(otra); }, [&] { return busco(""); });
+    mido("text_search", [&] { por_palabra(Modo::Texto); }, [&] { return busco(" found"); });
+    mido("index_search", [&] { por_palabra(Modo::Indice); }, [&] { return busco(" found"); });
+    mido(
+        "open_from_results",
+        [&] {
+            por_palabra(Modo::Texto);
+            buscar->click();
+            aperturas->setCurrentItem(aperturas->topLevelItem(aperturas->topLevelItemCount() / 2));
+        },
+        [&] {
+            w.abro_apertura();
+            return filas("");
+        });
 
     w.close();
     workbench::libero_objetos();

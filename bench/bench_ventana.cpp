@@ -34,12 +34,14 @@ int main(int argc, char** argv)
         if (arg.size() == 2 && arg[1] == QLatin1String("arranque")) {
             std::printf("%.1f\n", arranque);
         } else if (arg.size() == 4 && arg[1] == QLatin1String("procesar")) {
-            form.archivo_excel->setText(arg[2]);
-            form.proveedores->setCurrentIndex(form.proveedores->findText(arg[3]));
+            form.findChild<QLineEdit*>(QStringLiteral("archivo_excel"))->setText(arg[2]);
+            auto* proveedores = form.findChild<QComboBox*>(QStringLiteral("proveedores"));
+            proveedores->setCurrentIndex(proveedores->findText(arg[3]));
+            auto* paginas = form.findChild<QTabWidget*>(QStringLiteral("paginas"));
             QElapsedTimer t;
             t.start();
             form.proceso();
-            std::printf("%.3f %d\n", t.nsecsElapsed() / 1e9, form.paginas->count());
+            std::printf("%.3f %d\n", t.nsecsElapsed() / 1e9, paginas->count());
         } else {
             std::fprintf(stderr, "usage: bench_ventana arranque | procesar FILE SUPPLIER\n");
             rc = 2;

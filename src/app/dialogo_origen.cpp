@@ -15,13 +15,12 @@ DialogoOrigen::DialogoOrigen(QWidget* parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("dialogo_origen"));
     dialogo_fijo(this, QStringLiteral("Seleccionar Pais de Origen"), 458, 89);
-    Label1 = new QLabel(QStringLiteral("Pais Origen:"), this);
-    Label1->setObjectName(QStringLiteral("Label1"));
+    auto* etiqueta = new QLabel(QStringLiteral("Pais Origen:"), this);
     inicio();
     botones_aceptar_cancelar(this, boton_aceptar, boton_cancelar);
 
     auto* grilla = new QGridLayout(this);
-    grilla->addWidget(Label1, 0, 0, Qt::AlignRight);
+    grilla->addWidget(etiqueta, 0, 0, Qt::AlignRight);
     grilla->addWidget(combo_paises, 0, 1, Qt::AlignLeft);
     auto* botones = new QHBoxLayout;
     botones->addStretch(1);

@@ -3,7 +3,6 @@
 #include <QDialog>
 
 class QComboBox;
-class QLabel;
 class QPushButton;
 
 namespace app {
@@ -13,18 +12,19 @@ class DialogoOrigen : public QDialog {
 public:
     explicit DialogoOrigen(QWidget* parent = nullptr);
 
-    QLabel* Label1 = nullptr;
-    QComboBox* combo_paises = nullptr;
-    QPushButton* boton_aceptar = nullptr;
-    QPushButton* boton_cancelar = nullptr;
-
-    void inicio();
     // Selects the entry with this name; none when no entry has it.
     void elijo(const QString& nombre);
     // The chosen country's name, empty when none is chosen.
     QString pais_elegido() const;
     // "Aceptar": closes with the OK result when a country is chosen, else says so and stays open.
     void acepto();
+
+private:
+    void inicio();
+
+    QComboBox* combo_paises = nullptr;
+    QPushButton* boton_aceptar = nullptr;
+    QPushButton* boton_cancelar = nullptr;
 };
 
 } // namespace app

@@ -18,10 +18,8 @@ DialogoReferenciaPais::DialogoReferenciaPais(QWidget* parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("dialogo_referencia_pais"));
     dialogo_fijo(this, QStringLiteral("Referencias de Paises"), 398, 105);
-    Label1 = new QLabel(QStringLiteral("Pais:"), this);
-    Label1->setObjectName(QStringLiteral("Label1"));
-    Label2 = new QLabel(QStringLiteral("Referencia:"), this);
-    Label2->setObjectName(QStringLiteral("Label2"));
+    auto* etiqueta_pais = new QLabel(QStringLiteral("Pais:"), this);
+    auto* etiqueta_referencia = new QLabel(QStringLiteral("Referencia:"), this);
     referencia = new QLineEdit(this);
     referencia->setObjectName(QStringLiteral("referencia"));
     referencia->setFixedWidth(289);
@@ -30,9 +28,9 @@ DialogoReferenciaPais::DialogoReferenciaPais(QWidget* parent) : QDialog(parent)
     botones_aceptar_cancelar(this, boton_aceptar, boton_cancelar);
 
     auto* grilla = new QGridLayout(this);
-    grilla->addWidget(Label1, 0, 0, Qt::AlignRight);
+    grilla->addWidget(etiqueta_pais, 0, 0, Qt::AlignRight);
     grilla->addWidget(combo_paises, 0, 1, Qt::AlignLeft);
-    grilla->addWidget(Label2, 1, 0, Qt::AlignRight);
+    grilla->addWidget(etiqueta_referencia, 1, 0, Qt::AlignRight);
     grilla->addWidget(referencia, 1, 1, Qt::AlignLeft);
     auto* botones = new QHBoxLayout;
     botones->addStretch(1);

@@ -3,7 +3,6 @@
 #include <QDialog>
 
 class QComboBox;
-class QLabel;
 class QLineEdit;
 class QPushButton;
 
@@ -14,19 +13,19 @@ class DialogoReferenciaPais : public QDialog {
 public:
     explicit DialogoReferenciaPais(QWidget* parent = nullptr);
 
-    QLabel* Label1 = nullptr;
-    QComboBox* combo_paises = nullptr;
-    QLabel* Label2 = nullptr;
-    QLineEdit* referencia = nullptr;
-    QPushButton* boton_aceptar = nullptr;
-    QPushButton* boton_cancelar = nullptr;
-
-    void inicio();
     // Another country chosen: its stored word, or nothing.
     void muestro_referencia();
     // Stores the word (an empty one removes the country's word) and closes; without a country,
     // or when the word cannot be stored, says so and stays open.
     void acepto();
+
+private:
+    void inicio();
+
+    QComboBox* combo_paises = nullptr;
+    QLineEdit* referencia = nullptr;
+    QPushButton* boton_aceptar = nullptr;
+    QPushButton* boton_cancelar = nullptr;
 };
 
 } // namespace app

@@ -165,6 +165,7 @@ void NavegadorArancel::crear_controles()
     radios->setContentsMargins(6, 2, 6, 2);
     radios->setVerticalSpacing(0);
     modos = new QButtonGroup(this);
+    modos->setObjectName(QStringLiteral("modos"));
     const QStringList items{QStringLiteral("Posicion"), QStringLiteral("Texto"), QStringLiteral("Indice")};
     for (int i = 0; i < items.size(); ++i) {
         auto* r = new QRadioButton(items.at(i), grupo_modo);
@@ -242,6 +243,7 @@ void NavegadorArancel::crear_controles()
     lista_textos = lista("lista_textos", QStringLiteral("Posicion"), divisor);
     lista_textos->setContextMenuPolicy(Qt::CustomContextMenu);
     menu_textos = new QMenu(lista_textos);
+    menu_textos->setObjectName(QStringLiteral("menu_textos"));
     accion_copiar_textos = menu_textos->addAction(QStringLiteral("Copiar glosa"));
     accion_copiar_textos->setObjectName(QStringLiteral("accion_copiar_textos"));
     lista_aperturas = lista("lista_aperturas", QStringLiteral("Apertura"), divisor);
@@ -316,7 +318,6 @@ void NavegadorArancel::crear_controles()
             workbench::obj_glosas->capitulo.clear();
     });
     connect(boton_texto, &QToolButton::clicked, this, [this] { muestro_texto_arancel(); });
-    connect(boton_notas, &QToolButton::clicked, this, [this] { notas_explicativas(); });
     connect(lista_textos, &QWidget::customContextMenuRequested, this,
             [this](const QPoint& p) { menu_textos->popup(lista_textos->viewport()->mapToGlobal(p)); });
     connect(accion_copiar_textos, &QAction::triggered, this, [this] { copio_textos(); });
@@ -540,20 +541,17 @@ void NavegadorArancel::muestro_texto_arancel()
 {
     if (!workbench::obj_glosas)
         return;
-    DialogoTextoArancel des(this);
+    QStringList lineas;
     bool leido = false;
     protegido("Texto del arancel", [&] {
-        des.texto->setPlainText(workbench::texto_arancel(
-            *workbench::obj_glosas, workbench::prefijo_texto(texto_posicion()), vigencia->date())
-                                    .join(QLatin1Char('\n')));
+        lineas = workbench::texto_arancel(*workbench::obj_glosas, workbench::prefijo_texto(texto_posicion()),
+                                          vigencia->date());
         leido = true;
     });
-    if (leido)
-        des.exec();
+    if (!leido) return;
+    DialogoTextoArancel des(lineas.join(QLatin1Char('\n')), this);
+    des.exec();
 }
-
-// There are no explanatory notes to show yet.
-void NavegadorArancel::notas_explicativas() {}
 
 void NavegadorArancel::copio_textos() { QApplication::clipboard()->setText(workbench::texto_copia(filas_glosa)); }
 

@@ -4,6 +4,9 @@
 // and the rates of an opening on a date. Opened for a correction it also offers "Aceptar", which
 // hands back a position whose rates were found.
 //
+// Its controls are private; tests find them by their object names, which are the names of the
+// members below ("boton_buscar", "lista_textos").
+//
 // Use for a correction:
 //     NavegadorArancel w(parent);
 //     w.para_correccion(ncm);
@@ -38,6 +41,47 @@ public:
     // Search modes, in the order of grupo_modo's items (their ids in modos).
     enum class Modo { Posicion = 0, Texto = 1, Indice = 2 };
     Q_ENUM(Modo)
+
+    // The position field as text: 13 characters, blanks where no digit was typed.
+    QString texto_posicion() const;
+    void pongo_posicion(const QString& texto);
+    Modo modo_elegido() const;
+
+    // Opened to correct a line's position: "Aceptar" shown but not available until a search finds
+    // the rates of the position shown; "Cancelar" shown.
+    void para_correccion(const QString& ncm);
+
+    // Handlers.
+    void vuelvo_a_modo_posicion();
+    void cambio_modo();
+    void busco();
+    void busco_posicion();
+    void muestro_tasas();
+    void busco_palabra();
+    void busco_indice();
+    void abro_apertura();
+    void subo_nivel();
+    void reviso_posicion();
+    void muestro_texto_arancel();
+    void copio_textos();
+    void imprimo();
+
+protected:
+    void showEvent(QShowEvent* e) override;
+
+private:
+    void crear_controles();
+    void selecciono_modo(Modo m);
+    void oculto_tasas();
+    void muestro_barra(bool visible);
+    // The text or index search of the word field into the openings list.
+    void busco_en(Modo m);
+    // Runs a handler's work; an engine error is shown and ends it.
+    void protegido(const char* que, const std::function<void()>& f);
+
+    // The text of the position field whose rates were last found; an edit that changes it takes
+    // "Aceptar" away until the next search.
+    QString m_con_tasas;
 
     QFrame* panel_busqueda = nullptr;
     QLineEdit* posicion = nullptr;
@@ -76,48 +120,6 @@ public:
     // The two lists as the catalogues fill them.
     FilasVista filas_glosa{nullptr};
     FilasVista filas_aperturas{nullptr};
-
-    // The position field as text: 13 characters, blanks where no digit was typed.
-    QString texto_posicion() const;
-    void pongo_posicion(const QString& texto);
-    Modo modo_elegido() const;
-
-    // Opened to correct a line's position: "Aceptar" shown but not available until a search finds
-    // the rates of the position shown; "Cancelar" shown.
-    void para_correccion(const QString& ncm);
-
-    // Handlers.
-    void vuelvo_a_modo_posicion();
-    void cambio_modo();
-    void busco();
-    void busco_posicion();
-    void muestro_tasas();
-    void busco_palabra();
-    void busco_indice();
-    void abro_apertura();
-    void subo_nivel();
-    void reviso_posicion();
-    void muestro_texto_arancel();
-    void notas_explicativas();
-    void copio_textos();
-    void imprimo();
-
-protected:
-    void showEvent(QShowEvent* e) override;
-
-private:
-    void crear_controles();
-    void selecciono_modo(Modo m);
-    void oculto_tasas();
-    void muestro_barra(bool visible);
-    // The text or index search of the word field into the openings list.
-    void busco_en(Modo m);
-    // Runs a handler's work; an engine error is shown and ends it.
-    void protegido(const char* que, const std::function<void()>& f);
-
-    // The text of the position field whose rates were last found; an edit that changes it takes
-    // "Aceptar" away until the next search.
-    QString m_con_tasas;
 };
 
 } // namespace app

@@ -3,6 +3,7 @@
 // the copy of the texts.
 #include "app/dialogo_texto_arancel.h"
 #include "app/navegador_arancel.h"
+#include "controles.h"
 #include "pdf.h"
 #include "recorder.h"
 #include "report/reporte.h"
@@ -28,6 +29,7 @@
 #include <QtTest>
 
 using app::NavegadorArancel;
+using testsupport::control;
 
 namespace {
 
@@ -45,15 +47,15 @@ QStringList posiciones(const QTreeWidget* v) { return columna(v, 0).filter(QRegu
 void busco(NavegadorArancel& w, const QString& pos)
 {
     w.pongo_posicion(pos);
-    w.boton_buscar->click();
+    control<QPushButton>(w, "boton_buscar")->click();
 }
 
 void doble_click(NavegadorArancel& w, const QString& pos)
 {
-    const auto hallados = w.lista_aperturas->findItems(pos, Qt::MatchExactly, 0);
+    const auto hallados = control<QTreeWidget>(w, "lista_aperturas")->findItems(pos, Qt::MatchExactly, 0);
     QVERIFY2(!hallados.isEmpty(), qPrintable(pos));
-    w.lista_aperturas->setCurrentItem(hallados.first());
-    emit w.lista_aperturas->itemDoubleClicked(hallados.first(), 0);
+    control<QTreeWidget>(w, "lista_aperturas")->setCurrentItem(hallados.first());
+    emit control<QTreeWidget>(w, "lista_aperturas")->itemDoubleClicked(hallados.first(), 0);
 }
 
 } // namespace
@@ -88,55 +90,67 @@ private slots:
         w.show();
         QCOMPARE(w.windowTitle(), QStringLiteral("Arancel"));
         QCOMPARE(w.texto_posicion(), QStringLiteral("    .  .  .  "));
-        QVERIFY(w.panel_tasas->isHidden() && w.boton_imprimir->isHidden() && w.boton_aceptar->isHidden() && w.barra->isHidden());
-        QCOMPARE(w.vigencia->date(), QDate::currentDate());
+        QVERIFY(control<QFrame>(w, "panel_tasas")->isHidden() &&
+                control<QToolButton>(w, "boton_imprimir")->isHidden() &&
+                control<QPushButton>(w, "boton_aceptar")->isHidden() &&
+                control<QProgressBar>(w, "barra")->isHidden());
+        QCOMPARE(control<QDateEdit>(w, "vigencia")->date(), QDate::currentDate());
 
         // A heading: its texts down from the chapter, the positions below it, no rates.
         busco(w, QStringLiteral("8517.62"));
         QCOMPARE(w.texto_posicion(), QStringLiteral("8517.62.  .  "));
-        QCOMPARE(posiciones(w.lista_textos), (QStringList{"85", "8517", "8517.6", "8517.62"}));
-        QCOMPARE(w.lista_textos->topLevelItem(0)->text(1), QStringLiteral("Maquinas, aparatos y material electrico, y sus partes; aparatos de"));
-        QCOMPARE(columna(w.lista_aperturas, 0), (QStringList{"8517.62.41.00", "8517.62.77.00"}));
-        QVERIFY(w.panel_tasas->isHidden());
-        QVERIFY(w.boton_imprimir->isHidden());
+        QCOMPARE(posiciones(control<QTreeWidget>(w, "lista_textos")),
+                 (QStringList{"85", "8517", "8517.6", "8517.62"}));
+        QCOMPARE(control<QTreeWidget>(w, "lista_textos")->topLevelItem(0)->text(1),
+                 QStringLiteral("Maquinas, aparatos y material electrico, y sus partes; aparatos de"));
+        QCOMPARE(columna(control<QTreeWidget>(w, "lista_aperturas"), 0),
+                 (QStringList{"8517.62.41.00", "8517.62.77.00"}));
+        QVERIFY(control<QFrame>(w, "panel_tasas")->isHidden());
+        QVERIFY(control<QToolButton>(w, "boton_imprimir")->isHidden());
 
         // A full position with two openings: the first one's rates.
         busco(w, QStringLiteral("8517.62.77.00"));
         QCOMPARE(w.texto_posicion(), QStringLiteral("8517.62.77.00"));
-        QCOMPARE(posiciones(w.lista_textos).last(), QStringLiteral("8517.62.77.00"));
-        QCOMPARE(w.lista_aperturas->topLevelItemCount(), 0);
-        QCOMPARE(w.combo_aperturas->count(), 2);
-        QCOMPARE(w.combo_aperturas->currentText(), QStringLiteral("00"));
-        QVERIFY(!w.panel_tasas->isHidden());
-        QVERIFY(!w.boton_imprimir->isHidden());
-        const QList<std::pair<QLabel*, QString>> tasas{
-            {w.tasa_aec, "16.00 %"},          {w.tasa_extrazona, "12.50 %"},          {w.tasa_mercosur, " 0.00 %"},
-            {w.tasa_iva, "22.00 %"},     {w.tasa_consular_ez, " 5.00 %"}, {w.tasa_consular_iz, " 0.00 %"},
-            {w.tasa_irae, " 0.00 %"},    {w.bk, "BIT"},                 {w.uvf, "11 - UNIDAD"},
-            {w.base_legal, "Dec. 329/022"},    {w.nota, ""}};
+        QCOMPARE(posiciones(control<QTreeWidget>(w, "lista_textos")).last(), QStringLiteral("8517.62.77.00"));
+        QCOMPARE(control<QTreeWidget>(w, "lista_aperturas")->topLevelItemCount(), 0);
+        QCOMPARE(control<QComboBox>(w, "combo_aperturas")->count(), 2);
+        QCOMPARE(control<QComboBox>(w, "combo_aperturas")->currentText(), QStringLiteral("00"));
+        QVERIFY(!control<QFrame>(w, "panel_tasas")->isHidden());
+        QVERIFY(!control<QToolButton>(w, "boton_imprimir")->isHidden());
+        const QList<std::pair<QLabel*, QString>> tasas{{control<QLabel>(w, "tasa_aec"), "16.00 %"},
+                                                       {control<QLabel>(w, "tasa_extrazona"), "12.50 %"},
+                                                       {control<QLabel>(w, "tasa_mercosur"), " 0.00 %"},
+                                                       {control<QLabel>(w, "tasa_iva"), "22.00 %"},
+                                                       {control<QLabel>(w, "tasa_consular_ez"), " 5.00 %"},
+                                                       {control<QLabel>(w, "tasa_consular_iz"), " 0.00 %"},
+                                                       {control<QLabel>(w, "tasa_irae"), " 0.00 %"},
+                                                       {control<QLabel>(w, "bk"), "BIT"},
+                                                       {control<QLabel>(w, "uvf"), "11 - UNIDAD"},
+                                                       {control<QLabel>(w, "base_legal"), "Dec. 329/022"},
+                                                       {control<QLabel>(w, "nota"), ""}};
         for (const auto& [label, texto] : tasas)
             QCOMPARE(label->text() + " <" + label->objectName(), texto + " <" + label->objectName());
 
         // The other opening.
-        w.combo_aperturas->setCurrentIndex(1);
-        emit w.combo_aperturas->activated(1);
-        QCOMPARE(w.tasa_extrazona->text(), QStringLiteral(" 6.00 %"));
-        QCOMPARE(w.nota->text(), QStringLiteral("Para uso industrial"));
+        control<QComboBox>(w, "combo_aperturas")->setCurrentIndex(1);
+        emit control<QComboBox>(w, "combo_aperturas")->activated(1);
+        QCOMPARE(control<QLabel>(w, "tasa_extrazona")->text(), QStringLiteral(" 6.00 %"));
+        QCOMPARE(control<QLabel>(w, "nota")->text(), QStringLiteral("Para uso industrial"));
 
         // Enter presses "Buscar": a position out of force on this date hides the rates and "Imprimir".
         w.pongo_posicion(QStringLiteral("8517.12.00.00"));
-        w.posicion->setFocus();
-        QTest::keyClick(w.posicion, Qt::Key_Return);
-        QVERIFY(w.panel_tasas->isHidden());
-        QVERIFY(w.boton_imprimir->isHidden());
+        control<QLineEdit>(w, "posicion")->setFocus();
+        QTest::keyClick(control<QLineEdit>(w, "posicion"), Qt::Key_Return);
+        QVERIFY(control<QFrame>(w, "panel_tasas")->isHidden());
+        QVERIFY(control<QToolButton>(w, "boton_imprimir")->isHidden());
         QCOMPARE(w.texto_posicion(), QStringLiteral("8517.1 .  .  "));
         // ... and in force on an earlier date, texts and rates.
-        w.vigencia->setDate(QDate(2020, 6, 1));
+        control<QDateEdit>(w, "vigencia")->setDate(QDate(2020, 6, 1));
         busco(w, QStringLiteral("8517.12.00.00"));
         QCOMPARE(w.texto_posicion(), QStringLiteral("8517.12.00.00"));
-        QCOMPARE(posiciones(w.lista_textos).last(), QStringLiteral("8517.12.00.00"));
-        QVERIFY(!w.panel_tasas->isHidden());
-        QCOMPARE(w.tasa_extrazona->text(), QStringLiteral("16.00 %"));
+        QCOMPARE(posiciones(control<QTreeWidget>(w, "lista_textos")).last(), QStringLiteral("8517.12.00.00"));
+        QVERIFY(!control<QFrame>(w, "panel_tasas")->isHidden());
+        QCOMPARE(control<QLabel>(w, "tasa_extrazona")->text(), QStringLiteral("16.00 %"));
     }
 
     void volver_data()
@@ -157,9 +171,9 @@ private slots:
         NavegadorArancel w;
         w.show();
         busco(w, desde);
-        w.boton_subir->click();
+        control<QPushButton>(w, "boton_subir")->click();
         QCOMPARE(w.texto_posicion(), llega);
-        QCOMPARE(posiciones(w.lista_textos), glosas);
+        QCOMPARE(posiciones(control<QTreeWidget>(w, "lista_textos")), glosas);
     }
 
     void wordSearches_data()
@@ -185,32 +199,34 @@ private slots:
         NavegadorArancel w;
         w.show();
         busco(w, QStringLiteral("8517.62.77.00"));
-        QVERIFY(!w.panel_tasas->isHidden());
+        QVERIFY(!control<QFrame>(w, "panel_tasas")->isHidden());
 
-        w.modos->button(int(modo))->click();
-        QVERIFY(w.posicion->isHidden() && !w.palabra->isHidden());
-        QCOMPARE(w.lista_textos->topLevelItemCount(), 0);
-        QVERIFY(w.panel_tasas->isHidden());
+        control<QButtonGroup>(w, "modos")->button(int(modo))->click();
+        QVERIFY(control<QLineEdit>(w, "posicion")->isHidden() &&
+                !control<QLineEdit>(w, "palabra")->isHidden());
+        QCOMPARE(control<QTreeWidget>(w, "lista_textos")->topLevelItemCount(), 0);
+        QVERIFY(control<QFrame>(w, "panel_tasas")->isHidden());
 
         // An empty word does nothing.
-        w.boton_buscar->click();
-        QCOMPARE(w.lista_aperturas->topLevelItemCount(), 0);
+        control<QPushButton>(w, "boton_buscar")->click();
+        QCOMPARE(control<QTreeWidget>(w, "lista_aperturas")->topLevelItemCount(), 0);
 
-        QTest::keyClicks(w.palabra, tecleado);
-        QCOMPARE(w.palabra->text(), tecleado.toUpper());
-        w.boton_buscar->click();
-        QCOMPARE(columna(w.lista_aperturas, 0), hallados);
-        QVERIFY(w.barra->isHidden());
-        QVERIFY(w.panel_tasas->isHidden());
+        QTest::keyClicks(control<QLineEdit>(w, "palabra"), tecleado);
+        QCOMPARE(control<QLineEdit>(w, "palabra")->text(), tecleado.toUpper());
+        control<QPushButton>(w, "boton_buscar")->click();
+        QCOMPARE(columna(control<QTreeWidget>(w, "lista_aperturas"), 0), hallados);
+        QVERIFY(control<QProgressBar>(w, "barra")->isHidden());
+        QVERIFY(control<QFrame>(w, "panel_tasas")->isHidden());
         if (abro.isEmpty())
             return;
 
         doble_click(w, abro);
         QCOMPARE(w.modo_elegido(), NavegadorArancel::Modo::Posicion);
-        QVERIFY(!w.posicion->isHidden() && w.palabra->isHidden());
+        QVERIFY(!control<QLineEdit>(w, "posicion")->isHidden() &&
+                control<QLineEdit>(w, "palabra")->isHidden());
         QCOMPARE(w.texto_posicion(), abro);
-        QCOMPARE(posiciones(w.lista_textos).last(), abro);
-        QVERIFY(!w.panel_tasas->isHidden());
+        QCOMPARE(posiciones(control<QTreeWidget>(w, "lista_textos")).last(), abro);
+        QVERIFY(!control<QFrame>(w, "panel_tasas")->isHidden());
     }
 
     // The rows below a heading open their position on a double click; a continuation row opens it too.
@@ -220,14 +236,14 @@ private slots:
         w.show();
         busco(w, QStringLiteral("8517.6"));
         QCOMPARE(w.texto_posicion(), QStringLiteral("8517.6 .  .  "));
-        QCOMPARE(columna(w.lista_aperturas, 0), (QStringList{"8517.62", "", ""}));
-        QTreeWidgetItem* continuacion = w.lista_aperturas->topLevelItem(2);
-        w.lista_aperturas->setCurrentItem(continuacion);
-        emit w.lista_aperturas->itemDoubleClicked(continuacion, 1);
+        QCOMPARE(columna(control<QTreeWidget>(w, "lista_aperturas"), 0), (QStringList{"8517.62", "", ""}));
+        QTreeWidgetItem* continuacion = control<QTreeWidget>(w, "lista_aperturas")->topLevelItem(2);
+        control<QTreeWidget>(w, "lista_aperturas")->setCurrentItem(continuacion);
+        emit control<QTreeWidget>(w, "lista_aperturas")->itemDoubleClicked(continuacion, 1);
         QCOMPARE(w.texto_posicion(), QStringLiteral("8517.62.  .  "));
         doble_click(w, QStringLiteral("8517.62.77.00"));
         QCOMPARE(w.texto_posicion(), QStringLiteral("8517.62.77.00"));
-        QVERIFY(!w.panel_tasas->isHidden());
+        QVERIFY(!control<QFrame>(w, "panel_tasas")->isHidden());
     }
 
     void aceptar()
@@ -235,28 +251,29 @@ private slots:
         NavegadorArancel w;
         w.para_correccion(QStringLiteral("8517.62.77.00"));
         w.show();
-        QVERIFY(!w.boton_aceptar->isHidden() && !w.boton_cancelar->isHidden());
+        QVERIFY(!control<QPushButton>(w, "boton_aceptar")->isHidden() &&
+                !control<QPushButton>(w, "boton_cancelar")->isHidden());
         QCOMPARE(w.texto_posicion(), QStringLiteral("8517.62.77.00"));
-        QVERIFY(!w.boton_aceptar->isEnabled()); // not until its rates are found
+        QVERIFY(!control<QPushButton>(w, "boton_aceptar")->isEnabled()); // not until its rates are found
 
-        w.boton_buscar->click();
-        QVERIFY(w.boton_aceptar->isEnabled());
+        control<QPushButton>(w, "boton_buscar")->click();
+        QVERIFY(control<QPushButton>(w, "boton_aceptar")->isEnabled());
 
         // Editing the field takes "Aceptar" away until the next search.
-        w.posicion->setFocus();
-        w.posicion->setCursorPosition(11);
-        QTest::keyClicks(w.posicion, QStringLiteral("1"));
+        control<QLineEdit>(w, "posicion")->setFocus();
+        control<QLineEdit>(w, "posicion")->setCursorPosition(11);
+        QTest::keyClicks(control<QLineEdit>(w, "posicion"), QStringLiteral("1"));
         QCOMPARE(w.texto_posicion(), QStringLiteral("8517.62.77.10"));
-        QVERIFY(!w.boton_aceptar->isEnabled());
+        QVERIFY(!control<QPushButton>(w, "boton_aceptar")->isEnabled());
 
         // A search that ends on a heading (8517.62.77.10 is not in the tariff) has no rates.
-        w.boton_buscar->click();
+        control<QPushButton>(w, "boton_buscar")->click();
         QCOMPARE(w.texto_posicion(), QStringLiteral("8517.62.  .  "));
-        QVERIFY(!w.boton_aceptar->isEnabled());
+        QVERIFY(!control<QPushButton>(w, "boton_aceptar")->isEnabled());
 
         busco(w, QStringLiteral("8517.62.41.00"));
-        QVERIFY(w.boton_aceptar->isEnabled());
-        w.boton_aceptar->click();
+        QVERIFY(control<QPushButton>(w, "boton_aceptar")->isEnabled());
+        control<QPushButton>(w, "boton_aceptar")->click();
         QCOMPARE(w.result(), int(QDialog::Accepted));
         QCOMPARE(w.texto_posicion(), QStringLiteral("8517.62.41.00"));
     }
@@ -266,8 +283,8 @@ private slots:
         NavegadorArancel w;
         w.para_correccion(QStringLiteral("8517.62.41.00"));
         w.show();
-        w.boton_buscar->click();
-        w.boton_cancelar->click();
+        control<QPushButton>(w, "boton_buscar")->click();
+        control<QPushButton>(w, "boton_cancelar")->click();
         QCOMPARE(w.result(), int(QDialog::Rejected));
     }
 
@@ -290,8 +307,8 @@ private slots:
         w.show();
         w.pongo_posicion(QStringLiteral("0805.10.00.00"));
         w.pongo_posicion(posicion);
-        QCOMPARE(w.boton_texto->isEnabled(), texto);
-        QCOMPARE(w.boton_notas->isEnabled(), notas);
+        QCOMPARE(control<QToolButton>(w, "boton_texto")->isEnabled(), texto);
+        QCOMPARE(control<QToolButton>(w, "boton_notas")->isEnabled(), notas);
     }
 
     void textoCompleto()
@@ -304,10 +321,10 @@ private slots:
             auto* des = qobject_cast<app::DialogoTextoArancel*>(QApplication::activeModalWidget());
             if (!des)
                 return;
-            leido = des->windowTitle() + "\n" + des->texto->toPlainText();
+            leido = des->windowTitle() + "\n" + control<QPlainTextEdit>(*des, "texto")->toPlainText();
             des->reject();
         });
-        w.boton_texto->click();
+        control<QToolButton>(w, "boton_texto")->click();
         QCOMPARE(leido, QStringLiteral("Texto del Arancel\n"
                                        "8517.14.00.00 -- Los demas telefonos moviles (celulares) y los de otras redes\n"
                                        "              inalambricas"));
@@ -318,7 +335,7 @@ private slots:
         NavegadorArancel w;
         w.show();
         busco(w, QStringLiteral("0805.21.00.00"));
-        w.accion_copiar_textos->trigger();
+        control<QAction>(w, "accion_copiar_textos")->trigger();
         QCOMPARE(QApplication::clipboard()->text(),
                  QStringLiteral("'08\tFrutas y frutos comestibles; cortezas de agrios (citricos), melones o\r\n"
                                 "'\tsandias.\r\n"
@@ -331,16 +348,17 @@ private slots:
         QTemporaryDir carpeta;
         testsupport::pongo_carpeta_de_trabajo(carpeta.path());
         report::Reporte::permito_abrir(false);
-        QVERIFY(!w.boton_imprimir->isHidden());
-        w.boton_imprimir->click();
+        QVERIFY(!control<QToolButton>(w, "boton_imprimir")->isHidden());
+        control<QToolButton>(w, "boton_imprimir")->click();
         const QString impreso = testsupport::espacios_simples(
             testsupport::texto_pdf(carpeta.filePath(QStringLiteral("Arancel.pdf"))));
         for (const QString& esperado :
              {QStringLiteral("Posicion: 0805.21.00.00"),
-              QStringLiteral("Apertura: ") + w.combo_aperturas->currentText(),
-              QStringLiteral("A.E.C.: ") + w.tasa_aec->text().trimmed(),
-              QStringLiteral("EXTRAZONA: ") + w.tasa_extrazona->text().trimmed(),
-              QStringLiteral("UVF: ") + w.uvf->text(), QStringLiteral("0805.21.00.00 -- Mandarinas")})
+              QStringLiteral("Apertura: ") + control<QComboBox>(w, "combo_aperturas")->currentText(),
+              QStringLiteral("A.E.C.: ") + control<QLabel>(w, "tasa_aec")->text().trimmed(),
+              QStringLiteral("EXTRAZONA: ") + control<QLabel>(w, "tasa_extrazona")->text().trimmed(),
+              QStringLiteral("UVF: ") + control<QLabel>(w, "uvf")->text(),
+              QStringLiteral("0805.21.00.00 -- Mandarinas")})
             QVERIFY2(impreso.contains(esperado), qPrintable(esperado + QStringLiteral("\n---\n") + impreso));
     }
 };

@@ -1,6 +1,7 @@
 // The country reference dialog and the origin picker on the demo countries, offscreen.
-#include "app/dialogo_referencia_pais.h"
 #include "app/dialogo_origen.h"
+#include "app/dialogo_referencia_pais.h"
+#include "controles.h"
 #include "recorder.h"
 #include "testdb.h"
 #include "workbench/conexiones.h"
@@ -10,6 +11,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QtTest>
+
+using testsupport::control;
 
 namespace {
 
@@ -66,18 +69,18 @@ private slots:
         app::DialogoReferenciaPais d;
         d.show();
         QCOMPARE(d.windowTitle(), QStringLiteral("Referencias de Paises"));
-        QCOMPARE(d.combo_paises->currentIndex(), -1);
-        QVERIFY(d.referencia->text().isEmpty());
-        QVERIFY(d.combo_paises->findText(QStringLiteral("URUGUAY")) >= 0);
+        QCOMPARE(control<QComboBox>(d, "combo_paises")->currentIndex(), -1);
+        QVERIFY(control<QLineEdit>(d, "referencia")->text().isEmpty());
+        QVERIFY(control<QComboBox>(d, "combo_paises")->findText(QStringLiteral("URUGUAY")) >= 0);
 
         // A word typed for another country is discarded by the choice.
-        elijo(d.combo_paises, QStringLiteral("URUGUAY"));
-        d.referencia->setText(QStringLiteral("ORIENTAL"));
-        elijo(d.combo_paises, pais);
-        QCOMPARE(d.referencia->text(), muestra);
+        elijo(control<QComboBox>(d, "combo_paises"), QStringLiteral("URUGUAY"));
+        control<QLineEdit>(d, "referencia")->setText(QStringLiteral("ORIENTAL"));
+        elijo(control<QComboBox>(d, "combo_paises"), pais);
+        QCOMPARE(control<QLineEdit>(d, "referencia")->text(), muestra);
 
-        d.referencia->setText(escribo);
-        d.boton_aceptar->click();
+        control<QLineEdit>(d, "referencia")->setText(escribo);
+        control<QPushButton>(d, "boton_aceptar")->click();
         QCOMPARE(d.result(), int(QDialog::Accepted));
         QCOMPARE(guardadas_en_base(), guardadas);
         QCOMPARE(errores.shown, QStringList());
@@ -89,17 +92,17 @@ private slots:
         const QStringList antes = guardadas_en_base();
         app::DialogoReferenciaPais d;
         d.show();
-        d.referencia->setText(QStringLiteral("PALABRA"));
-        d.boton_aceptar->click();
+        control<QLineEdit>(d, "referencia")->setText(QStringLiteral("PALABRA"));
+        control<QPushButton>(d, "boton_aceptar")->click();
         QCOMPARE(errores.shown, QStringList{QStringLiteral("Falta seleccionar el pais")});
         QVERIFY(d.isVisible());
         QCOMPARE(d.result(), int(QDialog::Rejected));
         QCOMPARE(guardadas_en_base(), antes);
 
         // "Cancelar" stores nothing.
-        elijo(d.combo_paises, QStringLiteral("PERU"));
-        d.referencia->setText(QStringLiteral("PEROU"));
-        d.boton_cancelar->click();
+        elijo(control<QComboBox>(d, "combo_paises"), QStringLiteral("PERU"));
+        control<QLineEdit>(d, "referencia")->setText(QStringLiteral("PEROU"));
+        control<QPushButton>(d, "boton_cancelar")->click();
         QCOMPARE(d.result(), int(QDialog::Rejected));
         QCOMPARE(guardadas_en_base(), antes);
     }
@@ -110,18 +113,18 @@ private slots:
         app::DialogoOrigen d;
         d.show();
         QCOMPARE(d.windowTitle(), QStringLiteral("Seleccionar Pais de Origen"));
-        QVERIFY(d.combo_paises->count() > 1);
+        QVERIFY(control<QComboBox>(d, "combo_paises")->count() > 1);
 
         d.elijo(QStringLiteral("NO ES UN PAIS"));
         QCOMPARE(d.pais_elegido(), QString());
-        d.boton_aceptar->click();
+        control<QPushButton>(d, "boton_aceptar")->click();
         QCOMPARE(errores.shown, QStringList{QStringLiteral("Falta seleccionar el pais de origen")});
         QCOMPARE(d.result(), int(QDialog::Rejected));
         QVERIFY(d.isVisible());
 
         d.elijo(QStringLiteral("PARAGUAY"));
         QCOMPARE(d.pais_elegido(), QStringLiteral("PARAGUAY"));
-        d.boton_aceptar->click();
+        control<QPushButton>(d, "boton_aceptar")->click();
         QCOMPARE(d.result(), int(QDialog::Accepted));
         QCOMPARE(errores.shown.size(), 1);
     }

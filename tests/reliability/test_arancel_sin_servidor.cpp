@@ -3,6 +3,7 @@
 // same results. The test runs a server of its own.
 #include "apoyo.h"
 #include "app/navegador_arancel.h"
+#include "controles.h"
 #include "recorder.h"
 #include "testdb.h"
 #include "workbench/conexiones.h"
@@ -16,6 +17,7 @@
 #include <QtTest>
 
 using app::NavegadorArancel;
+using testsupport::control;
 
 namespace {
 
@@ -70,13 +72,14 @@ private Q_SLOTS:
             if (modo == NavegadorArancel::Modo::Posicion)
                 w.pongo_posicion(que);
             else {
-                w.palabra->clear();
-                QTest::keyClicks(w.palabra, que);
+                control<QLineEdit>(w, "palabra")->clear();
+                QTest::keyClicks(control<QLineEdit>(w, "palabra"), que);
             }
-            w.boton_buscar->click();
-            return QStringList{filas(w.lista_textos).join(QLatin1Char(';')), filas(w.lista_aperturas).join(QLatin1Char(';'))};
+            control<QPushButton>(w, "boton_buscar")->click();
+            return QStringList{filas(control<QTreeWidget>(w, "lista_textos")).join(QLatin1Char(';')),
+                               filas(control<QTreeWidget>(w, "lista_aperturas")).join(QLatin1Char(';'))};
         };
-        w.modos->button(int(modo))->click();
+        control<QButtonGroup>(w, "modos")->button(int(modo))->click();
         const QStringList antes = busco(buscado);
         QVERIFY(!antes.join(QString()).isEmpty());
         // Another chapter in memory, so that the next search must ask the server.
@@ -90,9 +93,9 @@ private Q_SLOTS:
             QCOMPARE(errores.shown.size(), vistos + 1); // one window per search, not one per failed statement
             for (const QString& e : errores.shown)
                 QVERIFY2(e.contains(QStringLiteral("Se perdio la conexion con la base de datos \"ADUANA\"")), qPrintable(e));
-            QVERIFY(w.boton_buscar->isEnabled());
+            QVERIFY(control<QPushButton>(w, "boton_buscar")->isEnabled());
             if (modo == NavegadorArancel::Modo::Posicion)
-                QVERIFY(!w.boton_texto->isEnabled());
+                QVERIFY(!control<QToolButton>(w, "boton_texto")->isEnabled());
         }
         const qsizetype vistos = errores.shown.size();
         m_pg.inicio();
