@@ -10,7 +10,7 @@
 #include "workbench/conexiones.h"
 #include "workbench/consultas_directas.h"
 #include "workbench/importador.h"
-#include "workbench/objetos.h"
+#include "workbench/catalogos.h"
 #include "workbench/reglas.h"
 
 #include <QCoreApplication>

@@ -5,7 +5,7 @@
 //   bench_navegador [--runs N] [--posicion 8471.30.12.00] [--otra 0101.21.00.00] [--palabra MAQUINAS]
 #include "app/navegador_arancel.h"
 #include "workbench/conexiones.h"
-#include "workbench/objetos.h"
+#include "workbench/catalogos.h"
 
 #include <QApplication>
 #include <QButtonGroup>

@@ -6,7 +6,7 @@
 //     prints "<seconds> <pages>": "Procesar" of the workbook through the window, pages and bars included.
 #include "app/ventana_importacion.h"
 #include "workbench/conexiones.h"
-#include "workbench/objetos.h"
+#include "workbench/catalogos.h"
 
 #include <QApplication>
 #include <QComboBox>

@@ -3,7 +3,7 @@
 #include "app/dialogos_pais_comun.h"
 #include "data/error_base_datos.h"
 #include "util/errores.h"
-#include "workbench/objetos.h"
+#include "workbench/catalogos.h"
 
 #include <QComboBox>
 #include <QGridLayout>

@@ -1,7 +1,7 @@
 #include "app/dialogos_pais_comun.h"
 
 #include "app/lista_combo.h"
-#include "workbench/objetos.h"
+#include "workbench/catalogos.h"
 
 #include <QComboBox>
 #include <QDialog>

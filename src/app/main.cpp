@@ -9,7 +9,7 @@
 #include "report/impresion_arancel.h"
 #include "util/registro.h"
 #include "workbench/conexiones.h"
-#include "workbench/objetos.h"
+#include "workbench/catalogos.h"
 
 #include <QApplication>
 #include <QStatusBar>

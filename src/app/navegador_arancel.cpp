@@ -6,7 +6,7 @@
 #include "report/impresion_arancel.h"
 #include "util/errores.h"
 #include "workbench/navegador.h"
-#include "workbench/objetos.h"
+#include "workbench/catalogos.h"
 
 #include <QApplication>
 #include <QButtonGroup>

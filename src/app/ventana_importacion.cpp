@@ -9,7 +9,7 @@
 #include "util/registro.h"
 #include "workbench/conexiones.h"
 #include "workbench/importador.h"
-#include "workbench/objetos.h"
+#include "workbench/catalogos.h"
 #include "workbench/reglas.h"
 #include "workbook/libro.h"
 

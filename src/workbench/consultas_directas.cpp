@@ -1,6 +1,6 @@
 #include "workbench/consultas_directas.h"
 
-#include "workbench/objetos.h"
+#include "workbench/catalogos.h"
 
 namespace workbench {
 

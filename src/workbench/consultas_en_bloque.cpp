@@ -3,7 +3,7 @@
 #include "catalog/consultas_arancel.h"
 #include "data/tabla_memoria.h"
 #include "workbench/conexiones.h"
-#include "workbench/objetos.h"
+#include "workbench/catalogos.h"
 
 namespace workbench {
 

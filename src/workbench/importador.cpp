@@ -5,7 +5,7 @@
 #include "workbench/conexiones.h"
 #include "workbench/consultas_en_bloque.h"
 #include "workbench/lectura.h"
-#include "workbench/objetos.h"
+#include "workbench/catalogos.h"
 #include "workbench/reglas.h"
 #include "workbook/libro.h"
 

@@ -9,7 +9,7 @@
 #include "report/reporte.h"
 #include "testdb.h"
 #include "workbench/conexiones.h"
-#include "workbench/objetos.h"
+#include "workbench/catalogos.h"
 
 #include <QApplication>
 #include <QButtonGroup>

@@ -7,7 +7,7 @@
 #include "testdb.h"
 #include "util/registro.h"
 #include "workbench/conexiones.h"
-#include "workbench/objetos.h"
+#include "workbench/catalogos.h"
 
 #include <QComboBox>
 #include <QLineEdit>

@@ -7,7 +7,7 @@
 #include "recorder.h"
 #include "testdb.h"
 #include "workbench/conexiones.h"
-#include "workbench/objetos.h"
+#include "workbench/catalogos.h"
 
 #include <QButtonGroup>
 #include <QLineEdit>

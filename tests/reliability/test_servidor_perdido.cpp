@@ -7,7 +7,7 @@
 #include "testdb.h"
 #include "workbench/conexiones.h"
 #include "workbench/importador.h"
-#include "workbench/objetos.h"
+#include "workbench/catalogos.h"
 
 #include <QTest>
 

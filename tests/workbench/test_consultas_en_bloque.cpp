@@ -5,7 +5,7 @@
 #include "workbench/consultas_directas.h"
 #include "workbench/consultas_en_bloque.h"
 #include "workbench/importador.h"
-#include "workbench/objetos.h"
+#include "workbench/catalogos.h"
 
 #include <QTest>
 

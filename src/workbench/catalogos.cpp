@@ -1,4 +1,4 @@
-#include "workbench/objetos.h"
+#include "workbench/catalogos.h"
 
 #include "data/consulta.h"
 #include "workbench/conexiones.h"
