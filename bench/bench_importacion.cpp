@@ -7,10 +7,9 @@
 //     question asked one by one of the catalogue objects, and whether both gave the same lines.
 //   bench_importacion ingresar FILE SUPPLIER
 //     prints "<seconds> <lines> <processor seconds>": the save of the workbook's first invoice under a number of its own.
-#include "workbench/conexiones.h"
 #include "workbench/consultas_directas.h"
+#include "workbench/contexto.h"
 #include "workbench/importador.h"
-#include "workbench/catalogos.h"
 #include "workbench/reglas.h"
 
 #include <QCoreApplication>
@@ -76,18 +75,15 @@ int main(int argc, char** argv)
     const QStringList a = app.arguments();
     if (a.size() != 4 || (a[1] != QLatin1String("procesar") && a[1] != QLatin1String("ingresar")))
         return falla("usage: bench_importacion procesar|ingresar FILE SUPPLIER");
-    workbench::abro_conexiones();
-    if (!workbench::conn_dua->IsConnected() || !workbench::conn_aduana->IsConnected())
-        return falla("cannot open DUA and ADUANA");
-    workbench::crear_objetos();
-    workbench::crear_objetos_arancel();
-    const int prov = workbench::obj_proveedores->doy_codigo(a[3]);
+    workbench::Contexto contexto;
+    if (!contexto.conexiones().abiertas()) return falla("cannot open DUA and ADUANA");
+    const int prov = contexto.catalogos().proveedores->doy_codigo(a[3]);
     if (prov <= 0)
         return falla("unknown supplier");
     int rc = 0;
     try {
         if (a[1] == QLatin1String("procesar")) {
-            workbench::Importador bloque;
+            workbench::Importador bloque(contexto);
             workbench::FacturasImportadas fb;
             const double cpu0 = cpu_s();
             const double tb = procesar(bloque, a[2], prov, fb);
@@ -96,13 +92,13 @@ int main(int argc, char** argv)
             int n = 0;
             for (int k = 0; k < fb.Count(); ++k)
                 n += fb.get_item(k).lineas.Count();
-            workbench::Importador directo;
-            directo.usa_consultas(std::make_unique<workbench::ConsultasDirectas>());
+            workbench::Importador directo(contexto);
+            directo.usa_consultas(std::make_unique<workbench::ConsultasDirectas>(contexto));
             workbench::FacturasImportadas fd;
             const double td = procesar(directo, a[2], prov, fd);
             std::printf("%.4f %.4f %d %ld %d %.4f\n", tb, td, n, pico, lineas(fb) == lineas(fd) ? 1 : 0, cpub);
         } else {
-            workbench::Importador imp;
+            workbench::Importador imp(contexto);
             workbench::FacturasImportadas fs;
             procesar(imp, a[2], prov, fs);
             workbench::FacturaImportada& f = fs.get_item(0);
@@ -123,7 +119,5 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "bench_importacion: %s\n", qPrintable(e.mensaje()));
         rc = 1;
     }
-    workbench::libero_objetos();
-    workbench::cierro_conexiones();
     return rc;
 }

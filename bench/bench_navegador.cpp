@@ -4,8 +4,7 @@
 // Prints one line per step: "bench <name> <engine> <median> ms", then what the last run found.
 //   bench_navegador [--runs N] [--posicion 8471.30.12.00] [--otra 0101.21.00.00] [--palabra MAQUINAS]
 #include "app/navegador_arancel.h"
-#include "workbench/conexiones.h"
-#include "workbench/catalogos.h"
+#include "workbench/contexto.h"
 
 #include <QApplication>
 #include <QButtonGroup>
@@ -57,15 +56,14 @@ int main(int argc, char** argv)
     p.process(app);
     g_runs = std::max(1, p.value("runs").toInt());
 
-    workbench::abro_conexiones();
-    if (!workbench::conn_aduana || !workbench::conn_aduana->IsConnected()) {
+    workbench::Contexto contexto;
+    if (!contexto.aduana().IsConnected()) {
         std::fprintf(stderr, "bench_navegador: cannot open ADUANA\n");
         return 1;
     }
-    g_motor = workbench::conn_aduana->TipoMotor.toLower();
-    workbench::crear_objetos();
+    g_motor = contexto.aduana().TipoMotor.toLower();
 
-    app::NavegadorArancel w;
+    app::NavegadorArancel w(contexto);
     w.show();
     QApplication::processEvents();
     // The window's controls, by their object names.
@@ -126,7 +124,5 @@ int main(int argc, char** argv)
         });
 
     w.close();
-    workbench::libero_objetos();
-    workbench::cierro_conexiones();
     return 0;
 }

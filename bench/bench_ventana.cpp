@@ -5,8 +5,7 @@
 //   bench_ventana procesar FILE SUPPLIER
 //     prints "<seconds> <pages>": "Procesar" of the workbook through the window, pages and bars included.
 #include "app/ventana_importacion.h"
-#include "workbench/conexiones.h"
-#include "workbench/catalogos.h"
+#include "workbench/contexto.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -26,7 +25,8 @@ int main(int argc, char** argv)
     const QStringList arg = a.arguments();
     int rc = 0;
     {
-        app::VentanaImportacion form;
+        workbench::Contexto contexto;
+        app::VentanaImportacion form(contexto);
         form.show();
         QTimer::singleShot(0, &a, &QCoreApplication::quit);
         a.exec();
@@ -48,7 +48,5 @@ int main(int argc, char** argv)
         }
         form.guardo_elecciones();
     }
-    workbench::libero_objetos();
-    workbench::cierro_conexiones();
     return rc;
 }

@@ -6,6 +6,8 @@
 #include "catalog/unidades_medida.h"
 #include "data/conexion.h"
 #include "util/errores.h"
+#include "workbench/consultas_directas.h"
+#include "workbench/contexto.h"
 
 #include <QFileInfo>
 #include <QGuiApplication>
@@ -164,41 +166,34 @@ int cli_arancel(int argc, char** argv)
         }
     }
 
+    workbench::Contexto contexto;
     ErroresEnConsola errores;
     util::ErrorReporter* anterior = util::instalo_reporter(&errores);
     report::Reporte::permito_abrir(false);
     int rc = 2;
     try {
-        data::ParametrosConexion p;
-        p.Alias = QStringLiteral("ADUANA");
-        data::Conexion aduana;
-        if (!aduana.Connect(p, QString())) {
+        if (!contexto.aduana().IsConnected()) {
             error_linea(QStringLiteral("No se pudo abrir la base de datos ADUANA"));
         } else {
-            catalog::Glosas glosas(&aduana);
-            catalog::Aperturas aperturas(&aduana);
-            catalog::Arancel arancel(&aduana, aduana.TipoMotor);
-            catalog::UnidadesMedida uvf(&aduana, false);
+            workbench::Catalogos& c = contexto.catalogos();
             report::DatosImpresionArancel datos;
             QString motivo;
-            if (!busco_posicion(glosas, aperturas, arancel, uvf, pos, apertura, vigencia, datos, motivo)) {
+            if (!busco_posicion(workbench::objeto_de(c.glosas, "de textos del arancel"),
+                                workbench::objeto_de(c.aperturas, "de aperturas"),
+                                workbench::objeto_de(c.arancel, "del arancel"),
+                                workbench::objeto_de(c.unidades_medida, "de unidades"), pos, apertura,
+                                vigencia, datos, motivo)) {
                 error_linea(motivo);
                 rc = 1;
             } else {
                 // Templates are kept where the program keeps them: the store of "DUA" when it has one.
-                p.Alias = QStringLiteral("DUA");
-                data::Conexion dua;
-                dua.Connect(p, QString());
-                report::creo_reporte(&dua);
-                report::Reporte& r = report::reporte_de_la_sesion();
+                report::Reporte& r = contexto.reporte();
                 report::imprimo_arancel(r, datos, pdf);
                 rc = r.exportado && !errores.hubo ? 0 : 2;
-                report::libero_reporte();
             }
         }
     } catch (const std::exception& e) {
         error_linea(QString::fromUtf8(e.what()));
-        report::libero_reporte();
         rc = 2;
     }
     util::instalo_reporter(anterior);

@@ -2,9 +2,8 @@
 
 #include "data/listas.h"
 #include "util/registro.h"
-#include "workbench/conexiones.h"
+#include "workbench/contexto.h"
 #include "workbench/importador.h"
-#include "workbench/catalogos.h"
 #include "workbench/reglas.h"
 
 #include <QCoreApplication>
@@ -96,15 +95,13 @@ static int corro(const Opciones& o)
     // Runs on defaults; says why on the error output, as the window says it in a message.
     if (const QString problema = util::problema_registro(); !problema.isEmpty())
         std::fprintf(stderr, "Aviso: %s\n", problema.toUtf8().constData());
-    workbench::abro_conexiones();
-    if (!workbench::conn_dua->IsConnected() || !workbench::conn_aduana->IsConnected())
-        return falla(QStringLiteral("Error: no se pudo abrir la base de datos (") + workbench::estado_conexiones() +
-                         QLatin1Char(')'),
+    workbench::Contexto contexto;
+    if (!contexto.conexiones().abiertas())
+        return falla(QStringLiteral("Error: no se pudo abrir la base de datos (") +
+                         contexto.conexiones().estado() + QLatin1Char(')'),
                      2);
-    workbench::crear_objetos();
-    workbench::crear_objetos_arancel();
     data::ListaMemoria provs, mons;
-    workbench::cargo_listas(provs, mons);
+    workbench::cargo_listas(contexto.catalogos(), provs, mons);
     const int ip = provs.Textos().indexOf(o.proveedor);
     if (ip < 0)
         return falla(QStringLiteral("Error: proveedor desconocido: ") + o.proveedor, 2);
@@ -114,7 +111,7 @@ static int corro(const Opciones& o)
     if (!QFileInfo(o.archivo).isFile())
         return falla(QStringLiteral("Error: No se encontro el archivo ") + o.archivo, 2);
 
-    workbench::Importador imp;
+    workbench::Importador imp(contexto);
     workbench::FacturasImportadas facturas;
     try {
         imp.leo_libro(o.archivo, prov, facturas, {}, QDate::currentDate());
@@ -198,10 +195,7 @@ int cli_procesar(int argc, char** argv)
                      2);
     if (!o.fecha.isEmpty() && !QDate::fromString(o.fecha, QStringLiteral("dd/MM/yyyy")).isValid())
         return falla(QStringLiteral("Error: fecha invalida: ") + o.fecha, 2);
-    const int rc = corro(o);
-    workbench::libero_objetos();
-    workbench::cierro_conexiones();
-    return rc;
+    return corro(o);
 }
 
 } // namespace app

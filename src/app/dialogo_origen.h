@@ -5,12 +5,22 @@
 class QComboBox;
 class QPushButton;
 
+namespace catalog
+{
+class Paises;
+}
+namespace workbench
+{
+class Contexto;
+}
+
 namespace app {
 
 class DialogoOrigen : public QDialog {
     Q_OBJECT
 public:
-    explicit DialogoOrigen(QWidget* parent = nullptr);
+    // The countries of the context's catalogue.
+    explicit DialogoOrigen(workbench::Contexto& contexto, QWidget* parent = nullptr);
 
     // Selects the entry with this name; none when no entry has it.
     void elijo(const QString& nombre);
@@ -22,6 +32,7 @@ public:
 private:
     void inicio();
 
+    catalog::Paises* m_paises; // the context's countries; null when that catalogue is missing
     QComboBox* combo_paises = nullptr;
     QPushButton* boton_aceptar = nullptr;
     QPushButton* boton_cancelar = nullptr;

@@ -3,7 +3,7 @@
 #include "app/dialogos_pais_comun.h"
 #include "data/error_base_datos.h"
 #include "util/errores.h"
-#include "workbench/catalogos.h"
+#include "workbench/contexto.h"
 
 #include <QComboBox>
 #include <QGridLayout>
@@ -14,7 +14,8 @@
 
 namespace app {
 
-DialogoReferenciaPais::DialogoReferenciaPais(QWidget* parent) : QDialog(parent)
+DialogoReferenciaPais::DialogoReferenciaPais(workbench::Contexto& contexto, QWidget* parent)
+    : QDialog(parent), m_paises(contexto.catalogos().paises.get())
 {
     setObjectName(QStringLiteral("dialogo_referencia_pais"));
     dialogo_fijo(this, QStringLiteral("Referencias de Paises"), 398, 105);
@@ -44,16 +45,16 @@ DialogoReferenciaPais::DialogoReferenciaPais(QWidget* parent) : QDialog(parent)
 
 void DialogoReferenciaPais::inicio()
 {
-    combo_paises = creo_combo_paises(this, 289);
+    combo_paises = creo_combo_paises(m_paises, this, 289);
     referencia->clear();
 }
 
 void DialogoReferenciaPais::muestro_referencia()
 {
     QString palabra;
-    if (const int cod = codigo_elegido(combo_paises); cod > 0) {
+    if (const int cod = codigo_elegido(m_paises, combo_paises); cod > 0) {
         try {
-            palabra = workbench::obj_paises->doy_referencia(cod);
+            palabra = m_paises->doy_referencia(cod);
         } catch (const data::ErrorBaseDatos& e) {
             util::muestro_error(QStringLiteral("TfrmRefPaises"), QStringLiteral("Referencia del pais"), e.mensaje(),
                                 e.sentencia());
@@ -64,13 +65,13 @@ void DialogoReferenciaPais::muestro_referencia()
 
 void DialogoReferenciaPais::acepto()
 {
-    const int cod = codigo_elegido(combo_paises);
+    const int cod = codigo_elegido(m_paises, combo_paises);
     if (cod <= 0) {
         util::muestro_mensaje_error(QStringLiteral("Falta seleccionar el pais"));
         return;
     }
     try {
-        workbench::obj_paises->salvo_referencia(cod, referencia->text());
+        m_paises->salvo_referencia(cod, referencia->text());
     } catch (const data::ErrorBaseDatos& e) {
         util::muestro_mensaje_error(e.mensaje());
         return;

@@ -6,12 +6,22 @@ class QComboBox;
 class QLineEdit;
 class QPushButton;
 
+namespace catalog
+{
+class Paises;
+}
+namespace workbench
+{
+class Contexto;
+}
+
 namespace app {
 
 class DialogoReferenciaPais : public QDialog {
     Q_OBJECT
 public:
-    explicit DialogoReferenciaPais(QWidget* parent = nullptr);
+    // The countries of the context's catalogue.
+    explicit DialogoReferenciaPais(workbench::Contexto& contexto, QWidget* parent = nullptr);
 
     // Another country chosen: its stored word, or nothing.
     void muestro_referencia();
@@ -22,6 +32,7 @@ public:
 private:
     void inicio();
 
+    catalog::Paises* m_paises; // the context's countries; null when that catalogue is missing
     QComboBox* combo_paises = nullptr;
     QLineEdit* referencia = nullptr;
     QPushButton* boton_aceptar = nullptr;

@@ -3,13 +3,10 @@
 #include "app/cli_arancel.h"
 #include "app/cli_hojas.h"
 #include "app/cli_procesar.h"
-#include "app/navegador_arancel.h"
 #include "app/reporte_ventanas.h"
 #include "app/ventana_importacion.h"
-#include "report/impresion_arancel.h"
 #include "util/registro.h"
-#include "workbench/conexiones.h"
-#include "workbench/catalogos.h"
+#include "workbench/contexto.h"
 
 #include <QApplication>
 #include <QStatusBar>
@@ -21,11 +18,9 @@ namespace {
 // Checks that both databases open; exit 0 when they do.
 int demo_sin_ventana()
 {
-    workbench::abro_conexiones();
-    const bool ok = workbench::conn_dua->IsConnected() && workbench::conn_aduana->IsConnected();
-    std::printf("%s\n", qPrintable(workbench::estado_conexiones()));
-    workbench::cierro_conexiones();
-    return ok ? 0 : 1;
+    const workbench::Conexiones conexiones;
+    std::printf("%s\n", qPrintable(conexiones.estado()));
+    return conexiones.abiertas() ? 0 : 1;
 }
 
 bool sin_ventana(int argc, char** argv)
@@ -63,13 +58,9 @@ int main(int argc, char** argv)
     const QString problema = util::problema_registro();
     int rc;
     {
-        app::VentanaImportacion form;
-        if (!problema.isEmpty())
-            form.statusBar()->showMessage(problema);
-        report::creo_reporte(workbench::conn_dua);
-        // The tariff browser of the run, created hidden (it brings the tariff objects up again).
-        app::NavegadorArancel navegador(&form);
-        navegador.hide();
+        workbench::Contexto contexto;
+        app::VentanaImportacion form(contexto);
+        if (!problema.isEmpty()) form.statusBar()->showMessage(problema);
         form.show();
         if (!problema.isEmpty())
             util::muestro_mensaje_error(problema);
@@ -77,8 +68,5 @@ int main(int argc, char** argv)
         form.guardo_elecciones();
     }
     util::instalo_reporter(nullptr);
-    report::libero_reporte();
-    workbench::libero_objetos();
-    workbench::cierro_conexiones();
     return rc;
 }

@@ -5,8 +5,8 @@
 #include "data/error_base_datos.h"
 #include "report/impresion_arancel.h"
 #include "util/errores.h"
+#include "workbench/contexto.h"
 #include "workbench/navegador.h"
-#include "workbench/catalogos.h"
 
 #include <QApplication>
 #include <QButtonGroup>
@@ -94,7 +94,8 @@ QTreeWidget* lista(const char* nombre, const QString& primera, QWidget* padre)
 
 } // namespace
 
-NavegadorArancel::NavegadorArancel(QWidget* parent) : QDialog(parent)
+NavegadorArancel::NavegadorArancel(workbench::Contexto& contexto, QWidget* parent)
+    : QDialog(parent), m_contexto(contexto)
 {
     setObjectName(QStringLiteral("navegador_arancel"));
     setWindowTitle(QStringLiteral("Arancel"));
@@ -109,11 +110,14 @@ NavegadorArancel::NavegadorArancel(QWidget* parent) : QDialog(parent)
     boton_aceptar->hide();
     boton_cancelar->hide();
     boton_imprimir->hide();
-    workbench::crear_objetos_arancel();
-    vigencia->setDate(QDate::currentDate());
 }
 
 NavegadorArancel::~NavegadorArancel() = default;
+
+workbench::Catalogos& NavegadorArancel::catalogos() const
+{
+    return m_contexto.catalogos();
+}
 
 void NavegadorArancel::crear_controles()
 {
@@ -183,6 +187,7 @@ void NavegadorArancel::crear_controles()
     vigencia->setCalendarPopup(true);
     vigencia->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
     vigencia->setFocusPolicy(Qt::ClickFocus); // skipped by Tab
+    vigencia->setDate(QDate::currentDate());
     combo_aperturas = new QComboBox(panel_busqueda);
     combo_aperturas->setObjectName(QStringLiteral("combo_aperturas"));
     combo_aperturas->setMinimumWidth(100);
@@ -311,12 +316,6 @@ void NavegadorArancel::crear_controles()
             palabra->setCursorPosition(cursor);
         }
     });
-    // The chapter's texts in memory are those of the date they were read for: another date reads
-    // them again at the next search.
-    connect(vigencia, &QDateEdit::dateChanged, this, [] {
-        if (workbench::obj_glosas)
-            workbench::obj_glosas->capitulo.clear();
-    });
     connect(boton_texto, &QToolButton::clicked, this, [this] { muestro_texto_arancel(); });
     connect(lista_textos, &QWidget::customContextMenuRequested, this,
             [this](const QPoint& p) { menu_textos->popup(lista_textos->viewport()->mapToGlobal(p)); });
@@ -406,13 +405,18 @@ void NavegadorArancel::busco()
 void NavegadorArancel::busco_posicion()
 {
     protegido("Busqueda de la posicion", [this] {
-        if (!workbench::obj_glosas || !workbench::obj_apertura)
-            return;
+        if (!catalogos().glosas || !catalogos().aperturas) return;
         const QDate fecha = vigencia->date();
-        pongo_posicion(workbench::obj_glosas->cargo_glosas_y_aperturas(texto_posicion(), filas_glosa, filas_aperturas,
-                                                                     fecha));
+        // The catalogue keeps one chapter's texts whatever their date: read them again for this
+        // window's first search (another window may have read them for another date) and for a new date.
+        if (m_fecha_textos != fecha) {
+            catalogos().glosas->capitulo.clear();
+            m_fecha_textos = fecha;
+        }
+        pongo_posicion(catalogos().glosas->cargo_glosas_y_aperturas(texto_posicion(), filas_glosa,
+                                                                    filas_aperturas, fecha));
         ListaCombo lista(combo_aperturas);
-        workbench::obj_apertura->cargo_aperturas(texto_posicion(), lista, fecha);
+        catalogos().aperturas->cargo_aperturas(texto_posicion(), lista, fecha);
         if (lista.Count() > 0)
             lista.SetItemIndex(0);
         muestro_tasas();
@@ -429,18 +433,17 @@ void NavegadorArancel::oculto_tasas()
 void NavegadorArancel::muestro_tasas()
 {
     protegido("Tasas de la apertura", [this] {
-        if (!workbench::obj_arancel || !workbench::obj_apertura)
-            return;
+        if (!catalogos().arancel || !catalogos().aperturas) return;
         const QString pos = texto_posicion();
         const QString ap = combo_aperturas->currentText();
         const QDate fecha = vigencia->date();
-        catalog::Arancel& a = *workbench::obj_arancel;
+        catalog::Arancel& a = *catalogos().arancel;
         if (!a.cargo(pos, ap, fecha)) {
             oculto_tasas();
             boton_imprimir->hide();
             return;
         }
-        catalog::Aperturas& o = *workbench::obj_apertura;
+        catalog::Aperturas& o = *catalogos().aperturas;
         if (o.cargo(pos, ap, fecha)) {
             tasa_aec->setText(workbench::formato_tasa(a.aec));
             tasa_extrazona->setText(workbench::formato_tasa(a.extra_zona));
@@ -453,7 +456,8 @@ void NavegadorArancel::muestro_tasas()
             panel_tasas->show();
             boton_aceptar->setEnabled(true);
             m_con_tasas = pos;
-            const QString unidad = workbench::obj_uvf ? workbench::obj_uvf->doy_nombre(a.uvf) : QString();
+            const QString unidad =
+                catalogos().unidades_medida ? catalogos().unidades_medida->doy_nombre(a.uvf) : QString();
             uvf->setText(workbench::formato_uvf(a.uvf, unidad));
             nota->setText(o.observacion);
             base_legal->setText(o.base);
@@ -476,8 +480,7 @@ void NavegadorArancel::busco_en(Modo m)
 {
     panel_tasas->hide();
     const QString p = palabra->text();
-    if (p.isEmpty() || !workbench::obj_glosas || !workbench::obj_indice)
-        return;
+    if (p.isEmpty() || !catalogos().glosas || !catalogos().indice_alfabetico) return;
     muestro_barra(true);
     const auto avance = [this](int pct) {
         // Painting only when the bar moves keeps long result lists fast.
@@ -490,9 +493,9 @@ void NavegadorArancel::busco_en(Modo m)
         data::PausaFilas pausa(filas_aperturas);
         filas_aperturas.Clear();
         if (m == Modo::Texto)
-            workbench::busco_palabra(*workbench::obj_glosas, p, vigencia->date(), filas_aperturas, avance);
+            workbench::busco_palabra(*catalogos().glosas, p, vigencia->date(), filas_aperturas, avance);
         else
-            workbench::obj_indice->cargo_aperturas(p, filas_aperturas, avance);
+            catalogos().indice_alfabetico->cargo_aperturas(p, filas_aperturas, avance);
     });
     muestro_barra(false);
 }
@@ -531,7 +534,7 @@ void NavegadorArancel::reviso_posicion()
     // says why, rather than a window for each character typed.
     bool hay_texto = false;
     try {
-        hay_texto = workbench::obj_glosas && workbench::obj_glosas->existe_posicion(t);
+        hay_texto = catalogos().glosas && catalogos().glosas->existe_posicion(t);
     } catch (const data::ErrorBaseDatos&) {
     }
     boton_texto->setEnabled(hay_texto);
@@ -539,12 +542,11 @@ void NavegadorArancel::reviso_posicion()
 
 void NavegadorArancel::muestro_texto_arancel()
 {
-    if (!workbench::obj_glosas)
-        return;
+    if (!catalogos().glosas) return;
     QStringList lineas;
     bool leido = false;
     protegido("Texto del arancel", [&] {
-        lineas = workbench::texto_arancel(*workbench::obj_glosas, workbench::prefijo_texto(texto_posicion()),
+        lineas = workbench::texto_arancel(*catalogos().glosas, workbench::prefijo_texto(texto_posicion()),
                                           vigencia->date());
         leido = true;
     });
@@ -573,7 +575,7 @@ void NavegadorArancel::imprimo()
         const QTreeWidgetItem* r = lista_textos->topLevelItem(i);
         d.glosas.push_back({r->text(0), r->text(1)});
     }
-    report::imprimir_arancel(d);
+    report::imprimir_arancel(m_contexto.reporte(), d);
 }
 
 } // namespace app

@@ -8,13 +8,15 @@
 // members below ("boton_buscar", "lista_textos").
 //
 // Use for a correction:
-//     NavegadorArancel w(parent);
+//     NavegadorArancel w(contexto, parent);
 //     w.para_correccion(ncm);
 //     if (w.exec() == QDialog::Accepted) nueva = w.texto_posicion();   // "9999.99.99.99"
 #include "app/filas_vista.h"
 
+#include <QDate>
 #include <QDialog>
 #include <functional>
+#include <optional>
 
 class QButtonGroup;
 class QComboBox;
@@ -30,12 +32,19 @@ class QSplitter;
 class QToolButton;
 class QTreeWidget;
 
+namespace workbench
+{
+class Contexto;
+struct Catalogos;
+} // namespace workbench
+
 namespace app {
 
 class NavegadorArancel : public QDialog {
     Q_OBJECT
 public:
-    explicit NavegadorArancel(QWidget* parent = nullptr);
+    // Searches the tariff catalogues of the context and prints with its report object.
+    explicit NavegadorArancel(workbench::Contexto& contexto, QWidget* parent = nullptr);
     ~NavegadorArancel() override;
 
     // Search modes, in the order of grupo_modo's items (their ids in modos).
@@ -70,6 +79,7 @@ protected:
     void showEvent(QShowEvent* e) override;
 
 private:
+    workbench::Catalogos& catalogos() const;
     void crear_controles();
     void selecciono_modo(Modo m);
     void oculto_tasas();
@@ -82,6 +92,9 @@ private:
     // The text of the position field whose rates were last found; an edit that changes it takes
     // "Aceptar" away until the next search.
     QString m_con_tasas;
+    // The date of the texts this window last searched.
+    std::optional<QDate> m_fecha_textos;
+    workbench::Contexto& m_contexto;
 
     QFrame* panel_busqueda = nullptr;
     QLineEdit* posicion = nullptr;

@@ -1,15 +1,14 @@
 #include "app/ventana_importacion.h"
 
+#include "app/dialogo_origen.h"
 #include "app/dialogo_referencia_pais.h"
 #include "app/iconos_estado.h"
-#include "app/navegador_arancel.h"
-#include "app/dialogo_origen.h"
 #include "app/lista_combo.h"
+#include "app/navegador_arancel.h"
 #include "util/errores.h"
 #include "util/registro.h"
-#include "workbench/conexiones.h"
+#include "workbench/contexto.h"
 #include "workbench/importador.h"
-#include "workbench/catalogos.h"
 #include "workbench/reglas.h"
 #include "workbook/libro.h"
 
@@ -59,7 +58,8 @@ void selecciono(QComboBox* c, const QString& texto)
 
 } // namespace
 
-VentanaImportacion::VentanaImportacion(QWidget* parent) : QMainWindow(parent)
+VentanaImportacion::VentanaImportacion(workbench::Contexto& contexto, QWidget* parent)
+    : QMainWindow(parent), m_contexto(contexto)
 {
     setObjectName(QStringLiteral("ventana_importacion"));
     setWindowTitle(QStringLiteral("Importador de Facturas - Velmora"));
@@ -199,11 +199,8 @@ void VentanaImportacion::crear_controles()
 
 void VentanaImportacion::inicio()
 {
-    workbench::abro_conexiones();
-    etiqueta_conexiones->setText(workbench::estado_conexiones());
-    workbench::crear_objetos();
-    workbench::crear_objetos_arancel();
-    m_imp = std::make_unique<workbench::Importador>();
+    etiqueta_conexiones->setText(m_contexto.conexiones().estado());
+    m_imp = std::make_unique<workbench::Importador>(m_contexto);
     cargo_listas();
 
     selecciono(proveedores, util::leo_registro(QStringLiteral("PROVEEDOR")));
@@ -229,7 +226,7 @@ void VentanaImportacion::cargo_listas()
 {
     ListaCombo prov(proveedores);
     ListaCombo mon(monedas);
-    workbench::cargo_listas(prov, mon);
+    workbench::cargo_listas(m_contexto.catalogos(), prov, mon);
 }
 
 QString VentanaImportacion::elijo_archivo(const QString& tipo)
@@ -601,7 +598,7 @@ void VentanaImportacion::corrijo_ncm()
             error_box(this, QStringLiteral("El proveedor cambio despues de Procesar: vuelva a Procesar el archivo"));
             return false;
         }
-        NavegadorArancel w(this);
+        NavegadorArancel w(m_contexto, this);
         w.para_correccion(f.lineas.get_item(lineas.first()).ncm);
         if (w.exec() != QDialog::Accepted)
             return false;
@@ -613,9 +610,9 @@ void VentanaImportacion::corrijo_ncm()
 void VentanaImportacion::corrijo_origen()
 {
     corrijo_lineas([this](workbench::FacturaImportada& f, const QVector<int>& lineas) {
-        DialogoOrigen d(this);
-        if (workbench::obj_paises)
-            d.elijo(workbench::obj_paises->doy_nombre(f.lineas.get_item(lineas.first()).origen));
+        DialogoOrigen d(m_contexto, this);
+        if (const auto& paises = m_contexto.catalogos().paises)
+            d.elijo(paises->doy_nombre(f.lineas.get_item(lineas.first()).origen));
         if (d.exec() != QDialog::Accepted || d.pais_elegido().isEmpty())
             return false;
         m_imp->corrijo_origen(f, lineas, d.pais_elegido());
@@ -627,7 +624,7 @@ void VentanaImportacion::abro_referencias_pais()
 {
     if (m_ocupado)
         return;
-    DialogoReferenciaPais d(this);
+    DialogoReferenciaPais d(m_contexto, this);
     d.exec();
 }
 

@@ -24,8 +24,9 @@ class QTreeWidget;
 class QWidget;
 
 namespace workbench {
+class Contexto;
 class Importador;
-}
+} // namespace workbench
 
 namespace app {
 
@@ -35,7 +36,8 @@ void error_box(QWidget* parent, const QString& texto);
 class VentanaImportacion : public QMainWindow {
     Q_OBJECT
 public:
-    explicit VentanaImportacion(QWidget* parent = nullptr);
+    // Shows the context's connections and imports through them; the context outlives the window.
+    explicit VentanaImportacion(workbench::Contexto& contexto, QWidget* parent = nullptr);
     ~VentanaImportacion() override;
 
     // Stores the four remembered choices.
@@ -109,6 +111,7 @@ private:
     QAction* accion_corregir_origen = nullptr;
     QLabel* etiqueta_conexiones = nullptr;
 
+    workbench::Contexto& m_contexto;
     workbench::FacturasImportadas m_facturas;
     // One per invoice, in the order of the tabs.
     std::vector<PaginaFactura> m_paginas;

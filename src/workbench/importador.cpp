@@ -1,11 +1,10 @@
 #include "workbench/importador.h"
 
-#include "data/error_base_datos.h"
 #include "data/consulta.h"
-#include "workbench/conexiones.h"
+#include "data/error_base_datos.h"
 #include "workbench/consultas_en_bloque.h"
+#include "workbench/contexto.h"
 #include "workbench/lectura.h"
-#include "workbench/catalogos.h"
 #include "workbench/reglas.h"
 #include "workbook/libro.h"
 
@@ -78,7 +77,10 @@ private:
 
 } // namespace
 
-Importador::Importador() : m_q(std::make_unique<ConsultasEnBloque>()) {}
+Importador::Importador(Contexto& contexto)
+    : m_contexto(contexto), m_q(std::make_unique<ConsultasEnBloque>(contexto))
+{
+}
 Importador::~Importador() = default;
 
 Consultas& Importador::consultas() { return *m_q; }
@@ -86,7 +88,8 @@ void Importador::usa_consultas(std::unique_ptr<Consultas> q) { m_q = std::move(q
 
 int Importador::codigo_proveedor(const QString& nombre)
 {
-    return obj_proveedores ? obj_proveedores->doy_codigo(nombre) : 0;
+    const auto& proveedores = m_contexto.catalogos().proveedores;
+    return proveedores ? proveedores->doy_codigo(nombre) : 0;
 }
 
 void Importador::leo_libro(const QString& path, int proveedor, FacturasImportadas& facturas, const Progreso& p,
@@ -185,9 +188,11 @@ void Importador::corrijo_origen(FacturaImportada& f, const QVector<int>& lineas,
 
 int Importador::guardo(FacturaImportada& f, int proveedor, const CabezalFactura& c, const Progreso& p)
 {
+    Catalogos& cat = m_contexto.catalogos();
+    data::Conexion& dua = m_contexto.dua();
     // A connection lost earlier is reopened by the transaction itself.
-    if (!obj_factura || !obj_mercaderias || !obj_proveedores || !obj_monedas || !conn_dua ||
-        (!conn_dua->IsConnected() && !conn_dua->Perdida()))
+    if (!cat.factura || !cat.mercaderias || !cat.proveedores || !cat.monedas ||
+        (!dua.IsConnected() && !dua.Perdida()))
         throw ErrorImportacion(QStringLiteral("La base de datos DUA no esta disponible"));
     const QDate fecha = QDate::fromString(c.fecha, QStringLiteral("dd/MM/yyyy"));
     if (!fecha.isValid())
@@ -203,8 +208,8 @@ int Importador::guardo(FacturaImportada& f, int proveedor, const CabezalFactura&
     for (int i = 0; i < f.lineas.Count(); ++i)
         antes.push_back({f.lineas.get_item(i).descripcion, f.lineas.get_item(i).mercaderia});
 
-    records::Factura& fac = *obj_factura;
-    records::Mercaderias& merc = *obj_mercaderias;
+    records::Factura& fac = *cat.factura;
+    records::Mercaderias& merc = *cat.mercaderias;
     // Whatever the save writes or not, the goods and generic records are read again afterwards.
     struct Olvido {
         Consultas& q;
@@ -214,9 +219,9 @@ int Importador::guardo(FacturaImportada& f, int proveedor, const CabezalFactura&
     bool en_transaccion = false;
     try {
         fac.inicializo();
-        if (obj_proveedores->doy_codigo(c.proveedor) != proveedor)
+        if (cat.proveedores->doy_codigo(c.proveedor) != proveedor)
             throw ErrorImportacion(QStringLiteral("El proveedor cambio despues de Procesar: vuelva a Procesar el archivo"));
-        const int moneda = obj_monedas->doy_codigo(c.moneda);
+        const int moneda = cat.monedas->doy_codigo(c.moneda);
         p.uno(0);
         p.dos(0);
         fac.proveedor = proveedor;
@@ -228,9 +233,9 @@ int Importador::guardo(FacturaImportada& f, int proveedor, const CabezalFactura&
         fac.fecha = QDateTime(fecha, QTime(0, 0));
         fac.lugar = c.lugar;
 
-        conn_dua->BeginTransaction();
+        dua.BeginTransaction();
         en_transaccion = true;
-        reservo_mercaderias(*conn_dua);
+        reservo_mercaderias(dua);
         // The goods records of the next lines in a few statements, not three for every line; a
         // thousand lines at a time, so that a huge invoice does not hold all its goods in memory.
         data::RespuestasLeidas respuestas;
@@ -303,11 +308,10 @@ int Importador::guardo(FacturaImportada& f, int proveedor, const CabezalFactura&
         BarraProgreso barra(p);
         fac.salvo(&barra);
         codigo = fac.codigo;
-        conn_dua->EndTransaction();
+        dua.EndTransaction();
         en_transaccion = false;
     } catch (const std::exception& e) {
-        if (en_transaccion)
-            conn_dua->RollbackTransaction();
+        if (en_transaccion) dua.RollbackTransaction();
         for (int i = 0; i < f.lineas.Count() && i < antes.size(); ++i) {
             f.lineas.get_item(i).descripcion = antes[i].descripcion;
             f.lineas.get_item(i).mercaderia = antes[i].mercaderia;

@@ -13,6 +13,8 @@
 
 namespace workbench {
 
+class Contexto;
+
 // A failure that ends a reading or a save with a message for the user.
 class ErrorImportacion : public std::runtime_error {
 public:
@@ -44,8 +46,8 @@ struct CabezalFactura {
 
 class Importador {
 public:
-    // Uses the process-wide objects; they must exist (crear_objetos).
-    Importador();
+    // Works on the connections and catalogues of the run's context, which outlives it.
+    explicit Importador(Contexto& contexto);
     ~Importador();
 
     // The answers to the import's questions (the form that reads in bulk once per run unless replaced).
@@ -71,6 +73,7 @@ public:
     void leo_mercaderias_en_bloque(int lineas) { m_lineas_por_lectura = lineas; }
 
 private:
+    Contexto& m_contexto;
     std::unique_ptr<Consultas> m_q;
     int m_lineas_por_lectura = 1000;
 };

@@ -3,13 +3,12 @@
 // the copy of the texts.
 #include "app/dialogo_texto_arancel.h"
 #include "app/navegador_arancel.h"
+#include "contexto.h"
 #include "controles.h"
 #include "pdf.h"
 #include "recorder.h"
 #include "report/reporte.h"
 #include "testdb.h"
-#include "workbench/conexiones.h"
-#include "workbench/catalogos.h"
 
 #include <QApplication>
 #include <QButtonGroup>
@@ -63,14 +62,14 @@ void doble_click(NavegadorArancel& w, const QString& pos)
 class TestPantaNam : public QObject {
     Q_OBJECT
     std::unique_ptr<testsupport::ErrorRecorder> errores;
+    std::unique_ptr<workbench::Contexto> m_contexto;
 
 private slots:
     void initTestCase()
     {
         testsupport::isolate_settings();
         testsupport::provision({.demo = true});
-        workbench::abro_conexiones();
-        workbench::crear_objetos();
+        m_contexto = testsupport::contexto();
     }
     void init() { errores = std::make_unique<testsupport::ErrorRecorder>(); }
     void cleanup()
@@ -78,15 +77,11 @@ private slots:
         QCOMPARE(errores->shown, QStringList());
         errores.reset();
     }
-    void cleanupTestCase()
-    {
-        workbench::libero_objetos();
-        workbench::cierro_conexiones();
-    }
+    void cleanupTestCase() { m_contexto.reset(); }
 
     void positionSearch()
     {
-        NavegadorArancel w;
+        NavegadorArancel w(*m_contexto);
         w.show();
         QCOMPARE(w.windowTitle(), QStringLiteral("Arancel"));
         QCOMPARE(w.texto_posicion(), QStringLiteral("    .  .  .  "));
@@ -153,6 +148,24 @@ private slots:
         QCOMPARE(control<QLabel>(w, "tasa_extrazona")->text(), QStringLiteral("16.00 %"));
     }
 
+    // The catalogue keeps one chapter's texts whatever their date: a window opened after another
+    // searched an earlier date still finds the texts in force on its own date.
+    void eachWindowReadsTheTextsOfItsDate()
+    {
+        {
+            NavegadorArancel antes(*m_contexto);
+            antes.show();
+            control<QDateEdit>(antes, "vigencia")->setDate(QDate(2020, 6, 1));
+            busco(antes, QStringLiteral("8517.12.00.00"));
+            QCOMPARE(antes.texto_posicion(), QStringLiteral("8517.12.00.00"));
+        }
+        NavegadorArancel w(*m_contexto);
+        w.show();
+        busco(w, QStringLiteral("8517.13.00.00"));
+        QCOMPARE(w.texto_posicion(), QStringLiteral("8517.13.00.00"));
+        QCOMPARE(posiciones(control<QTreeWidget>(w, "lista_textos")).last(), QStringLiteral("8517.13.00.00"));
+    }
+
     void volver_data()
     {
         QTest::addColumn<QString>("desde");
@@ -168,7 +181,7 @@ private slots:
         QFETCH(QString, desde);
         QFETCH(QString, llega);
         QFETCH(QStringList, glosas);
-        NavegadorArancel w;
+        NavegadorArancel w(*m_contexto);
         w.show();
         busco(w, desde);
         control<QPushButton>(w, "boton_subir")->click();
@@ -196,7 +209,7 @@ private slots:
         QFETCH(QString, tecleado);
         QFETCH(QStringList, hallados);
         QFETCH(QString, abro);
-        NavegadorArancel w;
+        NavegadorArancel w(*m_contexto);
         w.show();
         busco(w, QStringLiteral("8517.62.77.00"));
         QVERIFY(!control<QFrame>(w, "panel_tasas")->isHidden());
@@ -232,7 +245,7 @@ private slots:
     // The rows below a heading open their position on a double click; a continuation row opens it too.
     void doubleClickOpening()
     {
-        NavegadorArancel w;
+        NavegadorArancel w(*m_contexto);
         w.show();
         busco(w, QStringLiteral("8517.6"));
         QCOMPARE(w.texto_posicion(), QStringLiteral("8517.6 .  .  "));
@@ -248,7 +261,7 @@ private slots:
 
     void aceptar()
     {
-        NavegadorArancel w;
+        NavegadorArancel w(*m_contexto);
         w.para_correccion(QStringLiteral("8517.62.77.00"));
         w.show();
         QVERIFY(!control<QPushButton>(w, "boton_aceptar")->isHidden() &&
@@ -280,7 +293,7 @@ private slots:
 
     void cancelar()
     {
-        NavegadorArancel w;
+        NavegadorArancel w(*m_contexto);
         w.para_correccion(QStringLiteral("8517.62.41.00"));
         w.show();
         control<QPushButton>(w, "boton_buscar")->click();
@@ -303,7 +316,7 @@ private slots:
         QFETCH(QString, posicion);
         QFETCH(bool, texto);
         QFETCH(bool, notas);
-        NavegadorArancel w;
+        NavegadorArancel w(*m_contexto);
         w.show();
         w.pongo_posicion(QStringLiteral("0805.10.00.00"));
         w.pongo_posicion(posicion);
@@ -313,7 +326,7 @@ private slots:
 
     void textoCompleto()
     {
-        NavegadorArancel w;
+        NavegadorArancel w(*m_contexto);
         w.show();
         w.pongo_posicion(QStringLiteral("8517.14.00.00"));
         QString leido;
@@ -332,7 +345,7 @@ private slots:
 
     void copiaEImprimir()
     {
-        NavegadorArancel w;
+        NavegadorArancel w(*m_contexto);
         w.show();
         busco(w, QStringLiteral("0805.21.00.00"));
         control<QAction>(w, "accion_copiar_textos")->trigger();

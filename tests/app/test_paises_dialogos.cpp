@@ -1,11 +1,10 @@
 // The country reference dialog and the origin picker on the demo countries, offscreen.
 #include "app/dialogo_origen.h"
 #include "app/dialogo_referencia_pais.h"
+#include "contexto.h"
 #include "controles.h"
 #include "recorder.h"
 #include "testdb.h"
-#include "workbench/conexiones.h"
-#include "workbench/catalogos.h"
 
 #include <QComboBox>
 #include <QLineEdit>
@@ -15,11 +14,6 @@
 using testsupport::control;
 
 namespace {
-
-QStringList guardadas_en_base()
-{
-    return testsupport::rows(*workbench::conn_aduana, QStringLiteral("select codigo, referencia from DUA00007R where codigo in (76, 152) order by codigo"));
-}
 
 void elijo(QComboBox* c, const QString& nombre)
 {
@@ -32,20 +26,23 @@ void elijo(QComboBox* c, const QString& nombre)
 
 class TestPaisesDialogos : public QObject {
     Q_OBJECT
+    std::unique_ptr<workbench::Contexto> m_contexto;
+
+    QStringList guardadas_en_base()
+    {
+        return testsupport::rows(m_contexto->aduana(),
+                                 QStringLiteral("select codigo, referencia from DUA00007R where "
+                                                "codigo in (76, 152) order by codigo"));
+    }
 
 private slots:
     void initTestCase()
     {
         testsupport::isolate_settings();
         testsupport::provision({.demo = true});
-        workbench::abro_conexiones();
-        workbench::crear_objetos();
+        m_contexto = testsupport::contexto();
     }
-    void cleanupTestCase()
-    {
-        workbench::libero_objetos();
-        workbench::cierro_conexiones();
-    }
+    void cleanupTestCase() { m_contexto.reset(); }
 
     // Store, show, replace, discard an unsaved word, clear.
     void referencias_data()
@@ -66,7 +63,7 @@ private slots:
         QFETCH(QString, escribo);
         QFETCH(QStringList, guardadas);
         testsupport::ErrorRecorder errores;
-        app::DialogoReferenciaPais d;
+        app::DialogoReferenciaPais d(*m_contexto);
         d.show();
         QCOMPARE(d.windowTitle(), QStringLiteral("Referencias de Paises"));
         QCOMPARE(control<QComboBox>(d, "combo_paises")->currentIndex(), -1);
@@ -90,7 +87,7 @@ private slots:
     {
         testsupport::ErrorRecorder errores;
         const QStringList antes = guardadas_en_base();
-        app::DialogoReferenciaPais d;
+        app::DialogoReferenciaPais d(*m_contexto);
         d.show();
         control<QLineEdit>(d, "referencia")->setText(QStringLiteral("PALABRA"));
         control<QPushButton>(d, "boton_aceptar")->click();
@@ -110,7 +107,7 @@ private slots:
     void origen()
     {
         testsupport::ErrorRecorder errores;
-        app::DialogoOrigen d;
+        app::DialogoOrigen d(*m_contexto);
         d.show();
         QCOMPARE(d.windowTitle(), QStringLiteral("Seleccionar Pais de Origen"));
         QVERIFY(control<QComboBox>(d, "combo_paises")->count() > 1);

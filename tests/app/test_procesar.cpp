@@ -3,11 +3,10 @@
 #include "app/navegador_arancel.h"
 #include "app/ventana_importacion.h"
 #include "cajas.h"
+#include "contexto.h"
 #include "controles.h"
 #include "testdb.h"
 #include "util/registro.h"
-#include "workbench/conexiones.h"
-#include "workbench/catalogos.h"
 
 #include <QComboBox>
 #include <QLineEdit>
@@ -35,6 +34,7 @@ QWidget* pagina(const app::VentanaImportacion& f, int i)
 
 class TestProcesar : public QObject {
     Q_OBJECT
+    std::unique_ptr<workbench::Contexto> m_contexto;
     // Runs f while answering the modal box it opens; returns that box's text.
     template <class F>
     QString con_mensaje(F f)
@@ -56,16 +56,13 @@ private Q_SLOTS:
     {
         testsupport::isolate_settings();
         testsupport::provision({.demo = true});
+        m_contexto = testsupport::contexto();
     }
-    void cleanup()
-    {
-        workbench::libero_objetos();
-        workbench::cierro_conexiones();
-    }
+    void cleanup() { m_contexto.reset(); }
 
     void checksBeforeReading()
     {
-        app::VentanaImportacion f;
+        app::VentanaImportacion f(*m_contexto);
         QCOMPARE(con_mensaje([&] { f.proceso(); }), QStringLiteral("Falta selccionar el proveedor"));
         elijo_texto(control<QComboBox>(f, "proveedores"), QStringLiteral("VELMORA TEXTIL S.A."));
         QCOMPARE(con_mensaje([&] { f.proceso(); }), QStringLiteral("Falta seleccionar el archivo"));
@@ -76,7 +73,7 @@ private Q_SLOTS:
 
     void pagesAfterProcesar()
     {
-        app::VentanaImportacion f;
+        app::VentanaImportacion f(*m_contexto);
         QVERIFY(control<QComboBox>(f, "proveedores")->count() >= 3);
         elijo(f, QStringLiteral("VELMORA TEXTIL S.A."));
         f.proceso();
@@ -123,7 +120,7 @@ private Q_SLOTS:
 
     void correctionsThroughTheBrowserAndThePicker()
     {
-        app::VentanaImportacion f;
+        app::VentanaImportacion f(*m_contexto);
         elijo(f, QStringLiteral("VELMORA TEXTIL S.A."));
         f.proceso();
         control<QTabWidget>(f, "paginas")->setCurrentIndex(1);
@@ -171,7 +168,7 @@ private Q_SLOTS:
 
     void ingresarSavesOnceAndOnlyUnderTheCheckedSupplier()
     {
-        app::VentanaImportacion f;
+        app::VentanaImportacion f(*m_contexto);
         elijo(f, QStringLiteral("VELMORA TEXTIL S.A."));
         f.proceso();
         auto* boton = control<QPushButton>(*pagina(f, 0), "boton_ingresar");
@@ -184,9 +181,10 @@ private Q_SLOTS:
         boton->click();
         QVERIFY(!boton->isEnabled());
         QVERIFY(f.facturas().get_item(0).existe);
-        QCOMPARE(testsupport::scalar(*workbench::conn_dua,
-                                     QStringLiteral("select count(*) from D0000003 d, D0000002 f where d.factura=f.codigo "
-                                                    "and f.numero='FV-2026-0101'"))
+        QCOMPARE(testsupport::scalar(
+                     m_contexto->dua(),
+                     QStringLiteral("select count(*) from D0000003 d, D0000002 f where d.factura=f.codigo "
+                                    "and f.numero='FV-2026-0101'"))
                      .toInt(),
                  4);
         // A new "Procesar" finds it stored.

@@ -1,9 +1,9 @@
 // The main window's start-up shell: controls, connections, and the four remembered choices.
 #include "app/ventana_importacion.h"
+#include "contexto.h"
 #include "controles.h"
 #include "testdb.h"
 #include "util/registro.h"
-#include "workbench/conexiones.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -18,14 +18,20 @@ using testsupport::control;
 
 class TestForm1 : public QObject {
     Q_OBJECT
+    std::unique_ptr<workbench::Contexto> m_contexto;
+
 private Q_SLOTS:
     void initTestCase() { testsupport::provision({.demo = true}); }
-    void init() { testsupport::isolate_settings(); }
-    void cleanup() { workbench::cierro_conexiones(); }
+    void init()
+    {
+        testsupport::isolate_settings();
+        m_contexto = testsupport::contexto();
+    }
+    void cleanup() { m_contexto.reset(); }
 
     void firstStart()
     {
-        app::VentanaImportacion f;
+        app::VentanaImportacion f(*m_contexto);
         QCOMPARE(f.windowTitle(), QStringLiteral("Importador de Facturas - Velmora"));
         QCOMPARE(control<QLineEdit>(f, "condicion")->text(), QStringLiteral("FOB"));
         QCOMPARE(control<QLineEdit>(f, "condicion")->maxLength(), 3);
@@ -40,8 +46,6 @@ private Q_SLOTS:
                                  "lugar", "boton_procesar", "paginas", "barra_total", "barra_detalle", "panel_eleccion",
                                  "panel_barras", "panel_procesar", "menu_lineas"})
             QVERIFY2(f.findChild<QObject*>(QLatin1String(name)), name);
-        QVERIFY(workbench::conn_dua->IsConnected());
-        QVERIFY(workbench::conn_aduana->IsConnected());
         QCOMPARE(control<QLabel>(f, "etiqueta_conexiones")->text(),
                  QStringLiteral("DUA: abierta   ADUANA: abierta"));
     }
@@ -49,14 +53,14 @@ private Q_SLOTS:
     void choicesSurviveTwoStarts()
     {
         {
-            app::VentanaImportacion f;
+            app::VentanaImportacion f(*m_contexto);
             control<QLineEdit>(f, "lugar")->setText(QStringLiteral("San Pablo"));
             control<QLineEdit>(f, "condicion")->setText(QStringLiteral("CIF"));
             f.close();
         }
         QCOMPARE(util::leo_registro(QStringLiteral("LUGAR")), QStringLiteral("San Pablo"));
         QCOMPARE(util::leo_registro(QStringLiteral("PROVEEDOR")), QString()); // nothing selected: stored empty
-        app::VentanaImportacion g;
+        app::VentanaImportacion g(*m_contexto);
         QCOMPARE(control<QLineEdit>(g, "lugar")->text(), QStringLiteral("San Pablo"));
         QCOMPARE(control<QLineEdit>(g, "condicion")->text(), QStringLiteral("CIF"));
     }
@@ -65,7 +69,7 @@ private Q_SLOTS:
     {
         util::escribo_registro(QStringLiteral("LUGAR"), QString());
         util::escribo_registro(QStringLiteral("CONDICION"), QString());
-        app::VentanaImportacion f;
+        app::VentanaImportacion f(*m_contexto);
         QCOMPARE(control<QLineEdit>(f, "condicion")->text(),
                  QStringLiteral("FOB")); // an empty condition keeps FOB
         QVERIFY(control<QLineEdit>(f, "lugar")->text().isEmpty());

@@ -3,11 +3,10 @@
 // same results. The test runs a server of its own.
 #include "apoyo.h"
 #include "app/navegador_arancel.h"
+#include "contexto.h"
 #include "controles.h"
 #include "recorder.h"
 #include "testdb.h"
-#include "workbench/conexiones.h"
-#include "workbench/catalogos.h"
 
 #include <QButtonGroup>
 #include <QLineEdit>
@@ -34,6 +33,7 @@ QStringList filas(const QTreeWidget* v)
 class TestArancelSinServidor : public QObject {
     Q_OBJECT
     apoyo::ServidorPropio m_pg;
+    std::unique_ptr<workbench::Contexto> m_contexto;
 
 private Q_SLOTS:
     void initTestCase()
@@ -42,15 +42,12 @@ private Q_SLOTS:
         if (const QString e = m_pg.arranco(); !e.isEmpty())
             QFAIL(qPrintable(e));
         testsupport::provision({.demo = true});
-        workbench::abro_conexiones();
-        workbench::crear_objetos();
-        workbench::crear_objetos_arancel();
+        m_contexto = testsupport::contexto();
     }
     void cleanupTestCase()
     {
         m_pg.inicio();
-        workbench::libero_objetos();
-        workbench::cierro_conexiones();
+        m_contexto.reset();
     }
 
     void searchesWithTheServerStopped_data()
@@ -66,7 +63,7 @@ private Q_SLOTS:
         QFETCH(NavegadorArancel::Modo, modo);
         QFETCH(QString, buscado);
         testsupport::ErrorRecorder errores;
-        NavegadorArancel w;
+        NavegadorArancel w(*m_contexto);
         w.show();
         auto busco = [&](const QString& que) {
             if (modo == NavegadorArancel::Modo::Posicion)

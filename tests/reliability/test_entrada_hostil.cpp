@@ -3,11 +3,10 @@
 // value a quoted literal in every statement, on both engines. A NUL character ends the reading
 // with a message naming the cell, and nothing is written.
 #include "apoyo.h"
+#include "contexto.h"
 #include "data/consulta.h"
 #include "testdb.h"
-#include "workbench/conexiones.h"
 #include "workbench/importador.h"
-#include "workbench/catalogos.h"
 #include "workbench/reglas.h"
 
 #include <QFile>
@@ -83,6 +82,7 @@ QString texto_de(data::Conexion& db, const QString& sql) { return testsupport::s
 
 class TestEntradaHostil : public QObject {
     Q_OBJECT
+    std::unique_ptr<Contexto> m_contexto;
     int m_prov = 0;
 
 private Q_SLOTS:
@@ -90,17 +90,14 @@ private Q_SLOTS:
     void init()
     {
         testsupport::provision({.demo = true});
-        abro_conexiones();
-        crear_objetos();
-        crear_objetos_arancel();
-        m_prov = obj_proveedores->doy_codigo(QStringLiteral("VELMORA TEXTIL S.A."));
+        m_contexto = testsupport::contexto();
+        m_prov = m_contexto->catalogos().proveedores->doy_codigo(QStringLiteral("VELMORA TEXTIL S.A."));
         QVERIFY(m_prov > 0);
     }
     void cleanup()
     {
         data::sql_log_todo(false);
-        libero_objetos();
-        cierro_conexiones();
+        m_contexto.reset();
     }
 
     void storedExactlyAsWritten()
@@ -121,7 +118,7 @@ private Q_SLOTS:
         const QString libro = testsupport::work_dir() + QStringLiteral("/hostil.xlsx");
         apoyo::escribo_xlsx(libro, {guardada, revisada});
 
-        Importador imp;
+        Importador imp(*m_contexto);
         FacturasImportadas fs;
         data::sql_log_clear();
         data::sql_log_todo(true);
@@ -221,7 +218,7 @@ private Q_SLOTS:
         }
         auto db = testsupport::connect(QStringLiteral("DUA"));
         const QStringList antes = testsupport::foto_dua(*db);
-        Importador imp;
+        Importador imp(*m_contexto);
         FacturasImportadas fs;
         fs.add().numero = QStringLiteral("anterior");
         try {

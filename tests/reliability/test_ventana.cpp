@@ -4,11 +4,10 @@
 #include "apoyo.h"
 #include "app/ventana_importacion.h"
 #include "cajas.h"
+#include "contexto.h"
 #include "controles.h"
 #include "testdb.h"
 #include "util/registro.h"
-#include "workbench/conexiones.h"
-#include "workbench/catalogos.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -57,15 +56,11 @@ class TestVentana : public QObject {
 private Q_SLOTS:
     void initTestCase() { testsupport::isolate_settings(); }
     void init() { testsupport::provision({.demo = true}); }
-    void cleanup()
-    {
-        workbench::libero_objetos();
-        workbench::cierro_conexiones();
-    }
 
     void refusedSaveShowsTheEnginesMessage()
     {
-        app::VentanaImportacion f;
+        const auto contexto = testsupport::contexto();
+        app::VentanaImportacion f(*contexto);
         elijo(f, testsupport::source_dir() + QStringLiteral("/db/demo/velmora_demo.xlsx"));
         QVERIFY(cajas([&] { f.proceso(); }).isEmpty());
         QPushButton* boton = ingresar(f, 0);
@@ -110,7 +105,8 @@ private Q_SLOTS:
         const QByteArray antes = qgetenv("VELMORA_REGISTRO");
         qputenv("VELMORA_REGISTRO", carpeta.toUtf8());
         {
-            app::VentanaImportacion f;
+            const auto contexto = testsupport::contexto();
+            app::VentanaImportacion f(*contexto);
             QCOMPARE(control<QLineEdit>(f, "condicion")->text(), QStringLiteral("FOB"));
             QCOMPARE(control<QComboBox>(f, "proveedores")->currentIndex(), -1);
             QVERIFY(control<QComboBox>(f, "proveedores")->count() >
@@ -144,7 +140,8 @@ private Q_SLOTS:
         const QString libro = testsupport::work_dir() + QStringLiteral("/mil_doscientas.xlsx");
         apoyo::escribo_xlsx(libro, hojas);
 
-        app::VentanaImportacion f;
+        const auto contexto = testsupport::contexto();
+        app::VentanaImportacion f(*contexto);
         elijo(f, libro);
         QVERIFY(cajas([&] { f.proceso(); }).isEmpty());
         QCOMPARE(control<QTabWidget>(f, "paginas")->count(), n);

@@ -48,11 +48,7 @@ private slots:
         testsupport::provision(demo);
         aduana = testsupport::connect(QStringLiteral("ADUANA"));
     }
-    void cleanupTestCase()
-    {
-        libero_reporte();
-        aduana.reset();
-    }
+    void cleanupTestCase() { aduana.reset(); }
 
     void posicion_demo_impresa()
     {
@@ -68,7 +64,8 @@ private slots:
         // The program's work directory setting is the output folder.
         testsupport::pongo_carpeta_de_trabajo(tmp.path());
         testsupport::ErrorRecorder errores;
-        const QString ruta = imprimir_arancel(d);
+        Reporte reporte;
+        const QString ruta = imprimir_arancel(reporte, d);
         QCOMPARE(ruta, tmp.path() + QStringLiteral("/Arancel.pdf"));
         QVERIFY2(errores.shown.isEmpty(), qPrintable(errores.shown.join(QLatin1Char('\n'))));
 

@@ -1,10 +1,9 @@
 // "Procesar" and "Ingresar" on real workbooks against real databases, on both engines.
+#include "contexto.h"
 #include "data/consulta.h"
 #include "testdb.h"
 #include "util/registro.h"
-#include "workbench/conexiones.h"
 #include "workbench/importador.h"
-#include "workbench/catalogos.h"
 #include "workbench/reglas.h"
 
 #include <QFile>
@@ -16,9 +15,6 @@ using namespace workbench;
 namespace {
 
 QString demo_libro() { return testsupport::source_dir() + QStringLiteral("/db/demo/velmora_demo.xlsx"); }
-
-// Everything the save may write, as sorted text rows.
-QStringList foto() { return testsupport::foto_dua(*conn_dua); }
 
 // Every table and kind of statement an "Ingresar" of the demo invoice writes with.
 const char* const kEscrituras[] = {"D0000002 INSERT", "D0000002 UPDATE", "D0000003 INSERT", "D0000003 UPDATE",
@@ -42,21 +38,19 @@ QString csv(const QString& nombre, const QStringList& filas)
 
 class TestImportacion : public QObject {
     Q_OBJECT
+    std::unique_ptr<Contexto> m_contexto;
     int m_prov = 0;
 
     void abro()
     {
-        abro_conexiones();
-        crear_objetos();
-        crear_objetos_arancel();
-        m_prov = obj_proveedores->doy_codigo(QStringLiteral("VELMORA TEXTIL S.A."));
+        m_contexto = testsupport::contexto();
+        m_prov = m_contexto->catalogos().proveedores->doy_codigo(QStringLiteral("VELMORA TEXTIL S.A."));
         QVERIFY(m_prov > 0);
     }
-    void cierro()
-    {
-        libero_objetos();
-        cierro_conexiones();
-    }
+    void cierro() { m_contexto.reset(); }
+    data::Conexion& dua() { return m_contexto->dua(); }
+    // Everything the save may write, as sorted text rows.
+    QStringList foto() { return testsupport::foto_dua(dua()); }
     CabezalFactura cabezal() const
     {
         return {QStringLiteral("VELMORA TEXTIL S.A."), QStringLiteral("DOLARES AMERICANOS"), QStringLiteral("CIF"),
@@ -75,7 +69,7 @@ private Q_SLOTS:
     void supplierAndCurrencyLists()
     {
         data::ListaMemoria p, m;
-        cargo_listas(p, m);
+        cargo_listas(m_contexto->catalogos(), p, m);
         // Foreign suppliers whose name holds "velmora" in any case; not the national one.
         QStringList provs = p.Textos();
         provs.sort();
@@ -86,7 +80,7 @@ private Q_SLOTS:
 
     void readsEveryStatus()
     {
-        Importador imp;
+        Importador imp(*m_contexto);
         FacturasImportadas fs;
         imp.leo_libro(demo_libro(), m_prov, fs, {}, QDate::currentDate());
         QCOMPARE(fs.Count(), 3);
@@ -130,7 +124,7 @@ private Q_SLOTS:
 
     void savesAnInvoiceWithItsGoods()
     {
-        Importador imp;
+        Importador imp(*m_contexto);
         FacturasImportadas fs;
         imp.leo_libro(demo_libro(), m_prov, fs, {}, QDate::currentDate());
         FacturaImportada& f = fs.get_item(0);
@@ -151,18 +145,20 @@ private Q_SLOTS:
         for (const char* e : kEscrituras)
             probadas << QString::fromLatin1(e);
         QVERIFY2(probadas.contains(escrituras), qPrintable(QStringList(escrituras.values()).join(QLatin1Char(','))));
-        const int moneda = obj_monedas->doy_codigo(QStringLiteral("DOLARES AMERICANOS"));
-        QCOMPARE(testsupport::rows(*conn_dua, QStringLiteral("select numero, proveedor, moneda, pago, condicion, "
-                                                            "condicion_dna, lugar from D0000002 where codigo=%1")
-                                                  .arg(cod)),
+        const int moneda = m_contexto->catalogos().monedas->doy_codigo(QStringLiteral("DOLARES AMERICANOS"));
+        QCOMPARE(testsupport::rows(dua(), QStringLiteral("select numero, proveedor, moneda, pago, condicion, "
+                                                         "condicion_dna, lugar from D0000002 where codigo=%1")
+                                              .arg(cod)),
                  QStringList{QStringLiteral("FV-2026-0101|%1|%2|3|CIF|CIF|SANTOS").arg(m_prov).arg(moneda)});
-        QCOMPARE(testsupport::scalar(*conn_dua, QStringLiteral("select fecha from D0000002 where codigo=%1").arg(cod))
-                     .toDate(),
-                 QDate(2026, 12, 5));
+        QCOMPARE(
+            testsupport::scalar(dua(), QStringLiteral("select fecha from D0000002 where codigo=%1").arg(cod))
+                .toDate(),
+            QDate(2026, 12, 5));
         const QStringList lineas = testsupport::rows(
-            *conn_dua, QStringLiteral("select item, mercaderia, cantidad, unitario, origen, estado, acuerdo from D0000003 "
-                                      "where factura=%1 order by item")
-                           .arg(cod));
+            dua(), QStringLiteral(
+                       "select item, mercaderia, cantidad, unitario, origen, estado, acuerdo from D0000003 "
+                       "where factura=%1 order by item")
+                       .arg(cod));
         QCOMPARE(lineas.size(), 4);
         // The known goods keep their code; the Mercosur line gets its agreement; value in unitario.
         QVERIFY(lineas[1].startsWith(QStringLiteral("2|%1|50").arg(f.lineas.get_item(1).mercaderia)));
@@ -171,11 +167,13 @@ private Q_SLOTS:
         // New goods were created under the supplier with the line's position and the goods name.
         const int nueva = f.lineas.get_item(0).mercaderia;
         QVERIFY(nueva > 0);
-        QCOMPARE(testsupport::rows(*conn_dua, QStringLiteral("select nombre, proveedor, posicion, uc, tnan, codigo_merca "
-                                                            "from D0000004 where codigo=%1")
-                                                  .arg(nueva)),
-                 QStringList{QStringLiteral("REMERA DE ALGODON HOMBRE (VT-3001)|%1|6109.10.00.00|2|--|VT-3001")
-                                 .arg(m_prov)});
+        QCOMPARE(
+            testsupport::rows(dua(),
+                              QStringLiteral("select nombre, proveedor, posicion, uc, tnan, codigo_merca "
+                                             "from D0000004 where codigo=%1")
+                                  .arg(nueva)),
+            QStringList{QStringLiteral("REMERA DE ALGODON HOMBRE (VT-3001)|%1|6109.10.00.00|2|--|VT-3001")
+                            .arg(m_prov)});
         // Entered once: the same invoice cannot be entered twice.
         QVERIFY(imp.consultas().factura_existente(m_prov, f.numero) == cod);
     }
@@ -186,7 +184,7 @@ private Q_SLOTS:
                                   {"1;6403990000;VZ-9;ZAPATO DE CUERO;PAR;BRASIL;;10;4;40",
                                    "2;6404190000;VZ-9;ZAPATO DE CUERO OTRO;PAR;BRASIL;;10;2;20,5",
                                    "3;6403990000;VZ-10;" + QString(50, QLatin1Char('D')) + ";PAR;CHINA;;0;0;15"});
-        Importador imp;
+        Importador imp(*m_contexto);
         FacturasImportadas fs;
         imp.leo_libro(libro, m_prov, fs, {}, QDate::currentDate());
         FacturaImportada& f = fs.get_item(0);
@@ -196,18 +194,20 @@ private Q_SLOTS:
         QVERIFY(a > 0);
         QCOMPARE(b, a);
         // The position stays the first line's; footwear gets unit 7; a 50-character description is cut to 45.
-        QCOMPARE(testsupport::rows(*conn_dua, QStringLiteral("select posicion, uc from D0000004 where codigo=%1").arg(a)),
+        QCOMPARE(testsupport::rows(
+                     dua(), QStringLiteral("select posicion, uc from D0000004 where codigo=%1").arg(a)),
                  QStringList{"6403.99.00.00|7"});
         QCOMPARE(f.lineas.get_item(2).descripcion, QString(45, QLatin1Char('D')));
-        QCOMPARE(testsupport::scalar(*conn_dua, QStringLiteral("select nombre from D0000004 where codigo=%1")
-                                                    .arg(f.lineas.get_item(2).mercaderia))
+        QCOMPARE(testsupport::scalar(dua(), QStringLiteral("select nombre from D0000004 where codigo=%1")
+                                                .arg(f.lineas.get_item(2).mercaderia))
                      .toString(),
                  QString(45, QLatin1Char('D')) + QStringLiteral(" (VZ-10)"));
         // A line without quantity is stored with unit value 0, not a division by zero.
-        QCOMPARE(testsupport::scalar(*conn_dua, QStringLiteral("select cantidad from D0000003 where factura=%1 and item=3")
-                                                    .arg(cod))
-                     .toDouble(),
-                 0.0);
+        QCOMPARE(
+            testsupport::scalar(
+                dua(), QStringLiteral("select cantidad from D0000003 where factura=%1 and item=3").arg(cod))
+                .toDouble(),
+            0.0);
     }
 
     // The goods read in bulk for a save store exactly what loading them line by line stores: known
@@ -229,9 +229,9 @@ private Q_SLOTS:
                 abro();
             }
             // A position of the demo tariff for the goods whose details have two fibres.
-            testsupport::exec(*conn_dua, QStringLiteral("update D0000004 set posicion='6205.20.00.00' where "
-                                                        "codigo_merca='VT-2040'"));
-            Importador imp;
+            testsupport::exec(dua(), QStringLiteral("update D0000004 set posicion='6205.20.00.00' where "
+                                                    "codigo_merca='VT-2040'"));
+            Importador imp(*m_contexto);
             imp.leo_mercaderias_en_bloque(lineas);
             FacturasImportadas fs;
             imp.leo_libro(libro, m_prov, fs, {}, QDate::currentDate());
@@ -250,7 +250,7 @@ private Q_SLOTS:
     {
         const QString libro = csv(QStringLiteral("FV-78"), {"1;6403990000;VZ-11;ZAPATO;PAR;BRASIL;;1;2.500;40",
                                                             "2;6403990000;VZ-12;ZAPATO;PAR;BRASIL;;1;3;abc"});
-        Importador imp;
+        Importador imp(*m_contexto);
         FacturasImportadas fs;
         imp.leo_libro(libro, m_prov, fs, {}, QDate::currentDate());
         FacturaImportada& f = fs.get_item(0);
@@ -267,7 +267,7 @@ private Q_SLOTS:
         QVERIFY(f.open(QIODevice::WriteOnly));
         f.write("PK\x03\x04 esto no es un libro");
         f.close();
-        Importador imp;
+        Importador imp(*m_contexto);
         FacturasImportadas fs;
         fs.add().numero = QStringLiteral("vieja");
         QVERIFY_THROWS_EXCEPTION(ErrorImportacion, imp.leo_libro(path, m_prov, fs, {}, QDate::currentDate()));
@@ -287,7 +287,7 @@ private Q_SLOTS:
     {
         QFETCH(QString, tabla);
         QFETCH(QString, operacion);
-        Importador imp;
+        Importador imp(*m_contexto);
         FacturasImportadas fs;
         imp.leo_libro(demo_libro(), m_prov, fs, {}, QDate::currentDate());
         FacturaImportada& f = fs.get_item(0);
@@ -299,15 +299,16 @@ private Q_SLOTS:
 
         const bool pg = testsupport::engine() == testsupport::Engine::PostgreSQL;
         if (pg) {
-            testsupport::exec(*conn_dua, QStringLiteral("CREATE OR REPLACE FUNCTION falla() RETURNS trigger AS $$ BEGIN "
-                                                        "RAISE EXCEPTION 'falla inyectada'; END $$ LANGUAGE plpgsql"));
-            testsupport::exec(*conn_dua, QStringLiteral("CREATE TRIGGER falla BEFORE %1 ON %2 FOR EACH STATEMENT "
-                                                        "EXECUTE FUNCTION falla()")
-                                             .arg(operacion, tabla));
+            testsupport::exec(dua(),
+                              QStringLiteral("CREATE OR REPLACE FUNCTION falla() RETURNS trigger AS $$ BEGIN "
+                                             "RAISE EXCEPTION 'falla inyectada'; END $$ LANGUAGE plpgsql"));
+            testsupport::exec(dua(), QStringLiteral("CREATE TRIGGER falla BEFORE %1 ON %2 FOR EACH STATEMENT "
+                                                    "EXECUTE FUNCTION falla()")
+                                         .arg(operacion, tabla));
         } else {
-            testsupport::exec(*conn_dua, QStringLiteral("CREATE TRIGGER falla BEFORE %1 ON %2 BEGIN "
-                                                        "SELECT RAISE(ABORT, 'falla inyectada'); END")
-                                             .arg(operacion, tabla));
+            testsupport::exec(dua(), QStringLiteral("CREATE TRIGGER falla BEFORE %1 ON %2 BEGIN "
+                                                    "SELECT RAISE(ABORT, 'falla inyectada'); END")
+                                         .arg(operacion, tabla));
         }
         bool fallo = false;
         try {
@@ -316,8 +317,8 @@ private Q_SLOTS:
             fallo = true;
             QVERIFY2(e.mensaje().contains(QStringLiteral("falla inyectada")), qPrintable(e.mensaje()));
         }
-        testsupport::exec(*conn_dua, pg ? QStringLiteral("DROP TRIGGER falla ON %1").arg(tabla)
-                                        : QStringLiteral("DROP TRIGGER falla"));
+        testsupport::exec(dua(), pg ? QStringLiteral("DROP TRIGGER falla ON %1").arg(tabla)
+                                    : QStringLiteral("DROP TRIGGER falla"));
         // SQLite fires row triggers only: a statement that touches no row cannot fail there.
         if (pg || operacion == QLatin1String("INSERT"))
             QVERIFY(fallo);
@@ -332,7 +333,7 @@ private Q_SLOTS:
 
     void correctionsRecomputeStatusAndButtons()
     {
-        Importador imp;
+        Importador imp(*m_contexto);
         FacturasImportadas fs;
         imp.leo_libro(demo_libro(), m_prov, fs, {}, QDate::currentDate());
         FacturaImportada& f = fs.get_item(1);
@@ -357,15 +358,15 @@ private Q_SLOTS:
         QVERIFY(habilito_botones(f).ingresar);
         QVERIFY(imp.guardo(f, m_prov, cabezal(), {}) > 0);
         // The corrected position reached the catalogue.
-        QCOMPARE(testsupport::scalar(*conn_dua, QStringLiteral("select posicion from D0000004 where codigo=%1")
-                                                    .arg(f.lineas.get_item(0).mercaderia))
+        QCOMPARE(testsupport::scalar(dua(), QStringLiteral("select posicion from D0000004 where codigo=%1")
+                                                .arg(f.lineas.get_item(0).mercaderia))
                      .toString(),
                  QStringLiteral("6211.42.00.00"));
     }
 
     void badDateWritesNothing()
     {
-        Importador imp;
+        Importador imp(*m_contexto);
         FacturasImportadas fs;
         imp.leo_libro(demo_libro(), m_prov, fs, {}, QDate::currentDate());
         const QStringList antes = foto();
