@@ -1,5 +1,6 @@
 #include "app/cli_arancel.h"
 
+#include "app/linea_comandos.h"
 #include "catalog/aperturas.h"
 #include "catalog/arancel.h"
 #include "catalog/glosas.h"
@@ -51,14 +52,6 @@ void sin_avisos(QtMsgType tipo, const QMessageLogContext&, const QString& texto)
 const char* kUso = "uso: VelmoraFact --arancel POSICION [--apertura TEXTO] [--vigencia dd/MM/yyyy] --pdf ARCHIVO";
 
 } // namespace
-
-bool pide_cli_arancel(int argc, char** argv)
-{
-    for (int i = 1; i < argc; ++i)
-        if (QByteArray(argv[i]) == "--arancel")
-            return true;
-    return false;
-}
 
 QString posicion_de_texto(const QString& texto)
 {
@@ -129,28 +122,17 @@ bool busco_posicion(catalog::Glosas& glosas, catalog::Aperturas& aperturas, cata
     return true;
 }
 
-int cli_arancel(int argc, char** argv)
+int cli_arancel(int& argc, char** argv, const LineaDeComandos& linea)
 {
     // No window is ever shown: the PDF writer needs fonts, not a display.
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     qInstallMessageHandler(sin_avisos);
     QGuiApplication app(argc, argv);
-    QString posicion, apertura, vigencia_texto, pdf;
-    const QStringList args = QCoreApplication::arguments();
-    for (int i = 1; i < args.size(); ++i) {
-        const QString& a = args.at(i);
-        QString* destino = a == QLatin1String("--arancel")   ? &posicion
-                           : a == QLatin1String("--apertura") ? &apertura
-                           : a == QLatin1String("--vigencia") ? &vigencia_texto
-                           : a == QLatin1String("--pdf")      ? &pdf
-                                                              : nullptr;
-        if (!destino || i + 1 >= args.size()) {
-            error_linea(QString::fromLatin1(kUso));
-            return 2;
-        }
-        *destino = args.at(++i);
-    }
+    const QString posicion = linea.valor("arancel");
+    const QString apertura = linea.valor("apertura");
+    const QString vigencia_texto = linea.valor("vigencia");
+    const QString pdf = linea.valor("pdf");
     const QString pos = posicion_de_texto(posicion);
     if (pos.isEmpty() || pdf.isEmpty()) {
         error_linea(pos.isEmpty() && !posicion.isEmpty() ? QStringLiteral("Posicion invalida: %1").arg(posicion)

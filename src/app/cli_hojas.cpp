@@ -1,5 +1,6 @@
 #include "app/cli_hojas.h"
 
+#include "app/linea_comandos.h"
 #include "workbook/libro.h"
 
 #include <QByteArray>
@@ -104,23 +105,16 @@ QByteArray libro_json(const QString& ruta)
 
 } // namespace
 
-int cli_hojas(int argc, char** argv)
+int cli_hojas(const LineaDeComandos& linea)
 {
-    QString ruta;
-    int archivos = 0;
-    for (int i = 1; i < argc; ++i) {
-        const QByteArray a(argv[i]);
-        if (a == "--hojas") continue;
-        ruta = QString::fromLocal8Bit(a);
-        ++archivos;
-    }
-    if (archivos != 1) {
+    const QStringList archivos = linea.argumentos();
+    if (archivos.size() != 1) {
         std::fprintf(stderr, "Error: uso: VelmoraFact --hojas ARCHIVO\n");
         return 1;
     }
     QByteArray json;
     try {
-        json = libro_json(ruta);
+        json = libro_json(archivos.constFirst());
     } catch (const workbook::ErrorLibro& e) {
         std::fprintf(stderr, "Error: %s\n", e.mensaje().toUtf8().constData());
         return 1;

@@ -1,5 +1,6 @@
 #include "app/cli_procesar.h"
 
+#include "app/linea_comandos.h"
 #include "data/listas.h"
 #include "util/registro.h"
 #include "workbench/contexto.h"
@@ -155,41 +156,18 @@ static int corro(const Opciones& o)
     return rc;
 }
 
-int cli_procesar(int argc, char** argv)
+int cli_procesar(const LineaDeComandos& linea)
 {
-    QCoreApplication app(argc, argv);
-    const QStringList a = QCoreApplication::arguments();
     Opciones o;
-    bool hay_proveedor = false;
-    for (int i = 1; i < a.size(); ++i) {
-        const QString& k = a[i];
-        auto valor = [&](QString& dest) {
-            if (i + 1 >= a.size())
-                return false;
-            dest = a[++i];
-            return true;
-        };
-        bool ok = true;
-        if (k == QLatin1String("--procesar"))
-            ok = valor(o.archivo);
-        else if (k == QLatin1String("--proveedor"))
-            ok = hay_proveedor = valor(o.proveedor);
-        else if (k == QLatin1String("--moneda"))
-            ok = valor(o.moneda);
-        else if (k == QLatin1String("--lugar"))
-            ok = valor(o.lugar);
-        else if (k == QLatin1String("--condicion"))
-            ok = valor(o.condicion);
-        else if (k == QLatin1String("--fecha"))
-            ok = valor(o.fecha);
-        else if (k == QLatin1String("--ingresar"))
-            o.ingresar = true;
-        else
-            return falla(QStringLiteral("Error: opcion desconocida: ") + k, 2);
-        if (!ok)
-            return falla(QStringLiteral("Error: falta el valor de ") + k, 2);
-    }
-    if (o.archivo.isEmpty() || !hay_proveedor)
+    o.archivo = linea.valor("procesar");
+    o.proveedor = linea.valor("proveedor");
+    o.moneda = linea.valor("moneda");
+    o.lugar = linea.valor("lugar");
+    if (linea.tiene("condicion"))
+        o.condicion = linea.valor("condicion");
+    o.fecha = linea.valor("fecha");
+    o.ingresar = linea.tiene("ingresar");
+    if (o.archivo.isEmpty() || !linea.tiene("proveedor"))
         return falla(QStringLiteral("Uso: VelmoraFact --procesar ARCHIVO --proveedor NOMBRE [--moneda NOMBRE] "
                                     "[--lugar TEXTO] [--condicion TEXTO] [--fecha dd/MM/yyyy] [--ingresar]"),
                      2);

@@ -1,10 +1,13 @@
 // VelmoraFact: the invoice importer. Without options it opens the main window; the options run the
-// same rules without a window (for automation and acceptance checks).
+// same rules without a window (for automation and acceptance checks). The command line is read
+// before any application object exists: only the window needs a display.
 #include "app/cli_arancel.h"
 #include "app/cli_hojas.h"
 #include "app/cli_procesar.h"
+#include "app/linea_comandos.h"
 #include "app/reporte_ventanas.h"
 #include "app/ventana_importacion.h"
+#include "data/version_motor.h"
 #include "util/registro.h"
 #include "workbench/contexto.h"
 
@@ -23,34 +26,15 @@ int demo_sin_ventana()
     return conexiones.abiertas() ? 0 : 1;
 }
 
-bool sin_ventana(int argc, char** argv)
+void muestro_version()
 {
-    for (int i = 1; i < argc; ++i) {
-        const QByteArray a(argv[i]);
-        if (a == "--demo")
-            return true;
-    }
-    return false;
+    const QString sqlite = data::version_sqlite();
+    std::printf("VelmoraFact %s\nQt %s\nSQLite %s\n", VELMORA_VERSION, qVersion(),
+                sqlite.isEmpty() ? "no disponible" : qPrintable(sqlite));
 }
 
-} // namespace
-
-int main(int argc, char** argv)
+int ventana(int& argc, char** argv)
 {
-    if (app::pide_cli_arancel(argc, argv))
-        return app::cli_arancel(argc, argv);
-    for (int i = 1; i < argc; ++i) {
-        if (QByteArray(argv[i]) == "--hojas") {
-            QCoreApplication core(argc, argv);
-            return app::cli_hojas(argc, argv);
-        }
-        if (QByteArray(argv[i]) == "--procesar")
-            return app::cli_procesar(argc, argv);
-    }
-    if (sin_ventana(argc, argv)) {
-        QCoreApplication core(argc, argv);
-        return demo_sin_ventana();
-    }
     QApplication a(argc, argv);
     QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
     app::VentanasDeError ventanas;
@@ -60,7 +44,8 @@ int main(int argc, char** argv)
     {
         workbench::Contexto contexto;
         app::VentanaImportacion form(contexto);
-        if (!problema.isEmpty()) form.statusBar()->showMessage(problema);
+        if (!problema.isEmpty())
+            form.statusBar()->showMessage(problema);
         form.show();
         if (!problema.isEmpty())
             util::muestro_mensaje_error(problema);
@@ -69,4 +54,46 @@ int main(int argc, char** argv)
     }
     util::instalo_reporter(nullptr);
     return rc;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QStringList argumentos;
+    for (int i = 0; i < argc; ++i)
+        argumentos << QString::fromLocal8Bit(argv[i]);
+    const app::LineaDeComandos linea(argumentos);
+    if (!linea.error().isEmpty()) {
+        std::fprintf(stderr, "Error: %s (VelmoraFact --help muestra las opciones)\n", linea.error().toUtf8().constData());
+        return 2;
+    }
+    using Modo = app::LineaDeComandos::Modo;
+    switch (linea.modo()) {
+    case Modo::Ayuda:
+        std::fputs(app::LineaDeComandos::ayuda().toUtf8().constData(), stdout);
+        return 0;
+    case Modo::Version: {
+        QCoreApplication core(argc, argv);
+        muestro_version();
+        return 0;
+    }
+    case Modo::Hojas: {
+        QCoreApplication core(argc, argv);
+        return app::cli_hojas(linea);
+    }
+    case Modo::Procesar: {
+        QCoreApplication core(argc, argv);
+        return app::cli_procesar(linea);
+    }
+    case Modo::Arancel:
+        return app::cli_arancel(argc, argv, linea);
+    case Modo::Demo: {
+        QCoreApplication core(argc, argv);
+        return demo_sin_ventana();
+    }
+    case Modo::Ventana:
+        break;
+    }
+    return ventana(argc, argv);
 }
