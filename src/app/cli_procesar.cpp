@@ -1,6 +1,7 @@
 #include "app/cli_procesar.h"
 
 #include "app/linea_comandos.h"
+#include "app/salida_json.h"
 #include "data/listas.h"
 #include "util/registro.h"
 #include "workbench/contexto.h"
@@ -12,70 +13,44 @@
 #include <QFileInfo>
 #include <cmath>
 #include <cstdio>
+#include <optional>
 
 namespace app {
 
 namespace {
 
-QString js(const QString& s)
+// A quantity or value: whole numbers as integers, others with fifteen significant digits (seventeen
+// when fifteen would need an exponent).
+QByteArray numero_json(double d)
 {
-    QString o;
-    o.reserve(s.size() + 2);
-    o += QLatin1Char('"');
-    for (QChar c : s) {
-        switch (c.unicode()) {
-        case '"':
-            o += QLatin1String("\\\"");
-            break;
-        case '\\':
-            o += QLatin1String("\\\\");
-            break;
-        case '\n':
-            o += QLatin1String("\\n");
-            break;
-        case '\r':
-            o += QLatin1String("\\r");
-            break;
-        case '\t':
-            o += QLatin1String("\\t");
-            break;
-        default:
-            if (c.unicode() < 0x20)
-                o += QStringLiteral("\\u%1").arg(c.unicode(), 4, 16, QLatin1Char('0'));
-            else
-                o += c;
-        }
-    }
-    o += QLatin1Char('"');
-    return o;
+    if (!std::isfinite(d)) return "null";
+    if (d == std::floor(d) && std::fabs(d) < 1e15) return QByteArray::number(qint64(d));
+    return QByteArray::number(d, 'g', 17 - 2).contains('e') ? QByteArray::number(d, 'g', 17)
+                                                            : QByteArray::number(d, 'g', 15);
 }
 
-QString jb(bool b) { return b ? QStringLiteral("true") : QStringLiteral("false"); }
-
-QString jn(double d)
+QByteArray linea_json(const workbench::LineaImportada& it)
 {
-    if (!std::isfinite(d))
-        return QStringLiteral("null");
-    if (d == std::floor(d) && std::fabs(d) < 1e15)
-        return QString::number(qint64(d));
-    return QString::number(d, 'g', 17 - 2).contains(QLatin1Char('e')) ? QString::number(d, 'g', 17)
-                                                                        : QString::number(d, 'g', 15);
-}
-
-QString linea_json(const workbench::LineaImportada& it)
-{
-    QStringList f;
-    f << QStringLiteral("\"Codigo\":") + js(it.codigo) << QStringLiteral("\"Descripcion\":") + js(it.descripcion)
-      << QStringLiteral("\"ncm\":") + js(it.ncm) << QStringLiteral("\"ncmValido\":") + jb(it.ncm_valido)
-      << QStringLiteral("\"ncmCambiado\":") + jb(it.ncm_cambiado) << QStringLiteral("\"ncmExcel\":") + js(it.ncm_excel)
-      << QStringLiteral("\"NcmCompleto\":") + jb(it.ncm_completo) << QStringLiteral("\"Cantidad\":") + jn(it.cantidad)
-      << QStringLiteral("\"Valor\":") + jn(it.valor) << QStringLiteral("\"Origen\":") + QString::number(it.origen)
-      << QStringLiteral("\"OrigenValido\":") + jb(it.origen_valido) << QStringLiteral("\"Mercosur\":") + jb(it.mercosur)
-      << QStringLiteral("\"NombreOrigen\":") + js(it.nombre_origen)
-      << QStringLiteral("\"Mercaderia\":") + QString::number(it.mercaderia) << QStringLiteral("\"DNI\":") + js(it.nombre_dni)
-      << QStringLiteral("\"GenericoDNI\":") + QString::number(it.generico_dni) << QStringLiteral("\"Error\":") + js(it.error)
-      << QStringLiteral("\"CodError\":") + QString::number(it.cod_error);
-    return QLatin1Char('{') + f.join(QLatin1Char(',')) + QLatin1Char('}');
+    return ObjetoJson()
+        .agrego("Codigo", it.codigo)
+        .agrego("Descripcion", it.descripcion)
+        .agrego("ncm", it.ncm)
+        .agrego("ncmValido", it.ncm_valido)
+        .agrego("ncmCambiado", it.ncm_cambiado)
+        .agrego("ncmExcel", it.ncm_excel)
+        .agrego("NcmCompleto", it.ncm_completo)
+        .agrego_escrito("Cantidad", numero_json(it.cantidad))
+        .agrego_escrito("Valor", numero_json(it.valor))
+        .agrego("Origen", it.origen)
+        .agrego("OrigenValido", it.origen_valido)
+        .agrego("Mercosur", it.mercosur)
+        .agrego("NombreOrigen", it.nombre_origen)
+        .agrego("Mercaderia", it.mercaderia)
+        .agrego("DNI", it.nombre_dni)
+        .agrego("GenericoDNI", it.generico_dni)
+        .agrego("Error", it.error)
+        .agrego("CodError", it.cod_error)
+        .texto();
 }
 
 int falla(const QString& msg, int rc)
@@ -120,7 +95,7 @@ static int corro(const Opciones& o)
         return falla(QStringLiteral("Error: ") + e.mensaje(), 2);
     }
     int rc = 0;
-    QStringList fs;
+    QByteArrayList fs;
     for (int k = 0; k < facturas.Count(); ++k) {
         workbench::FacturaImportada& f = facturas.get_item(k);
         try {
@@ -129,30 +104,35 @@ static int corro(const Opciones& o)
             return falla(QStringLiteral("Error: ") + e.mensaje(), 2);
         }
         const workbench::EstadoBotones b = workbench::habilito_botones(f);
-        QString extra;
+        std::optional<int> guardada;
+        std::optional<QString> fallo;
         if (o.ingresar && b.ingresar) {
             workbench::CabezalFactura c{o.proveedor, o.moneda, o.condicion, o.lugar,
                                  o.fecha.isEmpty() ? QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy")) : o.fecha};
             try {
-                const int cod = imp.guardo(f, prov, c, {});
+                guardada = imp.guardo(f, prov, c, {});
                 f.existe = true;
-                extra = QStringLiteral(",\"Guardada\":") + QString::number(cod);
             } catch (const workbench::ErrorImportacion& e) {
-                extra = QStringLiteral(",\"Fallo\":") + js(e.mensaje());
+                fallo = e.mensaje();
                 rc = 1;
             }
         }
-        QStringList ls;
+        QByteArrayList ls;
         for (int i = 0; i < f.lineas.Count(); ++i)
             ls << linea_json(f.lineas.get_item(i));
-        fs << QStringLiteral("{\"Numero\":") + js(f.numero) + QStringLiteral(",\"Existe\":") + jb(f.existe) +
-                  QStringLiteral(",\"Ingresar\":") + jb(b.ingresar) + QStringLiteral(",\"Errores\":") + jb(b.errores) +
-                  QStringLiteral(",\"Lineas\":[") + ls.join(QLatin1Char(',')) + QLatin1Char(']') + extra +
-                  QLatin1Char('}');
+        ObjetoJson factura;
+        factura.agrego("Numero", f.numero)
+            .agrego("Existe", f.existe)
+            .agrego("Ingresar", b.ingresar)
+            .agrego("Errores", b.errores)
+            .agrego_escrito("Lineas", lista_json(ls));
+        if (guardada) factura.agrego("Guardada", *guardada);
+        if (fallo) factura.agrego("Fallo", *fallo);
+        fs << factura.texto();
     }
-    const QString out = QStringLiteral("{\"proveedor\":") + QString::number(prov) + QStringLiteral(",\"facturas\":[") +
-                        fs.join(QLatin1Char(',')) + QStringLiteral("]}\n");
-    std::fputs(out.toUtf8().constData(), stdout);
+    const QByteArray out =
+        ObjetoJson().agrego("proveedor", prov).agrego_escrito("facturas", lista_json(fs)).texto() + '\n';
+    std::fwrite(out.constData(), 1, size_t(out.size()), stdout);
     return rc;
 }
 

@@ -8,8 +8,13 @@
 #include "testdb.h"
 #include "workbench/importador.h"
 #include "workbench/reglas.h"
+#include "workbook/libro.h"
 
 #include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
 #include <QTest>
 
 using namespace workbench;
@@ -77,6 +82,26 @@ void todo_citado(const QStringList& sentencias)
 }
 
 QString texto_de(data::Conexion& db, const QString& sql) { return testsupport::scalar(db, sql).toString(); }
+
+// The JSON document the program writes in a batch mode; the program must end with exit status 0 and
+// write nothing on stderr.
+QJsonObject json_del_programa(const QStringList& argumentos)
+{
+    QProcess p;
+    p.start(QStringLiteral(VELMORA_APP), argumentos);
+    const bool termino = p.waitForFinished(300000);
+    const QByteArray errores = p.readAllStandardError();
+    QJsonParseError e;
+    const QJsonDocument d = QJsonDocument::fromJson(p.readAllStandardOutput(), &e);
+    const bool bien = termino && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0 &&
+                      errores.isEmpty() && e.error == QJsonParseError::NoError;
+    if (!QTest::qVerify(bien, "json_del_programa",
+                        qPrintable(argumentos.constFirst() + QLatin1Char(' ') + QString::fromUtf8(errores) +
+                                   e.errorString()),
+                        __FILE__, __LINE__))
+        return {};
+    return d.object();
+}
 
 } // namespace
 
@@ -178,6 +203,58 @@ private Q_SLOTS:
             QString ncm;
             QVERIFY(imp.consultas().mercaderia(m_prov, codigo, &hallada, &ncm));
             QCOMPARE(hallada, it.mercaderia);
+        }
+    }
+
+    // The batch outputs carry every text exactly: a JSON reader gets back from --hojas and --procesar
+    // what the reader and the import hold, quotes, backslashes, line ends, characters of every script
+    // and the control characters that a package stores as "_xHHHH_".
+    void batchOutputsCarryTheTextsExactly()
+    {
+        QStringList textos;
+        for (const Hostil& h : hostiles())
+            textos << h.texto;
+        textos << QStringLiteral("uno_x0001_ocho_x0008_doce_x000C_31_x001F_127_x007F_fin");
+        apoyo::Hoja hoja{QStringLiteral("📦 \"x\" \\ _x0001_"), {apoyo::cabecera()}};
+        for (int i = 0; i < textos.size(); ++i)
+            hoja.filas << apoyo::linea(i + 1, QStringLiteral("6109100000"), textos[i], textos[i], textos[i],
+                                       QString(), QStringLiteral("2"), QStringLiteral("10,5"));
+        const QString libro = testsupport::work_dir() + QStringLiteral("/textos.xlsx");
+        apoyo::escribo_xlsx(libro, {hoja});
+
+        const auto leido = workbook::Libro::abro(libro);
+        const auto hoja_leida = leido->hoja(1);
+        QVERIFY(hoja_leida->celda(textos.size() + 1, 4).texto().contains(QChar(0x1f)));
+        const QJsonObject h = json_del_programa({QStringLiteral("--hojas"), libro})[QLatin1String("hojas")]
+                                  .toArray()[0]
+                                  .toObject();
+        if (QTest::currentTestFailed()) return;
+        QCOMPARE(h[QLatin1String("nombre")].toString(), leido->nombre(1));
+        const QJsonArray filas = h[QLatin1String("filas")].toArray();
+        QCOMPARE(int(filas.size()), hoja_leida->filas());
+        for (int f = 1; f <= hoja_leida->filas(); ++f)
+            for (int c = 1; c <= 6; ++c)
+                QCOMPARE(filas[f - 1].toArray()[c - 1].toString(), hoja_leida->celda(f, c).texto());
+
+        Importador imp(*m_contexto);
+        FacturasImportadas fs;
+        imp.leo_libro(libro, m_prov, fs, {}, QDate::currentDate());
+        imp.preparo(fs.get_item(0), m_prov);
+        const QJsonObject p =
+            json_del_programa({QStringLiteral("--procesar"), libro, QStringLiteral("--proveedor"),
+                               QStringLiteral("VELMORA TEXTIL S.A.")});
+        if (QTest::currentTestFailed()) return;
+        const QJsonObject factura = p[QLatin1String("facturas")].toArray()[0].toObject();
+        QCOMPARE(factura[QLatin1String("Numero")].toString(), fs.get_item(0).numero);
+        const QJsonArray lineas = factura[QLatin1String("Lineas")].toArray();
+        QCOMPARE(int(lineas.size()), fs.get_item(0).lineas.Count());
+        for (int i = 0; i < lineas.size(); ++i) {
+            const LineaImportada& it = fs.get_item(0).lineas.get_item(i);
+            const QJsonObject l = lineas[i].toObject();
+            QCOMPARE(l[QLatin1String("Codigo")].toString(), it.codigo);
+            QCOMPARE(l[QLatin1String("Descripcion")].toString(), it.descripcion);
+            QCOMPARE(l[QLatin1String("NombreOrigen")].toString(), it.nombre_origen);
+            QCOMPARE(l[QLatin1String("Error")].toString(), it.error);
         }
     }
 
