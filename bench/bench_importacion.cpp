@@ -13,10 +13,9 @@
 //     are new; "conocidas": the same, saved once untimed first, so that the timed save finds every goods record.
 // Round trips are counted by the bench's latency proxy when VELMORA_PROXY_PID and VELMORA_PROXY_ESTADO name
 // it (its process and state file); -1 without it.
-#include "workbench/conexiones.h"
 #include "workbench/consultas_directas.h"
+#include "workbench/contexto.h"
 #include "workbench/importador.h"
-#include "workbench/objetos.h"
 #include "workbench/reglas.h"
 
 #include <QCoreApplication>
@@ -66,11 +65,11 @@ QStringList lineas(const workbench::FacturasImportadas& fs)
     QStringList out;
     for (int k = 0; k < fs.Count(); ++k) {
         const workbench::FacturaImportada& f = fs.get_item(k);
-        out << f.Numero + (f.Existe ? QStringLiteral(" existe") : QString());
-        for (int i = 0; i < f.Items.Count(); ++i) {
-            const workbench::LineaImportada& it = f.Items.get_item(i);
+        out << f.numero + (f.existe ? QStringLiteral(" existe") : QString());
+        for (int i = 0; i < f.lineas.Count(); ++i) {
+            const workbench::LineaImportada& it = f.lineas.get_item(i);
             out << workbench::columnas_item(i, it).join(QLatin1Char('|')) +
-                       QStringLiteral("|%1|%2|%3|%4|%5").arg(it.CodError).arg(it.Mercaderia).arg(it.GenericoDNI).arg(it.Origen).arg(it.Error);
+                       QStringLiteral("|%1|%2|%3|%4|%5").arg(it.cod_error).arg(it.mercaderia).arg(it.generico_dni).arg(it.origen).arg(it.error);
         }
     }
     return out;
@@ -87,28 +86,25 @@ int main(int argc, char** argv)
         (modo != QLatin1String("procesar") && modo != QLatin1String("procesar_bloque") && modo != QLatin1String("ingresar")) ||
         (a.size() == 5 && (modo != QLatin1String("ingresar") || (tipo != QLatin1String("nuevas") && tipo != QLatin1String("conocidas")))))
         return falla("usage: bench_importacion procesar|procesar_bloque FILE SUPPLIER | ingresar FILE SUPPLIER [nuevas|conocidas]");
-    workbench::abro_conexiones();
-    if (!workbench::conn_dua->IsConnected() || !workbench::conn_aduana->IsConnected())
-        return falla("cannot open DUA and ADUANA");
-    workbench::crear_objetos();
-    workbench::crear_objetos_arancel();
-    const int prov = workbench::obj_proveedores->doy_codigo(a[3]);
+    workbench::Contexto contexto;
+    if (!contexto.conexiones().abiertas()) return falla("cannot open DUA and ADUANA");
+    const int prov = contexto.catalogos().proveedores->doy_codigo(a[3]);
     if (prov <= 0)
         return falla("unknown supplier");
     int rc = 0;
     try {
         if (modo == QLatin1String("procesar_bloque")) {
-            workbench::Importador imp;
+            workbench::Importador imp(contexto);
             workbench::FacturasImportadas fs;
             const long v0 = bench::vueltas();
             const double t = procesar(imp, a[2], prov, fs);
             const long v = bench::vueltas_desde(v0);
             int n = 0;
             for (int k = 0; k < fs.Count(); ++k)
-                n += fs.get_item(k).Items.Count();
+                n += fs.get_item(k).lineas.Count();
             std::printf("%.4f %d %ld\n", t, n, v);
         } else if (modo == QLatin1String("procesar")) {
-            workbench::Importador bloque;
+            workbench::Importador bloque(contexto);
             workbench::FacturasImportadas fb;
             const double cpu0 = cpu_s();
             const double tb = procesar(bloque, a[2], prov, fb);
@@ -116,23 +112,23 @@ int main(int argc, char** argv)
             const long pico = pico_kib();
             int n = 0;
             for (int k = 0; k < fb.Count(); ++k)
-                n += fb.get_item(k).Items.Count();
-            workbench::Importador directo;
-            directo.usa_consultas(std::make_unique<workbench::ConsultasDirectas>());
+                n += fb.get_item(k).lineas.Count();
+            workbench::Importador directo(contexto);
+            directo.usa_consultas(std::make_unique<workbench::ConsultasDirectas>(contexto));
             workbench::FacturasImportadas fd;
             const double td = procesar(directo, a[2], prov, fd);
             std::printf("%.4f %.4f %d %ld %d %.4f\n", tb, td, n, pico, lineas(fb) == lineas(fd) ? 1 : 0, cpub);
         } else {
-            workbench::Importador imp;
+            workbench::Importador imp(contexto);
             workbench::FacturasImportadas fs;
             procesar(imp, a[2], prov, fs);
             workbench::FacturaImportada& f = fs.get_item(0);
             const QString corrida = QString::number(QDateTime::currentMSecsSinceEpoch() % (36LL * 36 * 36 * 36), 36);
-            f.Numero += QStringLiteral("-") + corrida;
+            f.numero += QStringLiteral("-") + corrida;
             if (!tipo.isEmpty())
-                for (int i = 0; i < f.Items.Count(); ++i) {
-                    f.Items.get_item(i).Codigo += corrida;
-                    f.Items.get_item(i).Mercaderia = 0;
+                for (int i = 0; i < f.lineas.Count(); ++i) {
+                    f.lineas.get_item(i).codigo += corrida;
+                    f.lineas.get_item(i).mercaderia = 0;
                 }
             if (!workbench::habilito_botones(f).ingresar)
                 throw workbench::ErrorImportacion(QStringLiteral("the invoice cannot be entered: ") + workbench::texto_errores(f).left(200));
@@ -141,7 +137,7 @@ int main(int argc, char** argv)
                                                    QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy"))};
             if (tipo == QLatin1String("conocidas")) {
                 imp.guardo(f, prov, cabezal, {});
-                f.Numero += QStringLiteral("-B");
+                f.numero += QStringLiteral("-B");
             }
             if (qEnvironmentVariableIntValue("VELMORA_BENCH_UNO_A_UNO") == 1)
                 imp.escribo_en_bloque(0);
@@ -151,13 +147,11 @@ int main(int argc, char** argv)
             t.start();
             imp.guardo(f, prov, cabezal, {});
             const double s = t.nsecsElapsed() / 1e9;
-            std::printf("%.4f %d %.4f %ld\n", s, f.Items.Count(), cpu_s() - cpu0, bench::vueltas_desde(v0));
+            std::printf("%.4f %d %.4f %ld\n", s, f.lineas.Count(), cpu_s() - cpu0, bench::vueltas_desde(v0));
         }
     } catch (const workbench::ErrorImportacion& e) {
         std::fprintf(stderr, "bench_importacion: %s\n", qPrintable(e.mensaje()));
         rc = 1;
     }
-    workbench::libero_objetos();
-    workbench::cierro_conexiones();
     return rc;
 }

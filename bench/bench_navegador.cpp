@@ -5,8 +5,7 @@
 // bench's latency proxy also "bench <name>_vueltas <engine> <round trips of one run> vueltas".
 //   bench_navegador [--runs N] [--posicion 8471.30.12.00] [--otra 0101.21.00.00] [--palabra MAQUINAS]
 #include "app/navegador_arancel.h"
-#include "workbench/conexiones.h"
-#include "workbench/objetos.h"
+#include "workbench/contexto.h"
 #include "vueltas_proxy.h"
 
 #include <QApplication>
@@ -64,49 +63,73 @@ int main(int argc, char** argv)
     p.process(app);
     g_runs = std::max(1, p.value("runs").toInt());
 
-    workbench::abro_conexiones();
-    if (!workbench::conn_aduana || !workbench::conn_aduana->IsConnected()) {
+    workbench::Contexto contexto;
+    if (!contexto.aduana().IsConnected()) {
         std::fprintf(stderr, "bench_navegador: cannot open ADUANA\n");
         return 1;
     }
-    g_motor = workbench::conn_aduana->TipoMotor.toLower();
-    workbench::crear_objetos();
+    g_motor = contexto.aduana().TipoMotor.toLower();
 
-    app::NavegadorArancel w;
+    app::NavegadorArancel w(contexto);
     w.show();
     QApplication::processEvents();
+    // The window's controls, by their object names.
+    auto* modos = w.findChild<QButtonGroup*>(QStringLiteral("modos"));
+    auto* buscar = w.findChild<QPushButton*>(QStringLiteral("boton_buscar"));
+    auto* campo_palabra = w.findChild<QLineEdit*>(QStringLiteral("palabra"));
+    auto* textos = w.findChild<QTreeWidget*>(QStringLiteral("lista_textos"));
+    auto* aperturas = w.findChild<QTreeWidget*>(QStringLiteral("lista_aperturas"));
+    if (!modos || !buscar || !campo_palabra || !textos || !aperturas) {
+        std::fprintf(stderr, "bench_navegador: the window lacks a control\n");
+        return 1;
+    }
     const QString pos = p.value("posicion");
     const QString otra = p.value("otra");
     const QString palabra = p.value("palabra");
     const auto filas = [&](const char* que) {
-        return QStringLiteral("%1: %2 texts, %3 rows").arg(w.texto_posicion()).arg(w.lista_textos->topLevelItemCount())
-            .arg(w.lista_aperturas->topLevelItemCount()) + QLatin1String(que);
+        return QStringLiteral("%1: %2 texts, %3 rows")
+                   .arg(w.texto_posicion())
+                   .arg(textos->topLevelItemCount())
+                   .arg(aperturas->topLevelItemCount()) +
+               QLatin1String(que);
     };
+    using Modo = app::NavegadorArancel::Modo;
     const auto por_posicion = [&] {
-        if (w.tipo_elegido() != app::NavegadorArancel::kPosicion)
-            w.modos->button(app::NavegadorArancel::kPosicion)->click();
+        if (w.modo_elegido() != Modo::Posicion)
+            modos->button(int(Modo::Posicion))->click();
+    };
+    // A word mode chosen and the word typed.
+    const auto por_palabra = [&](Modo modo) {
+        modos->button(int(modo))->click();
+        campo_palabra->setText(palabra);
+    };
+    const auto busco = [&](const char* que) {
+        buscar->click();
+        return filas(que);
+    };
+    const auto busco_desde = [&](const QString& antes) {
+        por_posicion();
+        w.pongo_posicion(antes);
+        buscar->click();
+        w.pongo_posicion(pos);
     };
 
-    mido("position_search", [&] { por_posicion(); w.pongo_posicion(pos); w.boton_buscar->click(); w.pongo_posicion(pos); },
-         [&] { w.boton_buscar->click(); return filas(""); });
-    mido("chapter_change", [&] { por_posicion(); w.pongo_posicion(otra); w.boton_buscar->click(); w.pongo_posicion(pos); },
-         [&] { w.boton_buscar->click(); return filas(""); });
-    mido("text_search", [&] { w.modos->button(app::NavegadorArancel::kTexto)->click(); w.palabra->setText(palabra); },
-         [&] { w.boton_buscar->click(); return filas(" found"); });
-    mido("index_search", [&] { w.modos->button(app::NavegadorArancel::kIndice)->click(); w.palabra->setText(palabra); },
-         [&] { w.boton_buscar->click(); return filas(" found"); });
-    mido("open_from_results", [&] {
-        w.modos->button(app::NavegadorArancel::kTexto)->click();
-        w.palabra->setText(palabra);
-        w.boton_buscar->click();
-        w.lista_aperturas->setCurrentItem(w.lista_aperturas->topLevelItem(w.lista_aperturas->topLevelItemCount() / 2));
-    }, [&] {
-        w.abro_apertura();
-        return filas("");
-    });
+    mido("position_search", [&] { busco_desde(pos); }, [&] { return busco(""); });
+    mido("chapter_change", [&] { busco_desde(otra); }, [&] { return busco(""); });
+    mido("text_search", [&] { por_palabra(Modo::Texto); }, [&] { return busco(" found"); });
+    mido("index_search", [&] { por_palabra(Modo::Indice); }, [&] { return busco(" found"); });
+    mido(
+        "open_from_results",
+        [&] {
+            por_palabra(Modo::Texto);
+            buscar->click();
+            aperturas->setCurrentItem(aperturas->topLevelItem(aperturas->topLevelItemCount() / 2));
+        },
+        [&] {
+            w.abro_apertura();
+            return filas("");
+        });
 
     w.close();
-    workbench::libero_objetos();
-    workbench::cierro_conexiones();
     return 0;
 }

@@ -5,8 +5,7 @@
 //   bench_ventana procesar FILE SUPPLIER
 //     prints "<seconds> <pages>": "Procesar" of the workbook through the window, pages and bars included.
 #include "app/ventana_importacion.h"
-#include "workbench/conexiones.h"
-#include "workbench/objetos.h"
+#include "workbench/contexto.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -26,7 +25,8 @@ int main(int argc, char** argv)
     const QStringList arg = a.arguments();
     int rc = 0;
     {
-        app::VentanaImportacion form;
+        workbench::Contexto contexto;
+        app::VentanaImportacion form(contexto);
         form.show();
         QTimer::singleShot(0, &a, &QCoreApplication::quit);
         a.exec();
@@ -34,19 +34,19 @@ int main(int argc, char** argv)
         if (arg.size() == 2 && arg[1] == QLatin1String("arranque")) {
             std::printf("%.1f\n", arranque);
         } else if (arg.size() == 4 && arg[1] == QLatin1String("procesar")) {
-            form.archivo_excel->setText(arg[2]);
-            form.proveedores->setCurrentIndex(form.proveedores->findText(arg[3]));
+            form.findChild<QLineEdit*>(QStringLiteral("archivo_excel"))->setText(arg[2]);
+            auto* proveedores = form.findChild<QComboBox*>(QStringLiteral("proveedores"));
+            proveedores->setCurrentIndex(proveedores->findText(arg[3]));
+            auto* paginas = form.findChild<QTabWidget*>(QStringLiteral("paginas"));
             QElapsedTimer t;
             t.start();
             form.proceso();
-            std::printf("%.3f %d\n", t.nsecsElapsed() / 1e9, form.paginas->count());
+            std::printf("%.3f %d\n", t.nsecsElapsed() / 1e9, paginas->count());
         } else {
             std::fprintf(stderr, "usage: bench_ventana arranque | procesar FILE SUPPLIER\n");
             rc = 2;
         }
         form.guardo_elecciones();
     }
-    workbench::libero_objetos();
-    workbench::cierro_conexiones();
     return rc;
 }

@@ -1,11 +1,14 @@
 #include "app/cli_arancel.h"
 
+#include "app/linea_comandos.h"
 #include "catalog/aperturas.h"
 #include "catalog/arancel.h"
 #include "catalog/glosas.h"
 #include "catalog/unidades_medida.h"
 #include "data/conexion.h"
 #include "util/errores.h"
+#include "workbench/consultas_directas.h"
+#include "workbench/contexto.h"
 
 #include <QFileInfo>
 #include <QGuiApplication>
@@ -49,14 +52,6 @@ void sin_avisos(QtMsgType tipo, const QMessageLogContext&, const QString& texto)
 const char* kUso = "uso: VelmoraFact --arancel POSICION [--apertura TEXTO] [--vigencia dd/MM/yyyy] --pdf ARCHIVO";
 
 } // namespace
-
-bool pide_cli_arancel(int argc, char** argv)
-{
-    for (int i = 1; i < argc; ++i)
-        if (QByteArray(argv[i]) == "--arancel")
-            return true;
-    return false;
-}
 
 QString posicion_de_texto(const QString& texto)
 {
@@ -127,28 +122,17 @@ bool busco_posicion(catalog::Glosas& glosas, catalog::Aperturas& aperturas, cata
     return true;
 }
 
-int cli_arancel(int argc, char** argv)
+int cli_arancel(int& argc, char** argv, const LineaDeComandos& linea)
 {
     // No window is ever shown: the PDF writer needs fonts, not a display.
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     qInstallMessageHandler(sin_avisos);
     QGuiApplication app(argc, argv);
-    QString posicion, apertura, vigencia_texto, pdf;
-    const QStringList args = QCoreApplication::arguments();
-    for (int i = 1; i < args.size(); ++i) {
-        const QString& a = args.at(i);
-        QString* destino = a == QLatin1String("--arancel")   ? &posicion
-                           : a == QLatin1String("--apertura") ? &apertura
-                           : a == QLatin1String("--vigencia") ? &vigencia_texto
-                           : a == QLatin1String("--pdf")      ? &pdf
-                                                              : nullptr;
-        if (!destino || i + 1 >= args.size()) {
-            error_linea(QString::fromLatin1(kUso));
-            return 2;
-        }
-        *destino = args.at(++i);
-    }
+    const QString posicion = linea.valor("arancel");
+    const QString apertura = linea.valor("apertura");
+    const QString vigencia_texto = linea.valor("vigencia");
+    const QString pdf = linea.valor("pdf");
     const QString pos = posicion_de_texto(posicion);
     if (pos.isEmpty() || pdf.isEmpty()) {
         error_linea(pos.isEmpty() && !posicion.isEmpty() ? QStringLiteral("Posicion invalida: %1").arg(posicion)
@@ -164,41 +148,34 @@ int cli_arancel(int argc, char** argv)
         }
     }
 
+    workbench::Contexto contexto;
     ErroresEnConsola errores;
     util::ErrorReporter* anterior = util::instalo_reporter(&errores);
     report::Reporte::permito_abrir(false);
     int rc = 2;
     try {
-        data::ParametrosConexion p;
-        p.Alias = QStringLiteral("ADUANA");
-        data::Conexion aduana;
-        if (!aduana.Connect(p, QString())) {
+        if (!contexto.aduana().IsConnected()) {
             error_linea(QStringLiteral("No se pudo abrir la base de datos ADUANA"));
         } else {
-            catalog::Glosas glosas(&aduana);
-            catalog::Aperturas aperturas(&aduana);
-            catalog::Arancel arancel(&aduana, aduana.TipoMotor);
-            catalog::UnidadesMedida uvf(&aduana, false);
+            workbench::Catalogos& c = contexto.catalogos();
             report::DatosImpresionArancel datos;
             QString motivo;
-            if (!busco_posicion(glosas, aperturas, arancel, uvf, pos, apertura, vigencia, datos, motivo)) {
+            if (!busco_posicion(workbench::objeto_de(c.glosas, "de textos del arancel"),
+                                workbench::objeto_de(c.aperturas, "de aperturas"),
+                                workbench::objeto_de(c.arancel, "del arancel"),
+                                workbench::objeto_de(c.unidades_medida, "de unidades"), pos, apertura,
+                                vigencia, datos, motivo)) {
                 error_linea(motivo);
                 rc = 1;
             } else {
                 // Templates are kept where the program keeps them: the store of "DUA" when it has one.
-                p.Alias = QStringLiteral("DUA");
-                data::Conexion dua;
-                dua.Connect(p, QString());
-                report::creo_reporte(&dua);
-                report::Reporte& r = report::reporte_de_la_sesion();
+                report::Reporte& r = contexto.reporte();
                 report::imprimo_arancel(r, datos, pdf);
                 rc = r.exportado && !errores.hubo ? 0 : 2;
-                report::libero_reporte();
             }
         }
     } catch (const std::exception& e) {
         error_linea(QString::fromUtf8(e.what()));
-        report::libero_reporte();
         rc = 2;
     }
     util::instalo_reporter(anterior);

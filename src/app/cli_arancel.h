@@ -16,9 +16,10 @@ class UnidadesMedida;
 
 namespace app {
 
-// Whether the command line asks for the tariff print.
-bool pide_cli_arancel(int argc, char** argv);
-int cli_arancel(int argc, char** argv);
+class LineaDeComandos;
+
+// Runs on a QGuiApplication of its own, offscreen: the PDF writer needs fonts, not a display.
+int cli_arancel(int& argc, char** argv, const LineaDeComandos& linea);
 
 // The position field's text for what a user types: digits with or without points, at most ten
 // ("8471.30.19.00", "8471301900", "8471.30" give "8471.30.19.00", "8471.30.19.00", "8471.30.  .  ");

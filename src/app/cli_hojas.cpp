@@ -1,5 +1,7 @@
 #include "app/cli_hojas.h"
 
+#include "app/linea_comandos.h"
+#include "app/salida_json.h"
 #include "workbook/libro.h"
 
 #include <QByteArray>
@@ -14,48 +16,13 @@ namespace app
 namespace
 {
 
-void cadena_json(QByteArray& out, const QString& s)
-{
-    static const char hex[] = "0123456789abcdef";
-    out += '"';
-    for (char c : s.toUtf8()) {
-        const auto u = static_cast<unsigned char>(c);
-        switch (c) {
-        case '"':
-            out += "\\\"";
-            break;
-        case '\\':
-            out += "\\\\";
-            break;
-        case '\n':
-            out += "\\n";
-            break;
-        case '\r':
-            out += "\\r";
-            break;
-        case '\t':
-            out += "\\t";
-            break;
-        default:
-            if (u < 0x20) {
-                out += "\\u00";
-                out += hex[u >> 4];
-                out += hex[u & 15];
-            } else {
-                out += c;
-            }
-        }
-    }
-    out += '"';
-}
-
-void celda_json(QByteArray& out, const workbook::Celda& c)
+QByteArray celda_json(const workbook::Celda& c)
 {
     using workbook::Tipo;
+    static const QByteArray nula = json(QJsonValue::Null);
     switch (c.tipo) {
     case Tipo::Vacia:
-        out += "null";
-        break;
+        return nula;
     case Tipo::Numero: {
         // Whole numbers as integers (8517627700), others in the shortest form that reads back the same.
         char buf[40];
@@ -63,64 +30,51 @@ void celda_json(QByteArray& out, const workbook::Celda& c)
         const auto r = entero ? std::to_chars(buf, buf + sizeof buf, c.numero == 0 ? 0.0 : c.numero,
                                               std::chars_format::fixed, 0)
                               : std::to_chars(buf, buf + sizeof buf, c.numero);
-        out.append(buf, r.ptr - buf);
-        break;
+        return QByteArray(buf, r.ptr - buf);
     }
     case Tipo::Booleano:
-        out += c.numero != 0 ? "true" : "false";
-        break;
+        return json(c.numero != 0);
     case Tipo::Texto:
     case Tipo::Error:
     case Tipo::Fecha:
-        cadena_json(out, c.texto());
         break;
     }
+    return json(c.texto());
 }
 
 QByteArray libro_json(const QString& ruta)
 {
     const auto libro = workbook::Libro::abro(ruta);
-    QByteArray out = "{\"hojas\":[";
+    QByteArrayList hojas;
     for (int k = 1; k <= libro->hojas(); ++k) {
         const auto hoja = libro->hoja(k);
-        if (k > 1) out += ',';
-        out += "{\"nombre\":";
-        cadena_json(out, hoja->nombre());
-        out += ",\"filas\":[";
+        QByteArrayList filas;
         for (int f = 1; f <= hoja->filas(); ++f) {
-            if (f > 1) out += ',';
-            out += '[';
-            for (int c = 1, n = hoja->columnas(f); c <= n; ++c) {
-                if (c > 1) out += ',';
-                celda_json(out, hoja->celda(f, c));
-            }
-            out += ']';
+            QByteArrayList celdas;
+            for (int c = 1, n = hoja->columnas(f); c <= n; ++c)
+                celdas << celda_json(hoja->celda(f, c));
+            filas << lista_json(celdas);
         }
-        out += "]}";
+        hojas << ObjetoJson()
+                     .agrego("nombre", hoja->nombre())
+                     .agrego_escrito("filas", lista_json(filas))
+                     .texto();
     }
-    out += "]}\n";
-    return out;
+    return ObjetoJson().agrego_escrito("hojas", lista_json(hojas)).texto() + '\n';
 }
 
 } // namespace
 
-int cli_hojas(int argc, char** argv)
+int cli_hojas(const LineaDeComandos& linea)
 {
-    QString ruta;
-    int archivos = 0;
-    for (int i = 1; i < argc; ++i) {
-        const QByteArray a(argv[i]);
-        if (a == "--hojas") continue;
-        ruta = QString::fromLocal8Bit(a);
-        ++archivos;
-    }
-    if (archivos != 1) {
+    const QStringList archivos = linea.argumentos();
+    if (archivos.size() != 1) {
         std::fprintf(stderr, "Error: uso: VelmoraFact --hojas ARCHIVO\n");
         return 1;
     }
     QByteArray json;
     try {
-        json = libro_json(ruta);
+        json = libro_json(archivos.constFirst());
     } catch (const workbook::ErrorLibro& e) {
         std::fprintf(stderr, "Error: %s\n", e.mensaje().toUtf8().constData());
         return 1;

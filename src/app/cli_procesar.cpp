@@ -1,10 +1,11 @@
 #include "app/cli_procesar.h"
 
+#include "app/linea_comandos.h"
+#include "app/salida_json.h"
 #include "data/listas.h"
 #include "util/registro.h"
-#include "workbench/conexiones.h"
+#include "workbench/contexto.h"
 #include "workbench/importador.h"
-#include "workbench/objetos.h"
 #include "workbench/reglas.h"
 
 #include <QCoreApplication>
@@ -12,70 +13,44 @@
 #include <QFileInfo>
 #include <cmath>
 #include <cstdio>
+#include <optional>
 
 namespace app {
 
 namespace {
 
-QString js(const QString& s)
+// A quantity or value: whole numbers as integers, others with fifteen significant digits (seventeen
+// when fifteen would need an exponent).
+QByteArray numero_json(double d)
 {
-    QString o;
-    o.reserve(s.size() + 2);
-    o += QLatin1Char('"');
-    for (QChar c : s) {
-        switch (c.unicode()) {
-        case '"':
-            o += QLatin1String("\\\"");
-            break;
-        case '\\':
-            o += QLatin1String("\\\\");
-            break;
-        case '\n':
-            o += QLatin1String("\\n");
-            break;
-        case '\r':
-            o += QLatin1String("\\r");
-            break;
-        case '\t':
-            o += QLatin1String("\\t");
-            break;
-        default:
-            if (c.unicode() < 0x20)
-                o += QStringLiteral("\\u%1").arg(c.unicode(), 4, 16, QLatin1Char('0'));
-            else
-                o += c;
-        }
-    }
-    o += QLatin1Char('"');
-    return o;
+    if (!std::isfinite(d)) return "null";
+    if (d == std::floor(d) && std::fabs(d) < 1e15) return QByteArray::number(qint64(d));
+    return QByteArray::number(d, 'g', 17 - 2).contains('e') ? QByteArray::number(d, 'g', 17)
+                                                            : QByteArray::number(d, 'g', 15);
 }
 
-QString jb(bool b) { return b ? QStringLiteral("true") : QStringLiteral("false"); }
-
-QString jn(double d)
+QByteArray linea_json(const workbench::LineaImportada& it)
 {
-    if (!std::isfinite(d))
-        return QStringLiteral("null");
-    if (d == std::floor(d) && std::fabs(d) < 1e15)
-        return QString::number(qint64(d));
-    return QString::number(d, 'g', 17 - 2).contains(QLatin1Char('e')) ? QString::number(d, 'g', 17)
-                                                                        : QString::number(d, 'g', 15);
-}
-
-QString linea_json(const workbench::LineaImportada& it)
-{
-    QStringList f;
-    f << QStringLiteral("\"Codigo\":") + js(it.Codigo) << QStringLiteral("\"Descripcion\":") + js(it.Descripcion)
-      << QStringLiteral("\"ncm\":") + js(it.ncm) << QStringLiteral("\"ncmValido\":") + jb(it.ncmValido)
-      << QStringLiteral("\"ncmCambiado\":") + jb(it.ncmCambiado) << QStringLiteral("\"ncmExcel\":") + js(it.ncmExcel)
-      << QStringLiteral("\"NcmCompleto\":") + jb(it.NcmCompleto) << QStringLiteral("\"Cantidad\":") + jn(it.Cantidad)
-      << QStringLiteral("\"Valor\":") + jn(it.Valor) << QStringLiteral("\"Origen\":") + QString::number(it.Origen)
-      << QStringLiteral("\"OrigenValido\":") + jb(it.OrigenValido) << QStringLiteral("\"Mercosur\":") + jb(it.Mercosur)
-      << QStringLiteral("\"NombreOrigen\":") + js(it.NombreOrigen)
-      << QStringLiteral("\"Mercaderia\":") + QString::number(it.Mercaderia) << QStringLiteral("\"DNI\":") + js(it.NombreDNI)
-      << QStringLiteral("\"GenericoDNI\":") + QString::number(it.GenericoDNI) << QStringLiteral("\"Error\":") + js(it.Error)
-      << QStringLiteral("\"CodError\":") + QString::number(it.CodError);
-    return QLatin1Char('{') + f.join(QLatin1Char(',')) + QLatin1Char('}');
+    return ObjetoJson()
+        .agrego("Codigo", it.codigo)
+        .agrego("Descripcion", it.descripcion)
+        .agrego("ncm", it.ncm)
+        .agrego("ncmValido", it.ncm_valido)
+        .agrego("ncmCambiado", it.ncm_cambiado)
+        .agrego("ncmExcel", it.ncm_excel)
+        .agrego("NcmCompleto", it.ncm_completo)
+        .agrego_escrito("Cantidad", numero_json(it.cantidad))
+        .agrego_escrito("Valor", numero_json(it.valor))
+        .agrego("Origen", it.origen)
+        .agrego("OrigenValido", it.origen_valido)
+        .agrego("Mercosur", it.mercosur)
+        .agrego("NombreOrigen", it.nombre_origen)
+        .agrego("Mercaderia", it.mercaderia)
+        .agrego("DNI", it.nombre_dni)
+        .agrego("GenericoDNI", it.generico_dni)
+        .agrego("Error", it.error)
+        .agrego("CodError", it.cod_error)
+        .texto();
 }
 
 int falla(const QString& msg, int rc)
@@ -96,15 +71,13 @@ static int corro(const Opciones& o)
     // Runs on defaults; says why on the error output, as the window says it in a message.
     if (const QString problema = util::problema_registro(); !problema.isEmpty())
         std::fprintf(stderr, "Aviso: %s\n", problema.toUtf8().constData());
-    workbench::abro_conexiones();
-    if (!workbench::conn_dua->IsConnected() || !workbench::conn_aduana->IsConnected())
-        return falla(QStringLiteral("Error: no se pudo abrir la base de datos (") + workbench::estado_conexiones() +
-                         QLatin1Char(')'),
+    workbench::Contexto contexto;
+    if (!contexto.conexiones().abiertas())
+        return falla(QStringLiteral("Error: no se pudo abrir la base de datos (") +
+                         contexto.conexiones().estado() + QLatin1Char(')'),
                      2);
-    workbench::crear_objetos();
-    workbench::crear_objetos_arancel();
     data::ListaMemoria provs, mons;
-    workbench::cargo_listas(provs, mons);
+    workbench::cargo_listas(contexto.catalogos(), provs, mons);
     const int ip = provs.Textos().indexOf(o.proveedor);
     if (ip < 0)
         return falla(QStringLiteral("Error: proveedor desconocido: ") + o.proveedor, 2);
@@ -114,7 +87,7 @@ static int corro(const Opciones& o)
     if (!QFileInfo(o.archivo).isFile())
         return falla(QStringLiteral("Error: No se encontro el archivo ") + o.archivo, 2);
 
-    workbench::Importador imp;
+    workbench::Importador imp(contexto);
     workbench::FacturasImportadas facturas;
     try {
         imp.leo_libro(o.archivo, prov, facturas, {}, QDate::currentDate());
@@ -122,7 +95,7 @@ static int corro(const Opciones& o)
         return falla(QStringLiteral("Error: ") + e.mensaje(), 2);
     }
     int rc = 0;
-    QStringList fs;
+    QByteArrayList fs;
     for (int k = 0; k < facturas.Count(); ++k) {
         workbench::FacturaImportada& f = facturas.get_item(k);
         try {
@@ -131,77 +104,56 @@ static int corro(const Opciones& o)
             return falla(QStringLiteral("Error: ") + e.mensaje(), 2);
         }
         const workbench::EstadoBotones b = workbench::habilito_botones(f);
-        QString extra;
+        std::optional<int> guardada;
+        std::optional<QString> fallo;
         if (o.ingresar && b.ingresar) {
             workbench::CabezalFactura c{o.proveedor, o.moneda, o.condicion, o.lugar,
                                  o.fecha.isEmpty() ? QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy")) : o.fecha};
             try {
-                const int cod = imp.guardo(f, prov, c, {});
-                f.Existe = true;
-                extra = QStringLiteral(",\"Guardada\":") + QString::number(cod);
+                guardada = imp.guardo(f, prov, c, {});
+                f.existe = true;
             } catch (const workbench::ErrorImportacion& e) {
-                extra = QStringLiteral(",\"Fallo\":") + js(e.mensaje());
+                fallo = e.mensaje();
                 rc = 1;
             }
         }
-        QStringList ls;
-        for (int i = 0; i < f.Items.Count(); ++i)
-            ls << linea_json(f.Items.get_item(i));
-        fs << QStringLiteral("{\"Numero\":") + js(f.Numero) + QStringLiteral(",\"Existe\":") + jb(f.Existe) +
-                  QStringLiteral(",\"Ingresar\":") + jb(b.ingresar) + QStringLiteral(",\"Errores\":") + jb(b.errores) +
-                  QStringLiteral(",\"Lineas\":[") + ls.join(QLatin1Char(',')) + QLatin1Char(']') + extra +
-                  QLatin1Char('}');
+        QByteArrayList ls;
+        for (int i = 0; i < f.lineas.Count(); ++i)
+            ls << linea_json(f.lineas.get_item(i));
+        ObjetoJson factura;
+        factura.agrego("Numero", f.numero)
+            .agrego("Existe", f.existe)
+            .agrego("Ingresar", b.ingresar)
+            .agrego("Errores", b.errores)
+            .agrego_escrito("Lineas", lista_json(ls));
+        if (guardada) factura.agrego("Guardada", *guardada);
+        if (fallo) factura.agrego("Fallo", *fallo);
+        fs << factura.texto();
     }
-    const QString out = QStringLiteral("{\"proveedor\":") + QString::number(prov) + QStringLiteral(",\"facturas\":[") +
-                        fs.join(QLatin1Char(',')) + QStringLiteral("]}\n");
-    std::fputs(out.toUtf8().constData(), stdout);
+    const QByteArray out =
+        ObjetoJson().agrego("proveedor", prov).agrego_escrito("facturas", lista_json(fs)).texto() + '\n';
+    std::fwrite(out.constData(), 1, size_t(out.size()), stdout);
     return rc;
 }
 
-int cli_procesar(int argc, char** argv)
+int cli_procesar(const LineaDeComandos& linea)
 {
-    QCoreApplication app(argc, argv);
-    const QStringList a = QCoreApplication::arguments();
     Opciones o;
-    bool hay_proveedor = false;
-    for (int i = 1; i < a.size(); ++i) {
-        const QString& k = a[i];
-        auto valor = [&](QString& dest) {
-            if (i + 1 >= a.size())
-                return false;
-            dest = a[++i];
-            return true;
-        };
-        bool ok = true;
-        if (k == QLatin1String("--procesar"))
-            ok = valor(o.archivo);
-        else if (k == QLatin1String("--proveedor"))
-            ok = hay_proveedor = valor(o.proveedor);
-        else if (k == QLatin1String("--moneda"))
-            ok = valor(o.moneda);
-        else if (k == QLatin1String("--lugar"))
-            ok = valor(o.lugar);
-        else if (k == QLatin1String("--condicion"))
-            ok = valor(o.condicion);
-        else if (k == QLatin1String("--fecha"))
-            ok = valor(o.fecha);
-        else if (k == QLatin1String("--ingresar"))
-            o.ingresar = true;
-        else
-            return falla(QStringLiteral("Error: opcion desconocida: ") + k, 2);
-        if (!ok)
-            return falla(QStringLiteral("Error: falta el valor de ") + k, 2);
-    }
-    if (o.archivo.isEmpty() || !hay_proveedor)
+    o.archivo = linea.valor("procesar");
+    o.proveedor = linea.valor("proveedor");
+    o.moneda = linea.valor("moneda");
+    o.lugar = linea.valor("lugar");
+    if (linea.tiene("condicion"))
+        o.condicion = linea.valor("condicion");
+    o.fecha = linea.valor("fecha");
+    o.ingresar = linea.tiene("ingresar");
+    if (o.archivo.isEmpty() || !linea.tiene("proveedor"))
         return falla(QStringLiteral("Uso: VelmoraFact --procesar ARCHIVO --proveedor NOMBRE [--moneda NOMBRE] "
                                     "[--lugar TEXTO] [--condicion TEXTO] [--fecha dd/MM/yyyy] [--ingresar]"),
                      2);
     if (!o.fecha.isEmpty() && !QDate::fromString(o.fecha, QStringLiteral("dd/MM/yyyy")).isValid())
         return falla(QStringLiteral("Error: fecha invalida: ") + o.fecha, 2);
-    const int rc = corro(o);
-    workbench::libero_objetos();
-    workbench::cierro_conexiones();
-    return rc;
+    return corro(o);
 }
 
 } // namespace app

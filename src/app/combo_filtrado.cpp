@@ -9,9 +9,7 @@
 
 namespace app {
 
-bool ComboFiltrado::lista_simple = false;
-
-ComboFiltrado::ComboFiltrado(QWidget* parent) : QComboBox(parent) { SetSmart(!lista_simple); }
+ComboFiltrado::ComboFiltrado(QWidget* parent) : QComboBox(parent) { SetSmart(true); }
 
 void ComboFiltrado::SetSmart(bool Smart)
 {

@@ -29,9 +29,6 @@ public:
     QString texto_anterior;
     QLabel* etiqueta = nullptr;
 
-    // Process-wide: boxes created while it is set are plain drop-down lists.
-    static bool lista_simple;
-
     void AddItem(const QString& s);
     void AddItem(const QString& s, int Cod);
     // An entry carrying a text code (or any object); an integer object is also its code.

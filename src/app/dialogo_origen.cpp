@@ -2,6 +2,7 @@
 
 #include "app/dialogos_pais_comun.h"
 #include "util/errores.h"
+#include "workbench/contexto.h"
 
 #include <QComboBox>
 #include <QGridLayout>
@@ -11,17 +12,17 @@
 
 namespace app {
 
-DialogoOrigen::DialogoOrigen(QWidget* parent) : QDialog(parent)
+DialogoOrigen::DialogoOrigen(workbench::Contexto& contexto, QWidget* parent)
+    : QDialog(parent), m_paises(contexto.catalogos().paises.get())
 {
-    setObjectName(QStringLiteral("frmPaises"));
+    setObjectName(QStringLiteral("dialogo_origen"));
     dialogo_fijo(this, QStringLiteral("Seleccionar Pais de Origen"), 458, 89);
-    Label1 = new QLabel(QStringLiteral("Pais Origen:"), this);
-    Label1->setObjectName(QStringLiteral("Label1"));
+    auto* etiqueta = new QLabel(QStringLiteral("Pais Origen:"), this);
     inicio();
     botones_aceptar_cancelar(this, boton_aceptar, boton_cancelar);
 
     auto* grilla = new QGridLayout(this);
-    grilla->addWidget(Label1, 0, 0, Qt::AlignRight);
+    grilla->addWidget(etiqueta, 0, 0, Qt::AlignRight);
     grilla->addWidget(combo_paises, 0, 1, Qt::AlignLeft);
     auto* botones = new QHBoxLayout;
     botones->addStretch(1);
@@ -32,7 +33,10 @@ DialogoOrigen::DialogoOrigen(QWidget* parent) : QDialog(parent)
     connect(boton_aceptar, &QPushButton::clicked, this, [this] { acepto(); });
 }
 
-void DialogoOrigen::inicio() { combo_paises = creo_combo_paises(this, 337); }
+void DialogoOrigen::inicio()
+{
+    combo_paises = creo_combo_paises(m_paises, this, 337);
+}
 
 void DialogoOrigen::elijo(const QString& nombre) { combo_paises->setCurrentIndex(combo_paises->findText(nombre)); }
 
@@ -40,7 +44,7 @@ QString DialogoOrigen::pais_elegido() const { return combo_paises->currentIndex(
 
 void DialogoOrigen::acepto()
 {
-    if (codigo_elegido(combo_paises) <= 0) {
+    if (codigo_elegido(m_paises, combo_paises) <= 0) {
         util::muestro_mensaje_error(QStringLiteral("Falta seleccionar el pais de origen"));
         return;
     }

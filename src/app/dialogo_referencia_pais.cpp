@@ -3,7 +3,7 @@
 #include "app/dialogos_pais_comun.h"
 #include "data/error_base_datos.h"
 #include "util/errores.h"
-#include "workbench/objetos.h"
+#include "workbench/contexto.h"
 
 #include <QComboBox>
 #include <QGridLayout>
@@ -14,14 +14,13 @@
 
 namespace app {
 
-DialogoReferenciaPais::DialogoReferenciaPais(QWidget* parent) : QDialog(parent)
+DialogoReferenciaPais::DialogoReferenciaPais(workbench::Contexto& contexto, QWidget* parent)
+    : QDialog(parent), m_paises(contexto.catalogos().paises.get())
 {
-    setObjectName(QStringLiteral("frmRefPaises"));
+    setObjectName(QStringLiteral("dialogo_referencia_pais"));
     dialogo_fijo(this, QStringLiteral("Referencias de Paises"), 398, 105);
-    Label1 = new QLabel(QStringLiteral("Pais:"), this);
-    Label1->setObjectName(QStringLiteral("Label1"));
-    Label2 = new QLabel(QStringLiteral("Referencia:"), this);
-    Label2->setObjectName(QStringLiteral("Label2"));
+    auto* etiqueta_pais = new QLabel(QStringLiteral("Pais:"), this);
+    auto* etiqueta_referencia = new QLabel(QStringLiteral("Referencia:"), this);
     referencia = new QLineEdit(this);
     referencia->setObjectName(QStringLiteral("referencia"));
     referencia->setFixedWidth(289);
@@ -30,9 +29,9 @@ DialogoReferenciaPais::DialogoReferenciaPais(QWidget* parent) : QDialog(parent)
     botones_aceptar_cancelar(this, boton_aceptar, boton_cancelar);
 
     auto* grilla = new QGridLayout(this);
-    grilla->addWidget(Label1, 0, 0, Qt::AlignRight);
+    grilla->addWidget(etiqueta_pais, 0, 0, Qt::AlignRight);
     grilla->addWidget(combo_paises, 0, 1, Qt::AlignLeft);
-    grilla->addWidget(Label2, 1, 0, Qt::AlignRight);
+    grilla->addWidget(etiqueta_referencia, 1, 0, Qt::AlignRight);
     grilla->addWidget(referencia, 1, 1, Qt::AlignLeft);
     auto* botones = new QHBoxLayout;
     botones->addStretch(1);
@@ -46,16 +45,16 @@ DialogoReferenciaPais::DialogoReferenciaPais(QWidget* parent) : QDialog(parent)
 
 void DialogoReferenciaPais::inicio()
 {
-    combo_paises = creo_combo_paises(this, 289);
+    combo_paises = creo_combo_paises(m_paises, this, 289);
     referencia->clear();
 }
 
 void DialogoReferenciaPais::muestro_referencia()
 {
     QString palabra;
-    if (const int cod = codigo_elegido(combo_paises); cod > 0) {
+    if (const int cod = codigo_elegido(m_paises, combo_paises); cod > 0) {
         try {
-            palabra = workbench::obj_paises->doy_referencia(cod);
+            palabra = m_paises->doy_referencia(cod);
         } catch (const data::ErrorBaseDatos& e) {
             util::muestro_error(QStringLiteral("TfrmRefPaises"), QStringLiteral("Referencia del pais"), e.mensaje(),
                                 e.sentencia());
@@ -66,13 +65,13 @@ void DialogoReferenciaPais::muestro_referencia()
 
 void DialogoReferenciaPais::acepto()
 {
-    const int cod = codigo_elegido(combo_paises);
+    const int cod = codigo_elegido(m_paises, combo_paises);
     if (cod <= 0) {
         util::muestro_mensaje_error(QStringLiteral("Falta seleccionar el pais"));
         return;
     }
     try {
-        workbench::obj_paises->salvo_referencia(cod, referencia->text());
+        m_paises->salvo_referencia(cod, referencia->text());
     } catch (const data::ErrorBaseDatos& e) {
         util::muestro_mensaje_error(e.mensaje());
         return;

@@ -6,9 +6,9 @@
 
 namespace app {
 
-DialogoTextoArancel::DialogoTextoArancel(QWidget* parent) : QDialog(parent)
+DialogoTextoArancel::DialogoTextoArancel(const QString& texto_arancel, QWidget* parent) : QDialog(parent)
 {
-    setObjectName(QStringLiteral("des"));
+    setObjectName(QStringLiteral("dialogo_texto_arancel"));
     setWindowTitle(QStringLiteral("Texto del Arancel"));
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
     setFixedSize(548, 265);
@@ -31,6 +31,7 @@ DialogoTextoArancel::DialogoTextoArancel(QWidget* parent) : QDialog(parent)
     if (!QFontInfo(fija).fixedPitch())
         fija = QFontDatabase::systemFont(QFontDatabase::FixedFont);
     texto->setFont(fija);
+    texto->setPlainText(texto_arancel);
 
     auto* lay = new QVBoxLayout(this);
     lay->setContentsMargins(0, 0, 0, 0);

@@ -9,8 +9,9 @@ namespace app {
 class DialogoTextoArancel : public QDialog {
     Q_OBJECT
 public:
-    explicit DialogoTextoArancel(QWidget* parent = nullptr);
+    DialogoTextoArancel(const QString& texto, QWidget* parent = nullptr);
 
+private:
     QPlainTextEdit* texto = nullptr;
 };
 

@@ -1,7 +1,7 @@
 #include "app/dialogos_pais_comun.h"
 
 #include "app/lista_combo.h"
-#include "workbench/objetos.h"
+#include "catalog/paises.h"
 
 #include <QComboBox>
 #include <QDialog>
@@ -20,16 +20,16 @@ void dialogo_fijo(QDialog* d, const QString& titulo, int ancho, int alto)
         d->move(s->availableGeometry().center() - d->rect().center());
 }
 
-QComboBox* creo_combo_paises(QWidget* padre, int ancho)
+QComboBox* creo_combo_paises(catalog::Paises* paises, QWidget* padre, int ancho)
 {
     auto* c = new QComboBox(padre);
-    c->setObjectName(QStringLiteral("paises"));
+    c->setObjectName(QStringLiteral("combo_paises"));
     c->setEditable(false);
     c->setFixedWidth(ancho);
     c->setMaxVisibleItems(20);
-    if (workbench::obj_paises) {
+    if (paises) {
         ListaCombo lista(c);
-        workbench::obj_paises->cargo_combo(lista);
+        paises->cargo_combo(lista);
     }
     c->setCurrentIndex(-1);
     return c;
@@ -38,19 +38,18 @@ QComboBox* creo_combo_paises(QWidget* padre, int ancho)
 void botones_aceptar_cancelar(QDialog* d, QPushButton*& aceptar, QPushButton*& cancelar)
 {
     aceptar = new QPushButton(d->style()->standardIcon(QStyle::SP_DialogOkButton), QStringLiteral("Aceptar"), d);
-    aceptar->setObjectName(QStringLiteral("BitBtn1"));
+    aceptar->setObjectName(QStringLiteral("boton_aceptar"));
     aceptar->setDefault(true);
     cancelar = new QPushButton(d->style()->standardIcon(QStyle::SP_DialogCancelButton), QStringLiteral("Cancelar"), d);
-    cancelar->setObjectName(QStringLiteral("BitBtn2"));
+    cancelar->setObjectName(QStringLiteral("boton_cancelar"));
     cancelar->setAutoDefault(false);
     QObject::connect(cancelar, &QPushButton::clicked, d, &QDialog::reject);
 }
 
-int codigo_elegido(const QComboBox* combo_paises)
+int codigo_elegido(catalog::Paises* paises, const QComboBox* combo_paises)
 {
-    if (combo_paises->currentIndex() < 0 || !workbench::obj_paises)
-        return 0;
-    return workbench::obj_paises->doy_codigo(combo_paises->currentText());
+    if (combo_paises->currentIndex() < 0 || !paises) return 0;
+    return paises->doy_codigo(combo_paises->currentText());
 }
 
 } // namespace app

@@ -1,16 +1,15 @@
 // VelmoraFact: the invoice importer. Without options it opens the main window; the options run the
-// same rules without a window (for automation and acceptance checks).
+// same rules without a window (for automation and acceptance checks). The command line is read
+// before any application object exists: only the window needs a display.
 #include "app/cli_arancel.h"
 #include "app/cli_hojas.h"
 #include "app/cli_procesar.h"
-#include "app/impresion.h"
-#include "app/navegador_arancel.h"
-#include "report/impresion_arancel.h"
+#include "app/linea_comandos.h"
 #include "app/reporte_ventanas.h"
 #include "app/ventana_importacion.h"
+#include "data/version_motor.h"
 #include "util/registro.h"
-#include "workbench/conexiones.h"
-#include "workbench/objetos.h"
+#include "workbench/contexto.h"
 
 #include <QApplication>
 #include <QStatusBar>
@@ -22,41 +21,20 @@ namespace {
 // Checks that both databases open; exit 0 when they do.
 int demo_sin_ventana()
 {
-    workbench::abro_conexiones();
-    const bool ok = workbench::conn_dua->IsConnected() && workbench::conn_aduana->IsConnected();
-    std::printf("%s\n", qPrintable(workbench::estado_conexiones()));
-    workbench::cierro_conexiones();
-    return ok ? 0 : 1;
+    const workbench::Conexiones conexiones;
+    std::printf("%s\n", qPrintable(conexiones.estado()));
+    return conexiones.abiertas() ? 0 : 1;
 }
 
-bool sin_ventana(int argc, char** argv)
+void muestro_version()
 {
-    for (int i = 1; i < argc; ++i) {
-        const QByteArray a(argv[i]);
-        if (a == "--demo")
-            return true;
-    }
-    return false;
+    const QString sqlite = data::version_sqlite();
+    std::printf("VelmoraFact %s\nQt %s\nSQLite %s\n", VELMORA_VERSION, qVersion(),
+                sqlite.isEmpty() ? "no disponible" : qPrintable(sqlite));
 }
 
-} // namespace
-
-int main(int argc, char** argv)
+int ventana(int& argc, char** argv)
 {
-    if (app::pide_cli_arancel(argc, argv))
-        return app::cli_arancel(argc, argv);
-    for (int i = 1; i < argc; ++i) {
-        if (QByteArray(argv[i]) == "--hojas") {
-            QCoreApplication core(argc, argv);
-            return app::cli_hojas(argc, argv);
-        }
-        if (QByteArray(argv[i]) == "--procesar")
-            return app::cli_procesar(argc, argv);
-    }
-    if (sin_ventana(argc, argv)) {
-        QCoreApplication core(argc, argv);
-        return demo_sin_ventana();
-    }
     QApplication a(argc, argv);
     QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
     app::VentanasDeError ventanas;
@@ -64,14 +42,10 @@ int main(int argc, char** argv)
     const QString problema = util::problema_registro();
     int rc;
     {
-        app::VentanaImportacion form;
+        workbench::Contexto contexto;
+        app::VentanaImportacion form(contexto);
         if (!problema.isEmpty())
             form.statusBar()->showMessage(problema);
-        report::creo_reporte(workbench::conn_dua);
-        app::instalo_impresion_arancel();
-        // The tariff browser of the run, created hidden (it brings the tariff objects up again).
-        app::NavegadorArancel navegador(&form);
-        navegador.hide();
         form.show();
         if (!problema.isEmpty())
             util::muestro_mensaje_error(problema);
@@ -79,8 +53,47 @@ int main(int argc, char** argv)
         form.guardo_elecciones();
     }
     util::instalo_reporter(nullptr);
-    report::libero_reporte();
-    workbench::libero_objetos();
-    workbench::cierro_conexiones();
     return rc;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QStringList argumentos;
+    for (int i = 0; i < argc; ++i)
+        argumentos << QString::fromLocal8Bit(argv[i]);
+    const app::LineaDeComandos linea(argumentos);
+    if (!linea.error().isEmpty()) {
+        std::fprintf(stderr, "Error: %s (VelmoraFact --help muestra las opciones)\n", linea.error().toUtf8().constData());
+        return 2;
+    }
+    using Modo = app::LineaDeComandos::Modo;
+    switch (linea.modo()) {
+    case Modo::Ayuda:
+        std::fputs(app::LineaDeComandos::ayuda().toUtf8().constData(), stdout);
+        return 0;
+    case Modo::Version: {
+        QCoreApplication core(argc, argv);
+        muestro_version();
+        return 0;
+    }
+    case Modo::Hojas: {
+        QCoreApplication core(argc, argv);
+        return app::cli_hojas(linea);
+    }
+    case Modo::Procesar: {
+        QCoreApplication core(argc, argv);
+        return app::cli_procesar(linea);
+    }
+    case Modo::Arancel:
+        return app::cli_arancel(argc, argv, linea);
+    case Modo::Demo: {
+        QCoreApplication core(argc, argv);
+        return demo_sin_ventana();
+    }
+    case Modo::Ventana:
+        break;
+    }
+    return ventana(argc, argv);
 }

@@ -1,11 +1,12 @@
 #include "app/navegador_arancel.h"
 
-#include "app/lista_combo.h"
 #include "app/dialogo_texto_arancel.h"
+#include "app/lista_combo.h"
 #include "data/error_base_datos.h"
+#include "report/impresion_arancel.h"
 #include "util/errores.h"
+#include "workbench/contexto.h"
 #include "workbench/navegador.h"
-#include "workbench/objetos.h"
 
 #include <QApplication>
 #include <QButtonGroup>
@@ -33,8 +34,6 @@
 #include <algorithm>
 
 namespace app {
-
-std::function<void(NavegadorArancel&)> NavegadorArancel::imprimir;
 
 namespace {
 
@@ -95,9 +94,10 @@ QTreeWidget* lista(const char* nombre, const QString& primera, QWidget* padre)
 
 } // namespace
 
-NavegadorArancel::NavegadorArancel(QWidget* parent) : QDialog(parent)
+NavegadorArancel::NavegadorArancel(workbench::Contexto& contexto, QWidget* parent)
+    : QDialog(parent), m_contexto(contexto)
 {
-    setObjectName(QStringLiteral("panta_nam"));
+    setObjectName(QStringLiteral("navegador_arancel"));
     setWindowTitle(QStringLiteral("Arancel"));
     crear_controles();
     filas_glosa = FilasVista(lista_textos);
@@ -110,11 +110,14 @@ NavegadorArancel::NavegadorArancel(QWidget* parent) : QDialog(parent)
     boton_aceptar->hide();
     boton_cancelar->hide();
     boton_imprimir->hide();
-    workbench::crear_objetos_arancel();
-    vigencia->setDate(QDate::currentDate());
 }
 
 NavegadorArancel::~NavegadorArancel() = default;
+
+workbench::Catalogos& NavegadorArancel::catalogos() const
+{
+    return m_contexto.catalogos();
+}
 
 void NavegadorArancel::crear_controles()
 {
@@ -124,7 +127,7 @@ void NavegadorArancel::crear_controles()
 
     // ---- top panel: search and rates ----
     panel_busqueda = new QFrame(this);
-    panel_busqueda->setObjectName(QStringLiteral("Panel2"));
+    panel_busqueda->setObjectName(QStringLiteral("panel_busqueda"));
     panel_busqueda->setFrameShape(QFrame::StyledPanel);
     auto* arriba = new QHBoxLayout(panel_busqueda);
     arriba->setContentsMargins(6, 4, 6, 4);
@@ -142,17 +145,17 @@ void NavegadorArancel::crear_controles()
     palabra->setFixedWidth(201);
     palabra->hide();
     boton_texto = new QToolButton(panel_busqueda);
-    boton_texto->setObjectName(QStringLiteral("libro"));
+    boton_texto->setObjectName(QStringLiteral("boton_texto"));
     boton_texto->setIcon(style()->standardIcon(QStyle::SP_FileDialogDetailedView));
     boton_texto->setToolTip(QStringLiteral("Texto del Arancel"));
     boton_texto->setEnabled(false);
     boton_notas = new QToolButton(panel_busqueda);
-    boton_notas->setObjectName(QStringLiteral("notas"));
+    boton_notas->setObjectName(QStringLiteral("boton_notas"));
     boton_notas->setIcon(style()->standardIcon(QStyle::SP_FileDialogInfoView));
     boton_notas->setToolTip(QStringLiteral("Notas Explicativas"));
     boton_notas->setEnabled(false);
     boton_buscar = new QPushButton(QStringLiteral("Buscar"), panel_busqueda);
-    boton_buscar->setObjectName(QStringLiteral("Button3"));
+    boton_buscar->setObjectName(QStringLiteral("boton_buscar"));
     busqueda->addWidget(posicion);
     busqueda->addWidget(palabra);
     busqueda->addWidget(boton_texto);
@@ -161,18 +164,19 @@ void NavegadorArancel::crear_controles()
     izq->addLayout(busqueda, 0, 0, 1, 2);
 
     grupo_modo = new QGroupBox(panel_busqueda);
-    grupo_modo->setObjectName(QStringLiteral("tipo"));
+    grupo_modo->setObjectName(QStringLiteral("grupo_modo"));
     auto* radios = new QGridLayout(grupo_modo);
     radios->setContentsMargins(6, 2, 6, 2);
     radios->setVerticalSpacing(0);
     modos = new QButtonGroup(this);
+    modos->setObjectName(QStringLiteral("modos"));
     const QStringList items{QStringLiteral("Posicion"), QStringLiteral("Texto"), QStringLiteral("Indice")};
     for (int i = 0; i < items.size(); ++i) {
         auto* r = new QRadioButton(items.at(i), grupo_modo);
         modos->addButton(r, i);
         radios->addWidget(r, i / 2, i % 2);
     }
-    modos->button(kPosicion)->setChecked(true);
+    modos->button(int(Modo::Posicion))->setChecked(true);
     auto* modo = new QHBoxLayout;
     modo->addWidget(grupo_modo, 1);
     modo->addWidget(boton_buscar, 0, Qt::AlignBottom);
@@ -183,43 +187,44 @@ void NavegadorArancel::crear_controles()
     vigencia->setCalendarPopup(true);
     vigencia->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
     vigencia->setFocusPolicy(Qt::ClickFocus); // skipped by Tab
+    vigencia->setDate(QDate::currentDate());
     combo_aperturas = new QComboBox(panel_busqueda);
-    combo_aperturas->setObjectName(QStringLiteral("aper"));
+    combo_aperturas->setObjectName(QStringLiteral("combo_aperturas"));
     combo_aperturas->setMinimumWidth(100);
     nota = blanca("nota", panel_busqueda);
-    base = blanca("base", panel_busqueda);
+    base_legal = blanca("base_legal", panel_busqueda);
     const std::pair<const char*, QWidget*> filas[] = {
-        {"Vigencia:", vigencia}, {"Apertura:", combo_aperturas}, {"Nota:", nota}, {"Base Legal:", base}};
+        {"Vigencia:", vigencia}, {"Apertura:", combo_aperturas}, {"Nota:", nota}, {"Base Legal:", base_legal}};
     int fila = 2;
     for (const auto& [texto, control] : filas) {
         izq->addWidget(etiqueta(QString::fromLatin1(texto), panel_busqueda), fila, 0);
-        izq->addWidget(control, fila, 1, control == nota || control == base ? Qt::Alignment() : Qt::AlignLeft);
+        izq->addWidget(control, fila, 1, control == nota || control == base_legal ? Qt::Alignment() : Qt::AlignLeft);
         ++fila;
     }
     izq->setColumnStretch(1, 1);
     arriba->addLayout(izq, 1);
 
     panel_tasas = new QFrame(panel_busqueda);
-    panel_tasas->setObjectName(QStringLiteral("Panel"));
+    panel_tasas->setObjectName(QStringLiteral("panel_tasas"));
     panel_tasas->setFrameStyle(QFrame::Panel | QFrame::Sunken);
     auto* tasas = new QGridLayout(panel_tasas);
     tasas->setContentsMargins(6, 4, 6, 4);
     tasas->setVerticalSpacing(2);
-    aec = valor("aec", panel_tasas);
-    extra = valor("extra", panel_tasas);
-    merco = valor("merco", panel_tasas);
+    tasa_aec = valor("tasa_aec", panel_tasas);
+    tasa_extrazona = valor("tasa_extrazona", panel_tasas);
+    tasa_mercosur = valor("tasa_mercosur", panel_tasas);
     bk = new QLabel(panel_tasas);
     bk->setObjectName(QStringLiteral("bk"));
     uvf = new QLabel(panel_tasas);
     uvf->setObjectName(QStringLiteral("uvf"));
     tasa_iva = valor("tasa_iva", panel_tasas);
-    tasa_consularEZ = valor("tasa_consularEZ", panel_tasas);
-    tasa_consularIZ = valor("tasa_consularIZ", panel_tasas);
+    tasa_consular_ez = valor("tasa_consular_ez", panel_tasas);
+    tasa_consular_iz = valor("tasa_consular_iz", panel_tasas);
     tasa_irae = valor("tasa_irae", panel_tasas);
     const std::pair<const char*, QLabel*> valores[] = {
-        {"A.E.C.:", aec},       {"EXTRAZONA:", extra},  {"MERCOSUR:", merco},
-        {"UVF:", uvf},          {"I.V.A.:", tasa_iva},  {"Tasa Consular EZ:", tasa_consularEZ},
-        {"Tasa Consular IZ:", tasa_consularIZ}, {"Anticipo Irae:", tasa_irae}};
+        {"A.E.C.:", tasa_aec},       {"EXTRAZONA:", tasa_extrazona},  {"MERCOSUR:", tasa_mercosur},
+        {"UVF:", uvf},          {"I.V.A.:", tasa_iva},  {"Tasa Consular EZ:", tasa_consular_ez},
+        {"Tasa Consular IZ:", tasa_consular_iz}, {"Anticipo Irae:", tasa_irae}};
     fila = 0;
     for (const auto& [texto, control] : valores) {
         tasas->addWidget(etiqueta(QString::fromLatin1(texto), panel_tasas), fila, 0);
@@ -240,12 +245,13 @@ void NavegadorArancel::crear_controles()
     divisor->setObjectName(QStringLiteral("divisor"));
     divisor->setHandleWidth(8);
     divisor->setChildrenCollapsible(false);
-    lista_textos = lista("glosa", QStringLiteral("Posicion"), divisor);
+    lista_textos = lista("lista_textos", QStringLiteral("Posicion"), divisor);
     lista_textos->setContextMenuPolicy(Qt::CustomContextMenu);
     menu_textos = new QMenu(lista_textos);
+    menu_textos->setObjectName(QStringLiteral("menu_textos"));
     accion_copiar_textos = menu_textos->addAction(QStringLiteral("Copiar glosa"));
-    accion_copiar_textos->setObjectName(QStringLiteral("CopiarGloas1"));
-    lista_aperturas = lista("aperturas", QStringLiteral("Apertura"), divisor);
+    accion_copiar_textos->setObjectName(QStringLiteral("accion_copiar_textos"));
+    lista_aperturas = lista("lista_aperturas", QStringLiteral("Apertura"), divisor);
     divisor->addWidget(lista_textos);
     divisor->addWidget(lista_aperturas);
     divisor->setStretchFactor(0, 0);
@@ -255,7 +261,7 @@ void NavegadorArancel::crear_controles()
 
     // ---- bottom panel ----
     panel_botones = new QFrame(this);
-    panel_botones->setObjectName(QStringLiteral("Panel1"));
+    panel_botones->setObjectName(QStringLiteral("panel_botones"));
     panel_botones->setFixedHeight(53);
     auto* abajo = new QVBoxLayout(panel_botones);
     abajo->setContentsMargins(0, 0, 0, 4);
@@ -272,16 +278,16 @@ void NavegadorArancel::crear_controles()
     auto* botones = new QHBoxLayout;
     botones->setContentsMargins(8, 0, 8, 0);
     boton_subir = new QPushButton(style()->standardIcon(QStyle::SP_ArrowUp), QStringLiteral("Volver"), panel_botones);
-    boton_subir->setObjectName(QStringLiteral("BitBtn1"));
+    boton_subir->setObjectName(QStringLiteral("boton_subir"));
     boton_imprimir = new QToolButton(panel_botones);
-    boton_imprimir->setObjectName(QStringLiteral("SpeedButton1"));
+    boton_imprimir->setObjectName(QStringLiteral("boton_imprimir"));
     boton_imprimir->setText(QStringLiteral("Imprimir"));
     boton_imprimir->setAutoRaise(true);
     boton_aceptar = new QPushButton(style()->standardIcon(QStyle::SP_DialogOkButton), QStringLiteral("Aceptar"), panel_botones);
-    boton_aceptar->setObjectName(QStringLiteral("botonok"));
+    boton_aceptar->setObjectName(QStringLiteral("boton_aceptar"));
     boton_cancelar =
         new QPushButton(style()->standardIcon(QStyle::SP_DialogCancelButton), QStringLiteral("Cancelar"), panel_botones);
-    boton_cancelar->setObjectName(QStringLiteral("botoncancel"));
+    boton_cancelar->setObjectName(QStringLiteral("boton_cancelar"));
     botones->addWidget(boton_subir);
     botones->addWidget(boton_imprimir);
     botones->addStretch(1);
@@ -300,7 +306,7 @@ void NavegadorArancel::crear_controles()
     connect(boton_buscar, &QPushButton::clicked, this, [this] { busco(); });
     connect(combo_aperturas, &QComboBox::activated, this, [this] { muestro_tasas(); });
     connect(lista_aperturas, &QTreeWidget::itemDoubleClicked, this, [this] { abro_apertura(); });
-    connect(boton_subir, &QPushButton::clicked, this, [this] { proceso(); });
+    connect(boton_subir, &QPushButton::clicked, this, [this] { subo_nivel(); });
     connect(posicion, &QLineEdit::textChanged, this, [this] { reviso_posicion(); });
     connect(palabra, &QLineEdit::textEdited, this, [this](const QString& t) {
         const QString mayus = t.toUpper();
@@ -310,18 +316,11 @@ void NavegadorArancel::crear_controles()
             palabra->setCursorPosition(cursor);
         }
     });
-    // The chapter's texts in memory are those of the date they were read for: another date reads
-    // them again at the next search.
-    connect(vigencia, &QDateEdit::dateChanged, this, [] {
-        if (workbench::obj_glosas)
-            workbench::obj_glosas->capitulo.clear();
-    });
     connect(boton_texto, &QToolButton::clicked, this, [this] { muestro_texto_arancel(); });
-    connect(boton_notas, &QToolButton::clicked, this, [this] { notas_explicativas(); });
     connect(lista_textos, &QWidget::customContextMenuRequested, this,
             [this](const QPoint& p) { menu_textos->popup(lista_textos->viewport()->mapToGlobal(p)); });
     connect(accion_copiar_textos, &QAction::triggered, this, [this] { copio_textos(); });
-    connect(boton_imprimir, &QToolButton::clicked, this, [this] { busco_archivo(); });
+    connect(boton_imprimir, &QToolButton::clicked, this, [this] { imprimo(); });
     connect(boton_aceptar, &QPushButton::clicked, this, &QDialog::accept);
     connect(boton_cancelar, &QPushButton::clicked, this, &QDialog::reject);
 }
@@ -335,10 +334,10 @@ QString NavegadorArancel::texto_posicion() const
 
 void NavegadorArancel::pongo_posicion(const QString& texto) { posicion->setText(texto); }
 
-NavegadorArancel::Tipo NavegadorArancel::tipo_elegido() const
+NavegadorArancel::Modo NavegadorArancel::modo_elegido() const
 {
     const int id = modos->checkedId();
-    return id < 0 ? kPosicion : Tipo(id);
+    return id < 0 ? Modo::Posicion : Modo(id);
 }
 
 void NavegadorArancel::para_correccion(const QString& ncm)
@@ -371,19 +370,19 @@ void NavegadorArancel::vuelvo_a_modo_posicion()
     palabra->hide();
     posicion->show();
     posicion->setFocus();
-    if (tipo_elegido() != kPosicion)
-        selecciono_tipo(kPosicion);
+    if (modo_elegido() != Modo::Posicion)
+        selecciono_modo(Modo::Posicion);
 }
 
-void NavegadorArancel::selecciono_tipo(Tipo t)
+void NavegadorArancel::selecciono_modo(Modo m)
 {
-    modos->button(t)->setChecked(true);
+    modos->button(int(m))->setChecked(true);
     cambio_modo();
 }
 
 void NavegadorArancel::cambio_modo()
 {
-    const bool por_palabra = tipo_elegido() != kPosicion;
+    const bool por_palabra = modo_elegido() != Modo::Posicion;
     palabra->setVisible(por_palabra);
     posicion->setVisible(!por_palabra);
     filas_glosa.Clear();
@@ -394,9 +393,9 @@ void NavegadorArancel::cambio_modo()
 void NavegadorArancel::busco()
 {
     if (!palabra->isHidden()) {
-        if (tipo_elegido() == kTexto)
+        if (modo_elegido() == Modo::Texto)
             busco_palabra();
-        else if (tipo_elegido() == kIndice)
+        else if (modo_elegido() == Modo::Indice)
             busco_indice();
         return;
     }
@@ -406,13 +405,18 @@ void NavegadorArancel::busco()
 void NavegadorArancel::busco_posicion()
 {
     protegido("Busqueda de la posicion", [this] {
-        if (!workbench::obj_glosas || !workbench::obj_apertura)
-            return;
+        if (!catalogos().glosas || !catalogos().aperturas) return;
         const QDate fecha = vigencia->date();
-        pongo_posicion(workbench::obj_glosas->cargo_glosas_y_aperturas(texto_posicion(), filas_glosa, filas_aperturas,
-                                                                     fecha));
+        // The catalogue keeps one chapter's texts whatever their date: read them again for this
+        // window's first search (another window may have read them for another date) and for a new date.
+        if (m_fecha_textos != fecha) {
+            catalogos().glosas->capitulo.clear();
+            m_fecha_textos = fecha;
+        }
+        pongo_posicion(catalogos().glosas->cargo_glosas_y_aperturas(texto_posicion(), filas_glosa,
+                                                                    filas_aperturas, fecha));
         ListaCombo lista(combo_aperturas);
-        workbench::obj_apertura->cargo_aperturas(texto_posicion(), lista, fecha);
+        catalogos().aperturas->cargo_aperturas(texto_posicion(), lista, fecha);
         if (lista.Count() > 0)
             lista.SetItemIndex(0);
         muestro_tasas();
@@ -429,34 +433,34 @@ void NavegadorArancel::oculto_tasas()
 void NavegadorArancel::muestro_tasas()
 {
     protegido("Tasas de la apertura", [this] {
-        if (!workbench::obj_arancel || !workbench::obj_apertura)
-            return;
+        if (!catalogos().arancel || !catalogos().aperturas) return;
         const QString pos = texto_posicion();
         const QString ap = combo_aperturas->currentText();
         const QDate fecha = vigencia->date();
-        catalog::Arancel& a = *workbench::obj_arancel;
+        catalog::Arancel& a = *catalogos().arancel;
         if (!a.cargo(pos, ap, fecha)) {
             oculto_tasas();
             boton_imprimir->hide();
             return;
         }
-        catalog::Aperturas& o = *workbench::obj_apertura;
+        catalog::Aperturas& o = *catalogos().aperturas;
         if (o.cargo(pos, ap, fecha)) {
-            aec->setText(workbench::formato_tasa(a.aec));
-            extra->setText(workbench::formato_tasa(a.extra_zona));
-            merco->setText(workbench::formato_tasa(a.intra_zona));
-            tasa_consularIZ->setText(workbench::formato_tasa(a.consularIZ));
-            tasa_consularEZ->setText(workbench::formato_tasa(a.consularEZ));
+            tasa_aec->setText(workbench::formato_tasa(a.aec));
+            tasa_extrazona->setText(workbench::formato_tasa(a.extra_zona));
+            tasa_mercosur->setText(workbench::formato_tasa(a.intra_zona));
+            tasa_consular_iz->setText(workbench::formato_tasa(a.consularIZ));
+            tasa_consular_ez->setText(workbench::formato_tasa(a.consularEZ));
             tasa_iva->setText(workbench::formato_tasa(o.iva));
             tasa_irae->setText(workbench::formato_tasa(o.tasa_irae));
             bk->setText(a.bki);
             panel_tasas->show();
             boton_aceptar->setEnabled(true);
             m_con_tasas = pos;
-            const QString unidad = workbench::obj_uvf ? workbench::obj_uvf->doy_nombre(a.uvf) : QString();
+            const QString unidad =
+                catalogos().unidades_medida ? catalogos().unidades_medida->doy_nombre(a.uvf) : QString();
             uvf->setText(workbench::formato_uvf(a.uvf, unidad));
             nota->setText(o.observacion);
-            base->setText(o.base);
+            base_legal->setText(o.base);
         }
         boton_imprimir->show();
     });
@@ -468,16 +472,15 @@ void NavegadorArancel::muestro_barra(bool visible)
     barra->setVisible(visible);
 }
 
-void NavegadorArancel::busco_palabra() { busco_en(kTexto); }
+void NavegadorArancel::busco_palabra() { busco_en(Modo::Texto); }
 
-void NavegadorArancel::busco_indice() { busco_en(kIndice); }
+void NavegadorArancel::busco_indice() { busco_en(Modo::Indice); }
 
-void NavegadorArancel::busco_en(Tipo t)
+void NavegadorArancel::busco_en(Modo m)
 {
     panel_tasas->hide();
     const QString p = palabra->text();
-    if (p.isEmpty() || !workbench::obj_glosas || !workbench::obj_indice)
-        return;
+    if (p.isEmpty() || !catalogos().glosas || !catalogos().indice_alfabetico) return;
     muestro_barra(true);
     const auto avance = [this](int pct) {
         // Painting only when the bar moves keeps long result lists fast.
@@ -486,13 +489,13 @@ void NavegadorArancel::busco_en(Tipo t)
             barra->repaint();
         }
     };
-    protegido(t == kTexto ? "Busqueda en los textos" : "Busqueda en el indice", [&] {
+    protegido(m == Modo::Texto ? "Busqueda en los textos" : "Busqueda en el indice", [&] {
         data::PausaFilas pausa(filas_aperturas);
         filas_aperturas.Clear();
-        if (t == kTexto)
-            workbench::busco_palabra(*workbench::obj_glosas, p, vigencia->date(), filas_aperturas, avance);
+        if (m == Modo::Texto)
+            workbench::busco_palabra(*catalogos().glosas, p, vigencia->date(), filas_aperturas, avance);
         else
-            workbench::obj_indice->cargo_aperturas(p, filas_aperturas, avance);
+            catalogos().indice_alfabetico->cargo_aperturas(p, filas_aperturas, avance);
     });
     muestro_barra(false);
 }
@@ -506,11 +509,11 @@ void NavegadorArancel::abro_apertura()
     pongo_posicion(pos);
     palabra->hide();
     posicion->show();
-    modos->button(kPosicion)->setChecked(true);
+    modos->button(int(Modo::Posicion))->setChecked(true);
     busco_posicion();
 }
 
-void NavegadorArancel::proceso()
+void NavegadorArancel::subo_nivel()
 {
     const QString arriba = workbench::nivel_superior(texto_posicion());
     if (arriba.isEmpty())
@@ -531,7 +534,7 @@ void NavegadorArancel::reviso_posicion()
     // says why, rather than a window for each character typed.
     bool hay_texto = false;
     try {
-        hay_texto = workbench::obj_glosas && workbench::obj_glosas->existe_posicion(t);
+        hay_texto = catalogos().glosas && catalogos().glosas->existe_posicion(t);
     } catch (const data::ErrorBaseDatos&) {
     }
     boton_texto->setEnabled(hay_texto);
@@ -539,29 +542,40 @@ void NavegadorArancel::reviso_posicion()
 
 void NavegadorArancel::muestro_texto_arancel()
 {
-    if (!workbench::obj_glosas)
-        return;
-    DialogoTextoArancel des(this);
+    if (!catalogos().glosas) return;
+    QStringList lineas;
     bool leido = false;
     protegido("Texto del arancel", [&] {
-        des.texto->setPlainText(workbench::texto_arancel(
-            *workbench::obj_glosas, workbench::prefijo_texto(texto_posicion()), vigencia->date())
-                                    .join(QLatin1Char('\n')));
+        lineas = workbench::texto_arancel(*catalogos().glosas, workbench::prefijo_texto(texto_posicion()),
+                                          vigencia->date());
         leido = true;
     });
-    if (leido)
-        des.exec();
+    if (!leido) return;
+    DialogoTextoArancel des(lineas.join(QLatin1Char('\n')), this);
+    des.exec();
 }
-
-// There are no explanatory notes to show yet.
-void NavegadorArancel::notas_explicativas() {}
 
 void NavegadorArancel::copio_textos() { QApplication::clipboard()->setText(workbench::texto_copia(filas_glosa)); }
 
-void NavegadorArancel::busco_archivo()
+// What the window shows, as it shows it, printed.
+void NavegadorArancel::imprimo()
 {
-    if (imprimir)
-        imprimir(*this);
+    report::DatosImpresionArancel d;
+    d.posicion = texto_posicion();
+    d.apertura = combo_aperturas->currentText();
+    d.aec = tasa_aec->text();
+    d.extra = tasa_extrazona->text();
+    d.merco = tasa_mercosur->text();
+    d.iva = tasa_iva->text();
+    d.tciz = tasa_consular_iz->text();
+    d.tcez = tasa_consular_ez->text();
+    d.uvf = uvf->text();
+    d.vigencia = vigencia->date();
+    for (int i = 0; i < lista_textos->topLevelItemCount(); ++i) {
+        const QTreeWidgetItem* r = lista_textos->topLevelItem(i);
+        d.glosas.push_back({r->text(0), r->text(1)});
+    }
+    report::imprimir_arancel(m_contexto.reporte(), d);
 }
 
 } // namespace app

@@ -4,14 +4,19 @@
 // and the rates of an opening on a date. Opened for a correction it also offers "Aceptar", which
 // hands back a position whose rates were found.
 //
+// Its controls are private; tests find them by their object names, which are the names of the
+// members below ("boton_buscar", "lista_textos").
+//
 // Use for a correction:
-//     NavegadorArancel w(parent);
+//     NavegadorArancel w(contexto, parent);
 //     w.para_correccion(ncm);
 //     if (w.exec() == QDialog::Accepted) nueva = w.texto_posicion();   // "9999.99.99.99"
 #include "app/filas_vista.h"
 
+#include <QDate>
 #include <QDialog>
 #include <functional>
+#include <optional>
 
 class QButtonGroup;
 class QComboBox;
@@ -27,16 +32,69 @@ class QSplitter;
 class QToolButton;
 class QTreeWidget;
 
+namespace workbench
+{
+class Contexto;
+struct Catalogos;
+} // namespace workbench
+
 namespace app {
 
 class NavegadorArancel : public QDialog {
     Q_OBJECT
 public:
-    explicit NavegadorArancel(QWidget* parent = nullptr);
+    // Searches the tariff catalogues of the context and prints with its report object.
+    explicit NavegadorArancel(workbench::Contexto& contexto, QWidget* parent = nullptr);
     ~NavegadorArancel() override;
 
-    // Search modes, in the order of grupo_modo's items.
-    enum Tipo { kPosicion = 0, kTexto = 1, kIndice = 2 };
+    // Search modes, in the order of grupo_modo's items (their ids in modos).
+    enum class Modo { Posicion = 0, Texto = 1, Indice = 2 };
+    Q_ENUM(Modo)
+
+    // The position field as text: 13 characters, blanks where no digit was typed.
+    QString texto_posicion() const;
+    void pongo_posicion(const QString& texto);
+    Modo modo_elegido() const;
+
+    // Opened to correct a line's position: "Aceptar" shown but not available until a search finds
+    // the rates of the position shown; "Cancelar" shown.
+    void para_correccion(const QString& ncm);
+
+    // Handlers.
+    void vuelvo_a_modo_posicion();
+    void cambio_modo();
+    void busco();
+    void busco_posicion();
+    void muestro_tasas();
+    void busco_palabra();
+    void busco_indice();
+    void abro_apertura();
+    void subo_nivel();
+    void reviso_posicion();
+    void muestro_texto_arancel();
+    void copio_textos();
+    void imprimo();
+
+protected:
+    void showEvent(QShowEvent* e) override;
+
+private:
+    workbench::Catalogos& catalogos() const;
+    void crear_controles();
+    void selecciono_modo(Modo m);
+    void oculto_tasas();
+    void muestro_barra(bool visible);
+    // The text or index search of the word field into the openings list.
+    void busco_en(Modo m);
+    // Runs a handler's work; an engine error is shown and ends it.
+    void protegido(const char* que, const std::function<void()>& f);
+
+    // The text of the position field whose rates were last found; an edit that changes it takes
+    // "Aceptar" away until the next search.
+    QString m_con_tasas;
+    // The date of the texts this window last searched.
+    std::optional<QDate> m_fecha_textos;
+    workbench::Contexto& m_contexto;
 
     QFrame* panel_busqueda = nullptr;
     QLineEdit* posicion = nullptr;
@@ -50,15 +108,15 @@ public:
     QDateEdit* vigencia = nullptr;
     QComboBox* combo_aperturas = nullptr;
     QLabel* nota = nullptr;
-    QLabel* base = nullptr;
-    QLabel* aec = nullptr;
-    QLabel* extra = nullptr;
-    QLabel* merco = nullptr;
+    QLabel* base_legal = nullptr;
+    QLabel* tasa_aec = nullptr;
+    QLabel* tasa_extrazona = nullptr;
+    QLabel* tasa_mercosur = nullptr;
     QLabel* bk = nullptr;
     QLabel* uvf = nullptr;
     QLabel* tasa_iva = nullptr;
-    QLabel* tasa_consularEZ = nullptr;
-    QLabel* tasa_consularIZ = nullptr;
+    QLabel* tasa_consular_ez = nullptr;
+    QLabel* tasa_consular_iz = nullptr;
     QLabel* tasa_irae = nullptr;
     QTreeWidget* lista_textos = nullptr;
     QMenu* menu_textos = nullptr;
@@ -75,51 +133,6 @@ public:
     // The two lists as the catalogues fill them.
     FilasVista filas_glosa{nullptr};
     FilasVista filas_aperturas{nullptr};
-
-    // "Imprimir": the print of what the window shows, installed once by the print code.
-    static std::function<void(NavegadorArancel&)> imprimir;
-
-    // The position field as text: 13 characters, blanks where no digit was typed.
-    QString texto_posicion() const;
-    void pongo_posicion(const QString& texto);
-    Tipo tipo_elegido() const;
-
-    // Opened to correct a line's position: "Aceptar" shown but not available until a search finds
-    // the rates of the position shown; "Cancelar" shown.
-    void para_correccion(const QString& ncm);
-
-    // Handlers.
-    void vuelvo_a_modo_posicion();
-    void cambio_modo();
-    void busco();
-    void busco_posicion();
-    void muestro_tasas();
-    void busco_palabra();
-    void busco_indice();
-    void abro_apertura();
-    void proceso();
-    void reviso_posicion();
-    void muestro_texto_arancel();
-    void notas_explicativas();
-    void copio_textos();
-    void busco_archivo();
-
-protected:
-    void showEvent(QShowEvent* e) override;
-
-private:
-    void crear_controles();
-    void selecciono_tipo(Tipo t);
-    void oculto_tasas();
-    void muestro_barra(bool visible);
-    // The text or index search of the word field into the openings list.
-    void busco_en(Tipo t);
-    // Runs a handler's work; an engine error is shown and ends it.
-    void protegido(const char* que, const std::function<void()>& f);
-
-    // The text of the position field whose rates were last found; an edit that changes it takes
-    // "Aceptar" away until the next search.
-    QString m_con_tasas;
 };
 
 } // namespace app

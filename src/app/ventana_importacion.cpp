@@ -1,15 +1,14 @@
 #include "app/ventana_importacion.h"
 
+#include "app/dialogo_origen.h"
 #include "app/dialogo_referencia_pais.h"
 #include "app/iconos_estado.h"
-#include "app/navegador_arancel.h"
-#include "app/dialogo_origen.h"
 #include "app/lista_combo.h"
+#include "app/navegador_arancel.h"
 #include "util/errores.h"
 #include "util/registro.h"
-#include "workbench/conexiones.h"
+#include "workbench/contexto.h"
 #include "workbench/importador.h"
-#include "workbench/objetos.h"
 #include "workbench/reglas.h"
 #include "workbook/libro.h"
 
@@ -59,9 +58,10 @@ void selecciono(QComboBox* c, const QString& texto)
 
 } // namespace
 
-VentanaImportacion::VentanaImportacion(QWidget* parent) : QMainWindow(parent)
+VentanaImportacion::VentanaImportacion(workbench::Contexto& contexto, QWidget* parent)
+    : QMainWindow(parent), m_contexto(contexto)
 {
-    setObjectName(QStringLiteral("Form1"));
+    setObjectName(QStringLiteral("ventana_importacion"));
     setWindowTitle(QStringLiteral("Importador de Facturas - Velmora"));
     crear_controles();
     resize(890, 437 + menuBar()->sizeHint().height() + statusBar()->sizeHint().height());
@@ -75,25 +75,25 @@ VentanaImportacion::~VentanaImportacion() = default;
 void VentanaImportacion::crear_controles()
 {
     auto* mb = menuBar();
-    mb->setObjectName(QStringLiteral("MainMenu1"));
+    mb->setObjectName(QStringLiteral("menu_principal"));
     QMenu* archivo = mb->addMenu(QStringLiteral("Archivo"));
     QMenu* refs = archivo->addMenu(QStringLiteral("Referencias"));
     accion_referencias_pais = refs->addAction(QStringLiteral("Paises"));
-    accion_referencias_pais->setObjectName(QStringLiteral("Paises1"));
+    accion_referencias_pais->setObjectName(QStringLiteral("accion_referencias_pais"));
 
     menu_lineas = new QMenu(this);
-    menu_lineas->setObjectName(QStringLiteral("modificar"));
+    menu_lineas->setObjectName(QStringLiteral("menu_lineas"));
     accion_corregir_ncm = menu_lineas->addAction(QStringLiteral("Modificar NCM"));
-    accion_corregir_ncm->setObjectName(QStringLiteral("ModificarNCM1"));
+    accion_corregir_ncm->setObjectName(QStringLiteral("accion_corregir_ncm"));
     accion_corregir_origen = menu_lineas->addAction(QStringLiteral("Modificar Origen"));
-    accion_corregir_origen->setObjectName(QStringLiteral("ModificarOrigen1"));
+    accion_corregir_origen->setObjectName(QStringLiteral("accion_corregir_origen"));
 
     auto* central = new QWidget(this);
     auto* v = new QVBoxLayout(central);
     v->setContentsMargins(0, 0, 0, 0);
     v->setSpacing(0);
 
-    QFrame* p1 = panel(central, "Panel1");
+    QFrame* p1 = panel(central, "panel_eleccion");
     p1->setFixedHeight(129);
     p1->setAutoFillBackground(true);
     QPalette pal = p1->palette();
@@ -105,11 +105,7 @@ void VentanaImportacion::crear_controles()
     auto* g = new QGridLayout();
     g->setHorizontalSpacing(8);
     g->setVerticalSpacing(6);
-    auto label = [&](const char* name, const char* text) {
-        auto* l = new QLabel(QString::fromUtf8(text), p1);
-        l->setObjectName(QLatin1String(name));
-        return l;
-    };
+    auto label = [&](const char* text) { return new QLabel(QString::fromUtf8(text), p1); };
     proveedores = new QComboBox(p1);
     proveedores->setObjectName(QStringLiteral("proveedores"));
     proveedores->setEditable(false);
@@ -118,7 +114,7 @@ void VentanaImportacion::crear_controles()
     archivo_excel->setObjectName(QStringLiteral("archivo_excel"));
     archivo_excel->setFixedWidth(401);
     boton_elegir_archivo = new QToolButton(p1);
-    boton_elegir_archivo->setObjectName(QStringLiteral("SpeedButton1"));
+    boton_elegir_archivo->setObjectName(QStringLiteral("boton_elegir_archivo"));
     boton_elegir_archivo->setText(QStringLiteral("..."));
     monedas = new QComboBox(p1);
     monedas->setObjectName(QStringLiteral("monedas"));
@@ -132,48 +128,48 @@ void VentanaImportacion::crear_controles()
     lugar->setObjectName(QStringLiteral("lugar"));
     lugar->setFixedWidth(289);
 
-    g->addWidget(label("Label3", "Proveedor:"), 0, 0);
+    g->addWidget(label("Proveedor:"), 0, 0);
     g->addWidget(proveedores, 0, 1, 1, 3, Qt::AlignLeft);
-    g->addWidget(label("Label1", "Archivo Excel:"), 1, 0);
+    g->addWidget(label("Archivo Excel:"), 1, 0);
     auto* fileRow = new QHBoxLayout();
     fileRow->setSpacing(2);
     fileRow->addWidget(archivo_excel);
     fileRow->addWidget(boton_elegir_archivo);
     fileRow->addStretch();
     g->addLayout(fileRow, 1, 1, 1, 3);
-    g->addWidget(label("Label2", "Moneda:"), 2, 0);
+    g->addWidget(label("Moneda:"), 2, 0);
     g->addWidget(monedas, 2, 1, Qt::AlignLeft);
-    g->addWidget(label("Label5", "Condicion:"), 2, 2, Qt::AlignRight);
+    g->addWidget(label("Condicion:"), 2, 2, Qt::AlignRight);
     g->addWidget(condicion, 2, 3, Qt::AlignLeft);
-    g->addWidget(label("Label4", "Lugar:"), 3, 0);
+    g->addWidget(label("Lugar:"), 3, 0);
     g->addWidget(lugar, 3, 1, 1, 3, Qt::AlignLeft);
     g->setColumnStretch(4, 1);
     h->addLayout(g, 1);
 
-    QFrame* p3 = panel(p1, "Panel3");
+    QFrame* p3 = panel(p1, "panel_procesar");
     p3->setFixedWidth(185);
     auto* p3l = new QVBoxLayout(p3);
     boton_procesar = new QPushButton(QStringLiteral("Procesar"), p3);
-    boton_procesar->setObjectName(QStringLiteral("Button1"));
+    boton_procesar->setObjectName(QStringLiteral("boton_procesar"));
     boton_procesar->setFixedSize(121, 49);
     p3l->addWidget(boton_procesar, 0, Qt::AlignCenter);
     h->addWidget(p3);
     v->addWidget(p1);
 
     paginas = new QTabWidget(central);
-    paginas->setObjectName(QStringLiteral("Pag"));
+    paginas->setObjectName(QStringLiteral("paginas"));
     v->addWidget(paginas, 1);
 
-    QFrame* p2 = panel(central, "Panel2");
+    QFrame* p2 = panel(central, "panel_barras");
     p2->setFixedHeight(25);
     auto* p2l = new QVBoxLayout(p2);
     p2l->setContentsMargins(0, 2, 0, 2);
     p2l->setSpacing(1);
     p2l->addStretch();
     barra_total = new QProgressBar(p2);
-    barra_total->setObjectName(QStringLiteral("barra1"));
+    barra_total->setObjectName(QStringLiteral("barra_total"));
     barra_detalle = new QProgressBar(p2);
-    barra_detalle->setObjectName(QStringLiteral("barra2"));
+    barra_detalle->setObjectName(QStringLiteral("barra_detalle"));
     for (QProgressBar* b : {barra_total, barra_detalle}) {
         b->setFixedHeight(9);
         b->setTextVisible(false);
@@ -184,7 +180,7 @@ void VentanaImportacion::crear_controles()
     setCentralWidget(central);
 
     etiqueta_conexiones = new QLabel(this);
-    etiqueta_conexiones->setObjectName(QStringLiteral("estado"));
+    etiqueta_conexiones->setObjectName(QStringLiteral("etiqueta_conexiones"));
     statusBar()->addWidget(etiqueta_conexiones, 1);
 
     connect(boton_elegir_archivo, &QToolButton::clicked, this, &VentanaImportacion::busco_archivo);
@@ -195,20 +191,16 @@ void VentanaImportacion::crear_controles()
     connect(accion_corregir_origen, &QAction::triggered, this, &VentanaImportacion::corrijo_origen);
     // A supplier other than the one the pages were checked against cannot be saved under.
     connect(proveedores, &QComboBox::currentTextChanged, this, [this] {
-        if (paginas->count() > 0 && !m_ocupado)
-            for (int i = 0; i < paginas->count(); ++i)
-                if (auto* f = factura_de_pagina(paginas->widget(i)))
-                    habilito_botones(*f);
+        if (!m_ocupado)
+            for (PaginaFactura& p : m_paginas)
+                habilito_botones(p);
     });
 }
 
 void VentanaImportacion::inicio()
 {
-    workbench::abro_conexiones();
-    etiqueta_conexiones->setText(workbench::estado_conexiones());
-    workbench::crear_objetos();
-    workbench::crear_objetos_arancel();
-    m_imp = std::make_unique<workbench::Importador>();
+    etiqueta_conexiones->setText(m_contexto.conexiones().estado());
+    m_imp = std::make_unique<workbench::Importador>(m_contexto);
     cargo_listas();
 
     selecciono(proveedores, util::leo_registro(QStringLiteral("PROVEEDOR")));
@@ -234,7 +226,7 @@ void VentanaImportacion::cargo_listas()
 {
     ListaCombo prov(proveedores);
     ListaCombo mon(monedas);
-    workbench::cargo_listas(prov, mon);
+    workbench::cargo_listas(m_contexto.catalogos(), prov, mon);
 }
 
 QString VentanaImportacion::elijo_archivo(const QString& tipo)
@@ -314,6 +306,7 @@ void error_box(QWidget* parent, const QString& texto)
 
 void VentanaImportacion::quito_paginas()
 {
+    m_paginas.clear();
     while (paginas->count() > 0) {
         QWidget* w = paginas->widget(0);
         paginas->removeTab(0);
@@ -344,20 +337,20 @@ void VentanaImportacion::proceso()
         return;
     }
     // Nothing of a previous import survives a new reading, also when the reading fails.
-    facturas.Clear();
+    m_facturas.Clear();
     quito_paginas();
     m_proveedor = 0;
     m_nombre_proveedor.clear();
     pongo_ocupado(true);
     try {
-        m_imp->leo_libro(path, prov, facturas, progreso(barra_total, barra_detalle), QDate::currentDate());
+        m_imp->leo_libro(path, prov, m_facturas, progreso(barra_total, barra_detalle), QDate::currentDate());
     } catch (const workbench::ErrorImportacion& e) {
-        facturas.Clear();
+        m_facturas.Clear();
         pongo_ocupado(false);
         error_box(this, e.mensaje());
         return;
     } catch (const std::exception& e) {
-        facturas.Clear();
+        m_facturas.Clear();
         pongo_ocupado(false);
         error_box(this, QString::fromUtf8(e.what()));
         return;
@@ -365,10 +358,10 @@ void VentanaImportacion::proceso()
     m_proveedor = prov;
     m_nombre_proveedor = proveedores->currentText();
     try {
-        for (int k = 1; k <= facturas.Count(); ++k)
-            construyo_pagina(k);
+        for (int k = 0; k < m_facturas.Count(); ++k)
+            construyo_pagina(m_facturas.get_item(k));
     } catch (const std::exception& e) {
-        facturas.Clear();
+        m_facturas.Clear();
         quito_paginas();
         m_proveedor = 0;
         pongo_ocupado(false);
@@ -381,42 +374,42 @@ void VentanaImportacion::proceso()
     paginas->repaint();
 }
 
-void VentanaImportacion::construyo_pagina(int k)
+void VentanaImportacion::construyo_pagina(workbench::FacturaImportada& f)
 {
-    workbench::FacturaImportada& f = facturas.get_item(k - 1);
-    const QString nnn = workbench::numero_pagina(k);
-    auto* pag = new QWidget();
-    pag->setObjectName(QStringLiteral("PAG") + nnn);
-    pag->setProperty("factura", k - 1);
-    auto* lay = new QVBoxLayout(pag);
+    PaginaFactura p;
+    p.factura = &f;
+    p.pagina = new QWidget();
+    p.pagina->setObjectName(QStringLiteral("pagina"));
+    auto* lay = new QVBoxLayout(p.pagina);
     lay->setContentsMargins(0, 0, 0, 0);
     lay->setSpacing(0);
-    auto* pan = new QFrame(pag);
-    pan->setObjectName(QStringLiteral("PAN") + nnn);
+    auto* pan = new QFrame(p.pagina);
     pan->setFixedHeight(41);
     auto* lbl = new QLabel(QStringLiteral("Fecha:"), pan);
     lbl->setGeometry(24, 8, 46, 24); // centred on the date field's line
     lbl->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-    auto* fecha = new QLineEdit(pan);
-    fecha->setObjectName(QStringLiteral("MaskFecha") + nnn);
-    fecha->setInputMask(QStringLiteral("00/00/0000;_"));
-    fecha->setText(QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy")));
-    fecha->setGeometry(72, 8, 78, 24);
-    auto* boton = new QPushButton(QStringLiteral("Ingresar"), pan);
-    boton->setObjectName(QStringLiteral("Boton") + nnn);
-    boton->setGeometry(600, 0, 113, 25);
-    connect(boton, &QPushButton::clicked, this, [this, boton] { ingreso(boton); });
+    p.fecha = new QLineEdit(pan);
+    p.fecha->setObjectName(QStringLiteral("fecha"));
+    p.fecha->setInputMask(QStringLiteral("00/00/0000;_"));
+    p.fecha->setText(QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy")));
+    p.fecha->setGeometry(72, 8, 78, 24);
+    p.boton_ingresar = new QPushButton(QStringLiteral("Ingresar"), pan);
+    p.boton_ingresar->setObjectName(QStringLiteral("boton_ingresar"));
+    p.boton_ingresar->setGeometry(600, 0, 113, 25);
+    // The page's place in m_paginas: the buttons go with their pages in quito_paginas.
+    const size_t indice = m_paginas.size();
+    connect(p.boton_ingresar, &QPushButton::clicked, this, [this, indice] { ingreso(m_paginas.at(indice)); });
     m_imp->preparo(f, m_proveedor);
-    if (f.Existe)
-        boton->setEnabled(false);
-    auto* err = new QPushButton(QStringLiteral("Errores"), pan);
-    err->setObjectName(QStringLiteral("Error") + nnn);
-    err->setGeometry(720, 0, 113, 25);
-    connect(err, &QPushButton::clicked, this, &VentanaImportacion::muestro_errores);
+    if (f.existe) p.boton_ingresar->setEnabled(false);
+    p.boton_errores = new QPushButton(QStringLiteral("Errores"), pan);
+    p.boton_errores->setObjectName(QStringLiteral("boton_errores"));
+    p.boton_errores->setGeometry(720, 0, 113, 25);
+    connect(p.boton_errores, &QPushButton::clicked, this, &VentanaImportacion::muestro_errores);
     lay->addWidget(pan);
 
-    auto* lv = new QTreeWidget(pag);
-    lv->setObjectName(QStringLiteral("ListView") + nnn);
+    auto* lv = new QTreeWidget(p.pagina);
+    p.lineas = lv;
+    lv->setObjectName(QStringLiteral("lineas"));
     lv->setRootIsDecorated(false);
     lv->setUniformRowHeights(true);
     lv->setSelectionMode(QAbstractItemView::ExtendedSelection);
@@ -447,13 +440,13 @@ void VentanaImportacion::construyo_pagina(int k)
     }
     const auto& icons = iconos_estado_linea();
     QList<QTreeWidgetItem*> rows;
-    rows.reserve(f.Items.Count());
-    for (int i = 0; i < f.Items.Count(); ++i) {
-        const workbench::LineaImportada& it = f.Items.get_item(i);
+    rows.reserve(f.lineas.Count());
+    for (int i = 0; i < f.lineas.Count(); ++i) {
+        const workbench::LineaImportada& it = f.lineas.get_item(i);
         auto* row = new QTreeWidgetItem(workbench::columnas_item(i, it));
         row->setTextAlignment(6, Qt::AlignRight | Qt::AlignVCenter);
         row->setTextAlignment(7, Qt::AlignRight | Qt::AlignVCenter);
-        row->setIcon(0, icons.value(it.CodError));
+        row->setIcon(0, icons.value(it.cod_error));
         row->setData(0, Qt::UserRole, i);
         rows << row;
     }
@@ -462,114 +455,83 @@ void VentanaImportacion::construyo_pagina(int k)
     connect(lv, &QTreeWidget::customContextMenuRequested, this,
             [this, lv](const QPoint& pos) { menu_lineas->exec(lv->viewport()->mapToGlobal(pos)); });
     lay->addWidget(lv, 1);
-    paginas->addTab(pag, f.Numero);
-    habilito_botones(f);
+    paginas->addTab(p.pagina, f.numero);
+    m_paginas.push_back(p);
+    habilito_botones(m_paginas.back());
 }
 
-QWidget* VentanaImportacion::pagina_de(const workbench::FacturaImportada& f) const
+workbench::FacturaImportada* VentanaImportacion::factura_de_pagina(const QWidget* pagina) const
 {
-    for (int i = 0; i < paginas->count(); ++i)
-        if (factura_de_pagina(paginas->widget(i)) == &f)
-            return paginas->widget(i);
+    for (const PaginaFactura& p : m_paginas)
+        if (pagina && p.pagina == pagina) return p.factura;
     return nullptr;
 }
 
-workbench::FacturaImportada* VentanaImportacion::factura_de_pagina(QWidget* pagina) const
+VentanaImportacion::PaginaFactura* VentanaImportacion::pagina_actual()
 {
-    if (!pagina)
-        return nullptr;
-    bool ok = false;
-    const int i = pagina->property("factura").toInt(&ok);
-    if (!ok || i < 0 || i >= facturas.Count())
-        return nullptr;
-    return const_cast<workbench::FacturaImportada*>(&facturas.get_item(i));
+    QWidget* actual = paginas->currentWidget();
+    for (PaginaFactura& p : m_paginas)
+        if (actual && p.pagina == actual) return &p;
+    return nullptr;
 }
-
-QTreeWidget* VentanaImportacion::lista_de_pagina(QWidget* pagina) const
-{
-    if (!pagina)
-        return nullptr;
-    return pagina->findChild<QTreeWidget*>(QStringLiteral("ListView") +
-                                           pagina->objectName().mid(3));
-}
-
-int VentanaImportacion::valido_item(workbench::FacturaImportada&, workbench::LineaImportada& item) { return workbench::valido_item(item); }
 
 bool VentanaImportacion::proveedor_vigente()
 {
     return m_proveedor != 0 && proveedores->currentText() == m_nombre_proveedor;
 }
 
-void VentanaImportacion::habilito_botones(workbench::FacturaImportada& factura)
+void VentanaImportacion::habilito_botones(PaginaFactura& p)
 {
-    QWidget* pag = pagina_de(factura);
-    if (!pag)
-        return;
-    const QString nnn = pag->objectName().mid(3);
-    auto* boton = pag->findChild<QPushButton*>(QStringLiteral("Boton") + nnn);
-    auto* err = pag->findChild<QPushButton*>(QStringLiteral("Error") + nnn);
-    if (!boton || !err)
-        return;
-    const workbench::EstadoBotones b = workbench::habilito_botones(factura);
-    err->setEnabled(b.errores);
+    const workbench::EstadoBotones b = workbench::habilito_botones(*p.factura);
+    p.boton_errores->setEnabled(b.errores);
     // A page is saved only under the supplier it was checked against.
-    boton->setEnabled(b.ingresar && proveedor_vigente());
-    boton->setToolTip(b.ingresar && !proveedor_vigente()
-                          ? QStringLiteral("El proveedor cambio: vuelva a Procesar")
-                          : QString());
+    p.boton_ingresar->setEnabled(b.ingresar && proveedor_vigente());
+    p.boton_ingresar->setToolTip(b.ingresar && !proveedor_vigente()
+                                     ? QStringLiteral("El proveedor cambio: vuelva a Procesar")
+                                     : QString());
 }
 
 void VentanaImportacion::muestro_errores()
 {
-    workbench::FacturaImportada* f = factura_de_pagina(paginas->currentWidget());
-    if (!f)
-        return;
-    QMessageBox::information(this, QString(), workbench::texto_errores(*f), QMessageBox::Ok);
+    if (const PaginaFactura* p = pagina_actual())
+        QMessageBox::information(this, QString(), workbench::texto_errores(*p->factura), QMessageBox::Ok);
 }
 
-void VentanaImportacion::ingreso(QPushButton* boton)
+void VentanaImportacion::ingreso(PaginaFactura& p)
 {
-    if (m_ocupado || !boton)
-        return;
-    QWidget* pag = boton->parentWidget() ? boton->parentWidget()->parentWidget() : nullptr;
-    workbench::FacturaImportada* f = factura_de_pagina(pag);
-    if (!f)
-        return;
+    if (m_ocupado) return;
     if (!proveedor_vigente()) {
         error_box(this, QStringLiteral("El proveedor cambio despues de Procesar: vuelva a Procesar el archivo"));
         return;
     }
-    const QString nnn = pag->objectName().mid(3);
-    auto* fecha = pag->findChild<QLineEdit*>(QStringLiteral("MaskFecha") + nnn);
     workbench::CabezalFactura c;
     c.proveedor = proveedores->currentText();
     c.moneda = monedas->currentText();
     c.condicion = condicion->text();
     c.lugar = lugar->text();
-    c.fecha = fecha ? fecha->text() : QString();
+    c.fecha = p.fecha->text();
     pongo_ocupado(true);
     try {
-        m_imp->guardo(*f, m_proveedor, c, progreso(barra_total, barra_detalle));
+        m_imp->guardo(*p.factura, m_proveedor, c, progreso(barra_total, barra_detalle));
     } catch (const workbench::ErrorImportacion& e) {
         pongo_ocupado(false);
         error_box(this, e.mensaje());
         return;
     }
     pongo_ocupado(false);
-    boton->setEnabled(false);
-    f->Existe = true;
+    p.boton_ingresar->setEnabled(false);
+    p.factura->existe = true;
 }
 
 void VentanaImportacion::preparo_menu_lineas()
 {
-    QTreeWidget* lv = lista_de_pagina(paginas->currentWidget());
-    workbench::FacturaImportada* f = factura_de_pagina(paginas->currentWidget());
-    bool igual = lv && f;
+    const PaginaFactura* p = pagina_actual();
+    bool igual = p != nullptr;
     if (igual) {
         QString primero;
         bool hay = false;
-        for (QTreeWidgetItem* r : lv->selectedItems()) {
-            const QString n = f->Items.get_item(r->data(0, Qt::UserRole).toInt()).ncm;
+        for (QTreeWidgetItem* r : p->lineas->selectedItems()) {
+            const QString n = p->factura->lineas.get_item(r->data(0, Qt::UserRole).toInt()).ncm;
             if (hay && n != primero) {
                 igual = false;
                 break;
@@ -596,18 +558,18 @@ QVector<int> lineas_elegidas(QTreeWidget* lv)
 
 } // namespace
 
-void VentanaImportacion::refresco_filas(QTreeWidget* lv, const workbench::FacturaImportada& f, const QVector<int>& lineas)
+void VentanaImportacion::refresco_filas(PaginaFactura& p, const QVector<int>& lineas)
 {
     const auto& icons = iconos_estado_linea();
     for (int i : lineas) {
-        QTreeWidgetItem* r = lv->topLevelItem(i);
+        QTreeWidgetItem* r = p.lineas->topLevelItem(i);
         if (!r)
             continue;
-        const workbench::LineaImportada& it = f.Items.get_item(i);
+        const workbench::LineaImportada& it = p.factura->lineas.get_item(i);
         const QStringList c = workbench::columnas_item(i, it);
         for (int k = 0; k < c.size(); ++k)
             r->setText(k, c[k]);
-        r->setIcon(0, icons.value(it.CodError));
+        r->setIcon(0, icons.value(it.cod_error));
     }
 }
 
@@ -615,22 +577,18 @@ void VentanaImportacion::corrijo_lineas(const std::function<bool(workbench::Fact
 {
     if (m_ocupado)
         return;
-    QWidget* pag = paginas->currentWidget();
-    QTreeWidget* lv = lista_de_pagina(pag);
-    workbench::FacturaImportada* f = factura_de_pagina(pag);
-    if (!lv || !f)
-        return;
-    const QVector<int> lineas = lineas_elegidas(lv);
+    PaginaFactura* p = pagina_actual();
+    if (!p) return;
+    const QVector<int> lineas = lineas_elegidas(p->lineas);
     if (lineas.isEmpty())
         return;
     try {
-        if (!corrijo(*f, lineas))
-            return;
+        if (!corrijo(*p->factura, lineas)) return;
     } catch (const workbench::ErrorImportacion& e) {
         error_box(this, e.mensaje());
     }
-    refresco_filas(lv, *f, lineas);
-    habilito_botones(*f);
+    refresco_filas(*p, lineas);
+    habilito_botones(*p);
 }
 
 void VentanaImportacion::corrijo_ncm()
@@ -640,8 +598,8 @@ void VentanaImportacion::corrijo_ncm()
             error_box(this, QStringLiteral("El proveedor cambio despues de Procesar: vuelva a Procesar el archivo"));
             return false;
         }
-        NavegadorArancel w(this);
-        w.para_correccion(f.Items.get_item(lineas.first()).ncm);
+        NavegadorArancel w(m_contexto, this);
+        w.para_correccion(f.lineas.get_item(lineas.first()).ncm);
         if (w.exec() != QDialog::Accepted)
             return false;
         m_imp->corrijo_ncm(f, lineas, w.texto_posicion(), m_proveedor, QDate::currentDate());
@@ -652,9 +610,9 @@ void VentanaImportacion::corrijo_ncm()
 void VentanaImportacion::corrijo_origen()
 {
     corrijo_lineas([this](workbench::FacturaImportada& f, const QVector<int>& lineas) {
-        DialogoOrigen d(this);
-        if (workbench::obj_paises)
-            d.elijo(workbench::obj_paises->doy_nombre(f.Items.get_item(lineas.first()).Origen));
+        DialogoOrigen d(m_contexto, this);
+        if (const auto& paises = m_contexto.catalogos().paises)
+            d.elijo(paises->doy_nombre(f.lineas.get_item(lineas.first()).origen));
         if (d.exec() != QDialog::Accepted || d.pais_elegido().isEmpty())
             return false;
         m_imp->corrijo_origen(f, lineas, d.pais_elegido());
@@ -666,7 +624,7 @@ void VentanaImportacion::abro_referencias_pais()
 {
     if (m_ocupado)
         return;
-    DialogoReferenciaPais d(this);
+    DialogoReferenciaPais d(m_contexto, this);
     d.exec();
 }
 

@@ -1,28 +1,32 @@
 #pragma once
 // The main window: selection controls, one page per imported invoice, progress bars.
+//
+// Its controls are private; tests find them by their object names, which are the names of the
+// members below ("boton_procesar", "paginas"); each invoice page holds "fecha", "boton_ingresar",
+// "boton_errores" and "lineas".
 #include "workbench/importacion.h"
 
 #include <QMainWindow>
 #include <functional>
 #include <memory>
+#include <vector>
 
+class QAction;
 class QComboBox;
+class QLabel;
 class QLineEdit;
-class QToolButton;
+class QMenu;
+class QProgressBar;
 class QPushButton;
 class QTabWidget;
-class QProgressBar;
-class QFrame;
-class QLabel;
-class QMenu;
-class QAction;
-class QFileDialog;
+class QToolButton;
 class QTreeWidget;
 class QWidget;
 
 namespace workbench {
+class Contexto;
 class Importador;
-}
+} // namespace workbench
 
 namespace app {
 
@@ -32,8 +36,64 @@ void error_box(QWidget* parent, const QString& texto);
 class VentanaImportacion : public QMainWindow {
     Q_OBJECT
 public:
-    explicit VentanaImportacion(QWidget* parent = nullptr);
+    // Shows the context's connections and imports through them; the context outlives the window.
+    explicit VentanaImportacion(workbench::Contexto& contexto, QWidget* parent = nullptr);
     ~VentanaImportacion() override;
+
+    // Stores the four remembered choices.
+    void guardo_elecciones();
+
+    // Handlers.
+    void busco_archivo();       // "..."
+    void proceso();             // "Procesar"
+    void muestro_errores();     // the current page's "Errores"
+    void preparo_menu_lineas(); // the lines' menu before it opens
+    void corrijo_ncm();         // "Modificar NCM"
+    void corrijo_origen();      // "Modificar Origen"
+    void abro_referencias_pais();
+
+    // The invoices of the current import.
+    const workbench::FacturasImportadas& facturas() const { return m_facturas; }
+    // The invoice of a page (each page knows its own invoice); null for any other widget.
+    workbench::FacturaImportada* factura_de_pagina(const QWidget* pagina) const;
+    // True while a reading or a save runs.
+    bool ocupado() const { return m_ocupado; }
+    // The supplier the pages were checked against (0 before any "Procesar").
+    int proveedor_procesado() const { return m_proveedor; }
+
+protected:
+    void closeEvent(QCloseEvent* e) override;
+
+private:
+    // The page of one invoice: its date, its two buttons and its lines.
+    struct PaginaFactura {
+        QWidget* pagina = nullptr;
+        QLineEdit* fecha = nullptr;
+        QPushButton* boton_ingresar = nullptr;
+        QPushButton* boton_errores = nullptr;
+        QTreeWidget* lineas = nullptr;
+        workbench::FacturaImportada* factura = nullptr;
+    };
+
+    void crear_controles();
+    void inicio();
+    // Fills the supplier and currency lists (start-up).
+    void cargo_listas();
+    QString elijo_archivo(const QString& tipo);
+    void construyo_pagina(workbench::FacturaImportada& f);
+    void quito_paginas();
+    // The page shown, null when there is none.
+    PaginaFactura* pagina_actual();
+    void ingreso(PaginaFactura& p); // a page's "Ingresar"
+    void habilito_botones(PaginaFactura& p);
+    // Rows of the lines a correction touched, written again from the lines.
+    void refresco_filas(PaginaFactura& p, const QVector<int>& lineas);
+    // The selected lines of the current page, corrected by corrijo (false: nothing changed), then
+    // their rows and the page's buttons set again.
+    void
+    corrijo_lineas(const std::function<bool(workbench::FacturaImportada&, const QVector<int>&)>& corrijo);
+    void pongo_ocupado(bool on);
+    bool proveedor_vigente();
 
     QComboBox* proveedores = nullptr;
     QLineEdit* archivo_excel = nullptr;
@@ -51,51 +111,10 @@ public:
     QAction* accion_corregir_origen = nullptr;
     QLabel* etiqueta_conexiones = nullptr;
 
-    void inicio();
-    // Stores the four remembered choices.
-    void guardo_elecciones();
-
-    // The invoices of the current import.
-    workbench::FacturasImportadas facturas;
-
-    QString elijo_archivo(const QString& tipo);
-    void busco_archivo();
-    void proceso();                 // "Procesar"
-    void ingreso(QPushButton* boton); // a page's "Ingresar"
-    void muestro_errores();                 // a page's "Errores"
-    void preparo_menu_lineas();
-    void corrijo_ncm();
-    void corrijo_origen();
-    void abro_referencias_pais();
-    int valido_item(workbench::FacturaImportada& factura, workbench::LineaImportada& item);
-    void habilito_botones(workbench::FacturaImportada& factura);
-
-    // The page of an invoice and the invoice of a page (each page knows its own invoice).
-    QWidget* pagina_de(const workbench::FacturaImportada& f) const;
-    workbench::FacturaImportada* factura_de_pagina(QWidget* pagina) const;
-    QTreeWidget* lista_de_pagina(QWidget* pagina) const;
-    // True while a reading or a save runs.
-    bool ocupado() const { return m_ocupado; }
-    // The supplier the pages were checked against (0 before any "Procesar").
-    int proveedor_procesado() const { return m_proveedor; }
-    // Fills the supplier and currency lists (start-up).
-    void cargo_listas();
-
-protected:
-    void closeEvent(QCloseEvent* e) override;
-
-    // Rows of the lines a correction touched, written again from the lines.
-    void refresco_filas(QTreeWidget* lv, const workbench::FacturaImportada& f, const QVector<int>& lineas);
-
-private:
-    // The selected lines of the active page, corrected by corrijo (false: nothing changed), then
-    // their rows and the page's buttons set again.
-    void corrijo_lineas(const std::function<bool(workbench::FacturaImportada&, const QVector<int>&)>& corrijo);
-    void crear_controles();
-    void construyo_pagina(int k);
-    void quito_paginas();
-    void pongo_ocupado(bool on);
-    bool proveedor_vigente();
+    workbench::Contexto& m_contexto;
+    workbench::FacturasImportadas m_facturas;
+    // One per invoice, in the order of the tabs.
+    std::vector<PaginaFactura> m_paginas;
     bool m_cerrado = false;
     bool m_ocupado = false;
     int m_proveedor = 0;

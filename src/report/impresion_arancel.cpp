@@ -12,8 +12,6 @@ namespace report {
 
 namespace {
 
-std::unique_ptr<Reporte> g_reporte;
-
 const QString kPlantilla = QStringLiteral("Arancel");
 
 // Whether the connection holds the template store.
@@ -39,19 +37,10 @@ bool tiene_almacen(data::Conexion* db)
 
 QString DatosImpresionArancel::tasa(double valor) { return QStringLiteral("%1 %").arg(valor, 5, 'f', 2); }
 
-Reporte& reporte_de_la_sesion()
+std::unique_ptr<Reporte> creo_reporte(data::Conexion* almacen)
 {
-    if (!g_reporte)
-        g_reporte = std::make_unique<Reporte>();
-    return *g_reporte;
+    return std::make_unique<Reporte>(tiene_almacen(almacen) ? almacen : nullptr);
 }
-
-void creo_reporte(data::Conexion* almacen)
-{
-    g_reporte = std::make_unique<Reporte>(tiene_almacen(almacen) ? almacen : nullptr);
-}
-
-void libero_reporte() { g_reporte.reset(); }
 
 QString directorio_impresion()
 {
@@ -108,12 +97,11 @@ QString imprimo_arancel(Reporte& reporte, const DatosImpresionArancel& datos, co
     return reporte.exporto_pdf();
 }
 
-QString imprimir_arancel(const DatosImpresionArancel& datos)
+QString imprimir_arancel(Reporte& reporte, const DatosImpresionArancel& datos)
 {
     try {
-        Reporte& r = reporte_de_la_sesion();
-        const QString ruta = imprimo_arancel(r, datos);
-        return r.exportado ? ruta : QString();
+        const QString ruta = imprimo_arancel(reporte, datos);
+        return reporte.exportado ? ruta : QString();
     } catch (const std::exception& e) {
         util::muestro_mensaje_error(QString::fromUtf8(e.what()));
         return {};

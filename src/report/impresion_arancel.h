@@ -33,13 +33,9 @@ struct DatosImpresionArancel {
 // Longest text of one printed line.
 constexpr int kLargoGlosa = 100;
 
-// The report object of the run, created at its first use (without a template store unless
-// creo_reporte gave it one).
-Reporte& reporte_de_la_sesion();
-// Creates the report object; templates are kept in almacen's REPORT01/REPORT02 when that
-// connection is open and has them, else as files in the current directory.
-void creo_reporte(data::Conexion* almacen);
-void libero_reporte();
+// A report object whose templates are kept in almacen's REPORT01/REPORT02 when that connection is
+// open and has them, else as files in the current directory.
+std::unique_ptr<Reporte> creo_reporte(data::Conexion* almacen);
 
 // The output folder of the print: the work directory setting, or the system's temporary folder
 // when that setting is empty.
@@ -55,7 +51,7 @@ QString imprimo_arancel(Reporte& reporte, const DatosImpresionArancel& datos, co
 
 // The browser's "Imprimir": imprimo_arancel on the report object of the run; any error is shown
 // with the error message box. Returns the path written, empty when nothing was written.
-QString imprimir_arancel(const DatosImpresionArancel& datos);
+QString imprimir_arancel(Reporte& reporte, const DatosImpresionArancel& datos);
 
 // The print form's data set: aec, extra, merco (numbers), posi (13), texto (100).
 class DatasetFormularioArancel {

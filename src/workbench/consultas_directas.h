@@ -1,8 +1,9 @@
 #pragma once
-// The import's questions asked of the process-wide catalogue and record objects, one at a time.
+// The import's questions asked of the run's catalogue and record objects, one at a time.
 #include "workbench/consultas.h"
 
 #include "data/error_base_datos.h"
+#include "workbench/contexto.h"
 
 #include <memory>
 
@@ -20,6 +21,8 @@ T& objeto_de(const std::unique_ptr<T>& p, const char* nombre)
 
 class ConsultasDirectas : public Consultas {
 public:
+    explicit ConsultasDirectas(Contexto& contexto) : m_catalogos(contexto.catalogos()) {}
+
     bool mercaderia(int prov, const QString& codigo_merca, int* codigo, QString* ncm) override;
     bool esta_posicion(const QString& posicion, const QDate& fecha) override;
     int pais_por_nombre(const QString& nombre) override;
@@ -28,6 +31,9 @@ public:
     int factura_existente(int prov, const QString& numero) override;
     QString nombre_dni_generico(const QString& ncm, int prov) override;
     int codigo_dni(const QString& nombre, const QString& ncm, int prov) override;
+
+private:
+    Catalogos& m_catalogos;
 };
 
 } // namespace workbench

@@ -2,8 +2,6 @@
 
 #include "catalog/consultas_arancel.h"
 #include "data/tabla_memoria.h"
-#include "workbench/conexiones.h"
-#include "workbench/objetos.h"
 
 namespace workbench {
 
@@ -48,10 +46,10 @@ void ConsultasEnBloque::cargo_mercaderias(int prov)
 {
     if (m_prov_mercaderias == prov)
         return;
-    objeto_de(obj_mercaderias, "de mercaderias");
+    objeto_de(m_contexto.catalogos().mercaderias, "de mercaderias");
     m_mercaderias.clear();
     m_prov_mercaderias.reset();
-    recorro(conn_dua,
+    recorro(&m_contexto.dua(),
             {QStringLiteral("select codigo, codigo_merca, posicion from D0000004"),
              QStringLiteral("where proveedor=") + n(prov), QStringLiteral("order by codigo")},
             [&](const data::Consulta& q) {
@@ -83,12 +81,12 @@ void ConsultasEnBloque::cargo_posiciones(const QDate& fecha)
 {
     if (m_fecha_posiciones == fecha)
         return;
-    objeto_de(obj_arancel, "del arancel");
+    objeto_de(m_contexto.catalogos().arancel, "del arancel");
     m_posiciones.clear();
     m_fecha_posiciones.reset();
     QStringList sql{QStringLiteral("select distinct cnan from DUA00050 where 1=1")};
     catalog::agrego_vigencia(sql, fecha);
-    recorro(conn_aduana, sql, [&](const data::Consulta& q) {
+    recorro(&m_contexto.aduana(), sql, [&](const data::Consulta& q) {
         m_posiciones.insert(q.FieldByName(QStringLiteral("cnan")).AsString());
     });
     m_fecha_posiciones = fecha;
@@ -118,16 +116,17 @@ void ConsultasEnBloque::cargo_referencias()
 {
     if (m_referencias_leidas)
         return;
-    objeto_de(obj_paises, "de paises");
+    objeto_de(m_contexto.catalogos().paises, "de paises");
     m_referencias.clear();
-    recorro(conn_aduana, {QStringLiteral("select codigo, referencia from DUA00007R")}, [&](const data::Consulta& q) {
-        const data::Campo r = q.FieldByName(QStringLiteral("referencia"));
-        if (r.IsNull())
-            return;
-        const QString referencia = r.AsString();
-        if (!m_referencias.contains(referencia))
-            m_referencias.insert(referencia, data::valor_entero(q.FieldByName(QStringLiteral("codigo")).AsVariant()));
-    });
+    recorro(&m_contexto.aduana(), {QStringLiteral("select codigo, referencia from DUA00007R")},
+            [&](const data::Consulta& q) {
+                const data::Campo r = q.FieldByName(QStringLiteral("referencia"));
+                if (r.IsNull()) return;
+                const QString referencia = r.AsString();
+                if (!m_referencias.contains(referencia))
+                    m_referencias.insert(
+                        referencia, data::valor_entero(q.FieldByName(QStringLiteral("codigo")).AsVariant()));
+            });
     m_referencias_leidas = true;
 }
 
@@ -157,11 +156,11 @@ void ConsultasEnBloque::cargo_genericos(int prov)
 {
     if (m_prov_genericos == prov)
         return;
-    objeto_de(obj_mercaderias, "de mercaderias");
+    objeto_de(m_contexto.catalogos().mercaderias, "de mercaderias");
     m_genericos.clear();
     m_genericos_por_posicion.clear();
     m_prov_genericos.reset();
-    recorro(conn_dua,
+    recorro(&m_contexto.dua(),
             {QStringLiteral("select codigo, nombre, posicion, mercaderia from DUA00135"),
              QStringLiteral("where proveedor=") + n(prov)},
             [&](const data::Consulta& q) {

@@ -15,6 +15,8 @@ namespace workbench {
 
 class ConsultasEnBloque : public Consultas {
 public:
+    explicit ConsultasEnBloque(Contexto& contexto) : m_contexto(contexto), m_directas(contexto) {}
+
     bool mercaderia(int prov, const QString& codigo_merca, int* codigo, QString* ncm) override;
     bool esta_posicion(const QString& posicion, const QDate& fecha) override;
     int pais_por_nombre(const QString& nombre) override;
@@ -42,6 +44,7 @@ private:
     void cargo_referencias();
     void cargo_genericos(int prov);
 
+    Contexto& m_contexto;
     ConsultasDirectas m_directas;
     std::optional<int> m_prov_mercaderias;
     QHash<QString, Mercaderia> m_mercaderias; // article code -> the first row of the code

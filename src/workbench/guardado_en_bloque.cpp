@@ -21,17 +21,17 @@ void preparo_mercaderia_nueva(records::Mercaderias& merc, const LineaImportada& 
     merc.p.ncm = it.ncm;
     merc.unid_com = it.ncm.startsWith(QLatin1String("64")) ? 7 : 2;
     merc.tnan = QStringLiteral("--");
-    merc.codigo_merca = it.Codigo;
-    merc.desc_dna = it.Descripcion;
-    merc.desc_dni = it.Descripcion;
+    merc.codigo_merca = it.codigo;
+    merc.desc_dna = it.descripcion;
+    merc.desc_dni = it.descripcion;
     merc.desde = QDateTime(QDate(1900, 1, 9), QTime(0, 0));
     merc.hasta = QDateTime(QDate(2040, 1, 1), QTime(0, 0));
-    merc.codtejido = it.GenericoDNI;
+    merc.codtejido = it.generico_dni;
 }
 
 QString nombre_mercaderia(const LineaImportada& it)
 {
-    return recorto(recorto(it.Descripcion, 45) + QStringLiteral(" (") + it.Codigo + QStringLiteral(")"), 60);
+    return recorto(recorto(it.descripcion, 45) + QStringLiteral(" (") + it.codigo + QStringLiteral(")"), 60);
 }
 
 namespace
@@ -71,15 +71,15 @@ QVector<bool> creo_mercaderias_en_bloque(FacturaImportada& f, int proveedor, rec
                                          int por_sentencia)
 {
     data::Consulta& c = *merc.cons;
-    const int total = f.Items.Count();
+    const int total = f.lineas.Count();
     // Article codes without goods: what the line-by-line step would ask of each such line.
     QStringList codigos;
     QSet<QString> vistos;
     for (int i = 0; i < total; ++i) {
-        const LineaImportada& it = f.Items.get_item(i);
-        if (it.Mercaderia == 0 && !vistos.contains(it.Codigo)) {
-            vistos.insert(it.Codigo);
-            codigos << it.Codigo;
+        const LineaImportada& it = f.lineas.get_item(i);
+        if (it.mercaderia == 0 && !vistos.contains(it.codigo)) {
+            vistos.insert(it.codigo);
+            codigos << it.codigo;
         }
     }
     if (codigos.isEmpty()) return QVector<bool>(total, false);
@@ -100,9 +100,9 @@ QVector<bool> creo_mercaderias_en_bloque(FacturaImportada& f, int proveedor, rec
     QStringList nombres;
     QSet<QString> creados;
     for (int i = 0; i < total; ++i) {
-        const LineaImportada& it = f.Items.get_item(i);
-        if (it.Mercaderia != 0 || con_mercaderia.contains(it.Codigo) || creados.contains(it.Codigo)) continue;
-        creados.insert(it.Codigo);
+        const LineaImportada& it = f.lineas.get_item(i);
+        if (it.mercaderia != 0 || con_mercaderia.contains(it.codigo) || creados.contains(it.codigo)) continue;
+        creados.insert(it.codigo);
         nuevas << i;
         nombres << nombre_mercaderia(it);
     }
@@ -126,15 +126,15 @@ QVector<bool> creo_mercaderias_en_bloque(FacturaImportada& f, int proveedor, rec
     for (int k = 0; k < nuevas.size(); ++k)
         creada_en.insert(nombres[k], nuevas[k]);
     for (int i = 0; i < total; ++i) {
-        const auto c_en = creada_en.constFind(nombre_mercaderia(f.Items.get_item(i)));
+        const auto c_en = creada_en.constFind(nombre_mercaderia(f.lineas.get_item(i)));
         if (c_en != creada_en.cend() && i < *c_en) return {};
     }
 
     QStringList columnas;
     QVector<QStringList> filas;
     for (int k = 0; k < nuevas.size(); ++k) {
-        LineaImportada it = f.Items.get_item(nuevas[k]);
-        it.Descripcion = recorto(it.Descripcion, 45);
+        LineaImportada it = f.lineas.get_item(nuevas[k]);
+        it.descripcion = recorto(it.descripcion, 45);
         preparo_mercaderia_nueva(merc, it, proveedor, nombres[k]);
         const QVector<records::ColumnaSql> cols = merc.columnas_sql(c);
         QStringList fila{cols[0].valor, n(proveedor)};
@@ -163,7 +163,7 @@ QVector<bool> creo_mercaderias_en_bloque(FacturaImportada& f, int proveedor, rec
             throw data::ErrorBaseDatos(QStringLiteral("Linea %1 (%2): La mercaderia \"%3\" del proveedor %4 "
                                                       "no se encontro despues de ingresarla")
                                            .arg(nuevas[k] + 1)
-                                           .arg(f.Items.get_item(nuevas[k]).Codigo, nombres[k])
+                                           .arg(f.lineas.get_item(nuevas[k]).codigo, nombres[k])
                                            .arg(proveedor));
     // What each new record's save deletes of details left by an earlier record of that code.
     QStringList nuevos;
@@ -177,9 +177,9 @@ QVector<bool> creo_mercaderias_en_bloque(FacturaImportada& f, int proveedor, rec
     c.Close();
     QVector<bool> hechas(total, false);
     for (int k = 0; k < nuevas.size(); ++k) {
-        LineaImportada& it = f.Items.get_item(nuevas[k]);
-        it.Descripcion = recorto(it.Descripcion, 45);
-        it.Mercaderia = codigo_de.value(nombres[k]);
+        LineaImportada& it = f.lineas.get_item(nuevas[k]);
+        it.descripcion = recorto(it.descripcion, 45);
+        it.mercaderia = codigo_de.value(nombres[k]);
         hechas[nuevas[k]] = true;
     }
     return hechas;

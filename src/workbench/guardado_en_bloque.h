@@ -17,8 +17,8 @@ QString nombre_mercaderia(const LineaImportada& it);
 
 // Inside the save's transaction, with the goods lock held and nothing of the save written yet:
 // creates the goods of the lines whose article code the supplier has no goods for (the first line
-// of each code), at most por_sentencia to a statement, and sets those lines' Mercaderia and cut
-// Descripcion. Returns which lines are done; every other line goes through the line-by-line step,
+// of each code), at most por_sentencia to a statement, and sets those lines' mercaderia and cut
+// descripcion. Returns which lines are done; every other line goes through the line-by-line step,
 // which finds the goods created here as it would have found them. An empty result, with nothing
 // written: an answer the bulk form cannot be sure to share with the line-by-line one (an article
 // code stored twice, a name already taken, a goods row with code 0), so the whole invoice is left

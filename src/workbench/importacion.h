@@ -9,29 +9,29 @@ namespace workbench {
 // One line of an imported invoice.
 class LineaImportada {
 public:
-    QString Codigo;
-    QString Descripcion;
+    QString codigo;
+    QString descripcion;
     QString ncm;
-    bool ncmValido = false;
-    bool ncmCambiado = false;
-    QString ncmExcel;
-    double Cantidad = 0.0;
-    double Valor = 0.0;
-    int Origen = 0;
-    bool OrigenValido = false;
-    bool Mercosur = false;
-    QString NombreOrigen;
-    int Mercaderia = 0;
-    int GenericoDNI = 0;
-    QString Error;
-    int CodError = 0;
-    bool NcmCompleto = false;
+    bool ncm_valido = false;
+    bool ncm_cambiado = false;
+    QString ncm_excel;
+    double cantidad = 0.0;
+    double valor = 0.0;
+    int origen = 0;
+    bool origen_valido = false;
+    bool mercosur = false;
+    QString nombre_origen;
+    int mercaderia = 0;
+    int generico_dni = 0;
+    QString error;
+    int cod_error = 0;
+    bool ncm_completo = false;
     // Whether the quantity and value cells converted as a whole; a line with a number that did not
     // is blocked instead of carrying a silently wrong figure.
-    bool CantidadValida = true;
-    bool ValorValido = true;
+    bool cantidad_valida = true;
+    bool valor_valido = true;
     // The generic goods name shown in the page's "DNI" column.
-    QString NombreDNI;
+    QString nombre_dni;
 };
 
 class LineasImportadas {
@@ -47,9 +47,9 @@ private:
 
 class FacturaImportada {
 public:
-    QString Numero;
-    LineasImportadas Items;
-    bool Existe = false;
+    QString numero;
+    LineasImportadas lineas;
+    bool existe = false;
 };
 
 class FacturasImportadas {

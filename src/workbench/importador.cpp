@@ -1,12 +1,11 @@
 #include "workbench/importador.h"
 
-#include "data/error_base_datos.h"
 #include "data/consulta.h"
-#include "workbench/conexiones.h"
+#include "data/error_base_datos.h"
 #include "workbench/consultas_en_bloque.h"
+#include "workbench/contexto.h"
 #include "workbench/guardado_en_bloque.h"
 #include "workbench/lectura.h"
-#include "workbench/objetos.h"
 #include "workbench/reglas.h"
 #include "workbook/libro.h"
 
@@ -79,7 +78,10 @@ private:
 
 } // namespace
 
-Importador::Importador() : m_q(std::make_unique<ConsultasEnBloque>()) {}
+Importador::Importador(Contexto& contexto)
+    : m_contexto(contexto), m_q(std::make_unique<ConsultasEnBloque>(contexto))
+{
+}
 Importador::~Importador() = default;
 
 Consultas& Importador::consultas() { return *m_q; }
@@ -87,7 +89,8 @@ void Importador::usa_consultas(std::unique_ptr<Consultas> q) { m_q = std::move(q
 
 int Importador::codigo_proveedor(const QString& nombre)
 {
-    return obj_proveedores ? obj_proveedores->doy_codigo(nombre) : 0;
+    const auto& proveedores = m_contexto.catalogos().proveedores;
+    return proveedores ? proveedores->doy_codigo(nombre) : 0;
 }
 
 void Importador::leo_libro(const QString& path, int proveedor, FacturasImportadas& facturas, const Progreso& p,
@@ -105,7 +108,7 @@ void Importador::leo_libro(const QString& path, int proveedor, FacturasImportada
             if (libro->nombre(k).contains(QChar(0)))
                 throw ErrorImportacion(QStringLiteral("Hoja %1: el nombre tiene un caracter nulo").arg(k));
             FacturaImportada& f = facturas.add();
-            f.Numero = libro->nombre(k);
+            f.numero = libro->nombre(k);
             int lineas = 0;
             while (!texto_celda(*hoja, 2 + lineas, 3).isEmpty())
                 ++lineas;
@@ -119,7 +122,7 @@ void Importador::leo_libro(const QString& path, int proveedor, FacturasImportada
                 c.g = texto_celda(*hoja, r, 7);
                 c.i = texto_celda(*hoja, r, 9);
                 c.j = texto_celda(*hoja, r, 10);
-                leo_linea(f.Items.add(), c, proveedor, *m_q, hoy);
+                leo_linea(f.lineas.add(), c, proveedor, *m_q, hoy);
                 p.dos(int(double(i + 1) / lineas * 100));
                 p.procesa();
             }
@@ -152,12 +155,12 @@ void Importador::corrijo_ncm(FacturaImportada& f, const QVector<int>& lineas, co
 {
     try {
         for (int i : lineas) {
-            LineaImportada& it = f.Items.get_item(i);
+            LineaImportada& it = f.lineas.get_item(i);
             it.ncm = ncm;
-            it.ncmValido = posicion_completa(ncm) && m_q->esta_posicion(ncm, hoy);
+            it.ncm_valido = posicion_completa(ncm) && m_q->esta_posicion(ncm, hoy);
             valido_item(it);
-            it.NombreDNI = m_q->nombre_dni_generico(ncm, proveedor);
-            it.GenericoDNI = m_q->codigo_dni(it.NombreDNI, ncm, proveedor);
+            it.nombre_dni = m_q->nombre_dni_generico(ncm, proveedor);
+            it.generico_dni = m_q->codigo_dni(it.nombre_dni, ncm, proveedor);
         }
     } catch (const data::ErrorBaseDatos& e) {
         throw ErrorImportacion(e.mensaje());
@@ -176,10 +179,10 @@ void Importador::corrijo_origen(FacturaImportada& f, const QVector<int>& lineas,
         throw ErrorImportacion(e.mensaje());
     }
     for (int i : lineas) {
-        LineaImportada& it = f.Items.get_item(i);
-        it.Origen = codigo;
-        it.OrigenValido = codigo != 0;
-        it.NombreOrigen = nombre_pais;
+        LineaImportada& it = f.lineas.get_item(i);
+        it.origen = codigo;
+        it.origen_valido = codigo != 0;
+        it.nombre_origen = nombre_pais;
         valido_item(it);
     }
 }
@@ -187,38 +190,40 @@ void Importador::corrijo_origen(FacturaImportada& f, const QVector<int>& lineas,
 void Importador::guardo_mercaderia(records::Mercaderias& merc, LineaImportada& it, int i, int proveedor)
 {
     const QString nombre = nombre_mercaderia(it);
-    it.Descripcion = recorto(it.Descripcion, 45);
+    it.descripcion = recorto(it.descripcion, 45);
     int encontrada = 0;
-    if (it.Mercaderia != 0) {
-        if (!merc.cargo_mercaderia(it.Mercaderia))
+    if (it.mercaderia != 0) {
+        if (!merc.cargo_mercaderia(it.mercaderia))
             throw ErrorImportacion(QStringLiteral("Linea %1: la mercaderia %2 ya no existe")
                                    .arg(i + 1)
-                                   .arg(it.Mercaderia));
+                                   .arg(it.mercaderia));
         merc.nombre = nombre;
         merc.p.ncm = it.ncm;
-        merc.desc_dna = it.Descripcion;
-        merc.desc_dni = it.Descripcion;
-    } else if ((encontrada = merc.doy_codigo_por_codigo_merca(it.Codigo, proveedor)) != 0) {
+        merc.desc_dna = it.descripcion;
+        merc.desc_dni = it.descripcion;
+    } else if ((encontrada = merc.doy_codigo_por_codigo_merca(it.codigo, proveedor)) != 0) {
         merc.cargo_mercaderia(encontrada);
         merc.nombre = nombre;
-        merc.desc_dna = it.Descripcion;
-        merc.desc_dni = it.Descripcion;
+        merc.desc_dna = it.descripcion;
+        merc.desc_dni = it.descripcion;
     } else {
         preparo_mercaderia_nueva(merc, it, proveedor, nombre);
     }
     if (!merc.salvo())
-        throw ErrorImportacion(QStringLiteral("Linea %1 (%2): %3").arg(i + 1).arg(it.Codigo, merc.motivo()));
+        throw ErrorImportacion(QStringLiteral("Linea %1 (%2): %3").arg(i + 1).arg(it.codigo, merc.motivo()));
     if (encontrada != 0)
-        it.Mercaderia = encontrada;
-    else if (it.Mercaderia == 0)
-        it.Mercaderia = merc.codigo;
+        it.mercaderia = encontrada;
+    else if (it.mercaderia == 0)
+        it.mercaderia = merc.codigo;
 }
 
 int Importador::guardo(FacturaImportada& f, int proveedor, const CabezalFactura& c, const Progreso& p)
 {
+    Catalogos& cat = m_contexto.catalogos();
+    data::Conexion& dua = m_contexto.dua();
     // A connection lost earlier is reopened by the transaction itself.
-    if (!obj_factura || !obj_mercaderias || !obj_proveedores || !obj_monedas || !conn_dua ||
-        (!conn_dua->IsConnected() && !conn_dua->Perdida()))
+    if (!cat.factura || !cat.mercaderias || !cat.proveedores || !cat.monedas ||
+        (!dua.IsConnected() && !dua.Perdida()))
         throw ErrorImportacion(QStringLiteral("La base de datos DUA no esta disponible"));
     const QDate fecha = QDate::fromString(c.fecha, QStringLiteral("dd/MM/yyyy"));
     if (!fecha.isValid())
@@ -230,12 +235,12 @@ int Importador::guardo(FacturaImportada& f, int proveedor, const CabezalFactura&
         int mercaderia;
     };
     QVector<Antes> antes;
-    antes.reserve(f.Items.Count());
-    for (int i = 0; i < f.Items.Count(); ++i)
-        antes.push_back({f.Items.get_item(i).Descripcion, f.Items.get_item(i).Mercaderia});
+    antes.reserve(f.lineas.Count());
+    for (int i = 0; i < f.lineas.Count(); ++i)
+        antes.push_back({f.lineas.get_item(i).descripcion, f.lineas.get_item(i).mercaderia});
 
-    records::Factura& fac = *obj_factura;
-    records::Mercaderias& merc = *obj_mercaderias;
+    records::Factura& fac = *cat.factura;
+    records::Mercaderias& merc = *cat.mercaderias;
     // Whatever the save writes or not, the goods and generic records are read again afterwards.
     struct Olvido {
         Consultas& q;
@@ -245,13 +250,13 @@ int Importador::guardo(FacturaImportada& f, int proveedor, const CabezalFactura&
     bool en_transaccion = false;
     try {
         fac.inicializo();
-        if (obj_proveedores->doy_codigo(c.proveedor) != proveedor)
+        if (cat.proveedores->doy_codigo(c.proveedor) != proveedor)
             throw ErrorImportacion(QStringLiteral("El proveedor cambio despues de Procesar: vuelva a Procesar el archivo"));
-        const int moneda = obj_monedas->doy_codigo(c.moneda);
+        const int moneda = cat.monedas->doy_codigo(c.moneda);
         p.uno(0);
         p.dos(0);
         fac.proveedor = proveedor;
-        fac.numero = f.Numero;
+        fac.numero = f.numero;
         fac.moneda = moneda;
         fac.pago = 3;
         fac.condicion = c.condicion;
@@ -259,9 +264,9 @@ int Importador::guardo(FacturaImportada& f, int proveedor, const CabezalFactura&
         fac.fecha = QDateTime(fecha, QTime(0, 0));
         fac.lugar = c.lugar;
 
-        conn_dua->BeginTransaction();
+        dua.BeginTransaction();
         en_transaccion = true;
-        reservo_mercaderias(*conn_dua);
+        reservo_mercaderias(dua);
         // The goods records of the next lines in a few statements, not three for every line; a
         // thousand lines at a time, so that a huge invoice does not hold all its goods in memory.
         data::RespuestasLeidas respuestas;
@@ -269,7 +274,7 @@ int Importador::guardo(FacturaImportada& f, int proveedor, const CabezalFactura&
             data::Consulta& c;
             ~Sirvo() { c.setRespuestas(nullptr); }
         } sirvo{*merc.cons};
-        const int n = f.Items.Count();
+        const int n = f.lineas.Count();
         // New goods in a few statements; the lines left (known goods, later lines of a new article
         // code, or all when the bulk form cannot be sure) take the line-by-line step.
         QVector<bool> hechas;
@@ -282,24 +287,24 @@ int Importador::guardo(FacturaImportada& f, int proveedor, const CabezalFactura&
                 QVector<int> codigos;
                 for (int k = i; k < std::min(n, i + m_lineas_por_lectura); ++k)
                     if (!hechas[k])
-                        codigos << f.Items.get_item(k).Mercaderia;
+                        codigos << f.lineas.get_item(k).mercaderia;
                 merc.leo_en_bloque(codigos, respuestas);
                 merc.cons->setRespuestas(&respuestas);
             }
-            LineaImportada& it = f.Items.get_item(i);
+            LineaImportada& it = f.lineas.get_item(i);
             if (!hechas[i])
                 guardo_mercaderia(merc, it, i, proveedor);
 
             records::ItemFactura* li = fac.items->add();
             li->item_ = i + 1;
-            li->mercaderia = it.Mercaderia;
-            li->cantidad = it.Cantidad;
-            li->valor = it.Valor;
+            li->mercaderia = it.mercaderia;
+            li->cantidad = it.cantidad;
+            li->valor = it.valor;
             // A line without quantity has no unit value.
-            li->unitario = it.Cantidad != 0 ? it.Valor / it.Cantidad : 0.0;
-            li->origen = it.Origen;
+            li->unitario = it.cantidad != 0 ? it.valor / it.cantidad : 0.0;
+            li->origen = it.origen;
             li->estado = 10;
-            li->acuerdo = it.Mercosur ? 310 : 0;
+            li->acuerdo = it.mercosur ? 310 : 0;
             p.uno(int(double(i) / n * 100));
             p.procesa();
         }
@@ -309,14 +314,13 @@ int Importador::guardo(FacturaImportada& f, int proveedor, const CabezalFactura&
         else
             fac.salvo(&barra);
         codigo = fac.codigo;
-        conn_dua->EndTransaction();
+        dua.EndTransaction();
         en_transaccion = false;
     } catch (const std::exception& e) {
-        if (en_transaccion)
-            conn_dua->RollbackTransaction();
-        for (int i = 0; i < f.Items.Count() && i < antes.size(); ++i) {
-            f.Items.get_item(i).Descripcion = antes[i].descripcion;
-            f.Items.get_item(i).Mercaderia = antes[i].mercaderia;
+        if (en_transaccion) dua.RollbackTransaction();
+        for (int i = 0; i < f.lineas.Count() && i < antes.size(); ++i) {
+            f.lineas.get_item(i).descripcion = antes[i].descripcion;
+            f.lineas.get_item(i).mercaderia = antes[i].mercaderia;
         }
         fac.inicializo();
         if (auto* ei = dynamic_cast<const ErrorImportacion*>(&e))

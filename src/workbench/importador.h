@@ -17,6 +17,8 @@ class Mercaderias;
 
 namespace workbench {
 
+class Contexto;
+
 // A failure that ends a reading or a save with a message for the user.
 class ErrorImportacion : public std::runtime_error {
 public:
@@ -48,8 +50,8 @@ struct CabezalFactura {
 
 class Importador {
 public:
-    // Uses the process-wide objects; they must exist (crear_objetos).
-    Importador();
+    // Works on the connections and catalogues of the run's context, which outlives it.
+    explicit Importador(Contexto& contexto);
     ~Importador();
 
     // The answers to the import's questions (the form that reads in bulk once per run unless replaced).
@@ -81,6 +83,7 @@ private:
     // The goods step of one line (index i) one by one: load or create, then save.
     void guardo_mercaderia(records::Mercaderias& merc, LineaImportada& it, int i, int proveedor);
 
+    Contexto& m_contexto;
     std::unique_ptr<Consultas> m_q;
     int m_lineas_por_lectura = 1000;
     int m_filas_por_sentencia = 500;

@@ -19,7 +19,7 @@ struct CeldasLinea {
 // Fills one line from its cells.
 void leo_linea(LineaImportada& item, const CeldasLinea& celdas, int proveedor, Consultas& q, const QDate& hoy);
 
-// Status of every line and the generic goods name, as a page is built; sets Existe.
+// Status of every line and the generic goods name, as a page is built; sets existe.
 void preparo_factura(FacturaImportada& f, int proveedor, Consultas& q);
 
 } // namespace workbench

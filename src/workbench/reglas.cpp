@@ -48,46 +48,46 @@ QString numero_pagina(int n) { return QString::number(n).rightJustified(3, QLati
 int valido_item(LineaImportada& item)
 {
     int status;
-    if (item.ncmValido) {
-        item.Error.clear();
-        if (item.Mercaderia == 0) {
+    if (item.ncm_valido) {
+        item.error.clear();
+        if (item.mercaderia == 0) {
             status = 1;
-        } else if (item.ncmCambiado) {
+        } else if (item.ncm_cambiado) {
             status = 4;
-            const QString propio = item.NcmCompleto ? item.ncm : item.ncm.left(10);
-            item.Error = QStringLiteral("NCM de mercaderia (") + propio + QStringLiteral(") distinto a NCM del excel (") +
-                         item.ncmExcel + QStringLiteral(")");
+            const QString propio = item.ncm_completo ? item.ncm : item.ncm.left(10);
+            item.error = QStringLiteral("NCM de mercaderia (") + propio + QStringLiteral(") distinto a NCM del excel (") +
+                         item.ncm_excel + QStringLiteral(")");
         } else {
             status = 2;
         }
     } else {
-        item.Error = QStringLiteral("NCM Invalido");
+        item.error = QStringLiteral("NCM Invalido");
         status = 3;
     }
-    if (!item.OrigenValido) {
-        item.Error = QStringLiteral("Pais de Origen Invalido");
+    if (!item.origen_valido) {
+        item.error = QStringLiteral("Pais de Origen Invalido");
         status = 3;
     }
     // Numbers cannot be corrected on the page: their error wins, so the clerk fixes the workbook.
-    if (!item.ValorValido) {
-        item.Error = QStringLiteral("Valor Invalido");
+    if (!item.valor_valido) {
+        item.error = QStringLiteral("Valor Invalido");
         status = 3;
     }
-    if (!item.CantidadValida) {
-        item.Error = QStringLiteral("Cantidad Invalida");
+    if (!item.cantidad_valida) {
+        item.error = QStringLiteral("Cantidad Invalida");
         status = 3;
     }
-    item.CodError = status;
+    item.cod_error = status;
     return status;
 }
 
 QString texto_errores(const FacturaImportada& f)
 {
     QString t;
-    for (int i = 0; i < f.Items.Count(); ++i) {
-        const LineaImportada& it = f.Items.get_item(i);
-        if (!it.Error.isEmpty())
-            t += QStringLiteral("Item: ") + QString::number(i + 1) + QStringLiteral(" - ") + it.Error + QChar(13);
+    for (int i = 0; i < f.lineas.Count(); ++i) {
+        const LineaImportada& it = f.lineas.get_item(i);
+        if (!it.error.isEmpty())
+            t += QStringLiteral("Item: ") + QString::number(i + 1) + QStringLiteral(" - ") + it.error + QChar(13);
     }
     return t;
 }
@@ -95,16 +95,16 @@ QString texto_errores(const FacturaImportada& f)
 EstadoBotones habilito_botones(const FacturaImportada& f)
 {
     bool alguno = false, bloqueante = false;
-    for (int i = 0; i < f.Items.Count(); ++i) {
-        const LineaImportada& it = f.Items.get_item(i);
-        if (it.Error.isEmpty())
+    for (int i = 0; i < f.lineas.Count(); ++i) {
+        const LineaImportada& it = f.lineas.get_item(i);
+        if (it.error.isEmpty())
             continue;
         alguno = true;
-        if (it.CodError != 4)
+        if (it.cod_error != 4)
             bloqueante = true;
     }
     EstadoBotones b;
-    if (f.Existe) {
+    if (f.existe) {
         b.ingresar = false;
         b.errores = bloqueante;
     } else {
@@ -117,14 +117,14 @@ EstadoBotones habilito_botones(const FacturaImportada& f)
 QStringList columnas_item(int i, const LineaImportada& item)
 {
     return {numero_pagina(i + 1),
-            item.Codigo,
+            item.codigo,
             item.ncm,
-            item.Descripcion,
-            item.NombreOrigen,
-            item.Mercosur ? QStringLiteral("X") : QString(),
-            QString::number(item.Cantidad, 'f', 3).rightJustified(8),
-            QString::number(item.Valor, 'f', 2).rightJustified(8),
-            item.NombreDNI};
+            item.descripcion,
+            item.nombre_origen,
+            item.mercosur ? QStringLiteral("X") : QString(),
+            QString::number(item.cantidad, 'f', 3).rightJustified(8),
+            QString::number(item.valor, 'f', 2).rightJustified(8),
+            item.nombre_dni};
 }
 
 } // namespace workbench

@@ -21,7 +21,7 @@ QString recorto(const QString& texto, int n);
 // "nnn": a number in three digits with leading zeros (more digits when it needs them).
 QString numero_pagina(int n);
 
-// The line's status 1 to 4; sets Error and CodError.
+// The line's status 1 to 4; sets error and cod_error.
 int valido_item(LineaImportada& item);
 // The text of "Errores": "Item: i - error" and a carriage return for every line with an error.
 QString texto_errores(const FacturaImportada& f);

@@ -1,12 +1,14 @@
 // The tariff browser on the demo tariff, offscreen: position, text and index searches, "Volver",
 // the rates of an opening, the availability of "Aceptar" for a correction, the full text window,
 // the copy of the texts.
-#include "app/navegador_arancel.h"
 #include "app/dialogo_texto_arancel.h"
+#include "app/navegador_arancel.h"
+#include "contexto.h"
+#include "controles.h"
+#include "pdf.h"
 #include "recorder.h"
+#include "report/reporte.h"
 #include "testdb.h"
-#include "workbench/conexiones.h"
-#include "workbench/objetos.h"
 
 #include <QApplication>
 #include <QButtonGroup>
@@ -19,12 +21,14 @@
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <QTimer>
 #include <QToolButton>
 #include <QTreeWidget>
 #include <QtTest>
 
 using app::NavegadorArancel;
+using testsupport::control;
 
 namespace {
 
@@ -42,15 +46,15 @@ QStringList posiciones(const QTreeWidget* v) { return columna(v, 0).filter(QRegu
 void busco(NavegadorArancel& w, const QString& pos)
 {
     w.pongo_posicion(pos);
-    w.boton_buscar->click();
+    control<QPushButton>(w, "boton_buscar")->click();
 }
 
 void doble_click(NavegadorArancel& w, const QString& pos)
 {
-    const auto hallados = w.lista_aperturas->findItems(pos, Qt::MatchExactly, 0);
+    const auto hallados = control<QTreeWidget>(w, "lista_aperturas")->findItems(pos, Qt::MatchExactly, 0);
     QVERIFY2(!hallados.isEmpty(), qPrintable(pos));
-    w.lista_aperturas->setCurrentItem(hallados.first());
-    emit w.lista_aperturas->itemDoubleClicked(hallados.first(), 0);
+    control<QTreeWidget>(w, "lista_aperturas")->setCurrentItem(hallados.first());
+    emit control<QTreeWidget>(w, "lista_aperturas")->itemDoubleClicked(hallados.first(), 0);
 }
 
 } // namespace
@@ -58,14 +62,14 @@ void doble_click(NavegadorArancel& w, const QString& pos)
 class TestPantaNam : public QObject {
     Q_OBJECT
     std::unique_ptr<testsupport::ErrorRecorder> errores;
+    std::unique_ptr<workbench::Contexto> m_contexto;
 
 private slots:
     void initTestCase()
     {
         testsupport::isolate_settings();
         testsupport::provision({.demo = true});
-        workbench::abro_conexiones();
-        workbench::crear_objetos();
+        m_contexto = testsupport::contexto();
     }
     void init() { errores = std::make_unique<testsupport::ErrorRecorder>(); }
     void cleanup()
@@ -73,67 +77,93 @@ private slots:
         QCOMPARE(errores->shown, QStringList());
         errores.reset();
     }
-    void cleanupTestCase()
-    {
-        workbench::libero_objetos();
-        workbench::cierro_conexiones();
-    }
+    void cleanupTestCase() { m_contexto.reset(); }
 
     void positionSearch()
     {
-        NavegadorArancel w;
+        NavegadorArancel w(*m_contexto);
         w.show();
         QCOMPARE(w.windowTitle(), QStringLiteral("Arancel"));
         QCOMPARE(w.texto_posicion(), QStringLiteral("    .  .  .  "));
-        QVERIFY(w.panel_tasas->isHidden() && w.boton_imprimir->isHidden() && w.boton_aceptar->isHidden() && w.barra->isHidden());
-        QCOMPARE(w.vigencia->date(), QDate::currentDate());
+        QVERIFY(control<QFrame>(w, "panel_tasas")->isHidden() &&
+                control<QToolButton>(w, "boton_imprimir")->isHidden() &&
+                control<QPushButton>(w, "boton_aceptar")->isHidden() &&
+                control<QProgressBar>(w, "barra")->isHidden());
+        QCOMPARE(control<QDateEdit>(w, "vigencia")->date(), QDate::currentDate());
 
         // A heading: its texts down from the chapter, the positions below it, no rates.
         busco(w, QStringLiteral("8517.62"));
         QCOMPARE(w.texto_posicion(), QStringLiteral("8517.62.  .  "));
-        QCOMPARE(posiciones(w.lista_textos), (QStringList{"85", "8517", "8517.6", "8517.62"}));
-        QCOMPARE(w.lista_textos->topLevelItem(0)->text(1), QStringLiteral("Maquinas, aparatos y material electrico, y sus partes; aparatos de"));
-        QCOMPARE(columna(w.lista_aperturas, 0), (QStringList{"8517.62.41.00", "8517.62.77.00"}));
-        QVERIFY(w.panel_tasas->isHidden());
-        QVERIFY(w.boton_imprimir->isHidden());
+        QCOMPARE(posiciones(control<QTreeWidget>(w, "lista_textos")),
+                 (QStringList{"85", "8517", "8517.6", "8517.62"}));
+        QCOMPARE(control<QTreeWidget>(w, "lista_textos")->topLevelItem(0)->text(1),
+                 QStringLiteral("Maquinas, aparatos y material electrico, y sus partes; aparatos de"));
+        QCOMPARE(columna(control<QTreeWidget>(w, "lista_aperturas"), 0),
+                 (QStringList{"8517.62.41.00", "8517.62.77.00"}));
+        QVERIFY(control<QFrame>(w, "panel_tasas")->isHidden());
+        QVERIFY(control<QToolButton>(w, "boton_imprimir")->isHidden());
 
         // A full position with two openings: the first one's rates.
         busco(w, QStringLiteral("8517.62.77.00"));
         QCOMPARE(w.texto_posicion(), QStringLiteral("8517.62.77.00"));
-        QCOMPARE(posiciones(w.lista_textos).last(), QStringLiteral("8517.62.77.00"));
-        QCOMPARE(w.lista_aperturas->topLevelItemCount(), 0);
-        QCOMPARE(w.combo_aperturas->count(), 2);
-        QCOMPARE(w.combo_aperturas->currentText(), QStringLiteral("00"));
-        QVERIFY(!w.panel_tasas->isHidden());
-        QVERIFY(!w.boton_imprimir->isHidden());
-        const QList<std::pair<QLabel*, QString>> tasas{
-            {w.aec, "16.00 %"},          {w.extra, "12.50 %"},          {w.merco, " 0.00 %"},
-            {w.tasa_iva, "22.00 %"},     {w.tasa_consularEZ, " 5.00 %"}, {w.tasa_consularIZ, " 0.00 %"},
-            {w.tasa_irae, " 0.00 %"},    {w.bk, "BIT"},                 {w.uvf, "11 - UNIDAD"},
-            {w.base, "Dec. 329/022"},    {w.nota, ""}};
+        QCOMPARE(posiciones(control<QTreeWidget>(w, "lista_textos")).last(), QStringLiteral("8517.62.77.00"));
+        QCOMPARE(control<QTreeWidget>(w, "lista_aperturas")->topLevelItemCount(), 0);
+        QCOMPARE(control<QComboBox>(w, "combo_aperturas")->count(), 2);
+        QCOMPARE(control<QComboBox>(w, "combo_aperturas")->currentText(), QStringLiteral("00"));
+        QVERIFY(!control<QFrame>(w, "panel_tasas")->isHidden());
+        QVERIFY(!control<QToolButton>(w, "boton_imprimir")->isHidden());
+        const QList<std::pair<QLabel*, QString>> tasas{{control<QLabel>(w, "tasa_aec"), "16.00 %"},
+                                                       {control<QLabel>(w, "tasa_extrazona"), "12.50 %"},
+                                                       {control<QLabel>(w, "tasa_mercosur"), " 0.00 %"},
+                                                       {control<QLabel>(w, "tasa_iva"), "22.00 %"},
+                                                       {control<QLabel>(w, "tasa_consular_ez"), " 5.00 %"},
+                                                       {control<QLabel>(w, "tasa_consular_iz"), " 0.00 %"},
+                                                       {control<QLabel>(w, "tasa_irae"), " 0.00 %"},
+                                                       {control<QLabel>(w, "bk"), "BIT"},
+                                                       {control<QLabel>(w, "uvf"), "11 - UNIDAD"},
+                                                       {control<QLabel>(w, "base_legal"), "Dec. 329/022"},
+                                                       {control<QLabel>(w, "nota"), ""}};
         for (const auto& [label, texto] : tasas)
             QCOMPARE(label->text() + " <" + label->objectName(), texto + " <" + label->objectName());
 
         // The other opening.
-        w.combo_aperturas->setCurrentIndex(1);
-        emit w.combo_aperturas->activated(1);
-        QCOMPARE(w.extra->text(), QStringLiteral(" 6.00 %"));
-        QCOMPARE(w.nota->text(), QStringLiteral("Para uso industrial"));
+        control<QComboBox>(w, "combo_aperturas")->setCurrentIndex(1);
+        emit control<QComboBox>(w, "combo_aperturas")->activated(1);
+        QCOMPARE(control<QLabel>(w, "tasa_extrazona")->text(), QStringLiteral(" 6.00 %"));
+        QCOMPARE(control<QLabel>(w, "nota")->text(), QStringLiteral("Para uso industrial"));
 
         // Enter presses "Buscar": a position out of force on this date hides the rates and "Imprimir".
         w.pongo_posicion(QStringLiteral("8517.12.00.00"));
-        w.posicion->setFocus();
-        QTest::keyClick(w.posicion, Qt::Key_Return);
-        QVERIFY(w.panel_tasas->isHidden());
-        QVERIFY(w.boton_imprimir->isHidden());
+        control<QLineEdit>(w, "posicion")->setFocus();
+        QTest::keyClick(control<QLineEdit>(w, "posicion"), Qt::Key_Return);
+        QVERIFY(control<QFrame>(w, "panel_tasas")->isHidden());
+        QVERIFY(control<QToolButton>(w, "boton_imprimir")->isHidden());
         QCOMPARE(w.texto_posicion(), QStringLiteral("8517.1 .  .  "));
         // ... and in force on an earlier date, texts and rates.
-        w.vigencia->setDate(QDate(2020, 6, 1));
+        control<QDateEdit>(w, "vigencia")->setDate(QDate(2020, 6, 1));
         busco(w, QStringLiteral("8517.12.00.00"));
         QCOMPARE(w.texto_posicion(), QStringLiteral("8517.12.00.00"));
-        QCOMPARE(posiciones(w.lista_textos).last(), QStringLiteral("8517.12.00.00"));
-        QVERIFY(!w.panel_tasas->isHidden());
-        QCOMPARE(w.extra->text(), QStringLiteral("16.00 %"));
+        QCOMPARE(posiciones(control<QTreeWidget>(w, "lista_textos")).last(), QStringLiteral("8517.12.00.00"));
+        QVERIFY(!control<QFrame>(w, "panel_tasas")->isHidden());
+        QCOMPARE(control<QLabel>(w, "tasa_extrazona")->text(), QStringLiteral("16.00 %"));
+    }
+
+    // The catalogue keeps one chapter's texts whatever their date: a window opened after another
+    // searched an earlier date still finds the texts in force on its own date.
+    void eachWindowReadsTheTextsOfItsDate()
+    {
+        {
+            NavegadorArancel antes(*m_contexto);
+            antes.show();
+            control<QDateEdit>(antes, "vigencia")->setDate(QDate(2020, 6, 1));
+            busco(antes, QStringLiteral("8517.12.00.00"));
+            QCOMPARE(antes.texto_posicion(), QStringLiteral("8517.12.00.00"));
+        }
+        NavegadorArancel w(*m_contexto);
+        w.show();
+        busco(w, QStringLiteral("8517.13.00.00"));
+        QCOMPARE(w.texto_posicion(), QStringLiteral("8517.13.00.00"));
+        QCOMPARE(posiciones(control<QTreeWidget>(w, "lista_textos")).last(), QStringLiteral("8517.13.00.00"));
     }
 
     void volver_data()
@@ -151,127 +181,130 @@ private slots:
         QFETCH(QString, desde);
         QFETCH(QString, llega);
         QFETCH(QStringList, glosas);
-        NavegadorArancel w;
+        NavegadorArancel w(*m_contexto);
         w.show();
         busco(w, desde);
-        w.boton_subir->click();
+        control<QPushButton>(w, "boton_subir")->click();
         QCOMPARE(w.texto_posicion(), llega);
-        QCOMPARE(posiciones(w.lista_textos), glosas);
+        QCOMPARE(posiciones(control<QTreeWidget>(w, "lista_textos")), glosas);
     }
 
     void wordSearches_data()
     {
-        QTest::addColumn<int>("modo");
+        QTest::addColumn<NavegadorArancel::Modo>("modo");
         QTest::addColumn<QString>("tecleado");
         QTest::addColumn<QStringList>("hallados");
         QTest::addColumn<QString>("abro");
         // Texts are mixed case; the typed word is upper case; 8517.12 is out of force today.
-        QTest::newRow("text") << int(NavegadorArancel::kTexto) << "telefonos inteligentes"
+        QTest::newRow("text") << NavegadorArancel::Modo::Texto << "telefonos inteligentes"
                               << QStringList{"8517", "8517.1", "8517.13.00.00"} << "8517.13.00.00";
-        QTest::newRow("index") << int(NavegadorArancel::kIndice) << "celulares"
+        QTest::newRow("index") << NavegadorArancel::Modo::Indice << "celulares"
                                << QStringList{"8517.13.00.00", "8517.14.00.00"} << "8517.14.00.00";
-        QTest::newRow("text, no match") << int(NavegadorArancel::kTexto) << "zzz" << QStringList{} << "";
-        QTest::newRow("index, no match") << int(NavegadorArancel::kIndice) << "zzz" << QStringList{} << "";
+        QTest::newRow("text, no match") << NavegadorArancel::Modo::Texto << "zzz" << QStringList{} << "";
+        QTest::newRow("index, no match") << NavegadorArancel::Modo::Indice << "zzz" << QStringList{} << "";
     }
     void wordSearches()
     {
-        QFETCH(int, modo);
+        QFETCH(NavegadorArancel::Modo, modo);
         QFETCH(QString, tecleado);
         QFETCH(QStringList, hallados);
         QFETCH(QString, abro);
-        NavegadorArancel w;
+        NavegadorArancel w(*m_contexto);
         w.show();
         busco(w, QStringLiteral("8517.62.77.00"));
-        QVERIFY(!w.panel_tasas->isHidden());
+        QVERIFY(!control<QFrame>(w, "panel_tasas")->isHidden());
 
-        w.modos->button(modo)->click();
-        QVERIFY(w.posicion->isHidden() && !w.palabra->isHidden());
-        QCOMPARE(w.lista_textos->topLevelItemCount(), 0);
-        QVERIFY(w.panel_tasas->isHidden());
+        control<QButtonGroup>(w, "modos")->button(int(modo))->click();
+        QVERIFY(control<QLineEdit>(w, "posicion")->isHidden() &&
+                !control<QLineEdit>(w, "palabra")->isHidden());
+        QCOMPARE(control<QTreeWidget>(w, "lista_textos")->topLevelItemCount(), 0);
+        QVERIFY(control<QFrame>(w, "panel_tasas")->isHidden());
 
         // An empty word does nothing.
-        w.boton_buscar->click();
-        QCOMPARE(w.lista_aperturas->topLevelItemCount(), 0);
+        control<QPushButton>(w, "boton_buscar")->click();
+        QCOMPARE(control<QTreeWidget>(w, "lista_aperturas")->topLevelItemCount(), 0);
 
-        QTest::keyClicks(w.palabra, tecleado);
-        QCOMPARE(w.palabra->text(), tecleado.toUpper());
-        w.boton_buscar->click();
-        QCOMPARE(columna(w.lista_aperturas, 0), hallados);
-        QVERIFY(w.barra->isHidden());
-        QVERIFY(w.panel_tasas->isHidden());
+        QTest::keyClicks(control<QLineEdit>(w, "palabra"), tecleado);
+        QCOMPARE(control<QLineEdit>(w, "palabra")->text(), tecleado.toUpper());
+        control<QPushButton>(w, "boton_buscar")->click();
+        QCOMPARE(columna(control<QTreeWidget>(w, "lista_aperturas"), 0), hallados);
+        QVERIFY(control<QProgressBar>(w, "barra")->isHidden());
+        QVERIFY(control<QFrame>(w, "panel_tasas")->isHidden());
         if (abro.isEmpty())
             return;
 
         doble_click(w, abro);
-        QCOMPARE(w.tipo_elegido(), NavegadorArancel::kPosicion);
-        QVERIFY(!w.posicion->isHidden() && w.palabra->isHidden());
+        QCOMPARE(w.modo_elegido(), NavegadorArancel::Modo::Posicion);
+        QVERIFY(!control<QLineEdit>(w, "posicion")->isHidden() &&
+                control<QLineEdit>(w, "palabra")->isHidden());
         QCOMPARE(w.texto_posicion(), abro);
-        QCOMPARE(posiciones(w.lista_textos).last(), abro);
-        QVERIFY(!w.panel_tasas->isHidden());
+        QCOMPARE(posiciones(control<QTreeWidget>(w, "lista_textos")).last(), abro);
+        QVERIFY(!control<QFrame>(w, "panel_tasas")->isHidden());
     }
 
     // The rows below a heading open their position on a double click; a continuation row opens it too.
     void doubleClickOpening()
     {
-        NavegadorArancel w;
+        NavegadorArancel w(*m_contexto);
         w.show();
         busco(w, QStringLiteral("8517.6"));
         QCOMPARE(w.texto_posicion(), QStringLiteral("8517.6 .  .  "));
-        QCOMPARE(columna(w.lista_aperturas, 0), (QStringList{"8517.62", "", ""}));
-        QTreeWidgetItem* continuacion = w.lista_aperturas->topLevelItem(2);
-        w.lista_aperturas->setCurrentItem(continuacion);
-        emit w.lista_aperturas->itemDoubleClicked(continuacion, 1);
+        QCOMPARE(columna(control<QTreeWidget>(w, "lista_aperturas"), 0), (QStringList{"8517.62", "", ""}));
+        QTreeWidgetItem* continuacion = control<QTreeWidget>(w, "lista_aperturas")->topLevelItem(2);
+        control<QTreeWidget>(w, "lista_aperturas")->setCurrentItem(continuacion);
+        emit control<QTreeWidget>(w, "lista_aperturas")->itemDoubleClicked(continuacion, 1);
         QCOMPARE(w.texto_posicion(), QStringLiteral("8517.62.  .  "));
         doble_click(w, QStringLiteral("8517.62.77.00"));
         QCOMPARE(w.texto_posicion(), QStringLiteral("8517.62.77.00"));
-        QVERIFY(!w.panel_tasas->isHidden());
+        QVERIFY(!control<QFrame>(w, "panel_tasas")->isHidden());
     }
 
     void aceptar()
     {
-        NavegadorArancel w;
+        NavegadorArancel w(*m_contexto);
         w.para_correccion(QStringLiteral("8517.62.77.00"));
         w.show();
-        QVERIFY(!w.boton_aceptar->isHidden() && !w.boton_cancelar->isHidden());
+        QVERIFY(!control<QPushButton>(w, "boton_aceptar")->isHidden() &&
+                !control<QPushButton>(w, "boton_cancelar")->isHidden());
         QCOMPARE(w.texto_posicion(), QStringLiteral("8517.62.77.00"));
-        QVERIFY(!w.boton_aceptar->isEnabled()); // not until its rates are found
+        QVERIFY(!control<QPushButton>(w, "boton_aceptar")->isEnabled()); // not until its rates are found
 
-        w.boton_buscar->click();
-        QVERIFY(w.boton_aceptar->isEnabled());
+        control<QPushButton>(w, "boton_buscar")->click();
+        QVERIFY(control<QPushButton>(w, "boton_aceptar")->isEnabled());
 
         // Editing the field takes "Aceptar" away until the next search.
-        w.posicion->setFocus();
-        w.posicion->setCursorPosition(11);
-        QTest::keyClicks(w.posicion, QStringLiteral("1"));
+        control<QLineEdit>(w, "posicion")->setFocus();
+        control<QLineEdit>(w, "posicion")->setCursorPosition(11);
+        QTest::keyClicks(control<QLineEdit>(w, "posicion"), QStringLiteral("1"));
         QCOMPARE(w.texto_posicion(), QStringLiteral("8517.62.77.10"));
-        QVERIFY(!w.boton_aceptar->isEnabled());
+        QVERIFY(!control<QPushButton>(w, "boton_aceptar")->isEnabled());
 
         // A search that ends on a heading (8517.62.77.10 is not in the tariff) has no rates.
-        w.boton_buscar->click();
+        control<QPushButton>(w, "boton_buscar")->click();
         QCOMPARE(w.texto_posicion(), QStringLiteral("8517.62.  .  "));
-        QVERIFY(!w.boton_aceptar->isEnabled());
+        QVERIFY(!control<QPushButton>(w, "boton_aceptar")->isEnabled());
 
         busco(w, QStringLiteral("8517.62.41.00"));
-        QVERIFY(w.boton_aceptar->isEnabled());
-        w.boton_aceptar->click();
+        QVERIFY(control<QPushButton>(w, "boton_aceptar")->isEnabled());
+        control<QPushButton>(w, "boton_aceptar")->click();
         QCOMPARE(w.result(), int(QDialog::Accepted));
         QCOMPARE(w.texto_posicion(), QStringLiteral("8517.62.41.00"));
     }
 
     void cancelar()
     {
-        NavegadorArancel w;
+        NavegadorArancel w(*m_contexto);
         w.para_correccion(QStringLiteral("8517.62.41.00"));
         w.show();
-        w.boton_buscar->click();
-        w.boton_cancelar->click();
+        control<QPushButton>(w, "boton_buscar")->click();
+        control<QPushButton>(w, "boton_cancelar")->click();
         QCOMPARE(w.result(), int(QDialog::Rejected));
     }
 
     void libroYNotas_data()
     {
         QTest::addColumn<QString>("posicion");
-        QTest::addColumn<bool>("libro");
+        QTest::addColumn<bool>("texto");
         QTest::addColumn<bool>("notas");
         QTest::newRow("position with texts") << "8517.14.00.00" << true << true;
         QTest::newRow("texts out of force") << "8517.12.00.00" << false << true;
@@ -281,19 +314,19 @@ private slots:
     void libroYNotas()
     {
         QFETCH(QString, posicion);
-        QFETCH(bool, libro);
+        QFETCH(bool, texto);
         QFETCH(bool, notas);
-        NavegadorArancel w;
+        NavegadorArancel w(*m_contexto);
         w.show();
         w.pongo_posicion(QStringLiteral("0805.10.00.00"));
         w.pongo_posicion(posicion);
-        QCOMPARE(w.boton_texto->isEnabled(), libro);
-        QCOMPARE(w.boton_notas->isEnabled(), notas);
+        QCOMPARE(control<QToolButton>(w, "boton_texto")->isEnabled(), texto);
+        QCOMPARE(control<QToolButton>(w, "boton_notas")->isEnabled(), notas);
     }
 
     void textoCompleto()
     {
-        NavegadorArancel w;
+        NavegadorArancel w(*m_contexto);
         w.show();
         w.pongo_posicion(QStringLiteral("8517.14.00.00"));
         QString leido;
@@ -301,10 +334,10 @@ private slots:
             auto* des = qobject_cast<app::DialogoTextoArancel*>(QApplication::activeModalWidget());
             if (!des)
                 return;
-            leido = des->windowTitle() + "\n" + des->texto->toPlainText();
+            leido = des->windowTitle() + "\n" + control<QPlainTextEdit>(*des, "texto")->toPlainText();
             des->reject();
         });
-        w.boton_texto->click();
+        control<QToolButton>(w, "boton_texto")->click();
         QCOMPARE(leido, QStringLiteral("Texto del Arancel\n"
                                        "8517.14.00.00 -- Los demas telefonos moviles (celulares) y los de otras redes\n"
                                        "              inalambricas"));
@@ -312,10 +345,10 @@ private slots:
 
     void copiaEImprimir()
     {
-        NavegadorArancel w;
+        NavegadorArancel w(*m_contexto);
         w.show();
         busco(w, QStringLiteral("0805.21.00.00"));
-        w.accion_copiar_textos->trigger();
+        control<QAction>(w, "accion_copiar_textos")->trigger();
         QCOMPARE(QApplication::clipboard()->text(),
                  QStringLiteral("'08\tFrutas y frutos comestibles; cortezas de agrios (citricos), melones o\r\n"
                                 "'\tsandias.\r\n"
@@ -324,12 +357,22 @@ private slots:
                                 "'\twilkings e hibridos similares de agrios (citricos):\r\n"
                                 "'0805.21.00.00\t-- Mandarinas (incluidas las tangerinas y satsumas)\r\n"));
 
-        NavegadorArancel* impreso = nullptr;
-        NavegadorArancel::imprimir = [&](NavegadorArancel& v) { impreso = &v; };
-        QVERIFY(!w.boton_imprimir->isHidden());
-        w.boton_imprimir->click();
-        NavegadorArancel::imprimir = nullptr;
-        QCOMPARE(impreso, &w);
+        // "Imprimir" prints what the window shows into the work folder.
+        QTemporaryDir carpeta;
+        testsupport::pongo_carpeta_de_trabajo(carpeta.path());
+        report::Reporte::permito_abrir(false);
+        QVERIFY(!control<QToolButton>(w, "boton_imprimir")->isHidden());
+        control<QToolButton>(w, "boton_imprimir")->click();
+        const QString impreso = testsupport::espacios_simples(
+            testsupport::texto_pdf(carpeta.filePath(QStringLiteral("Arancel.pdf"))));
+        for (const QString& esperado :
+             {QStringLiteral("Posicion: 0805.21.00.00"),
+              QStringLiteral("Apertura: ") + control<QComboBox>(w, "combo_aperturas")->currentText(),
+              QStringLiteral("A.E.C.: ") + control<QLabel>(w, "tasa_aec")->text().trimmed(),
+              QStringLiteral("EXTRAZONA: ") + control<QLabel>(w, "tasa_extrazona")->text().trimmed(),
+              QStringLiteral("UVF: ") + control<QLabel>(w, "uvf")->text(),
+              QStringLiteral("0805.21.00.00 -- Mandarinas")})
+            QVERIFY2(impreso.contains(esperado), qPrintable(esperado + QStringLiteral("\n---\n") + impreso));
     }
 };
 

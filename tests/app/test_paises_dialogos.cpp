@@ -1,22 +1,19 @@
 // The country reference dialog and the origin picker on the demo countries, offscreen.
-#include "app/dialogo_referencia_pais.h"
 #include "app/dialogo_origen.h"
+#include "app/dialogo_referencia_pais.h"
+#include "contexto.h"
+#include "controles.h"
 #include "recorder.h"
 #include "testdb.h"
-#include "workbench/conexiones.h"
-#include "workbench/objetos.h"
 
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QtTest>
 
-namespace {
+using testsupport::control;
 
-QStringList guardadas_en_base()
-{
-    return testsupport::rows(*workbench::conn_aduana, QStringLiteral("select codigo, referencia from DUA00007R where codigo in (76, 152) order by codigo"));
-}
+namespace {
 
 void elijo(QComboBox* c, const QString& nombre)
 {
@@ -29,20 +26,23 @@ void elijo(QComboBox* c, const QString& nombre)
 
 class TestPaisesDialogos : public QObject {
     Q_OBJECT
+    std::unique_ptr<workbench::Contexto> m_contexto;
+
+    QStringList guardadas_en_base()
+    {
+        return testsupport::rows(m_contexto->aduana(),
+                                 QStringLiteral("select codigo, referencia from DUA00007R where "
+                                                "codigo in (76, 152) order by codigo"));
+    }
 
 private slots:
     void initTestCase()
     {
         testsupport::isolate_settings();
         testsupport::provision({.demo = true});
-        workbench::abro_conexiones();
-        workbench::crear_objetos();
+        m_contexto = testsupport::contexto();
     }
-    void cleanupTestCase()
-    {
-        workbench::libero_objetos();
-        workbench::cierro_conexiones();
-    }
+    void cleanupTestCase() { m_contexto.reset(); }
 
     // Store, show, replace, discard an unsaved word, clear.
     void referencias_data()
@@ -63,21 +63,21 @@ private slots:
         QFETCH(QString, escribo);
         QFETCH(QStringList, guardadas);
         testsupport::ErrorRecorder errores;
-        app::DialogoReferenciaPais d;
+        app::DialogoReferenciaPais d(*m_contexto);
         d.show();
         QCOMPARE(d.windowTitle(), QStringLiteral("Referencias de Paises"));
-        QCOMPARE(d.combo_paises->currentIndex(), -1);
-        QVERIFY(d.referencia->text().isEmpty());
-        QVERIFY(d.combo_paises->findText(QStringLiteral("URUGUAY")) >= 0);
+        QCOMPARE(control<QComboBox>(d, "combo_paises")->currentIndex(), -1);
+        QVERIFY(control<QLineEdit>(d, "referencia")->text().isEmpty());
+        QVERIFY(control<QComboBox>(d, "combo_paises")->findText(QStringLiteral("URUGUAY")) >= 0);
 
         // A word typed for another country is discarded by the choice.
-        elijo(d.combo_paises, QStringLiteral("URUGUAY"));
-        d.referencia->setText(QStringLiteral("ORIENTAL"));
-        elijo(d.combo_paises, pais);
-        QCOMPARE(d.referencia->text(), muestra);
+        elijo(control<QComboBox>(d, "combo_paises"), QStringLiteral("URUGUAY"));
+        control<QLineEdit>(d, "referencia")->setText(QStringLiteral("ORIENTAL"));
+        elijo(control<QComboBox>(d, "combo_paises"), pais);
+        QCOMPARE(control<QLineEdit>(d, "referencia")->text(), muestra);
 
-        d.referencia->setText(escribo);
-        d.boton_aceptar->click();
+        control<QLineEdit>(d, "referencia")->setText(escribo);
+        control<QPushButton>(d, "boton_aceptar")->click();
         QCOMPARE(d.result(), int(QDialog::Accepted));
         QCOMPARE(guardadas_en_base(), guardadas);
         QCOMPARE(errores.shown, QStringList());
@@ -87,19 +87,19 @@ private slots:
     {
         testsupport::ErrorRecorder errores;
         const QStringList antes = guardadas_en_base();
-        app::DialogoReferenciaPais d;
+        app::DialogoReferenciaPais d(*m_contexto);
         d.show();
-        d.referencia->setText(QStringLiteral("PALABRA"));
-        d.boton_aceptar->click();
+        control<QLineEdit>(d, "referencia")->setText(QStringLiteral("PALABRA"));
+        control<QPushButton>(d, "boton_aceptar")->click();
         QCOMPARE(errores.shown, QStringList{QStringLiteral("Falta seleccionar el pais")});
         QVERIFY(d.isVisible());
         QCOMPARE(d.result(), int(QDialog::Rejected));
         QCOMPARE(guardadas_en_base(), antes);
 
         // "Cancelar" stores nothing.
-        elijo(d.combo_paises, QStringLiteral("PERU"));
-        d.referencia->setText(QStringLiteral("PEROU"));
-        d.boton_cancelar->click();
+        elijo(control<QComboBox>(d, "combo_paises"), QStringLiteral("PERU"));
+        control<QLineEdit>(d, "referencia")->setText(QStringLiteral("PEROU"));
+        control<QPushButton>(d, "boton_cancelar")->click();
         QCOMPARE(d.result(), int(QDialog::Rejected));
         QCOMPARE(guardadas_en_base(), antes);
     }
@@ -107,21 +107,21 @@ private slots:
     void origen()
     {
         testsupport::ErrorRecorder errores;
-        app::DialogoOrigen d;
+        app::DialogoOrigen d(*m_contexto);
         d.show();
         QCOMPARE(d.windowTitle(), QStringLiteral("Seleccionar Pais de Origen"));
-        QVERIFY(d.combo_paises->count() > 1);
+        QVERIFY(control<QComboBox>(d, "combo_paises")->count() > 1);
 
         d.elijo(QStringLiteral("NO ES UN PAIS"));
         QCOMPARE(d.pais_elegido(), QString());
-        d.boton_aceptar->click();
+        control<QPushButton>(d, "boton_aceptar")->click();
         QCOMPARE(errores.shown, QStringList{QStringLiteral("Falta seleccionar el pais de origen")});
         QCOMPARE(d.result(), int(QDialog::Rejected));
         QVERIFY(d.isVisible());
 
         d.elijo(QStringLiteral("PARAGUAY"));
         QCOMPARE(d.pais_elegido(), QStringLiteral("PARAGUAY"));
-        d.boton_aceptar->click();
+        control<QPushButton>(d, "boton_aceptar")->click();
         QCOMPARE(d.result(), int(QDialog::Accepted));
         QCOMPARE(errores.shown.size(), 1);
     }

@@ -1,12 +1,12 @@
 // The main window's import: "Procesar", the pages, "Errores" and "Ingresar", offscreen.
+#include "app/dialogo_origen.h"
 #include "app/navegador_arancel.h"
 #include "app/ventana_importacion.h"
-#include "app/dialogo_origen.h"
 #include "cajas.h"
+#include "contexto.h"
+#include "controles.h"
 #include "testdb.h"
 #include "util/registro.h"
-#include "workbench/conexiones.h"
-#include "workbench/objetos.h"
 
 #include <QComboBox>
 #include <QLineEdit>
@@ -18,9 +18,23 @@
 #include <QTimer>
 #include <QTreeWidget>
 
+using testsupport::control;
+using testsupport::elijo_texto;
+
+namespace
+{
+
+// The page of invoice i (from 0) of the window.
+QWidget* pagina(const app::VentanaImportacion& f, int i)
+{
+    return control<QTabWidget>(f, "paginas")->widget(i);
+}
+
+} // namespace
 
 class TestProcesar : public QObject {
     Q_OBJECT
+    std::unique_ptr<workbench::Contexto> m_contexto;
     // Runs f while answering the modal box it opens; returns that box's text.
     template <class F>
     QString con_mensaje(F f)
@@ -31,9 +45,10 @@ class TestProcesar : public QObject {
 
     void elijo(app::VentanaImportacion& f, const QString& proveedor)
     {
-        f.proveedores->setCurrentIndex(f.proveedores->findText(proveedor));
-        f.monedas->setCurrentIndex(f.monedas->findText(QStringLiteral("DOLARES AMERICANOS")));
-        f.archivo_excel->setText(testsupport::source_dir() + QStringLiteral("/db/demo/velmora_demo.xlsx"));
+        elijo_texto(control<QComboBox>(f, "proveedores"), proveedor);
+        elijo_texto(control<QComboBox>(f, "monedas"), QStringLiteral("DOLARES AMERICANOS"));
+        control<QLineEdit>(f, "archivo_excel")
+            ->setText(testsupport::source_dir() + QStringLiteral("/db/demo/velmora_demo.xlsx"));
     }
 
 private Q_SLOTS:
@@ -41,37 +56,36 @@ private Q_SLOTS:
     {
         testsupport::isolate_settings();
         testsupport::provision({.demo = true});
+        m_contexto = testsupport::contexto();
     }
-    void cleanup()
-    {
-        workbench::libero_objetos();
-        workbench::cierro_conexiones();
-    }
+    void cleanup() { m_contexto.reset(); }
 
     void checksBeforeReading()
     {
-        app::VentanaImportacion f;
+        app::VentanaImportacion f(*m_contexto);
         QCOMPARE(con_mensaje([&] { f.proceso(); }), QStringLiteral("Falta selccionar el proveedor"));
-        f.proveedores->setCurrentIndex(f.proveedores->findText(QStringLiteral("VELMORA TEXTIL S.A.")));
+        elijo_texto(control<QComboBox>(f, "proveedores"), QStringLiteral("VELMORA TEXTIL S.A."));
         QCOMPARE(con_mensaje([&] { f.proceso(); }), QStringLiteral("Falta seleccionar el archivo"));
-        f.archivo_excel->setText(QStringLiteral("  /no/existe.xlsx "));
+        control<QLineEdit>(f, "archivo_excel")->setText(QStringLiteral("  /no/existe.xlsx "));
         QCOMPARE(con_mensaje([&] { f.proceso(); }), QStringLiteral("No se encontro el archivo"));
-        QCOMPARE(f.paginas->count(), 0);
+        QCOMPARE(control<QTabWidget>(f, "paginas")->count(), 0);
     }
 
     void pagesAfterProcesar()
     {
-        app::VentanaImportacion f;
-        QVERIFY(f.proveedores->count() >= 3);
+        app::VentanaImportacion f(*m_contexto);
+        QVERIFY(control<QComboBox>(f, "proveedores")->count() >= 3);
         elijo(f, QStringLiteral("VELMORA TEXTIL S.A."));
         f.proceso();
-        QCOMPARE(f.paginas->count(), 3);
-        QCOMPARE(f.paginas->tabText(0), QStringLiteral("FV-2026-0101"));
-        QCOMPARE(f.paginas->currentIndex(), 0);
-        QVERIFY(f.barra_total->isHidden());
-        for (const char* n : {"PAG001", "PAN001", "MaskFecha001", "Boton001", "Error001", "ListView001", "PAG003"})
-            QVERIFY2(f.findChild<QWidget*>(QLatin1String(n)), n);
-        auto* lv = f.findChild<QTreeWidget*>(QStringLiteral("ListView001"));
+        QCOMPARE(control<QTabWidget>(f, "paginas")->count(), 3);
+        QCOMPARE(control<QTabWidget>(f, "paginas")->tabText(0), QStringLiteral("FV-2026-0101"));
+        QCOMPARE(control<QTabWidget>(f, "paginas")->currentIndex(), 0);
+        QVERIFY(control<QProgressBar>(f, "barra_total")->isHidden());
+        // Each page: its date, its two buttons, its lines.
+        for (int i = 0; i < 3; ++i)
+            for (const char* n : {"fecha", "boton_ingresar", "boton_errores", "lineas"})
+                QVERIFY2(pagina(f, i)->findChild<QWidget*>(QLatin1String(n)), n);
+        auto* lv = control<QTreeWidget>(*pagina(f, 0), "lineas");
         QCOMPARE(lv->columnCount(), 9);
         QCOMPARE(lv->headerItem()->text(6), QStringLiteral("Cantidad"));
         QVERIFY(lv->columnWidth(3) >= 220 && lv->columnWidth(2) >= 90);
@@ -84,67 +98,67 @@ private Q_SLOTS:
         QCOMPARE(r->text(7).trimmed(), QStringLiteral("1250.50"));
         QCOMPARE(r->textAlignment(6) & Qt::AlignRight, Qt::AlignRight);
         QVERIFY(!r->icon(0).isNull());
-        QCOMPARE(f.findChild<QLineEdit*>(QStringLiteral("MaskFecha001"))->text(),
+        QCOMPARE(control<QLineEdit>(*pagina(f, 0), "fecha")->text(),
                  QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy")));
         // Buttons: clean new invoice / blocked invoice / stored invoice.
-        auto boton = [&](const char* n) { return f.findChild<QPushButton*>(QLatin1String(n)); };
-        QVERIFY(boton("Boton001")->isEnabled());
-        QVERIFY(!boton("Error001")->isEnabled());
-        QVERIFY(!boton("Boton002")->isEnabled());
-        QVERIFY(boton("Error002")->isEnabled());
-        QVERIFY(!boton("Boton003")->isEnabled());
-        f.paginas->setCurrentIndex(1);
+        auto boton = [&](int i, const char* n) { return control<QPushButton>(*pagina(f, i), n); };
+        QVERIFY(boton(0, "boton_ingresar")->isEnabled());
+        QVERIFY(!boton(0, "boton_errores")->isEnabled());
+        QVERIFY(!boton(1, "boton_ingresar")->isEnabled());
+        QVERIFY(boton(1, "boton_errores")->isEnabled());
+        QVERIFY(!boton(2, "boton_ingresar")->isEnabled());
+        control<QTabWidget>(f, "paginas")->setCurrentIndex(1);
         QCOMPARE(con_mensaje([&] { f.muestro_errores(); }),
                  QStringLiteral("Item: 1 - NCM de mercaderia (6205.20.00.00) distinto a NCM del excel "
                                 "(6205.30.00.00)\rItem: 2 - NCM Invalido\rItem: 3 - Pais de Origen Invalido\r"));
         if (!qEnvironmentVariableIsEmpty("VELMORA_CAPTURA")) {
             f.resize(1100, 520);
-            f.paginas->setCurrentIndex(1);
+            control<QTabWidget>(f, "paginas")->setCurrentIndex(1);
             f.grab().save(qEnvironmentVariable("VELMORA_CAPTURA"));
         }
     }
 
     void correctionsThroughTheBrowserAndThePicker()
     {
-        app::VentanaImportacion f;
+        app::VentanaImportacion f(*m_contexto);
         elijo(f, QStringLiteral("VELMORA TEXTIL S.A."));
         f.proceso();
-        f.paginas->setCurrentIndex(1);
-        auto* lv = f.findChild<QTreeWidget*>(QStringLiteral("ListView002"));
-        auto* boton = f.findChild<QPushButton*>(QStringLiteral("Boton002"));
+        control<QTabWidget>(f, "paginas")->setCurrentIndex(1);
+        auto* lv = control<QTreeWidget>(*pagina(f, 1), "lineas");
+        auto* boton = control<QPushButton>(*pagina(f, 1), "boton_ingresar");
         // Rows of different positions: no position correction offered.
         lv->topLevelItem(1)->setSelected(true);
         lv->topLevelItem(3)->setSelected(true);
         f.preparo_menu_lineas();
-        QVERIFY(!f.accion_corregir_ncm->isEnabled());
-        QVERIFY(f.accion_corregir_origen->isEnabled());
+        QVERIFY(!control<QAction>(f, "accion_corregir_ncm")->isEnabled());
+        QVERIFY(control<QAction>(f, "accion_corregir_origen")->isEnabled());
         lv->clearSelection();
         lv->topLevelItem(1)->setSelected(true);
         f.preparo_menu_lineas();
-        QVERIFY(f.accion_corregir_ncm->isEnabled());
+        QVERIFY(control<QAction>(f, "accion_corregir_ncm")->isEnabled());
         // The browser opens on the line's position; a search finds rates and "Aceptar" hands it back.
         QTimer::singleShot(50, [] {
             for (QWidget* w : QApplication::topLevelWidgets())
                 if (auto* b = qobject_cast<app::NavegadorArancel*>(w); b && b->isVisible()) {
                     QCOMPARE(b->texto_posicion(), QStringLiteral("6211.20.00.00"));
-                    QVERIFY(!b->boton_aceptar->isEnabled());
+                    QVERIFY(!control<QPushButton>(*b, "boton_aceptar")->isEnabled());
                     b->pongo_posicion(QStringLiteral("6211.42.00.00"));
-                    b->boton_buscar->click();
-                    QVERIFY(b->boton_aceptar->isEnabled());
-                    b->boton_aceptar->click();
+                    control<QPushButton>(*b, "boton_buscar")->click();
+                    QVERIFY(control<QPushButton>(*b, "boton_aceptar")->isEnabled());
+                    control<QPushButton>(*b, "boton_aceptar")->click();
                 }
         });
         f.corrijo_ncm();
         QCOMPARE(lv->topLevelItem(1)->text(2), QStringLiteral("6211.42.00.00"));
-        QCOMPARE(f.facturas.get_item(1).Items.get_item(1).CodError, 1);
+        QCOMPARE(f.facturas().get_item(1).lineas.get_item(1).cod_error, 1);
         QVERIFY(!boton->isEnabled()); // the unknown origin of line 3 still blocks
         lv->clearSelection();
         lv->topLevelItem(2)->setSelected(true);
         QTimer::singleShot(50, [] {
             for (QWidget* w : QApplication::topLevelWidgets())
                 if (auto* d = qobject_cast<app::DialogoOrigen*>(w); d && d->isVisible()) {
-                    d->combo_paises->setCurrentIndex(d->combo_paises->findText(QStringLiteral("ESPAÑA")));
-                    d->boton_aceptar->click();
+                    elijo_texto(control<QComboBox>(*d, "combo_paises"), QStringLiteral("ESPAÑA"));
+                    control<QPushButton>(*d, "boton_aceptar")->click();
                 }
         });
         f.corrijo_origen();
@@ -154,27 +168,28 @@ private Q_SLOTS:
 
     void ingresarSavesOnceAndOnlyUnderTheCheckedSupplier()
     {
-        app::VentanaImportacion f;
+        app::VentanaImportacion f(*m_contexto);
         elijo(f, QStringLiteral("VELMORA TEXTIL S.A."));
         f.proceso();
-        auto* boton = f.findChild<QPushButton*>(QStringLiteral("Boton001"));
+        auto* boton = control<QPushButton>(*pagina(f, 0), "boton_ingresar");
         // Another supplier chosen after "Procesar": the page cannot be saved under it.
-        f.proveedores->setCurrentIndex(f.proveedores->findText(QStringLiteral("VELMORA CALZADOS LTDA")));
+        elijo_texto(control<QComboBox>(f, "proveedores"), QStringLiteral("VELMORA CALZADOS LTDA"));
         QVERIFY(!boton->isEnabled());
-        f.proveedores->setCurrentIndex(f.proveedores->findText(QStringLiteral("VELMORA TEXTIL S.A.")));
+        elijo_texto(control<QComboBox>(f, "proveedores"), QStringLiteral("VELMORA TEXTIL S.A."));
         QVERIFY(boton->isEnabled());
-        f.findChild<QLineEdit*>(QStringLiteral("MaskFecha001"))->setText(QStringLiteral("03/12/2026"));
-        f.ingreso(boton);
+        control<QLineEdit>(*pagina(f, 0), "fecha")->setText(QStringLiteral("03/12/2026"));
+        boton->click();
         QVERIFY(!boton->isEnabled());
-        QVERIFY(f.facturas.get_item(0).Existe);
-        QCOMPARE(testsupport::scalar(*workbench::conn_dua,
-                                     QStringLiteral("select count(*) from D0000003 d, D0000002 f where d.factura=f.codigo "
-                                                    "and f.numero='FV-2026-0101'"))
+        QVERIFY(f.facturas().get_item(0).existe);
+        QCOMPARE(testsupport::scalar(
+                     m_contexto->dua(),
+                     QStringLiteral("select count(*) from D0000003 d, D0000002 f where d.factura=f.codigo "
+                                    "and f.numero='FV-2026-0101'"))
                      .toInt(),
                  4);
         // A new "Procesar" finds it stored.
         f.proceso();
-        QVERIFY(!f.findChild<QPushButton*>(QStringLiteral("Boton001"))->isEnabled());
+        QVERIFY(!control<QPushButton>(*pagina(f, 0), "boton_ingresar")->isEnabled());
     }
 };
 

@@ -1,8 +1,9 @@
 // The main window's start-up shell: controls, connections, and the four remembered choices.
 #include "app/ventana_importacion.h"
+#include "contexto.h"
+#include "controles.h"
 #include "testdb.h"
 #include "util/registro.h"
-#include "workbench/conexiones.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -13,55 +14,65 @@
 #include <QProcess>
 #include <QTest>
 
+using testsupport::control;
+
 class TestForm1 : public QObject {
     Q_OBJECT
+    std::unique_ptr<workbench::Contexto> m_contexto;
+
 private Q_SLOTS:
     void initTestCase() { testsupport::provision({.demo = true}); }
-    void init() { testsupport::isolate_settings(); }
-    void cleanup() { workbench::cierro_conexiones(); }
+    void init()
+    {
+        testsupport::isolate_settings();
+        m_contexto = testsupport::contexto();
+    }
+    void cleanup() { m_contexto.reset(); }
 
     void firstStart()
     {
-        app::VentanaImportacion f;
+        app::VentanaImportacion f(*m_contexto);
         QCOMPARE(f.windowTitle(), QStringLiteral("Importador de Facturas - Velmora"));
-        QCOMPARE(f.condicion->text(), QStringLiteral("FOB"));
-        QCOMPARE(f.condicion->maxLength(), 3);
-        QVERIFY(f.lugar->text().isEmpty());
-        QCOMPARE(f.proveedores->currentIndex(), -1);
-        QCOMPARE(f.monedas->currentIndex(), -1);
-        QCOMPARE(f.boton_procesar->text(), QStringLiteral("Procesar"));
-        QCOMPARE(f.paginas->count(), 0);
-        QVERIFY(f.barra_total->isHidden() && f.barra_detalle->isHidden());
-        for (const char* name : {"proveedores", "archivo_excel", "SpeedButton1", "monedas", "condicion", "lugar",
-                                 "Button1", "Pag", "barra1", "barra2", "Panel1", "Panel2", "Panel3", "modificar"})
+        QCOMPARE(control<QLineEdit>(f, "condicion")->text(), QStringLiteral("FOB"));
+        QCOMPARE(control<QLineEdit>(f, "condicion")->maxLength(), 3);
+        QVERIFY(control<QLineEdit>(f, "lugar")->text().isEmpty());
+        QCOMPARE(control<QComboBox>(f, "proveedores")->currentIndex(), -1);
+        QCOMPARE(control<QComboBox>(f, "monedas")->currentIndex(), -1);
+        QCOMPARE(control<QPushButton>(f, "boton_procesar")->text(), QStringLiteral("Procesar"));
+        QCOMPARE(control<QTabWidget>(f, "paginas")->count(), 0);
+        QVERIFY(control<QProgressBar>(f, "barra_total")->isHidden() &&
+                control<QProgressBar>(f, "barra_detalle")->isHidden());
+        for (const char* name : {"proveedores", "archivo_excel", "boton_elegir_archivo", "monedas", "condicion",
+                                 "lugar", "boton_procesar", "paginas", "barra_total", "barra_detalle", "panel_eleccion",
+                                 "panel_barras", "panel_procesar", "menu_lineas"})
             QVERIFY2(f.findChild<QObject*>(QLatin1String(name)), name);
-        QVERIFY(workbench::conn_dua->IsConnected());
-        QVERIFY(workbench::conn_aduana->IsConnected());
-        QCOMPARE(f.etiqueta_conexiones->text(), QStringLiteral("DUA: abierta   ADUANA: abierta"));
+        QCOMPARE(control<QLabel>(f, "etiqueta_conexiones")->text(),
+                 QStringLiteral("DUA: abierta   ADUANA: abierta"));
     }
 
     void choicesSurviveTwoStarts()
     {
         {
-            app::VentanaImportacion f;
-            f.lugar->setText(QStringLiteral("San Pablo"));
-            f.condicion->setText(QStringLiteral("CIF"));
+            app::VentanaImportacion f(*m_contexto);
+            control<QLineEdit>(f, "lugar")->setText(QStringLiteral("San Pablo"));
+            control<QLineEdit>(f, "condicion")->setText(QStringLiteral("CIF"));
             f.close();
         }
         QCOMPARE(util::leo_registro(QStringLiteral("LUGAR")), QStringLiteral("San Pablo"));
         QCOMPARE(util::leo_registro(QStringLiteral("PROVEEDOR")), QString()); // nothing selected: stored empty
-        app::VentanaImportacion g;
-        QCOMPARE(g.lugar->text(), QStringLiteral("San Pablo"));
-        QCOMPARE(g.condicion->text(), QStringLiteral("CIF"));
+        app::VentanaImportacion g(*m_contexto);
+        QCOMPARE(control<QLineEdit>(g, "lugar")->text(), QStringLiteral("San Pablo"));
+        QCOMPARE(control<QLineEdit>(g, "condicion")->text(), QStringLiteral("CIF"));
     }
 
     void emptyStoredValues()
     {
         util::escribo_registro(QStringLiteral("LUGAR"), QString());
         util::escribo_registro(QStringLiteral("CONDICION"), QString());
-        app::VentanaImportacion f;
-        QCOMPARE(f.condicion->text(), QStringLiteral("FOB")); // an empty condition keeps FOB
-        QVERIFY(f.lugar->text().isEmpty());
+        app::VentanaImportacion f(*m_contexto);
+        QCOMPARE(control<QLineEdit>(f, "condicion")->text(),
+                 QStringLiteral("FOB")); // an empty condition keeps FOB
+        QVERIFY(control<QLineEdit>(f, "lugar")->text().isEmpty());
     }
 
     void missingDatabasesAreReported()

@@ -3,10 +3,10 @@
 // same results. The test runs a server of its own.
 #include "apoyo.h"
 #include "app/navegador_arancel.h"
+#include "contexto.h"
+#include "controles.h"
 #include "recorder.h"
 #include "testdb.h"
-#include "workbench/conexiones.h"
-#include "workbench/objetos.h"
 
 #include <QButtonGroup>
 #include <QLineEdit>
@@ -16,6 +16,7 @@
 #include <QtTest>
 
 using app::NavegadorArancel;
+using testsupport::control;
 
 namespace {
 
@@ -32,6 +33,7 @@ QStringList filas(const QTreeWidget* v)
 class TestArancelSinServidor : public QObject {
     Q_OBJECT
     apoyo::ServidorPropio m_pg;
+    std::unique_ptr<workbench::Contexto> m_contexto;
 
 private Q_SLOTS:
     void initTestCase()
@@ -40,47 +42,45 @@ private Q_SLOTS:
         if (const QString e = m_pg.arranco(); !e.isEmpty())
             QFAIL(qPrintable(e));
         testsupport::provision({.demo = true});
-        workbench::abro_conexiones();
-        workbench::crear_objetos();
-        workbench::crear_objetos_arancel();
+        m_contexto = testsupport::contexto();
     }
     void cleanupTestCase()
     {
         m_pg.inicio();
-        workbench::libero_objetos();
-        workbench::cierro_conexiones();
+        m_contexto.reset();
     }
 
     void searchesWithTheServerStopped_data()
     {
-        QTest::addColumn<int>("modo");
+        QTest::addColumn<NavegadorArancel::Modo>("modo");
         QTest::addColumn<QString>("buscado");
-        QTest::newRow("position") << int(NavegadorArancel::kPosicion) << "8517.62.77.00";
-        QTest::newRow("text") << int(NavegadorArancel::kTexto) << "telefonos inteligentes";
-        QTest::newRow("index") << int(NavegadorArancel::kIndice) << "celulares";
+        QTest::newRow("position") << NavegadorArancel::Modo::Posicion << "8517.62.77.00";
+        QTest::newRow("text") << NavegadorArancel::Modo::Texto << "telefonos inteligentes";
+        QTest::newRow("index") << NavegadorArancel::Modo::Indice << "celulares";
     }
     void searchesWithTheServerStopped()
     {
-        QFETCH(int, modo);
+        QFETCH(NavegadorArancel::Modo, modo);
         QFETCH(QString, buscado);
         testsupport::ErrorRecorder errores;
-        NavegadorArancel w;
+        NavegadorArancel w(*m_contexto);
         w.show();
         auto busco = [&](const QString& que) {
-            if (modo == NavegadorArancel::kPosicion)
+            if (modo == NavegadorArancel::Modo::Posicion)
                 w.pongo_posicion(que);
             else {
-                w.palabra->clear();
-                QTest::keyClicks(w.palabra, que);
+                control<QLineEdit>(w, "palabra")->clear();
+                QTest::keyClicks(control<QLineEdit>(w, "palabra"), que);
             }
-            w.boton_buscar->click();
-            return QStringList{filas(w.lista_textos).join(QLatin1Char(';')), filas(w.lista_aperturas).join(QLatin1Char(';'))};
+            control<QPushButton>(w, "boton_buscar")->click();
+            return QStringList{filas(control<QTreeWidget>(w, "lista_textos")).join(QLatin1Char(';')),
+                               filas(control<QTreeWidget>(w, "lista_aperturas")).join(QLatin1Char(';'))};
         };
-        w.modos->button(modo)->click();
+        control<QButtonGroup>(w, "modos")->button(int(modo))->click();
         const QStringList antes = busco(buscado);
         QVERIFY(!antes.join(QString()).isEmpty());
         // Another chapter in memory, so that the next search must ask the server.
-        busco(modo == NavegadorArancel::kPosicion ? QStringLiteral("6109.10.00.00") : QStringLiteral("ALGODON"));
+        busco(modo == NavegadorArancel::Modo::Posicion ? QStringLiteral("6109.10.00.00") : QStringLiteral("ALGODON"));
         QCOMPARE(errores.shown, QStringList());
 
         m_pg.detengo();
@@ -90,9 +90,9 @@ private Q_SLOTS:
             QCOMPARE(errores.shown.size(), vistos + 1); // one window per search, not one per failed statement
             for (const QString& e : errores.shown)
                 QVERIFY2(e.contains(QStringLiteral("Se perdio la conexion con la base de datos \"ADUANA\"")), qPrintable(e));
-            QVERIFY(w.boton_buscar->isEnabled());
-            if (modo == NavegadorArancel::kPosicion)
-                QVERIFY(!w.boton_texto->isEnabled());
+            QVERIFY(control<QPushButton>(w, "boton_buscar")->isEnabled());
+            if (modo == NavegadorArancel::Modo::Posicion)
+                QVERIFY(!control<QToolButton>(w, "boton_texto")->isEnabled());
         }
         const qsizetype vistos = errores.shown.size();
         m_pg.inicio();

@@ -3,14 +3,18 @@
 // value a quoted literal in every statement, on both engines. A NUL character ends the reading
 // with a message naming the cell, and nothing is written.
 #include "apoyo.h"
+#include "contexto.h"
 #include "data/consulta.h"
 #include "testdb.h"
-#include "workbench/conexiones.h"
 #include "workbench/importador.h"
-#include "workbench/objetos.h"
 #include "workbench/reglas.h"
+#include "workbook/libro.h"
 
 #include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
 #include <QTest>
 
 using namespace workbench;
@@ -79,10 +83,31 @@ void todo_citado(const QStringList& sentencias)
 
 QString texto_de(data::Conexion& db, const QString& sql) { return testsupport::scalar(db, sql).toString(); }
 
+// The JSON document the program writes in a batch mode; the program must end with exit status 0 and
+// write nothing on stderr.
+QJsonObject json_del_programa(const QStringList& argumentos)
+{
+    QProcess p;
+    p.start(QStringLiteral(VELMORA_APP), argumentos);
+    const bool termino = p.waitForFinished(300000);
+    const QByteArray errores = p.readAllStandardError();
+    QJsonParseError e;
+    const QJsonDocument d = QJsonDocument::fromJson(p.readAllStandardOutput(), &e);
+    const bool bien = termino && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0 &&
+                      errores.isEmpty() && e.error == QJsonParseError::NoError;
+    if (!QTest::qVerify(bien, "json_del_programa",
+                        qPrintable(argumentos.constFirst() + QLatin1Char(' ') + QString::fromUtf8(errores) +
+                                   e.errorString()),
+                        __FILE__, __LINE__))
+        return {};
+    return d.object();
+}
+
 } // namespace
 
 class TestEntradaHostil : public QObject {
     Q_OBJECT
+    std::unique_ptr<Contexto> m_contexto;
     int m_prov = 0;
 
 private Q_SLOTS:
@@ -90,17 +115,14 @@ private Q_SLOTS:
     void init()
     {
         testsupport::provision({.demo = true});
-        abro_conexiones();
-        crear_objetos();
-        crear_objetos_arancel();
-        m_prov = obj_proveedores->doy_codigo(QStringLiteral("VELMORA TEXTIL S.A."));
+        m_contexto = testsupport::contexto();
+        m_prov = m_contexto->catalogos().proveedores->doy_codigo(QStringLiteral("VELMORA TEXTIL S.A."));
         QVERIFY(m_prov > 0);
     }
     void cleanup()
     {
         data::sql_log_todo(false);
-        libero_objetos();
-        cierro_conexiones();
+        m_contexto.reset();
     }
 
     void storedExactlyAsWritten()
@@ -121,27 +143,27 @@ private Q_SLOTS:
         const QString libro = testsupport::work_dir() + QStringLiteral("/hostil.xlsx");
         apoyo::escribo_xlsx(libro, {guardada, revisada});
 
-        Importador imp;
+        Importador imp(*m_contexto);
         FacturasImportadas fs;
         data::sql_log_clear();
         data::sql_log_todo(true);
         imp.leo_libro(libro, m_prov, fs, {}, QDate::currentDate());
         todo_citado(data::sql_log_sentencias());
         QCOMPARE(fs.Count(), 2);
-        QCOMPARE(fs.get_item(0).Numero, kHojaSql);
-        QCOMPARE(fs.get_item(1).Numero, revisada.nombre);
+        QCOMPARE(fs.get_item(0).numero, kHojaSql);
+        QCOMPARE(fs.get_item(1).numero, revisada.nombre);
         data::sql_log_clear();
         imp.preparo(fs.get_item(0), m_prov);
         imp.preparo(fs.get_item(1), m_prov);
         todo_citado(data::sql_log_sentencias());
 
         FacturaImportada& r = fs.get_item(1);
-        for (int i = 0; i < r.Items.Count(); ++i) {
-            const LineaImportada& it = r.Items.get_item(i);
-            QVERIFY2(it.CodError == 3 && !it.ncmValido && !it.OrigenValido && !it.CantidadValida && !it.ValorValido,
+        for (int i = 0; i < r.lineas.Count(); ++i) {
+            const LineaImportada& it = r.lineas.get_item(i);
+            QVERIFY2(it.cod_error == 3 && !it.ncm_valido && !it.origen_valido && !it.cantidad_valida && !it.valor_valido,
                      hs[i].nombre);
-            QCOMPARE(it.Descripcion, hs[i].texto);
-            QCOMPARE(it.Codigo, QStringLiteral("R%1").arg(i));
+            QCOMPARE(it.descripcion, hs[i].texto);
+            QCOMPARE(it.codigo, QStringLiteral("R%1").arg(i));
         }
         QVERIFY(!habilito_botones(r).ingresar);
 
@@ -160,12 +182,12 @@ private Q_SLOTS:
         QCOMPARE(texto_de(*db, QStringLiteral("select numero from D0000002 where codigo=%1").arg(cod)), kHojaSql);
         QVERIFY(texto_de(*db, QStringLiteral("select count(*) from D0000002")).toInt() > 0); // still there
         for (int i = 0; i < hs.size(); ++i) {
-            const LineaImportada& it = f.Items.get_item(i);
+            const LineaImportada& it = f.lineas.get_item(i);
             const QString codigo = recorto(QStringLiteral("%1%2").arg(i).arg(hs[i].texto), 30);
             const QString desc = recorto(hs[i].texto, 45);
-            QCOMPARE(it.Codigo, codigo);
+            QCOMPARE(it.codigo, codigo);
             QVERIFY(!codigo.back().isHighSurrogate() && !desc.back().isHighSurrogate());
-            const QString goods = QStringLiteral("select %2 from D0000004 where codigo=%1").arg(it.Mercaderia);
+            const QString goods = QStringLiteral("select %2 from D0000004 where codigo=%1").arg(it.mercaderia);
             QCOMPARE(texto_de(*db, goods.arg(QStringLiteral("codigo_merca"))), codigo);
             QCOMPARE(texto_de(*db, goods.arg(QStringLiteral("desc_dna"))), desc);
             QCOMPARE(texto_de(*db, goods.arg(QStringLiteral("desc_dni"))), desc);
@@ -175,12 +197,64 @@ private Q_SLOTS:
                                        .arg(cod)
                                        .arg(i + 1))
                          .toInt(),
-                     it.Mercaderia);
+                     it.mercaderia);
             // Found again by the same hostile code: one goods record per article.
             int hallada = 0;
             QString ncm;
             QVERIFY(imp.consultas().mercaderia(m_prov, codigo, &hallada, &ncm));
-            QCOMPARE(hallada, it.Mercaderia);
+            QCOMPARE(hallada, it.mercaderia);
+        }
+    }
+
+    // The batch outputs carry every text exactly: a JSON reader gets back from --hojas and --procesar
+    // what the reader and the import hold, quotes, backslashes, line ends, characters of every script
+    // and the control characters that a package stores as "_xHHHH_".
+    void batchOutputsCarryTheTextsExactly()
+    {
+        QStringList textos;
+        for (const Hostil& h : hostiles())
+            textos << h.texto;
+        textos << QStringLiteral("uno_x0001_ocho_x0008_doce_x000C_31_x001F_127_x007F_fin");
+        apoyo::Hoja hoja{QStringLiteral("📦 \"x\" \\ _x0001_"), {apoyo::cabecera()}};
+        for (int i = 0; i < textos.size(); ++i)
+            hoja.filas << apoyo::linea(i + 1, QStringLiteral("6109100000"), textos[i], textos[i], textos[i],
+                                       QString(), QStringLiteral("2"), QStringLiteral("10,5"));
+        const QString libro = testsupport::work_dir() + QStringLiteral("/textos.xlsx");
+        apoyo::escribo_xlsx(libro, {hoja});
+
+        const auto leido = workbook::Libro::abro(libro);
+        const auto hoja_leida = leido->hoja(1);
+        QVERIFY(hoja_leida->celda(textos.size() + 1, 4).texto().contains(QChar(0x1f)));
+        const QJsonObject h = json_del_programa({QStringLiteral("--hojas"), libro})[QLatin1String("hojas")]
+                                  .toArray()[0]
+                                  .toObject();
+        if (QTest::currentTestFailed()) return;
+        QCOMPARE(h[QLatin1String("nombre")].toString(), leido->nombre(1));
+        const QJsonArray filas = h[QLatin1String("filas")].toArray();
+        QCOMPARE(int(filas.size()), hoja_leida->filas());
+        for (int f = 1; f <= hoja_leida->filas(); ++f)
+            for (int c = 1; c <= 6; ++c)
+                QCOMPARE(filas[f - 1].toArray()[c - 1].toString(), hoja_leida->celda(f, c).texto());
+
+        Importador imp(*m_contexto);
+        FacturasImportadas fs;
+        imp.leo_libro(libro, m_prov, fs, {}, QDate::currentDate());
+        imp.preparo(fs.get_item(0), m_prov);
+        const QJsonObject p =
+            json_del_programa({QStringLiteral("--procesar"), libro, QStringLiteral("--proveedor"),
+                               QStringLiteral("VELMORA TEXTIL S.A.")});
+        if (QTest::currentTestFailed()) return;
+        const QJsonObject factura = p[QLatin1String("facturas")].toArray()[0].toObject();
+        QCOMPARE(factura[QLatin1String("Numero")].toString(), fs.get_item(0).numero);
+        const QJsonArray lineas = factura[QLatin1String("Lineas")].toArray();
+        QCOMPARE(int(lineas.size()), fs.get_item(0).lineas.Count());
+        for (int i = 0; i < lineas.size(); ++i) {
+            const LineaImportada& it = fs.get_item(0).lineas.get_item(i);
+            const QJsonObject l = lineas[i].toObject();
+            QCOMPARE(l[QLatin1String("Codigo")].toString(), it.codigo);
+            QCOMPARE(l[QLatin1String("Descripcion")].toString(), it.descripcion);
+            QCOMPARE(l[QLatin1String("NombreOrigen")].toString(), it.nombre_origen);
+            QCOMPARE(l[QLatin1String("Error")].toString(), it.error);
         }
     }
 
@@ -221,9 +295,9 @@ private Q_SLOTS:
         }
         auto db = testsupport::connect(QStringLiteral("DUA"));
         const QStringList antes = testsupport::foto_dua(*db);
-        Importador imp;
+        Importador imp(*m_contexto);
         FacturasImportadas fs;
-        fs.add().Numero = QStringLiteral("anterior");
+        fs.add().numero = QStringLiteral("anterior");
         try {
             imp.leo_libro(path, m_prov, fs, {}, QDate::currentDate());
             QFAIL("a NUL character was read into an invoice");

@@ -3,11 +3,10 @@
 // no partial invoice, and once the server is back the same actions work in the same process.
 // The test runs a server of its own, so stopping it touches no other test.
 #include "apoyo.h"
+#include "contexto.h"
 #include "data/consulta.h"
 #include "testdb.h"
-#include "workbench/conexiones.h"
 #include "workbench/importador.h"
-#include "workbench/objetos.h"
 
 #include <QTest>
 
@@ -30,12 +29,12 @@ QStringList estados(Importador& imp, FacturasImportadas& fs, int prov)
     for (int k = 0; k < fs.Count(); ++k) {
         FacturaImportada& f = fs.get_item(k);
         imp.preparo(f, prov);
-        for (int i = 0; i < f.Items.Count(); ++i) {
-            const LineaImportada& it = f.Items.get_item(i);
-            out << QStringLiteral("%1/%2 %3 %4 %5 %6").arg(f.Numero).arg(i + 1).arg(it.CodError).arg(it.Error, it.ncm)
-                       .arg(it.Origen);
+        for (int i = 0; i < f.lineas.Count(); ++i) {
+            const LineaImportada& it = f.lineas.get_item(i);
+            out << QStringLiteral("%1/%2 %3 %4 %5 %6").arg(f.numero).arg(i + 1).arg(it.cod_error).arg(it.error, it.ncm)
+                       .arg(it.origen);
         }
-        out << QStringLiteral("%1 existe=%2").arg(f.Numero).arg(f.Existe);
+        out << QStringLiteral("%1 existe=%2").arg(f.numero).arg(f.existe);
     }
     return out;
 }
@@ -56,15 +55,13 @@ Progreso en_el_paso(int n, std::function<void()> accion, int* pasos)
 class TestServidorPerdido : public QObject {
     Q_OBJECT
     apoyo::ServidorPropio m_pg;
+    std::unique_ptr<Contexto> m_contexto;
     int m_prov = 0;
 
     void abro()
     {
-        abro_conexiones();
-        QVERIFY(conn_dua->IsConnected() && conn_aduana->IsConnected());
-        crear_objetos();
-        crear_objetos_arancel();
-        m_prov = obj_proveedores->doy_codigo(QStringLiteral("VELMORA TEXTIL S.A."));
+        m_contexto = testsupport::contexto();
+        m_prov = m_contexto->catalogos().proveedores->doy_codigo(QStringLiteral("VELMORA TEXTIL S.A."));
         QVERIFY(m_prov > 0);
     }
 
@@ -84,13 +81,12 @@ private Q_SLOTS:
     void cleanup()
     {
         m_pg.inicio();
-        libero_objetos();
-        cierro_conexiones();
+        m_contexto.reset();
     }
 
     void procesarWithTheServerStopped()
     {
-        Importador imp;
+        Importador imp(*m_contexto);
         FacturasImportadas fs;
         imp.leo_libro(demo_libro(), m_prov, fs, {}, QDate::currentDate());
         const QStringList antes = estados(imp, fs, m_prov);
@@ -114,7 +110,7 @@ private Q_SLOTS:
 
     void serverRestartedWhileIdle()
     {
-        Importador imp;
+        Importador imp(*m_contexto);
         FacturasImportadas fs;
         imp.leo_libro(demo_libro(), m_prov, fs, {}, QDate::currentDate());
         const QStringList antes = estados(imp, fs, m_prov);
@@ -141,7 +137,7 @@ private Q_SLOTS:
         auto propia = testsupport::connect(QStringLiteral("DUA"));
         const QStringList antes = testsupport::foto_dua(*propia);
         propia.reset();
-        Importador imp;
+        Importador imp(*m_contexto);
         FacturasImportadas fs;
         imp.leo_libro(demo_libro(), m_prov, fs, {}, QDate::currentDate());
         FacturaImportada& f = fs.get_item(0);
@@ -196,7 +192,7 @@ private Q_SLOTS:
         QFETCH(QString, operacion);
         QFETCH(int, filas);
         auto propia = testsupport::connect(QStringLiteral("DUA"));
-        Importador imp;
+        Importador imp(*m_contexto);
         imp.escribo_en_bloque(filas);
         FacturasImportadas fs;
         imp.leo_libro(demo_libro(), m_prov, fs, {}, QDate::currentDate());
@@ -204,7 +200,7 @@ private Q_SLOTS:
         imp.preparo(f, m_prov);
         const QStringList antes = testsupport::foto_dua(*propia);
         const QString programa =
-            testsupport::scalar(*conn_dua, QStringLiteral("select pg_backend_pid()")).toString();
+            testsupport::scalar(m_contexto->dua(), QStringLiteral("select pg_backend_pid()")).toString();
         testsupport::exec(*propia, QStringLiteral("CREATE OR REPLACE FUNCTION corta() RETURNS trigger AS $$ BEGIN "
                                                   "IF pg_backend_pid() = %1 THEN PERFORM pg_terminate_backend(%1); "
                                                   "PERFORM pg_sleep(5); END IF; RETURN NULL; END $$ LANGUAGE plpgsql")
@@ -226,7 +222,9 @@ private Q_SLOTS:
         // The next save opens a new connection and goes through.
         const int cod = imp.guardo(f, m_prov, cabezal(), {});
         QVERIFY(cod > 0);
-        QVERIFY(testsupport::scalar(*conn_dua, QStringLiteral("select pg_backend_pid()")).toString() != programa);
+        QVERIFY(
+            testsupport::scalar(m_contexto->dua(), QStringLiteral("select pg_backend_pid()")).toString() !=
+            programa);
         QCOMPARE(testsupport::scalar(*propia, QStringLiteral("select count(*) from D0000003 where factura=%1").arg(cod))
                      .toInt(),
                  4);
@@ -248,20 +246,21 @@ private Q_SLOTS:
         };
         auto indice = [&](const QString& texto) {
             data::FilasMemoria filas;
-            obj_indice->cargo_aperturas(texto, filas);
+            m_contexto->catalogos().indice_alfabetico->cargo_aperturas(texto, filas);
             QStringList out;
             for (int i = 0; i < filas.Count(); ++i)
                 out << filas.Columnas(i).join(QLatin1Char('|'));
             return out;
         };
-        const QStringList cap62 = busco(*obj_glosas, QStringLiteral("6205.20.00.00"));
+        const QStringList cap62 = busco(*m_contexto->catalogos().glosas, QStringLiteral("6205.20.00.00"));
         const QStringList algodon = indice(QStringLiteral("ALGODON"));
         QVERIFY(cap62.size() > 2);
-        busco(*obj_glosas, QStringLiteral("6109.10.00.00")); // another chapter held in memory
+        busco(*m_contexto->catalogos().glosas,
+              QStringLiteral("6109.10.00.00")); // another chapter held in memory
         m_pg.detengo();
         for (int vez = 0; vez < 2; ++vez) {
             try {
-                busco(*obj_glosas, QStringLiteral("6205.20.00.00"));
+                busco(*m_contexto->catalogos().glosas, QStringLiteral("6205.20.00.00"));
                 QFAIL("a search answered without its server");
             } catch (const data::ErrorBaseDatos& e) {
                 QVERIFY2(e.mensaje().contains(QStringLiteral("base de datos \"ADUANA\"")), qPrintable(e.mensaje()));
@@ -269,7 +268,7 @@ private Q_SLOTS:
             QVERIFY_THROWS_EXCEPTION(data::ErrorBaseDatos, indice(QStringLiteral("ALGODON")));
         }
         m_pg.inicio();
-        QCOMPARE(busco(*obj_glosas, QStringLiteral("6205.20.00.00")), cap62);
+        QCOMPARE(busco(*m_contexto->catalogos().glosas, QStringLiteral("6205.20.00.00")), cap62);
         QCOMPARE(indice(QStringLiteral("ALGODON")), algodon);
     }
 };

@@ -4,10 +4,10 @@
 #include "apoyo.h"
 #include "app/ventana_importacion.h"
 #include "cajas.h"
+#include "contexto.h"
+#include "controles.h"
 #include "testdb.h"
 #include "util/registro.h"
-#include "workbench/conexiones.h"
-#include "workbench/objetos.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -20,6 +20,9 @@
 #include <QTabWidget>
 #include <QTest>
 #include <QTimer>
+
+using testsupport::control;
+using testsupport::elijo_texto;
 
 namespace {
 
@@ -35,12 +38,16 @@ QStringList cajas(F f)
 
 void elijo(app::VentanaImportacion& f, const QString& libro)
 {
-    f.proveedores->setCurrentIndex(f.proveedores->findText(QStringLiteral("VELMORA TEXTIL S.A.")));
-    f.monedas->setCurrentIndex(f.monedas->findText(QStringLiteral("DOLARES AMERICANOS")));
-    f.archivo_excel->setText(libro);
+    elijo_texto(control<QComboBox>(f, "proveedores"), QStringLiteral("VELMORA TEXTIL S.A."));
+    elijo_texto(control<QComboBox>(f, "monedas"), QStringLiteral("DOLARES AMERICANOS"));
+    control<QLineEdit>(f, "archivo_excel")->setText(libro);
 }
 
-QPushButton* boton(app::VentanaImportacion& f, const QString& nombre) { return f.findChild<QPushButton*>(nombre); }
+// The "Ingresar" of invoice i (from 0).
+QPushButton* ingresar(const app::VentanaImportacion& f, int i)
+{
+    return control<QPushButton>(*control<QTabWidget>(f, "paginas")->widget(i), "boton_ingresar");
+}
 
 } // namespace
 
@@ -49,19 +56,15 @@ class TestVentana : public QObject {
 private Q_SLOTS:
     void initTestCase() { testsupport::isolate_settings(); }
     void init() { testsupport::provision({.demo = true}); }
-    void cleanup()
-    {
-        workbench::libero_objetos();
-        workbench::cierro_conexiones();
-    }
 
     void refusedSaveShowsTheEnginesMessage()
     {
-        app::VentanaImportacion f;
+        const auto contexto = testsupport::contexto();
+        app::VentanaImportacion f(*contexto);
         elijo(f, testsupport::source_dir() + QStringLiteral("/db/demo/velmora_demo.xlsx"));
         QVERIFY(cajas([&] { f.proceso(); }).isEmpty());
-        QPushButton* ingresar = boton(f, QStringLiteral("Boton001"));
-        QVERIFY(ingresar && ingresar->isEnabled());
+        QPushButton* boton = ingresar(f, 0);
+        QVERIFY(boton->isEnabled());
         auto propia = testsupport::connect(QStringLiteral("DUA"));
         const QStringList antes = testsupport::foto_dua(*propia);
         const bool pg = testsupport::engine() == testsupport::Engine::PostgreSQL;
@@ -74,19 +77,19 @@ private Q_SLOTS:
             testsupport::exec(*propia, QStringLiteral("CREATE TRIGGER rechaza BEFORE INSERT ON D0000003 BEGIN "
                                                       "SELECT RAISE(ABORT, 'linea rechazada por el motor'); END"));
         }
-        const QStringList vistas = cajas([&] { f.ingreso(ingresar); });
+        const QStringList vistas = cajas([&] { boton->click(); });
         QCOMPARE(vistas.size(), 1);
         QVERIFY2(vistas[0].startsWith(QStringLiteral("Error: ")) &&
                      vistas[0].contains(QStringLiteral("linea rechazada por el motor")),
                  qPrintable(vistas[0]));
-        QVERIFY(ingresar->isEnabled());
-        QVERIFY(!f.ocupado() && f.boton_procesar->isEnabled());
-        QVERIFY(!f.facturas.get_item(0).Existe);
+        QVERIFY(boton->isEnabled());
+        QVERIFY(!f.ocupado() && control<QPushButton>(f, "boton_procesar")->isEnabled());
+        QVERIFY(!f.facturas().get_item(0).existe);
         QCOMPARE(testsupport::foto_dua(*propia), antes);
 
         testsupport::exec(*propia, pg ? QStringLiteral("DROP TRIGGER rechaza ON D0000003") : QStringLiteral("DROP TRIGGER rechaza"));
-        QVERIFY(cajas([&] { f.ingreso(ingresar); }).isEmpty());
-        QVERIFY(!ingresar->isEnabled());
+        QVERIFY(cajas([&] { boton->click(); }).isEmpty());
+        QVERIFY(!boton->isEnabled());
         QCOMPARE(testsupport::scalar(*propia, QStringLiteral("select count(*) from D0000003 d, D0000002 c where "
                                                              "d.factura=c.codigo and c.numero='FV-2026-0101'"))
                      .toInt(),
@@ -102,11 +105,13 @@ private Q_SLOTS:
         const QByteArray antes = qgetenv("VELMORA_REGISTRO");
         qputenv("VELMORA_REGISTRO", carpeta.toUtf8());
         {
-            app::VentanaImportacion f;
-            QCOMPARE(f.condicion->text(), QStringLiteral("FOB"));
-            QCOMPARE(f.proveedores->currentIndex(), -1);
-            QVERIFY(f.proveedores->count() > 0); // the databases opened with the default login
-            f.lugar->setText(QStringLiteral("SANTOS"));
+            const auto contexto = testsupport::contexto();
+            app::VentanaImportacion f(*contexto);
+            QCOMPARE(control<QLineEdit>(f, "condicion")->text(), QStringLiteral("FOB"));
+            QCOMPARE(control<QComboBox>(f, "proveedores")->currentIndex(), -1);
+            QVERIFY(control<QComboBox>(f, "proveedores")->count() >
+                    0); // the databases opened with the default login
+            control<QLineEdit>(f, "lugar")->setText(QStringLiteral("SANTOS"));
             f.close();
         }
         QVERIFY(QFileInfo(carpeta).isDir());
@@ -135,22 +140,22 @@ private Q_SLOTS:
         const QString libro = testsupport::work_dir() + QStringLiteral("/mil_doscientas.xlsx");
         apoyo::escribo_xlsx(libro, hojas);
 
-        app::VentanaImportacion f;
+        const auto contexto = testsupport::contexto();
+        app::VentanaImportacion f(*contexto);
         elijo(f, libro);
         QVERIFY(cajas([&] { f.proceso(); }).isEmpty());
-        QCOMPARE(f.paginas->count(), n);
-        QCOMPARE(f.paginas->tabText(n - 1), QStringLiteral("F-1200"));
-        QWidget* ultima = f.paginas->widget(n - 1);
-        QCOMPARE(f.factura_de_pagina(ultima), &f.facturas.get_item(n - 1));
-        QPushButton* ingresar = boton(f, QStringLiteral("Boton1200"));
-        QVERIFY(ingresar && ingresar->isEnabled());
-        QCOMPARE(ingresar->parentWidget()->parentWidget(), ultima);
-        f.paginas->setCurrentIndex(n - 1);
-        f.findChild<QLineEdit*>(QStringLiteral("MaskFecha1200"))->setText(QStringLiteral("07/12/2026"));
-        QVERIFY(cajas([&] { f.ingreso(ingresar); }).isEmpty());
-        QVERIFY(!ingresar->isEnabled());
-        QVERIFY(boton(f, QStringLiteral("Boton1199"))->isEnabled());
-        QVERIFY(f.facturas.get_item(n - 1).Existe && !f.facturas.get_item(n - 2).Existe);
+        QCOMPARE(control<QTabWidget>(f, "paginas")->count(), n);
+        QCOMPARE(control<QTabWidget>(f, "paginas")->tabText(n - 1), QStringLiteral("F-1200"));
+        QWidget* ultima = control<QTabWidget>(f, "paginas")->widget(n - 1);
+        QCOMPARE(f.factura_de_pagina(ultima), &f.facturas().get_item(n - 1));
+        QPushButton* boton = ingresar(f, n - 1);
+        QVERIFY(boton->isEnabled());
+        control<QTabWidget>(f, "paginas")->setCurrentIndex(n - 1);
+        control<QLineEdit>(*ultima, "fecha")->setText(QStringLiteral("07/12/2026"));
+        QVERIFY(cajas([&] { boton->click(); }).isEmpty());
+        QVERIFY(!boton->isEnabled());
+        QVERIFY(ingresar(f, n - 2)->isEnabled());
+        QVERIFY(f.facturas().get_item(n - 1).existe && !f.facturas().get_item(n - 2).existe);
         auto propia = testsupport::connect(QStringLiteral("DUA"));
         QCOMPARE(testsupport::rows(*propia, QStringLiteral("select c.numero, d.item, m.codigo_merca, d.cantidad from "
                                                            "D0000002 c, D0000003 d, D0000004 m where d.factura=c.codigo "

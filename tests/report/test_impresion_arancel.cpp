@@ -5,10 +5,10 @@
 #include "catalog/arancel.h"
 #include "catalog/glosas.h"
 #include "catalog/unidades_medida.h"
+#include "pdf.h"
 #include "recorder.h"
 #include "report/impresion_arancel.h"
 #include "testdb.h"
-#include "util/registro.h"
 
 #include <QProcess>
 #include <QRegularExpression>
@@ -16,19 +16,10 @@
 #include <QtTest>
 
 using namespace report;
+using testsupport::espacios_simples;
+using testsupport::texto_pdf;
 
 namespace {
-
-QString pdf_a_texto(const QString& ruta)
-{
-    QProcess p;
-    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), ruta, QStringLiteral("-")});
-    p.waitForFinished(-1);
-    return QString::fromUtf8(p.readAllStandardOutput());
-}
-
-// The PDF's text with runs of blanks made one, so that layout columns compare as words.
-QString simple(const QString& t) { return QString(t).replace(QRegularExpression(QStringLiteral("[ \\t]+")), QStringLiteral(" ")); }
 
 // Latin ligatures (U+FB00 to U+FB06) in a PDF's text: words set with them are not found by a search.
 QStringList ligaduras(const QString& texto)
@@ -85,11 +76,7 @@ private slots:
         testsupport::provision(demo);
         aduana = testsupport::connect(QStringLiteral("ADUANA"));
     }
-    void cleanupTestCase()
-    {
-        libero_reporte();
-        aduana.reset();
-    }
+    void cleanupTestCase() { aduana.reset(); }
 
     void posicion_demo_impresa()
     {
@@ -103,17 +90,14 @@ private slots:
         QVERIFY(d.glosas.size() >= 5);
 
         // The program's work directory setting is the output folder.
-        util::Registro reg;
-        QVERIFY(reg.abrir(QStringLiteral("Software\\Tarvena\\") + util::nombre_programa().toUpper() +
-                              QStringLiteral("\\CFG\\VAN"),
-                          true));
-        reg.escribir(QStringLiteral("temporal"), tmp.path());
+        testsupport::pongo_carpeta_de_trabajo(tmp.path());
         testsupport::ErrorRecorder errores;
-        const QString ruta = imprimir_arancel(d);
+        Reporte reporte;
+        const QString ruta = imprimir_arancel(reporte, d);
         QCOMPARE(ruta, tmp.path() + QStringLiteral("/Arancel.pdf"));
         QVERIFY2(errores.shown.isEmpty(), qPrintable(errores.shown.join(QLatin1Char('\n'))));
 
-        const QString texto = simple(pdf_a_texto(ruta));
+        const QString texto = espacios_simples(texto_pdf(ruta));
         for (const QString& esperado :
              {QStringLiteral("Arancel de Importacion"), QStringLiteral("Posicion: 8471.30.19.00"),
               QStringLiteral("Apertura: 01"), QStringLiteral("A.E.C.: 16.00 %"), QStringLiteral("EXTRAZONA: 12.50 %"),
@@ -125,7 +109,7 @@ private slots:
         // Every text line, with its position where the browser shows one.
         for (const QStringList& fila : d.glosas) {
             const QString linea = fila[0].isEmpty() ? fila[1] : fila[0] + QLatin1Char(' ') + fila[1];
-            QVERIFY2(texto.contains(simple(linea)), qPrintable(linea));
+            QVERIFY2(texto.contains(espacios_simples(linea)), qPrintable(linea));
         }
         QVERIFY2(ligaduras(texto).isEmpty(), qPrintable(ligaduras(texto).join(QLatin1Char(' '))));
     }
@@ -167,10 +151,10 @@ private slots:
         QVERIFY(p.waitForFinished(-1));
         QVERIFY2(p.exitCode() == 0, p.readAllStandardError().constData());
 
-        const QString texto = simple(pdf_a_texto(pdf));
+        const QString texto = espacios_simples(texto_pdf(pdf));
         QVERIFY2(ligaduras(texto).isEmpty(), qPrintable(ligaduras(texto).join(QLatin1Char(' '))));
         for (const QStringList& fila : busco(QStringLiteral("8471.30.19.00"), QStringLiteral("01")).glosas)
-            QVERIFY2(texto.contains(simple(fila[1])),
+            QVERIFY2(texto.contains(espacios_simples(fila[1])),
                      qPrintable(fila[1] + QStringLiteral("\n---\n") + texto));
         QVERIFY2(texto.contains(QStringLiteral("forma codificada")), qPrintable(texto));
         const QStringList usadas = fuentes_pdf(pdf);
@@ -225,13 +209,14 @@ private slots:
         Reporte r;
         const QString ruta = imprimo_arancel(r, d, tmp.path() + QStringLiteral("/largo.pdf"));
         QVERIFY(r.exportado);
-        const QStringList paginas = pdf_a_texto(ruta).split(QLatin1Char('\f'), Qt::SkipEmptyParts);
+        const QStringList paginas = texto_pdf(ruta).split(QLatin1Char('\f'), Qt::SkipEmptyParts);
         QVERIFY(paginas.size() >= 3);
         for (int n = 0; n < paginas.size(); ++n) {
-            QVERIFY(simple(paginas[n]).contains(QStringLiteral("Posicion Glosa")));
-            QVERIFY(simple(paginas[n]).contains(QStringLiteral("Pagina %1 de %2").arg(n + 1).arg(paginas.size())));
+            QVERIFY(espacios_simples(paginas[n]).contains(QStringLiteral("Posicion Glosa")));
+            QVERIFY(espacios_simples(paginas[n])
+                        .contains(QStringLiteral("Pagina %1 de %2").arg(n + 1).arg(paginas.size())));
         }
-        const QString todo = simple(paginas.join(QString()));
+        const QString todo = espacios_simples(paginas.join(QString()));
         QVERIFY2(ligaduras(todo).isEmpty(), qPrintable(ligaduras(todo).join(QLatin1Char(' '))));
         for (int i = 1; i <= 140; ++i)
             QVERIFY(todo.contains(QStringLiteral("Linea de prueba numero %1\n").arg(i)));
@@ -267,7 +252,8 @@ private slots:
         QCOMPARE(err, error.isEmpty() ? QString() : error + QLatin1Char('\n'));
         QCOMPARE(QFile::exists(pdf), rc == 0);
         if (rc == 0)
-            QVERIFY(simple(pdf_a_texto(pdf)).contains(QStringLiteral("Posicion: ") + args[1].left(4)));
+            QVERIFY(
+                espacios_simples(texto_pdf(pdf)).contains(QStringLiteral("Posicion: ") + args[1].left(4)));
     }
 
     void texto_de_posicion_data()

@@ -41,6 +41,16 @@ void isolate_settings()
     qputenv("VELMORA_REGISTRO", file.toUtf8());
 }
 
+void pongo_carpeta_de_trabajo(const QString& ruta)
+{
+    util::Registro reg;
+    if (!reg.abrir(QStringLiteral("Software\\Tarvena\\") + util::nombre_programa().toUpper() +
+                       QStringLiteral("\\CFG\\VAN"),
+                   true))
+        throw std::runtime_error("the settings store cannot be written");
+    reg.escribir(QStringLiteral("temporal"), ruta);
+}
+
 QString provision(const Provision& p)
 {
     const QString dir = work_dir() + QStringLiteral("/db");

@@ -43,5 +43,7 @@ QStringList foto_dua(data::Conexion& db);
 
 // Points the settings store at a fresh file of this process.
 void isolate_settings();
+// The program's work folder setting, where the tariff print writes its PDF.
+void pongo_carpeta_de_trabajo(const QString& ruta);
 
 } // namespace testsupport

@@ -1,11 +1,10 @@
 // The answers read in bulk once per run are the answers of the per-line questions, on both engines,
 // for codes that differ only in case or trailing blanks, stored twice or without a value.
+#include "contexto.h"
 #include "testdb.h"
-#include "workbench/conexiones.h"
 #include "workbench/consultas_directas.h"
 #include "workbench/consultas_en_bloque.h"
 #include "workbench/importador.h"
-#include "workbench/objetos.h"
 
 #include <QTest>
 
@@ -52,6 +51,7 @@ QString con_proveedores(const char* sql, int p, int o)
 
 class TestConsultasEnBloque : public QObject {
     Q_OBJECT
+    std::unique_ptr<Contexto> m_contexto;
     int m_prov = 0, m_otro = 0;
     // One run's answers across every row of the table, as an import asks them.
     std::unique_ptr<ConsultasEnBloque> m_bloque;
@@ -89,23 +89,20 @@ private Q_SLOTS:
     {
         testsupport::isolate_settings();
         testsupport::provision({.demo = true});
-        abro_conexiones();
-        crear_objetos();
-        crear_objetos_arancel();
-        m_prov = obj_proveedores->doy_codigo(QStringLiteral("VELMORA TEXTIL S.A."));
-        m_otro = obj_proveedores->doy_codigo(QStringLiteral("VELMORA CALZADOS LTDA"));
+        m_contexto = testsupport::contexto();
+        m_prov = m_contexto->catalogos().proveedores->doy_codigo(QStringLiteral("VELMORA TEXTIL S.A."));
+        m_otro = m_contexto->catalogos().proveedores->doy_codigo(QStringLiteral("VELMORA CALZADOS LTDA"));
         QVERIFY(m_prov > 0 && m_otro > 0 && m_prov != m_otro);
         for (const char* s : kFixtureDua)
-            testsupport::exec(*conn_dua, con_proveedores(s, m_prov, m_otro));
+            testsupport::exec(m_contexto->dua(), con_proveedores(s, m_prov, m_otro));
         for (const char* s : kFixtureAduana)
-            testsupport::exec(*conn_aduana, QString::fromUtf8(s));
-        m_bloque = std::make_unique<ConsultasEnBloque>();
+            testsupport::exec(m_contexto->aduana(), QString::fromUtf8(s));
+        m_bloque = std::make_unique<ConsultasEnBloque>(*m_contexto);
     }
     void cleanupTestCase()
     {
         m_bloque.reset();
-        libero_objetos();
-        cierro_conexiones();
+        m_contexto.reset();
     }
 
     void sameAnswers_data()
@@ -204,7 +201,7 @@ private Q_SLOTS:
         QFETCH(QString, prov);
         QFETCH(QDate, fecha);
         QFETCH(QString, esperado);
-        ConsultasDirectas directas;
+        ConsultasDirectas directas(*m_contexto);
         const QString d = respuesta(directas, pregunta, a, b, proveedor(prov), fecha);
         // An empty expectation: whatever the engine answers, as long as both forms agree.
         if (!esperado.isEmpty())
@@ -215,24 +212,24 @@ private Q_SLOTS:
     // A new run reads again: goods stored by a save are known to the next "Procesar".
     void aNewRunSeesTheSave()
     {
-        Importador imp;
+        Importador imp(*m_contexto);
         FacturasImportadas fs;
         const QString libro = testsupport::source_dir() + QStringLiteral("/db/demo/velmora_demo.xlsx");
         imp.leo_libro(libro, m_prov, fs, {}, QDate::currentDate());
         FacturaImportada& f = fs.get_item(0);
         imp.preparo(f, m_prov);
-        QCOMPARE(f.Items.get_item(0).Mercaderia, 0);
+        QCOMPARE(f.lineas.get_item(0).mercaderia, 0);
         imp.guardo(f, m_prov,
                    {QStringLiteral("VELMORA TEXTIL S.A."), QStringLiteral("DOLARES AMERICANOS"), QStringLiteral("CIF"),
                     QStringLiteral("SANTOS"), QStringLiteral("05/12/2026")},
                    {});
-        const int nueva = f.Items.get_item(0).Mercaderia;
+        const int nueva = f.lineas.get_item(0).mercaderia;
         QVERIFY(nueva > 0);
         imp.leo_libro(libro, m_prov, fs, {}, QDate::currentDate());
         imp.preparo(fs.get_item(0), m_prov);
-        QCOMPARE(fs.get_item(0).Items.get_item(0).Mercaderia, nueva);
-        QCOMPARE(fs.get_item(0).Items.get_item(0).CodError, 2);
-        QVERIFY(fs.get_item(0).Existe);
+        QCOMPARE(fs.get_item(0).lineas.get_item(0).mercaderia, nueva);
+        QCOMPARE(fs.get_item(0).lineas.get_item(0).cod_error, 2);
+        QVERIFY(fs.get_item(0).existe);
     }
 };
 

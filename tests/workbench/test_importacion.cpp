@@ -1,10 +1,9 @@
 // "Procesar" and "Ingresar" on real workbooks against real databases, on both engines.
+#include "contexto.h"
 #include "data/consulta.h"
 #include "testdb.h"
 #include "util/registro.h"
-#include "workbench/conexiones.h"
 #include "workbench/importador.h"
-#include "workbench/objetos.h"
 #include "workbench/reglas.h"
 
 #include <QFile>
@@ -16,9 +15,6 @@ using namespace workbench;
 namespace {
 
 QString demo_libro() { return testsupport::source_dir() + QStringLiteral("/db/demo/velmora_demo.xlsx"); }
-
-// Everything the save may write, as sorted text rows.
-QStringList foto() { return testsupport::foto_dua(*conn_dua); }
 
 // Every table and kind of statement an "Ingresar" of the demo invoice writes with, line by line.
 const char* const kEscrituras[] = {"D0000002 INSERT", "D0000002 UPDATE", "D0000003 INSERT", "D0000003 UPDATE",
@@ -47,21 +43,17 @@ QString csv(const QString& nombre, const QStringList& filas)
 
 class TestImportacion : public QObject {
     Q_OBJECT
+    std::unique_ptr<Contexto> m_contexto;
     int m_prov = 0;
 
     void abro()
     {
-        abro_conexiones();
-        crear_objetos();
-        crear_objetos_arancel();
-        m_prov = obj_proveedores->doy_codigo(QStringLiteral("VELMORA TEXTIL S.A."));
+        m_contexto = testsupport::contexto();
+        m_prov = m_contexto->catalogos().proveedores->doy_codigo(QStringLiteral("VELMORA TEXTIL S.A."));
         QVERIFY(m_prov > 0);
     }
-    void cierro()
-    {
-        libero_objetos();
-        cierro_conexiones();
-    }
+    void cierro() { m_contexto.reset(); }
+    data::Conexion& dua() { return m_contexto->dua(); }
     // Fresh demo databases for the next form of a comparison.
     void base_nueva()
     {
@@ -69,6 +61,8 @@ class TestImportacion : public QObject {
         testsupport::provision({.demo = true});
         abro();
     }
+    // Everything the save may write, as sorted text rows.
+    QStringList foto() { return testsupport::foto_dua(dua()); }
     CabezalFactura cabezal() const
     {
         return {QStringLiteral("VELMORA TEXTIL S.A."), QStringLiteral("DOLARES AMERICANOS"), QStringLiteral("CIF"),
@@ -87,7 +81,7 @@ private Q_SLOTS:
     void supplierAndCurrencyLists()
     {
         data::ListaMemoria p, m;
-        cargo_listas(p, m);
+        cargo_listas(m_contexto->catalogos(), p, m);
         // Foreign suppliers whose name holds "velmora" in any case; not the national one.
         QStringList provs = p.Textos();
         provs.sort();
@@ -98,7 +92,7 @@ private Q_SLOTS:
 
     void readsEveryStatus()
     {
-        Importador imp;
+        Importador imp(*m_contexto);
         FacturasImportadas fs;
         imp.leo_libro(demo_libro(), m_prov, fs, {}, QDate::currentDate());
         QCOMPARE(fs.Count(), 3);
@@ -120,21 +114,21 @@ private Q_SLOTS:
         for (FacturaImportada* f : {&fs.get_item(0), &fs.get_item(1), &fs.get_item(2)})
             imp.preparo(*f, m_prov);
         for (const Esperado& e : esperado) {
-            const LineaImportada& it = fs.get_item(e.factura).Items.get_item(e.linea);
-            QCOMPARE(it.CodError, e.status);
-            QCOMPARE(it.Error, QString::fromLatin1(e.error));
+            const LineaImportada& it = fs.get_item(e.factura).lineas.get_item(e.linea);
+            QCOMPARE(it.cod_error, e.status);
+            QCOMPARE(it.error, QString::fromLatin1(e.error));
         }
-        const LineaImportada& ref = fs.get_item(0).Items.get_item(2);
-        QCOMPARE(ref.NombreOrigen, QStringLiteral("CHINA"));
-        QCOMPARE(ref.Origen, 156);
-        const LineaImportada& ocho = fs.get_item(0).Items.get_item(3);
+        const LineaImportada& ref = fs.get_item(0).lineas.get_item(2);
+        QCOMPARE(ref.nombre_origen, QStringLiteral("CHINA"));
+        QCOMPARE(ref.origen, 156);
+        const LineaImportada& ocho = fs.get_item(0).lineas.get_item(3);
         QCOMPARE(ocho.ncm, QStringLiteral("6109.10.00.00"));
-        QCOMPARE(ocho.ncmExcel, QStringLiteral("6109.10.00"));
-        QVERIFY(!ocho.NcmCompleto);
-        QVERIFY(fs.get_item(1).Items.get_item(3).Mercosur); // "merco"
-        QCOMPARE(fs.get_item(0).Items.get_item(1).Valor, 1250.5);
-        QVERIFY(!fs.get_item(0).Existe);
-        QVERIFY(fs.get_item(2).Existe);
+        QCOMPARE(ocho.ncm_excel, QStringLiteral("6109.10.00"));
+        QVERIFY(!ocho.ncm_completo);
+        QVERIFY(fs.get_item(1).lineas.get_item(3).mercosur); // "merco"
+        QCOMPARE(fs.get_item(0).lineas.get_item(1).valor, 1250.5);
+        QVERIFY(!fs.get_item(0).existe);
+        QVERIFY(fs.get_item(2).existe);
         QVERIFY(habilito_botones(fs.get_item(0)).ingresar);
         QVERIFY(!habilito_botones(fs.get_item(1)).ingresar);
         QVERIFY(!habilito_botones(fs.get_item(2)).ingresar);
@@ -142,7 +136,7 @@ private Q_SLOTS:
 
     void savesAnInvoiceWithItsGoods()
     {
-        Importador imp;
+        Importador imp(*m_contexto);
         FacturasImportadas fs;
         imp.leo_libro(demo_libro(), m_prov, fs, {}, QDate::currentDate());
         FacturaImportada& f = fs.get_item(0);
@@ -163,33 +157,37 @@ private Q_SLOTS:
         for (const char* e : kEscriturasEnBloque)
             probadas << QString::fromLatin1(e);
         QVERIFY2(probadas.contains(escrituras), qPrintable(QStringList(escrituras.values()).join(QLatin1Char(','))));
-        const int moneda = obj_monedas->doy_codigo(QStringLiteral("DOLARES AMERICANOS"));
-        QCOMPARE(testsupport::rows(*conn_dua, QStringLiteral("select numero, proveedor, moneda, pago, condicion, "
-                                                            "condicion_dna, lugar from D0000002 where codigo=%1")
-                                                  .arg(cod)),
+        const int moneda = m_contexto->catalogos().monedas->doy_codigo(QStringLiteral("DOLARES AMERICANOS"));
+        QCOMPARE(testsupport::rows(dua(), QStringLiteral("select numero, proveedor, moneda, pago, condicion, "
+                                                         "condicion_dna, lugar from D0000002 where codigo=%1")
+                                              .arg(cod)),
                  QStringList{QStringLiteral("FV-2026-0101|%1|%2|3|CIF|CIF|SANTOS").arg(m_prov).arg(moneda)});
-        QCOMPARE(testsupport::scalar(*conn_dua, QStringLiteral("select fecha from D0000002 where codigo=%1").arg(cod))
-                     .toDate(),
-                 QDate(2026, 12, 5));
+        QCOMPARE(
+            testsupport::scalar(dua(), QStringLiteral("select fecha from D0000002 where codigo=%1").arg(cod))
+                .toDate(),
+            QDate(2026, 12, 5));
         const QStringList lineas = testsupport::rows(
-            *conn_dua, QStringLiteral("select item, mercaderia, cantidad, unitario, origen, estado, acuerdo from D0000003 "
-                                      "where factura=%1 order by item")
-                           .arg(cod));
+            dua(), QStringLiteral(
+                       "select item, mercaderia, cantidad, unitario, origen, estado, acuerdo from D0000003 "
+                       "where factura=%1 order by item")
+                       .arg(cod));
         QCOMPARE(lineas.size(), 4);
         // The known goods keep their code; the Mercosur line gets its agreement; value in unitario.
-        QVERIFY(lineas[1].startsWith(QStringLiteral("2|%1|50").arg(f.Items.get_item(1).Mercaderia)));
+        QVERIFY(lineas[1].startsWith(QStringLiteral("2|%1|50").arg(f.lineas.get_item(1).mercaderia)));
         QVERIFY(lineas[1].endsWith(QStringLiteral("|76|10|310")));
         QVERIFY(lineas[1].contains(QStringLiteral("|1250.5|")));
         // New goods were created under the supplier with the line's position and the goods name.
-        const int nueva = f.Items.get_item(0).Mercaderia;
+        const int nueva = f.lineas.get_item(0).mercaderia;
         QVERIFY(nueva > 0);
-        QCOMPARE(testsupport::rows(*conn_dua, QStringLiteral("select nombre, proveedor, posicion, uc, tnan, codigo_merca "
-                                                            "from D0000004 where codigo=%1")
-                                                  .arg(nueva)),
-                 QStringList{QStringLiteral("REMERA DE ALGODON HOMBRE (VT-3001)|%1|6109.10.00.00|2|--|VT-3001")
-                                 .arg(m_prov)});
+        QCOMPARE(
+            testsupport::rows(dua(),
+                              QStringLiteral("select nombre, proveedor, posicion, uc, tnan, codigo_merca "
+                                             "from D0000004 where codigo=%1")
+                                  .arg(nueva)),
+            QStringList{QStringLiteral("REMERA DE ALGODON HOMBRE (VT-3001)|%1|6109.10.00.00|2|--|VT-3001")
+                            .arg(m_prov)});
         // Entered once: the same invoice cannot be entered twice.
-        QVERIFY(imp.consultas().factura_existente(m_prov, f.Numero) == cod);
+        QVERIFY(imp.consultas().factura_existente(m_prov, f.numero) == cod);
     }
 
     void sameArticleTwiceMakesOneGoodsRecord()
@@ -198,28 +196,30 @@ private Q_SLOTS:
                                   {"1;6403990000;VZ-9;ZAPATO DE CUERO;PAR;BRASIL;;10;4;40",
                                    "2;6404190000;VZ-9;ZAPATO DE CUERO OTRO;PAR;BRASIL;;10;2;20,5",
                                    "3;6403990000;VZ-10;" + QString(50, QLatin1Char('D')) + ";PAR;CHINA;;0;0;15"});
-        Importador imp;
+        Importador imp(*m_contexto);
         FacturasImportadas fs;
         imp.leo_libro(libro, m_prov, fs, {}, QDate::currentDate());
         FacturaImportada& f = fs.get_item(0);
         imp.preparo(f, m_prov);
         const int cod = imp.guardo(f, m_prov, cabezal(), {});
-        const int a = f.Items.get_item(0).Mercaderia, b = f.Items.get_item(1).Mercaderia;
+        const int a = f.lineas.get_item(0).mercaderia, b = f.lineas.get_item(1).mercaderia;
         QVERIFY(a > 0);
         QCOMPARE(b, a);
         // The position stays the first line's; footwear gets unit 7; a 50-character description is cut to 45.
-        QCOMPARE(testsupport::rows(*conn_dua, QStringLiteral("select posicion, uc from D0000004 where codigo=%1").arg(a)),
+        QCOMPARE(testsupport::rows(
+                     dua(), QStringLiteral("select posicion, uc from D0000004 where codigo=%1").arg(a)),
                  QStringList{"6403.99.00.00|7"});
-        QCOMPARE(f.Items.get_item(2).Descripcion, QString(45, QLatin1Char('D')));
-        QCOMPARE(testsupport::scalar(*conn_dua, QStringLiteral("select nombre from D0000004 where codigo=%1")
-                                                    .arg(f.Items.get_item(2).Mercaderia))
+        QCOMPARE(f.lineas.get_item(2).descripcion, QString(45, QLatin1Char('D')));
+        QCOMPARE(testsupport::scalar(dua(), QStringLiteral("select nombre from D0000004 where codigo=%1")
+                                                .arg(f.lineas.get_item(2).mercaderia))
                      .toString(),
                  QString(45, QLatin1Char('D')) + QStringLiteral(" (VZ-10)"));
         // A line without quantity is stored with unit value 0, not a division by zero.
-        QCOMPARE(testsupport::scalar(*conn_dua, QStringLiteral("select cantidad from D0000003 where factura=%1 and item=3")
-                                                    .arg(cod))
-                     .toDouble(),
-                 0.0);
+        QCOMPARE(
+            testsupport::scalar(
+                dua(), QStringLiteral("select cantidad from D0000003 where factura=%1 and item=3").arg(cod))
+                .toDouble(),
+            0.0);
     }
 
     // The goods read in bulk for a save store exactly what loading them line by line stores: known
@@ -238,9 +238,9 @@ private Q_SLOTS:
             if (!fotos.isEmpty())
                 base_nueva();
             // A position of the demo tariff for the goods whose details have two fibres.
-            testsupport::exec(*conn_dua, QStringLiteral("update D0000004 set posicion='6205.20.00.00' where "
-                                                        "codigo_merca='VT-2040'"));
-            Importador imp;
+            testsupport::exec(dua(), QStringLiteral("update D0000004 set posicion='6205.20.00.00' where "
+                                                    "codigo_merca='VT-2040'"));
+            Importador imp(*m_contexto);
             imp.leo_mercaderias_en_bloque(lineas);
             FacturasImportadas fs;
             imp.leo_libro(libro, m_prov, fs, {}, QDate::currentDate());
@@ -307,8 +307,8 @@ private Q_SLOTS:
             if (!fotos.isEmpty())
                 base_nueva();
             for (const QString& a : antes)
-                testsupport::exec(*conn_dua, QString(a).replace(QStringLiteral(":P"), QString::number(m_prov)));
-            Importador imp;
+                testsupport::exec(dua(), QString(a).replace(QStringLiteral(":P"), QString::number(m_prov)));
+            Importador imp(*m_contexto);
             imp.escribo_en_bloque(filas);
             FacturasImportadas fs;
             imp.leo_libro(libro, m_prov, fs, {}, QDate::currentDate());
@@ -331,8 +331,8 @@ private Q_SLOTS:
                     inserciones += st.startsWith(QLatin1String("insert into D0000004"), Qt::CaseInsensitive);
                 QCOMPARE(inserciones, altas);
             }
-            for (int i = 0; i < f.Items.Count(); ++i)
-                r += QStringLiteral("|%1 %2").arg(f.Items.get_item(i).Mercaderia).arg(f.Items.get_item(i).Descripcion);
+            for (int i = 0; i < f.lineas.Count(); ++i)
+                r += QStringLiteral("|%1 %2").arg(f.lineas.get_item(i).mercaderia).arg(f.lineas.get_item(i).descripcion);
             fotos << foto().join(QLatin1Char('\n'));
             resultados << r;
         }
@@ -346,13 +346,13 @@ private Q_SLOTS:
     {
         const QString libro = csv(QStringLiteral("FV-78"), {"1;6403990000;VZ-11;ZAPATO;PAR;BRASIL;;1;2.500;40",
                                                             "2;6403990000;VZ-12;ZAPATO;PAR;BRASIL;;1;3;abc"});
-        Importador imp;
+        Importador imp(*m_contexto);
         FacturasImportadas fs;
         imp.leo_libro(libro, m_prov, fs, {}, QDate::currentDate());
         FacturaImportada& f = fs.get_item(0);
         imp.preparo(f, m_prov);
-        QCOMPARE(f.Items.get_item(0).Error, QStringLiteral("Cantidad Invalida"));
-        QCOMPARE(f.Items.get_item(1).Error, QStringLiteral("Valor Invalido"));
+        QCOMPARE(f.lineas.get_item(0).error, QStringLiteral("Cantidad Invalida"));
+        QCOMPARE(f.lineas.get_item(1).error, QStringLiteral("Valor Invalido"));
         QVERIFY(!habilito_botones(f).ingresar);
     }
 
@@ -363,9 +363,9 @@ private Q_SLOTS:
         QVERIFY(f.open(QIODevice::WriteOnly));
         f.write("PK\x03\x04 esto no es un libro");
         f.close();
-        Importador imp;
+        Importador imp(*m_contexto);
         FacturasImportadas fs;
-        fs.add().Numero = QStringLiteral("vieja");
+        fs.add().numero = QStringLiteral("vieja");
         QVERIFY_THROWS_EXCEPTION(ErrorImportacion, imp.leo_libro(path, m_prov, fs, {}, QDate::currentDate()));
         QCOMPARE(fs.Count(), 0);
     }
@@ -389,7 +389,7 @@ private Q_SLOTS:
         QFETCH(QString, tabla);
         QFETCH(QString, operacion);
         QFETCH(int, filas);
-        Importador imp;
+        Importador imp(*m_contexto);
         imp.escribo_en_bloque(filas);
         FacturasImportadas fs;
         imp.leo_libro(demo_libro(), m_prov, fs, {}, QDate::currentDate());
@@ -397,20 +397,21 @@ private Q_SLOTS:
         imp.preparo(f, m_prov);
         const QStringList antes = foto();
         QVector<int> mercaderias;
-        for (int i = 0; i < f.Items.Count(); ++i)
-            mercaderias << f.Items.get_item(i).Mercaderia;
+        for (int i = 0; i < f.lineas.Count(); ++i)
+            mercaderias << f.lineas.get_item(i).mercaderia;
 
         const bool pg = testsupport::engine() == testsupport::Engine::PostgreSQL;
         if (pg) {
-            testsupport::exec(*conn_dua, QStringLiteral("CREATE OR REPLACE FUNCTION falla() RETURNS trigger AS $$ BEGIN "
-                                                        "RAISE EXCEPTION 'falla inyectada'; END $$ LANGUAGE plpgsql"));
-            testsupport::exec(*conn_dua, QStringLiteral("CREATE TRIGGER falla BEFORE %1 ON %2 FOR EACH STATEMENT "
-                                                        "EXECUTE FUNCTION falla()")
-                                             .arg(operacion, tabla));
+            testsupport::exec(dua(),
+                              QStringLiteral("CREATE OR REPLACE FUNCTION falla() RETURNS trigger AS $$ BEGIN "
+                                             "RAISE EXCEPTION 'falla inyectada'; END $$ LANGUAGE plpgsql"));
+            testsupport::exec(dua(), QStringLiteral("CREATE TRIGGER falla BEFORE %1 ON %2 FOR EACH STATEMENT "
+                                                    "EXECUTE FUNCTION falla()")
+                                         .arg(operacion, tabla));
         } else {
-            testsupport::exec(*conn_dua, QStringLiteral("CREATE TRIGGER falla BEFORE %1 ON %2 BEGIN "
-                                                        "SELECT RAISE(ABORT, 'falla inyectada'); END")
-                                             .arg(operacion, tabla));
+            testsupport::exec(dua(), QStringLiteral("CREATE TRIGGER falla BEFORE %1 ON %2 BEGIN "
+                                                    "SELECT RAISE(ABORT, 'falla inyectada'); END")
+                                         .arg(operacion, tabla));
         }
         bool fallo = false;
         try {
@@ -419,15 +420,15 @@ private Q_SLOTS:
             fallo = true;
             QVERIFY2(e.mensaje().contains(QStringLiteral("falla inyectada")), qPrintable(e.mensaje()));
         }
-        testsupport::exec(*conn_dua, pg ? QStringLiteral("DROP TRIGGER falla ON %1").arg(tabla)
-                                        : QStringLiteral("DROP TRIGGER falla"));
+        testsupport::exec(dua(), pg ? QStringLiteral("DROP TRIGGER falla ON %1").arg(tabla)
+                                    : QStringLiteral("DROP TRIGGER falla"));
         // SQLite fires row triggers only: a statement that touches no row cannot fail there.
         if (pg || operacion == QLatin1String("INSERT"))
             QVERIFY(fallo);
         if (fallo) {
             QCOMPARE(foto(), antes);
-            for (int i = 0; i < f.Items.Count(); ++i)
-                QCOMPARE(f.Items.get_item(i).Mercaderia, mercaderias[i]);
+            for (int i = 0; i < f.lineas.Count(); ++i)
+                QCOMPARE(f.lineas.get_item(i).mercaderia, mercaderias[i]);
             // Once the fault is gone, the same page saves.
             QVERIFY(imp.guardo(f, m_prov, cabezal(), {}) > 0);
         }
@@ -435,7 +436,7 @@ private Q_SLOTS:
 
     void correctionsRecomputeStatusAndButtons()
     {
-        Importador imp;
+        Importador imp(*m_contexto);
         FacturasImportadas fs;
         imp.leo_libro(demo_libro(), m_prov, fs, {}, QDate::currentDate());
         FacturaImportada& f = fs.get_item(1);
@@ -443,32 +444,32 @@ private Q_SLOTS:
         QVERIFY(!habilito_botones(f).ingresar);
         // An expired position corrected to one in force; the known goods keep their status 4.
         imp.corrijo_ncm(f, {0, 1}, QStringLiteral("6211.42.00.00"), m_prov, QDate::currentDate());
-        QCOMPARE(f.Items.get_item(1).CodError, 1);
-        QCOMPARE(f.Items.get_item(0).CodError, 4);
-        QCOMPARE(f.Items.get_item(0).Error,
+        QCOMPARE(f.lineas.get_item(1).cod_error, 1);
+        QCOMPARE(f.lineas.get_item(0).cod_error, 4);
+        QCOMPARE(f.lineas.get_item(0).error,
                  QStringLiteral("NCM de mercaderia (6211.42.00.00) distinto a NCM del excel (6205.30.00.00)"));
         // An incomplete position never counts as in force.
         imp.corrijo_ncm(f, {1}, QStringLiteral("6211.42.00."), m_prov, QDate::currentDate());
-        QCOMPARE(f.Items.get_item(1).Error, QStringLiteral("NCM Invalido"));
+        QCOMPARE(f.lineas.get_item(1).error, QStringLiteral("NCM Invalido"));
         imp.corrijo_ncm(f, {1}, QStringLiteral("6211.42.00.00"), m_prov, QDate::currentDate());
         QVERIFY(!habilito_botones(f).ingresar); // the unknown origin still blocks
         imp.corrijo_origen(f, {2}, QString()); // an empty choice changes nothing
-        QCOMPARE(f.Items.get_item(2).CodError, 3);
+        QCOMPARE(f.lineas.get_item(2).cod_error, 3);
         imp.corrijo_origen(f, {2}, QStringLiteral("ESPAÑA"));
-        QCOMPARE(f.Items.get_item(2).Origen, 724);
-        QCOMPARE(f.Items.get_item(2).CodError, 1);
+        QCOMPARE(f.lineas.get_item(2).origen, 724);
+        QCOMPARE(f.lineas.get_item(2).cod_error, 1);
         QVERIFY(habilito_botones(f).ingresar);
         QVERIFY(imp.guardo(f, m_prov, cabezal(), {}) > 0);
         // The corrected position reached the catalogue.
-        QCOMPARE(testsupport::scalar(*conn_dua, QStringLiteral("select posicion from D0000004 where codigo=%1")
-                                                    .arg(f.Items.get_item(0).Mercaderia))
+        QCOMPARE(testsupport::scalar(dua(), QStringLiteral("select posicion from D0000004 where codigo=%1")
+                                                .arg(f.lineas.get_item(0).mercaderia))
                      .toString(),
                  QStringLiteral("6211.42.00.00"));
     }
 
     void badDateWritesNothing()
     {
-        Importador imp;
+        Importador imp(*m_contexto);
         FacturasImportadas fs;
         imp.leo_libro(demo_libro(), m_prov, fs, {}, QDate::currentDate());
         const QStringList antes = foto();

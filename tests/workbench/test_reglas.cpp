@@ -56,7 +56,7 @@ private Q_SLOTS:
 
     void lineStatus_data()
     {
-        QTest::addColumn<bool>("ncmValido");
+        QTest::addColumn<bool>("ncm_valido");
         QTest::addColumn<int>("mercaderia");
         QTest::addColumn<bool>("cambiado");
         QTest::addColumn<bool>("completo");
@@ -78,7 +78,7 @@ private Q_SLOTS:
     }
     void lineStatus()
     {
-        QFETCH(bool, ncmValido);
+        QFETCH(bool, ncm_valido);
         QFETCH(int, mercaderia);
         QFETCH(bool, cambiado);
         QFETCH(bool, completo);
@@ -88,49 +88,49 @@ private Q_SLOTS:
         QFETCH(QString, error);
         LineaImportada it;
         it.ncm = QStringLiteral("8517.62.77.90");
-        it.ncmExcel = QStringLiteral("8517.62.77.10");
-        it.ncmValido = ncmValido;
-        it.Mercaderia = mercaderia;
-        it.ncmCambiado = cambiado;
-        it.NcmCompleto = completo;
-        it.OrigenValido = origen;
-        it.CantidadValida = cantidad;
-        it.Error = QStringLiteral("viejo");
+        it.ncm_excel = QStringLiteral("8517.62.77.10");
+        it.ncm_valido = ncm_valido;
+        it.mercaderia = mercaderia;
+        it.ncm_cambiado = cambiado;
+        it.ncm_completo = completo;
+        it.origen_valido = origen;
+        it.cantidad_valida = cantidad;
+        it.error = QStringLiteral("viejo");
         QCOMPARE(valido_item(it), status);
-        QCOMPARE(it.CodError, status);
-        QCOMPARE(it.Error, error);
+        QCOMPARE(it.cod_error, status);
+        QCOMPARE(it.error, error);
     }
 
     void correctedOriginKeepsPositionError()
     {
         LineaImportada it;
-        it.ncmValido = false;
-        it.OrigenValido = false;
+        it.ncm_valido = false;
+        it.origen_valido = false;
         valido_item(it);
-        QCOMPARE(it.Error, QStringLiteral("Pais de Origen Invalido"));
-        it.OrigenValido = true;
+        QCOMPARE(it.error, QStringLiteral("Pais de Origen Invalido"));
+        it.origen_valido = true;
         QCOMPARE(valido_item(it), 3);
-        QCOMPARE(it.Error, QStringLiteral("NCM Invalido"));
+        QCOMPARE(it.error, QStringLiteral("NCM Invalido"));
     }
 
     void errorListAndButtons()
     {
         FacturaImportada f;
         for (int i = 0; i < 5; ++i) {
-            LineaImportada& it = f.Items.add();
-            it.ncmValido = true;
-            it.OrigenValido = true;
+            LineaImportada& it = f.lineas.add();
+            it.ncm_valido = true;
+            it.origen_valido = true;
         }
         QCOMPARE(habilito_botones(f).ingresar, true);
         QCOMPARE(habilito_botones(f).errores, false);
-        f.Items.get_item(1).ncmValido = false;
-        f.Items.get_item(4).OrigenValido = false;
+        f.lineas.get_item(1).ncm_valido = false;
+        f.lineas.get_item(4).origen_valido = false;
         for (int i = 0; i < 5; ++i)
-            valido_item(f.Items.get_item(i));
+            valido_item(f.lineas.get_item(i));
         QCOMPARE(texto_errores(f), QStringLiteral("Item: 2 - NCM Invalido\rItem: 5 - Pais de Origen Invalido\r"));
         QCOMPARE(habilito_botones(f).ingresar, false);
         QCOMPARE(habilito_botones(f).errores, true);
-        f.Existe = true;
+        f.existe = true;
         QCOMPARE(habilito_botones(f).ingresar, false);
         QCOMPARE(habilito_botones(f).errores, true);
     }
@@ -155,15 +155,15 @@ private Q_SLOTS:
         QFETCH(bool, ingresar);
         QFETCH(bool, errores);
         FacturaImportada f;
-        f.Existe = existe;
+        f.existe = existe;
         if (status) {
-            LineaImportada& it = f.Items.add();
-            it.ncmValido = status != 3;
-            it.OrigenValido = true;
-            it.Mercaderia = status == 4 ? 9 : 0;
-            it.ncmCambiado = status == 4;
+            LineaImportada& it = f.lineas.add();
+            it.ncm_valido = status != 3;
+            it.origen_valido = true;
+            it.mercaderia = status == 4 ? 9 : 0;
+            it.ncm_cambiado = status == 4;
             valido_item(it);
-            QCOMPARE(it.CodError, status);
+            QCOMPARE(it.cod_error, status);
         }
         QCOMPARE(habilito_botones(f).ingresar, ingresar);
         QCOMPARE(habilito_botones(f).errores, errores);
@@ -172,11 +172,11 @@ private Q_SLOTS:
     void rowTexts()
     {
         LineaImportada it;
-        it.Codigo = QStringLiteral("A-1");
+        it.codigo = QStringLiteral("A-1");
         it.ncm = QStringLiteral("6403.99.90.00");
-        it.Mercosur = true;
-        it.Cantidad = 12;
-        it.Valor = 1234.5;
+        it.mercosur = true;
+        it.cantidad = 12;
+        it.valor = 1234.5;
         QLocale::setDefault(QLocale(QLocale::Spanish, QLocale::Uruguay));
         const QStringList c = columnas_item(6, it);
         QLocale::setDefault(QLocale::c());

@@ -1,0 +1,59 @@
+#include "workbench/catalogos.h"
+
+#include "data/consulta.h"
+
+#include <QDateTime>
+
+namespace workbench
+{
+
+namespace
+{
+
+// A catalogue whose connection is not open is still created; a schema step that fails there
+// must not stop the program from starting.
+template <class T, class... A> std::unique_ptr<T> creo(A&&... a)
+{
+    try {
+        return std::make_unique<T>(std::forward<A>(a)...);
+    } catch (const std::exception&) {
+        return nullptr;
+    }
+}
+
+} // namespace
+
+Catalogos::Catalogos(data::Conexion& dua, data::Conexion& aduana)
+    : factura(creo<records::Factura>(&dua)), proveedores(creo<records::Proveedores>(&dua)),
+      mercaderias(creo<records::Mercaderias>(&dua)), aperturas(creo<catalog::Aperturas>(&aduana)),
+      paises(creo<catalog::Paises>(&aduana)), monedas(creo<catalog::Monedas>(&aduana, false)),
+      tipos_documento(creo<catalog::TiposDocumento>(&aduana)), tasas(creo<catalog::Tasas>(&aduana)),
+      glosas(creo<catalog::Glosas>(&aduana)), indice_alfabetico(creo<catalog::IndiceAlfabetico>(&aduana)),
+      arancel(creo<catalog::Arancel>(&aduana, aduana.TipoMotor)),
+      unidades_medida(creo<catalog::UnidadesMedida>(&aduana, false))
+{
+}
+
+Catalogos::~Catalogos() = default;
+
+void cargo_listas(const Catalogos& c, data::Lista& proveedores, data::Lista& monedas)
+{
+    if (c.proveedores) {
+        try {
+            c.proveedores->cargo_combo_extranjeros(
+                proveedores, QDateTime::currentDateTime(),
+                QStringLiteral("nombre like ") + data::texto_sql(QStringLiteral("%velmora%"), true, true));
+        } catch (const std::exception&) {
+            proveedores.Clear();
+        }
+    }
+    if (c.monedas) {
+        try {
+            c.monedas->cargo_combo(monedas);
+        } catch (const std::exception&) {
+            monedas.Clear();
+        }
+    }
+}
+
+} // namespace workbench

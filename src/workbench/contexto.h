@@ -1,0 +1,45 @@
+#pragma once
+// What one run of the program shares: the two connections, the record and catalogue objects on
+// them, and the report object of the tariff print. main and each command-line entry point build
+// one and hand it to the windows and to the importer; nothing else keeps any of it for the
+// process.
+//
+//     workbench::Contexto contexto;               // opens DUA and ADUANA, creates the catalogues
+//     app::VentanaImportacion ventana(contexto);
+#include "workbench/catalogos.h"
+#include "workbench/conexiones.h"
+
+#include <memory>
+
+namespace report
+{
+class Reporte;
+}
+
+namespace workbench
+{
+
+class Contexto
+{
+public:
+    Contexto();
+    ~Contexto();
+    Contexto(const Contexto&) = delete;
+    Contexto& operator=(const Contexto&) = delete;
+
+    data::Conexion& dua() { return m_conexiones.dua; }
+    data::Conexion& aduana() { return m_conexiones.aduana; }
+    const Conexiones& conexiones() const { return m_conexiones; }
+    Catalogos& catalogos() { return m_catalogos; }
+
+    // The report object of the tariff print, created at its first use: its templates are kept in
+    // DUA's REPORT01/REPORT02 when DUA is open and has them, else as files in the current directory.
+    report::Reporte& reporte();
+
+private:
+    Conexiones m_conexiones;
+    Catalogos m_catalogos; // released before the connections they stand on
+    std::unique_ptr<report::Reporte> m_reporte;
+};
+
+} // namespace workbench

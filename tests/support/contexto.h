@@ -1,0 +1,22 @@
+#pragma once
+// The program's context for tests of the windows, the importer and the batch rules: built as main
+// builds it, on the data sources that provision() made.
+#include "workbench/contexto.h"
+
+#include <QtGlobal>
+#include <memory>
+
+namespace testsupport
+{
+
+// Both databases must open: a test on a context without them would prove nothing, so a context
+// that cannot reach them ends the test program, saying which one is missing.
+inline std::unique_ptr<workbench::Contexto> contexto()
+{
+    auto c = std::make_unique<workbench::Contexto>();
+    if (!c->conexiones().abiertas())
+        qFatal("las bases de prueba no abren: %s", qPrintable(c->conexiones().estado()));
+    return c;
+}
+
+} // namespace testsupport
