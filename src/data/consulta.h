@@ -1,8 +1,10 @@
 #pragma once
-// The engine-neutral query of every record and catalogue class, with the SQL dialect of its
-// connection's engine and the schema helpers.
+// The engine-neutral query of every record and catalogue class. Its column values are in campo.h,
+// its SQL dialect in dialecto.cpp, its key and schema helpers in esquema.cpp, its log in registro_sql.h.
+#include "data/campo.h"
 #include "data/conexion.h"
-#include "data/tipos_campo.h"
+#include "data/dialecto.h"
+#include "data/registro_sql.h"
 
 #include <QDateTime>
 #include <QHash>
@@ -13,36 +15,6 @@
 #include <memory>
 
 namespace data {
-
-// The definition of one column of an open result: name, type and declared size (0 when unknown).
-struct DefinicionCampo {
-    QString Name;
-    TipoCampo DataType = ftUnknown;
-    int Size = 0;
-};
-
-// The value of one column of the current row.
-class Campo {
-public:
-    Campo() = default;
-    Campo(const QString& name, const QVariant& v) : m_name(name), m_v(v) {}
-    const QString& FieldName() const { return m_name; }
-    bool IsNull() const { return m_v.isNull() || !m_v.isValid(); }
-    QVariant AsVariant() const { return m_v; }
-    QString AsString() const;
-    int AsInteger() const;
-    qint64 AsLargeInt() const;
-    double AsFloat() const;
-    bool AsBoolean() const;
-    QDateTime AsDateTime() const;
-
-private:
-    QString m_name;
-    QVariant m_v;
-};
-
-// The date-time 0 of the engines: 30 December 1899.
-QDateTime fecha_cero();
 
 // The columns and rows of one statement, read ahead of it.
 struct RespuestaLeida {
@@ -172,18 +144,5 @@ private:
     RespuestaLeida m_servida;
     int m_pos_servida = 0;
 };
-
-// Quoted literal for free text: quotes removed, optionally double quotes blanked and trimmed.
-QString texto_sql(const QString& texto, bool sin_comillas = true, bool recorto = true);
-QString blancos_a_ceros(const QString& texto);
-
-// The process-wide statement log (500 entries: a date line, then the statement).
-QStringList sql_log();
-void sql_log_clear();
-// Logs every statement of every query (tests and diagnostics), opened ones too.
-void sql_log_todo(bool on);
-bool sql_log_todo();
-// The statements of the log without their date lines.
-QStringList sql_log_sentencias();
 
 } // namespace data
