@@ -71,7 +71,7 @@ int main(int argc, char** argv)
         return 1;
     }
     if (g_motor.isEmpty())
-        std::printf("engine %s, %d runs per step\n", qPrintable(db.TipoMotor), g_runs);
+        std::printf("engine %s, %d runs per step\n", qPrintable(data::nombre_motor(db.motor())), g_runs);
 
     // Positions of the chapter, for the per-line checks.
     QStringList posiciones;
@@ -92,7 +92,7 @@ int main(int argc, char** argv)
     const QString muestra = posiciones.at(posiciones.size() / 2);
 
     mido("creation of the four objects", [&] {
-        catalog::Arancel a(&db, db.TipoMotor);
+        catalog::Arancel a(&db);
         catalog::Aperturas ap(&db);
         catalog::Glosas g(&db);
         catalog::IndiceAlfabetico i(&db);
@@ -141,7 +141,7 @@ int main(int argc, char** argv)
         return QStringLiteral("%1 rows, bar at %2").arg(filas.Count()).arg(ultimo);
     }, "indice");
 
-    catalog::Arancel ar(&db, db.TipoMotor);
+    catalog::Arancel ar(&db);
     mido("esta_posicion, every position", [&] {
         int en_vigor = 0;
         for (const QString& pos : std::as_const(posiciones))

@@ -68,7 +68,7 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "bench_navegador: cannot open ADUANA\n");
         return 1;
     }
-    g_motor = contexto.aduana().TipoMotor.toLower();
+    g_motor = data::nombre_motor(contexto.aduana().motor()).toLower();
 
     app::NavegadorArancel w(contexto);
     w.show();

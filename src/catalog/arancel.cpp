@@ -5,7 +5,7 @@
 
 namespace catalog {
 
-Arancel::Arancel(data::Conexion* db, const QString& motor) : cons(db, true), cons1(db, true), tipomotor(motor) {}
+Arancel::Arancel(data::Conexion* db) : cons(db, true), cons1(db, true) {}
 
 bool Arancel::esta_posicion(const QString& posicion, const QDate& fecha)
 {

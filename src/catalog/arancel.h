@@ -10,11 +10,10 @@ namespace catalog {
 
 class Arancel {
 public:
-    Arancel(data::Conexion* db, const QString& motor);
+    explicit Arancel(data::Conexion* db);
 
     data::Consulta cons;  // DUA00050
     data::Consulta cons1; // DUA00187 and DUA00213
-    QString tipomotor;
     // Duties of the last position loaded; a failed cargo leaves them as they were.
     double aec = 0;
     double extra_zona = 0;

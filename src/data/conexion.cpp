@@ -89,32 +89,11 @@ QString driver_de_alias(const QString& alias)
     return d;
 }
 
-QString motor_de_driver(const QString& driver)
-{
-    const QString d = driver.toUpper();
-    QString r;
-    struct Rule {
-        const char* contains;
-        const char* motor;
-    };
-    // Tried in order; the last match wins.
-    static constexpr Rule rules[] = {
-        {"ACCESS", "ACCESS"},       {"INTERBASE", "INTERBASE"}, {"ADAPTIVE", "SYBASE"},
-        {"IB7", "INTERBASE"},       {"SQL SERVER", "SQLSERVER"}, {"ORACLE", "ORACLE"},
-        {"MYSQL", "MYSQL"},         {"DBASE", "DBF"},           {"SQLITE", "SQLITE"},
-        {"POSTGRES", "POSTGRESQL"},
-    };
-    for (const Rule& rule : rules)
-        if (d.contains(QLatin1String(rule.contains)))
-            r = QLatin1String(rule.motor);
-    return r;
-}
-
-QString motor_de_alias(const QString& alias)
+Motor motor_de_alias(const QString& alias)
 {
     const QString driver = driver_de_alias(alias);
     if (driver.isEmpty())
-        return {};
+        return Motor::Ninguno;
     return motor_de_driver(driver);
 }
 
@@ -209,9 +188,7 @@ bool Conexion::open_engine(QSqlDatabase db)
 bool Conexion::Connect(ParametrosConexion p, const QString& dbName)
 {
     tipo = p.Tipo;
-    TipoMotor = motor_de_alias(p.Alias);
-    if (p.Tipo == BDParadox)
-        TipoMotor = QStringLiteral("PARADOX");
+    m_motor = p.Tipo == BDParadox ? Motor::Paradox : motor_de_alias(p.Alias);
     Alias = p.Alias;
     Usuario = p.Username;
     Password = p.Password;

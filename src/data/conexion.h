@@ -1,6 +1,7 @@
 #pragma once
 // One database connection. Which engine library stands behind it is hidden here: data sources
 // go through ODBC (QODBC over unixODBC), database files through the embedded file engine.
+#include "data/dialecto.h"
 #include "data/error_base_datos.h"
 #include "data/pedido_web.h"
 
@@ -54,6 +55,8 @@ public:
     bool Reconecto();
 
     const QString& usuario() const { return Usuario; }
+    // The engine behind the connection, decided by Connect from the driver of its data source.
+    Motor motor() const { return m_motor; }
 
     // The engine connection of tipo (invalid when there is none).
     QSqlDatabase database() const;
@@ -70,7 +73,6 @@ public:
     QString Usuario;
     QString Password;
     QString Alias;
-    QString TipoMotor;
     int version = 0;
     Acceso tipo = BDFireDac;
     bool UniDirectional = false;
@@ -88,6 +90,7 @@ private:
     bool open_engine(QSqlDatabase db);
 
     Engine m_ado, m_sql, m_fd;
+    Motor m_motor = Motor::Ninguno;
     QString m_nombre;
     QString m_ado_texto;
     QStringList m_sql_params;
@@ -101,9 +104,7 @@ private:
 
 // The ODBC driver name of a data source: the user's data sources first, then the system's.
 QString driver_de_alias(const QString& alias);
-// The engine name of the database behind an ODBC data source.
-QString motor_de_alias(const QString& alias);
-// The engine name for a driver name (the rules of motor_de_alias).
-QString motor_de_driver(const QString& driver);
+// The engine of the database behind an ODBC data source (motor_de_driver of its driver).
+Motor motor_de_alias(const QString& alias);
 
 } // namespace data

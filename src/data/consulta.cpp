@@ -69,7 +69,7 @@ QString error_text(const QSqlError& e)
 
 Consulta::Consulta(Conexion* Db, bool UniDirectional)
     : m_db(Db), m_unidirectional(UniDirectional), m_tipo(Db ? Db->tipo : BDUnDefined),
-      m_driver(Db ? Db->TipoMotor : QString())
+      m_motor(Db ? Db->motor() : Motor::Ninguno)
 {
 }
 
@@ -287,12 +287,7 @@ void Consulta::Last()
     m_eof = false;
 }
 
-QString Consulta::FieldName(const QString& Name) const
-{
-    if (m_driver == QLatin1String("DBF"))
-        return Name.left(10);
-    return Name;
-}
+QString Consulta::FieldName(const QString& Name) const { return nombre_de_campo(m_motor, Name); }
 
 Campo Consulta::FieldByName(const QString& name) const
 {

@@ -80,8 +80,9 @@ public:
 
     bool ValidarUpdate() const { return m_validar_update; }
     void setValidarUpdate(bool v) { m_validar_update = v; }
-    const QString& Driver() const { return m_driver; }
-    void setDriver(const QString& d) { m_driver = d; }
+    // The engine whose literals the query writes: its connection's when it was created.
+    Motor motor() const { return m_motor; }
+    void setMotor(Motor m) { m_motor = m; }
     Acceso Tipo() const { return m_tipo; }
     Conexion* Database() const { return m_db; }
     QString LastUpdate;
@@ -127,7 +128,7 @@ private:
     Conexion* m_db;
     bool m_unidirectional;
     Acceso m_tipo;
-    QString m_driver;
+    Motor m_motor;
     QStringList m_sql;
     QStringList m_params;
     bool m_validar_update = false;

@@ -20,12 +20,119 @@ int fuera_de_literales(const QString& t, QLatin1String palabra)
     return -1;
 }
 
+// Tried in order; the last match wins ("Microsoft Access dBASE Driver" is dBASE).
+struct ReglaDriver {
+    const char* contiene;
+    Motor motor;
+};
+constexpr ReglaDriver kReglasDriver[] = {
+    {"ACCESS", Motor::Access}, {"INTERBASE", Motor::Interbase}, {"ADAPTIVE", Motor::Sybase},
+    {"IB7", Motor::Interbase}, {"SQL SERVER", Motor::SqlServer}, {"ORACLE", Motor::Oracle},
+    {"MYSQL", Motor::MySql},   {"DBASE", Motor::Dbf},           {"SQLITE", Motor::Sqlite},
+    {"POSTGRES", Motor::Postgresql},
+};
+
+constexpr const char* kIso = "yyyy-MM-dd";
+constexpr const char* kIsoHora = "yyyy-MM-dd HH:mm:ss";
+constexpr const char* kUsa = "MM/dd/yyyy";
+constexpr const char* kUsaHora = "MM/dd/yyyy HH:mm:ss";
+
+// Every difference between the engines.
+// clang-format off
+constexpr Dialecto kDialectos[] = {
+//   motor                   nombre        fecha         fecha_hora              serial verdadero falso  tipo_real           blanco barras codigo alias         campo reserva_tabla
+    {Motor::Ninguno,        "",           nullptr,      nullptr,                false, nullptr, nullptr, "DOUBLE PRECISION", false, false, false, nullptr,       0,  nullptr},
+    {Motor::Access,         "ACCESS",     nullptr,      nullptr,                true,  "-1",    "0",     "DOUBLE",           true,  false, false, nullptr,       0,  nullptr},
+    {Motor::Interbase,      "INTERBASE",  kUsa,         kUsaHora,               false, "'T'",   "'F'",   "DOUBLE PRECISION", false, false, false, nullptr,       0,  nullptr},
+    {Motor::Sybase,         "SYBASE",     kIsoHora,     kIsoHora,               false, nullptr, nullptr, "DOUBLE PRECISION", false, false, false, nullptr,       0,  nullptr},
+    {Motor::SqlServer,      "SQLSERVER",  kUsa,         kUsaHora,               false, "'T'",   "'F'",   "DOUBLE PRECISION", false, false, false, nullptr,       0,  nullptr},
+    {Motor::Oracle,         "ORACLE",     "dd/MM/yy",   "dd/MM/yy HH:mm:ss",    false, "'T'",   "'F'",   "DOUBLE PRECISION", false, false, false, nullptr,       0,  nullptr},
+    {Motor::MySql,          "MYSQL",      kIsoHora,     kIsoHora,               false, "'T'",   "'F'",   "DOUBLE PRECISION", false, true,  false, nullptr,       0,  nullptr},
+    {Motor::Dbf,            "DBF",        nullptr,      nullptr,                false, nullptr, nullptr, "DOUBLE PRECISION", false, false, false, nullptr,       10, nullptr},
+    {Motor::Sqlite,         "SQLITE",     kIso,         kIsoHora,               false, "'T'",   "'F'",   "DOUBLE PRECISION", false, false, true,  nullptr,       0,
+     // A write as the transaction's first statement waits for the database's one writer.
+     "update %1 set %2=%2 where 1=0"},
+    {Motor::Postgresql,     "POSTGRESQL", kIso,         kIsoHora,               false, "'T'",   "'F'",   "DOUBLE PRECISION", false, false, false, " AS cuenta",  0,
+     "LOCK TABLE %1 IN SHARE ROW EXCLUSIVE MODE"},
+    {Motor::Paradox,        "PARADOX",    nullptr,      nullptr,                false, nullptr, nullptr, "DOUBLE PRECISION", false, false, false, nullptr,       0,  nullptr},
+    {Motor::Predeterminado, "DEFAULT",    nullptr,      nullptr,                false, "TRUE",  "FALSE", "DOUBLE PRECISION", false, false, false, nullptr,       0,  nullptr},
+};
+// clang-format on
+
+QString texto(const char* c) { return c ? QString::fromLatin1(c) : QString(); }
+
 } // namespace
 
-QString Consulta::cuento_registros() const
+Motor motor_de_driver(const QString& driver)
+{
+    const QString d = driver.toUpper();
+    Motor m = Motor::Ninguno;
+    for (const ReglaDriver& regla : kReglasDriver)
+        if (d.contains(QLatin1String(regla.contiene)))
+            m = regla.motor;
+    return m;
+}
+
+const Dialecto& dialecto(Motor motor)
+{
+    for (const Dialecto& d : kDialectos)
+        if (d.motor == motor)
+            return d;
+    return kDialectos[0];
+}
+
+QString nombre_motor(Motor motor) { return texto(dialecto(motor).nombre); }
+
+QString fecha_sql(Motor motor, const QDateTime& f)
+{
+    const Dialecto& d = dialecto(motor);
+    if (d.fecha_serial) {
+        const qint64 ms = fecha_cero().msecsTo(f);
+        const double serial = double(ms) / 86400000.0;
+        return QString::number(serial, 'f', 10);
+    }
+    const char* formato = f.time() != QTime(0, 0) ? d.fecha_hora : d.fecha;
+    if (!formato)
+        return {};
+    return QLatin1Char('\'') + f.toString(QLatin1String(formato)) + QLatin1Char('\'');
+}
+
+QString bool_sql(Motor motor, bool valor)
+{
+    const Dialecto& d = dialecto(motor);
+    return texto(valor ? d.verdadero : d.falso);
+}
+
+QString tipo_real(Motor motor) { return texto(dialecto(motor).tipo_real); }
+
+QString texto_quoted(Motor motor, const QString& s)
+{
+    const Dialecto& d = dialecto(motor);
+    QString v = s;
+    if (d.vacio_como_blanco && v.isEmpty())
+        v = QStringLiteral(" ");
+    if (d.dobla_barras)
+        v.replace(QLatin1Char('\\'), QLatin1String("\\\\"));
+    v.replace(QLatin1Char('\''), QLatin1String("''"));
+    if (d.fuera_del_plano_como_codigo && std::any_of(v.cbegin(), v.cend(), [](QChar c) { return c.isSurrogate(); })) {
+        QString out = QStringLiteral("('");
+        for (qsizetype i = 0; i < v.size(); ++i) {
+            if (v[i].isHighSurrogate() && i + 1 < v.size() && v[i + 1].isLowSurrogate()) {
+                out += QStringLiteral("'||char(%1)||'").arg(QChar::surrogateToUcs4(v[i], v[i + 1]));
+                ++i;
+            } else {
+                out += v[i];
+            }
+        }
+        return out + QStringLiteral("')");
+    }
+    return QLatin1Char('\'') + v + QLatin1Char('\'');
+}
+
+QString cuento_registros(Motor motor, const QStringList& lineas)
 {
     // The statement's lines as one text end with CR LF each, as the engines' statement lists give them.
-    QString t = m_sql.join(QStringLiteral("\r\n"));
+    QString t = lineas.join(QStringLiteral("\r\n"));
     t.replace(QLatin1Char('\r'), QLatin1Char(' '));
     t.remove(QLatin1Char('\n'));
     const QString u = t.toUpper();
@@ -44,10 +151,8 @@ QString Consulta::cuento_registros() const
         const int o = fuera_de_literales(v, QLatin1String("ORDER"));
         if (o >= 0)
             v = v.left(o);
-        cuenta = QStringLiteral("select count(*) from (") + v + QStringLiteral(")");
-        // PostgreSQL wants a name for a sub-select in FROM.
-        if (m_driver == QLatin1String("POSTGRESQL"))
-            cuenta += QStringLiteral(" AS cuenta");
+        cuenta = QStringLiteral("select count(*) from (") + v + QStringLiteral(")") +
+                 texto(dialecto(motor).alias_subconsulta);
     }
     const int o = fuera_de_literales(cuenta, QLatin1String("ORDER"));
     if (o >= 0)
@@ -55,71 +160,31 @@ QString Consulta::cuento_registros() const
     return cuenta;
 }
 
-// ---- dialect -----------------------------------------------------------------------------
-
-QString Consulta::fecha_sql(const QDateTime& f) const
+QString reserva_de_tabla(Motor motor, const QString& tabla, const QString& columna)
 {
-    const bool con_hora = f.time() != QTime(0, 0);
-    const QString& m = m_driver;
-    auto q = [](const QString& s) { return QLatin1Char('\'') + s + QLatin1Char('\''); };
-    if (m == QLatin1String("INTERBASE") || m == QLatin1String("SQLSERVER"))
-        return q(f.toString(con_hora ? QStringLiteral("MM/dd/yyyy HH:mm:ss") : QStringLiteral("MM/dd/yyyy")));
-    if (m == QLatin1String("SYBASE") || m == QLatin1String("MYSQL"))
-        return q(f.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")));
-    if (m == QLatin1String("ORACLE"))
-        return q(f.toString(con_hora ? QStringLiteral("dd/MM/yy HH:mm:ss") : QStringLiteral("dd/MM/yy")));
-    if (m == QLatin1String("SQLITE") || m == QLatin1String("POSTGRESQL"))
-        return q(f.toString(con_hora ? QStringLiteral("yyyy-MM-dd HH:mm:ss") : QStringLiteral("yyyy-MM-dd")));
-    if (m == QLatin1String("ACCESS")) {
-        const qint64 ms = fecha_cero().msecsTo(f);
-        const double serial = double(ms) / 86400000.0;
-        return QString::number(serial, 'f', 10);
-    }
-    return {};
+    const char* r = dialecto(motor).reserva_tabla;
+    if (!r)
+        return {};
+    return QString::fromLatin1(r).replace(QLatin1String("%1"), tabla).replace(QLatin1String("%2"), columna);
 }
 
-QString Consulta::bool_sql(bool valor) const
+QString nombre_de_campo(Motor motor, const QString& nombre)
 {
-    const QString& m = m_driver;
-    if (m == QLatin1String("INTERBASE") || m == QLatin1String("SQLSERVER") || m == QLatin1String("ORACLE") ||
-        m == QLatin1String("MYSQL") || m == QLatin1String("SQLITE") || m == QLatin1String("POSTGRESQL"))
-        return valor ? QStringLiteral("'T'") : QStringLiteral("'F'");
-    if (m == QLatin1String("ACCESS"))
-        return valor ? QStringLiteral("-1") : QStringLiteral("0");
-    if (m == QLatin1String("DEFAULT"))
-        return valor ? QStringLiteral("TRUE") : QStringLiteral("FALSE");
-    return {};
+    const int largo = dialecto(motor).largo_nombre_campo;
+    return largo > 0 ? nombre.left(largo) : nombre;
 }
 
-QString Consulta::DoubleDef() const
-{
-    return m_driver == QLatin1String("ACCESS") ? QStringLiteral("DOUBLE") : QStringLiteral("DOUBLE PRECISION");
-}
+// ---- the query's literals, in its connection's engine -------------------------------------
 
-QString Consulta::StrQuoted(const QString& s, bool, bool) const
-{
-    QString v = s;
-    if (m_driver == QLatin1String("ACCESS") && v.isEmpty())
-        v = QStringLiteral(" ");
-    if (m_driver == QLatin1String("MYSQL"))
-        v.replace(QLatin1Char('\\'), QLatin1String("\\\\"));
-    v.replace(QLatin1Char('\''), QLatin1String("''"));
-    // The SQLite ODBC driver keeps only the low byte of each half of a character outside the basic
-    // plane (an emoji) in a statement's text; such a character goes as its code instead.
-    if (m_driver == QLatin1String("SQLITE") && std::any_of(v.cbegin(), v.cend(), [](QChar c) { return c.isSurrogate(); })) {
-        QString out = QStringLiteral("('");
-        for (qsizetype i = 0; i < v.size(); ++i) {
-            if (v[i].isHighSurrogate() && i + 1 < v.size() && v[i + 1].isLowSurrogate()) {
-                out += QStringLiteral("'||char(%1)||'").arg(QChar::surrogateToUcs4(v[i], v[i + 1]));
-                ++i;
-            } else {
-                out += v[i];
-            }
-        }
-        return out + QStringLiteral("')");
-    }
-    return QLatin1Char('\'') + v + QLatin1Char('\'');
-}
+QString Consulta::cuento_registros() const { return data::cuento_registros(m_motor, m_sql); }
+
+QString Consulta::fecha_sql(const QDateTime& f) const { return data::fecha_sql(m_motor, f); }
+
+QString Consulta::bool_sql(bool valor) const { return data::bool_sql(m_motor, valor); }
+
+QString Consulta::DoubleDef() const { return tipo_real(m_motor); }
+
+QString Consulta::StrQuoted(const QString& s, bool, bool) const { return texto_quoted(m_motor, s); }
 
 QString Consulta::FloatToStr(double valor)
 {

@@ -51,14 +51,11 @@ QString texto_legible(const workbook::Hoja& h, int fila, int col, bool* legible)
 // runs alone. The lock is taken before the save's first read and held until it ends.
 void reservo_mercaderias(data::Conexion& conn)
 {
-    data::Consulta q(&conn);
-    if (conn.TipoMotor == QLatin1String("POSTGRESQL"))
-        q.SQL() << QStringLiteral("LOCK TABLE D0000004 IN SHARE ROW EXCLUSIVE MODE");
-    else if (conn.TipoMotor == QLatin1String("SQLITE"))
-        // A write as the transaction's first statement waits for the database's one writer.
-        q.SQL() << QStringLiteral("update D0000004 set codigo=codigo where 1=0");
-    else
+    const QString reserva = data::reserva_de_tabla(conn.motor(), QStringLiteral("D0000004"), QStringLiteral("codigo"));
+    if (reserva.isEmpty())
         return;
+    data::Consulta q(&conn);
+    q.SQL() << reserva;
     q.ExecSQL();
 }
 

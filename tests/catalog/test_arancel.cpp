@@ -15,7 +15,7 @@ private slots:
     void initTestCase()
     {
         db = base_arancel_prueba();
-        ar = std::make_unique<Arancel>(db.get(), db->TipoMotor);
+        ar = std::make_unique<Arancel>(db.get());
     }
     void init()
     {

@@ -44,7 +44,7 @@ private slots:
     void posiciones()
     {
         QFETCH(QString, posicion);
-        catalog::Arancel ar(db.get(), db->TipoMotor);
+        catalog::Arancel ar(db.get());
         QTEST(ar.esta_posicion(posicion, hoy), "en_vigor");
     }
 
@@ -62,7 +62,7 @@ private slots:
     {
         QFETCH(QString, posicion);
         QFETCH(QString, apertura);
-        catalog::Arancel ar(db.get(), db->TipoMotor);
+        catalog::Arancel ar(db.get());
         QVERIFY(ar.cargo(posicion, apertura, hoy));
         QTEST(ar.consularIZ, "iz");
         QTEST(ar.consularEZ, "ez");
@@ -74,7 +74,7 @@ private slots:
         data::ListaMemoria lista;
         ap.cargo_aperturas(QStringLiteral("8471.30.19.00"), lista, hoy);
         QCOMPARE(lista.Count(), 3);
-        catalog::Arancel ar(db.get(), db->TipoMotor);
+        catalog::Arancel ar(db.get());
         QVERIFY(ar.tiene_distintas_VTGA_IZ(QStringLiteral("8471.30.19.00"), hoy));
         catalog::IndiceAlfabetico ind(db.get());
         data::FilasMemoria filas;

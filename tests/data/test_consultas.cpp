@@ -34,9 +34,9 @@ private Q_SLOTS:
 
     void connectsThroughTheDataSource()
     {
-        const QString motor = testsupport::engine() == testsupport::Engine::SQLite ? QStringLiteral("SQLITE")
-                                                                                   : QStringLiteral("POSTGRESQL");
-        QCOMPARE(m_db->TipoMotor, motor);
+        const data::Motor motor =
+            testsupport::engine() == testsupport::Engine::SQLite ? data::Motor::Sqlite : data::Motor::Postgresql;
+        QCOMPARE(m_db->motor(), motor);
         QVERIFY(m_db->IsConnected());
         QCOMPARE(m_db->nombre_conexion(), QStringLiteral("_DUA"));
         QCOMPARE(m_db->usuario(), QStringLiteral("sysdba"));
@@ -65,7 +65,7 @@ private Q_SLOTS:
         QCOMPARE(c.FDDriverName(), QStringLiteral("ODBC"));
         p.Tipo = data::BDParadox;
         QVERIFY(!c.Connect(p));
-        QCOMPARE(c.TipoMotor, QStringLiteral("PARADOX"));
+        QCOMPARE(c.motor(), data::Motor::Paradox);
         p.Tipo = data::BDAdo;
         p.Alias.clear();
         QVERIFY(!c.Connect(p)); // neither alias nor path: empty connection text
@@ -84,7 +84,7 @@ private Q_SLOTS:
         p.Alias = QStringLiteral("NO_EXISTE");
         QVERIFY(!c.Connect(p));
         QVERIFY(!c.IsConnected());
-        QCOMPARE(c.TipoMotor, QString());
+        QCOMPARE(c.motor(), data::Motor::Ninguno);
         Consulta q(&c);
         q.SQL() << QStringLiteral("select 1");
         QVERIFY_THROWS_EXCEPTION(data::ErrorBaseDatos, q.Open());
@@ -236,6 +236,45 @@ private Q_SLOTS:
         QCOMPARE(q.ProximoCodigo(QStringLiteral("tprueba"), 0, QStringLiteral("codigo")), 1);
         m_db->EndTransaction();
         QCOMPARE(testsupport::scalar(*m_db, QStringLiteral("select count(*) from tprueba")).toInt(), 1);
+    }
+
+    // The literals and statements of the connection's engine, as the dialect table gives them, run on
+    // the engine itself: what is written reads back the same; a grouped count counts the groups; the
+    // table reservation runs as a transaction's first statement.
+    void theEngineTakesItsLiterals()
+    {
+        Consulta q(m_db.get());
+        reset_table(QStringLiteral("create table tprueba (codigo integer, fecha date, marca varchar(1), texto varchar(50), "
+                                   "monto ") + q.DoubleDef() + QLatin1Char(')'));
+        const QString texto = QStringLiteral("O'Neil \\ \U0001F600 ñ");
+        const QDateTime fecha(QDate(2021, 3, 31), QTime(0, 0));
+        for (int codigo : {1, 2, 3}) {
+            q.SQL().clear();
+            q.SQL() << QStringLiteral("insert into tprueba (codigo, fecha, marca, texto, monto) values (")
+                    << QString::number(codigo) + QLatin1Char(',') + q.fecha_sql(fecha) + QLatin1Char(',') +
+                           q.bool_sql(codigo != 2) + QLatin1Char(',') + q.StrQuoted(texto) + QStringLiteral(", 2.5)");
+            q.ExecSQL();
+        }
+        q.SQL().clear();
+        q.SQL() << QStringLiteral("select fecha, marca, texto, monto from tprueba where codigo=1");
+        q.Open();
+        QCOMPARE(q.FieldByName(QStringLiteral("fecha")).AsDateTime(), fecha);
+        QVERIFY(q.FieldByName(QStringLiteral("marca")).AsBoolean());
+        QCOMPARE(q.FieldByName(QStringLiteral("texto")).AsString(), texto);
+        QCOMPARE(q.FieldByName(QStringLiteral("monto")).AsFloat(), 2.5);
+        q.Close();
+        q.SQL().clear();
+        q.SQL() << QStringLiteral("select marca, count(*) from tprueba") << QStringLiteral("where fecha=") + q.fecha_sql(fecha)
+                << QStringLiteral("group by marca order by marca");
+        QCOMPARE(q.RecordCount(), 2);
+
+        const QString reserva = data::reserva_de_tabla(m_db->motor(), QStringLiteral("tprueba"), QStringLiteral("codigo"));
+        QVERIFY(!reserva.isEmpty());
+        m_db->BeginTransaction();
+        q.SQL().clear();
+        q.SQL() << reserva;
+        q.ExecSQL();
+        m_db->RollbackTransaction();
     }
 
     void statementLog()

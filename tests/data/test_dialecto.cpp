@@ -7,7 +7,21 @@
 #include <QTest>
 
 using data::Consulta;
+using data::Motor;
 
+namespace {
+
+// Every engine the program knows, by the name it has always given it.
+Motor motor_llamado(const QString& nombre)
+{
+    for (Motor m : {Motor::Ninguno, Motor::Access, Motor::Interbase, Motor::Sybase, Motor::SqlServer, Motor::Oracle,
+                    Motor::MySql, Motor::Dbf, Motor::Sqlite, Motor::Postgresql, Motor::Paradox, Motor::Predeterminado})
+        if (data::nombre_motor(m) == nombre)
+            return m;
+    qFatal("no engine is named %s", qPrintable(nombre));
+}
+
+} // namespace
 
 class TestDialecto : public QObject {
     Q_OBJECT
@@ -52,7 +66,7 @@ private Q_SLOTS:
         QFETCH(QString, doble);
         QFETCH(QString, vacio);
         Consulta q(nullptr);
-        q.setDriver(motor);
+        q.setMotor(motor_llamado(motor));
         const QDate d(2021, 3, 31);
         QCOMPARE(q.fecha_sql(QDateTime(d, QTime(0, 0))), fecha);
         QCOMPARE(q.fecha_sql(QDateTime(d, QTime(14, 5, 9))), fechaHora);
@@ -63,10 +77,51 @@ private Q_SLOTS:
         QCOMPARE(q.StrQuoted(QStringLiteral("O'Neil")), QStringLiteral("'O''Neil'"));
     }
 
+    // The rest of the table: the count of a grouped select, long column names, backslashes,
+    // characters outside the basic plane and the statement that reserves a table.
+    void statementDifferences_data()
+    {
+        QTest::addColumn<QString>("motor");
+        QTest::addColumn<QString>("cuenta");
+        QTest::addColumn<QString>("campo");
+        QTest::addColumn<QString>("barra");
+        QTest::addColumn<QString>("emoji");
+        QTest::addColumn<QString>("reserva");
+        const QString cuenta = QStringLiteral("select count(*) from (SELECT PAIS, COUNT(*) FROM D0000007 GROUP BY PAIS )");
+        const QString emoji = QStringLiteral("'x\U0001F600'");
+        for (const char* m : {"", "ACCESS", "INTERBASE", "SYBASE", "SQLSERVER", "ORACLE", "PARADOX", "DEFAULT"})
+            QTest::newRow(*m ? m : "unknown") << m << cuenta << "descripcion_larga" << "'a\\b'" << emoji << "";
+        QTest::newRow("MYSQL") << "MYSQL" << cuenta << "descripcion_larga" << "'a\\\\b'" << emoji << "";
+        QTest::newRow("DBF") << "DBF" << cuenta << "descripcio" << "'a\\b'" << emoji << "";
+        QTest::newRow("SQLITE") << "SQLITE" << cuenta << "descripcion_larga" << "'a\\b'" << "('x'||char(128512)||'')"
+                                << "update D0000004 set codigo=codigo where 1=0";
+        QTest::newRow("POSTGRESQL") << "POSTGRESQL" << cuenta + " AS cuenta" << "descripcion_larga" << "'a\\b'" << emoji
+                                    << "LOCK TABLE D0000004 IN SHARE ROW EXCLUSIVE MODE";
+    }
+    void statementDifferences()
+    {
+        QFETCH(QString, motor);
+        QFETCH(QString, cuenta);
+        QFETCH(QString, campo);
+        QFETCH(QString, barra);
+        QFETCH(QString, emoji);
+        QFETCH(QString, reserva);
+        const Motor m = motor_llamado(motor);
+        QCOMPARE(data::nombre_motor(m), motor);
+        Consulta q(nullptr);
+        q.setMotor(m);
+        q.SQL() << QStringLiteral("select pais, count(*) from D0000007") << QStringLiteral("group by pais order by pais");
+        QCOMPARE(q.cuento_registros(), cuenta);
+        QCOMPARE(q.FieldName(QStringLiteral("descripcion_larga")), campo);
+        QCOMPARE(q.StrQuoted(QStringLiteral("a\\b")), barra);
+        QCOMPARE(q.StrQuoted(QStringLiteral("x\U0001F600")), emoji);
+        QCOMPARE(data::reserva_de_tabla(m, QStringLiteral("D0000004"), QStringLiteral("codigo")), reserva);
+    }
+
     void accessSerialNumber()
     {
         Consulta q(nullptr);
-        q.setDriver(QStringLiteral("ACCESS"));
+        q.setMotor(Motor::Access);
         QCOMPARE(q.fecha_sql(QDateTime(QDate(2020, 1, 1), QTime(12, 0))), QStringLiteral("43831.5000000000"));
     }
 
@@ -83,7 +138,7 @@ private Q_SLOTS:
         QFETCH(QString, motor);
         QFETCH(QString, esperado);
         Consulta q(nullptr);
-        q.setDriver(motor);
+        q.setMotor(motor_llamado(motor));
         QCOMPARE(q.StrQuoted(QStringLiteral("a'b\\'; DROP TABLE x; --")), esperado);
     }
 
@@ -223,7 +278,7 @@ private Q_SLOTS:
     {
         QFETCH(QString, driver);
         QFETCH(QString, motor);
-        QCOMPARE(data::motor_de_driver(driver), motor);
+        QCOMPARE(data::nombre_motor(data::motor_de_driver(driver)), motor);
     }
 
     void userDataSourceHidesSystemOne()
@@ -240,10 +295,10 @@ private Q_SLOTS:
         s.close();
         qputenv("ODBCINI", (dir + QStringLiteral("/user.ini")).toUtf8());
         qputenv("ODBCSYSINI", dir.toUtf8());
-        QCOMPARE(data::motor_de_alias(QStringLiteral("dua")), QStringLiteral("POSTGRESQL"));
-        QCOMPARE(data::motor_de_alias(QStringLiteral("ADUANA")), QStringLiteral("ACCESS"));
-        QCOMPARE(data::motor_de_alias(QStringLiteral("SOLO")), QStringLiteral("MYSQL"));
-        QCOMPARE(data::motor_de_alias(QStringLiteral("NINGUNO")), QString());
+        QCOMPARE(data::motor_de_alias(QStringLiteral("dua")), Motor::Postgresql);
+        QCOMPARE(data::motor_de_alias(QStringLiteral("ADUANA")), Motor::Access);
+        QCOMPARE(data::motor_de_alias(QStringLiteral("SOLO")), Motor::MySql);
+        QCOMPARE(data::motor_de_alias(QStringLiteral("NINGUNO")), Motor::Ninguno);
     }
 };
 

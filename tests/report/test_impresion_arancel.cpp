@@ -57,7 +57,7 @@ class TestImpresionArancel : public QObject {
     {
         catalog::Glosas g(aduana.get());
         catalog::Aperturas ap(aduana.get());
-        catalog::Arancel ar(aduana.get(), aduana->TipoMotor);
+        catalog::Arancel ar(aduana.get());
         catalog::UnidadesMedida uvf(aduana.get(), false);
         DatosImpresionArancel d;
         QString motivo;
