@@ -1,6 +1,6 @@
 #include "records/certificados_factura.h"
 
-#include "records/comun.h"
+#include "records/vigencia.h"
 
 namespace records {
 

@@ -1,6 +1,6 @@
 #include "records/datos_calzado.h"
 
-#include "records/comun.h"
+#include "records/vigencia.h"
 
 namespace records {
 

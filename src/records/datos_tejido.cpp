@@ -1,6 +1,6 @@
 #include "records/datos_tejido.h"
 
-#include "records/comun.h"
+#include "records/vigencia.h"
 
 namespace records {
 

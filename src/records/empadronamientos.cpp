@@ -1,6 +1,6 @@
 #include "records/empadronamientos.h"
 
-#include "records/comun.h"
+#include "records/vigencia.h"
 
 namespace records {
 

@@ -1,6 +1,6 @@
 #include "records/factura.h"
 
-#include "records/comun.h"
+#include "records/vigencia.h"
 
 #include <vector>
 

@@ -1,7 +1,7 @@
 #include "records/items_factura.h"
 
 #include "data/numeros.h"
-#include "records/comun.h"
+#include "records/vigencia.h"
 
 namespace records {
 

@@ -1,6 +1,6 @@
 #include "records/valores_empadronamiento.h"
 
-#include "records/comun.h"
+#include "records/vigencia.h"
 
 namespace records {
 

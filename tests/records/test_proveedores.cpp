@@ -1,6 +1,6 @@
 // Suppliers: schema upgrade, the exact statements of a save, round trip and the foreign list.
 #include "esquema.h"
-#include "records/comun.h"
+#include "records/vigencia.h"
 #include "records/proveedores.h"
 #include "testdb.h"
 

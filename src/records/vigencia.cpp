@@ -1,4 +1,4 @@
-#include "records/comun.h"
+#include "records/vigencia.h"
 
 #include <algorithm>
 #include <atomic>
