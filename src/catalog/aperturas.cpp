@@ -2,8 +2,8 @@
 
 #include "catalog/tasas.h"
 
-#include "catalog/consultas_arancel.h"
 #include "data/numeros.h"
+#include "data/sentencias.h"
 
 #include <cmath>
 
@@ -14,27 +14,19 @@ Aperturas::Aperturas(data::Conexion* db) : cons(db, true) {}
 void Aperturas::cargo_aperturas(const QString& pos, data::Lista& lista, const QDate& fecha)
 {
     lista.Clear();
-    cons.Close();
-    cons.SQL().clear();
-    cons.SQL() << QStringLiteral("select tnan from DUA00050 where cnan=") + cons.StrQuoted(pos, true, true);
-    agrego_vigencia(cons.SQL(), fecha);
-    cons.Open();
-    while (!cons.Eof()) {
-        lista.Add(cons.FieldByName(QStringLiteral("tnan")).AsString());
-        cons.Next();
-    }
-    cons.Close();
+    data::lleno_lista(
+        cons,
+        QStringList{QStringLiteral("select tnan from DUA00050 where cnan=") + cons.StrQuoted(pos, true, true)}
+            << data::lineas_vigencia(fecha),
+        lista, QStringLiteral("tnan"));
 }
 
 bool Aperturas::cargo(const QString& pos, const QString& aper, const QDate& fecha)
 {
-    cons.Close();
-    cons.SQL().clear();
-    cons.SQL() << QStringLiteral("select * from DUA00050 where cnan=") + cons.StrQuoted(pos, true, true)
-               << QStringLiteral("and tnan=") + cons.StrQuoted(aper, true, true);
-    agrego_vigencia(cons.SQL(), fecha);
-    cons.Open();
-    if (cons.Eof()) {
+    if (!data::abro(cons, QStringList{QStringLiteral("select * from DUA00050 where cnan=") +
+                                          cons.StrQuoted(pos, true, true),
+                                      QStringLiteral("and tnan=") + cons.StrQuoted(aper, true, true)}
+                              << data::lineas_vigencia(fecha))) {
         cons.Close();
         alicuota = 0;
         factor = 0;

@@ -1,7 +1,7 @@
 #include "catalog/arancel.h"
 
-#include "catalog/consultas_arancel.h"
 #include "data/numeros.h"
+#include "data/sentencias.h"
 
 namespace catalog {
 
@@ -11,24 +11,18 @@ bool Arancel::esta_posicion(const QString& posicion, const QDate& fecha)
 {
     if (posicion.contains(QLatin1Char(' ')))
         return true;
-    cons.Close();
-    cons.SQL().clear();
-    cons.SQL() << QStringLiteral("select cnan from DUA00050 where cnan=") + cons.StrQuoted(posicion, true, true);
-    agrego_vigencia(cons.SQL(), fecha);
-    return hay_filas(cons);
+    return data::hay_filas(cons, QStringList{QStringLiteral("select cnan from DUA00050 where cnan=") +
+                                             cons.StrQuoted(posicion, true, true)}
+                                     << data::lineas_vigencia(fecha));
 }
 
 bool Arancel::cargo(const QString& posicion, const QString& apertura, const QDate& fecha)
 {
-    cons.Close();
-    cons.SQL().clear();
-    cons.SQL() << QStringLiteral("select * from DUA00050 where cnan=") + cons.StrQuoted(posicion, true, true);
-    if (!apertura.isEmpty())
-        cons.SQL() << QStringLiteral("and tnan=") + cons.StrQuoted(apertura, true, true);
-    agrego_vigencia(cons.SQL(), fecha);
-    cons.SQL() << QStringLiteral("order by desde desc");
-    cons.Open();
-    if (cons.Eof()) {
+    QStringList sql{QStringLiteral("select * from DUA00050 where cnan=") +
+                    cons.StrQuoted(posicion, true, true)};
+    if (!apertura.isEmpty()) sql << QStringLiteral("and tnan=") + cons.StrQuoted(apertura, true, true);
+    sql << data::lineas_vigencia(fecha) << QStringLiteral("order by desde desc");
+    if (!data::abro(cons, sql)) {
         cons.Close();
         return false;
     }
@@ -62,17 +56,12 @@ double Arancel::excepcion_de_tasa(int tributo, double Tasa, const QString& posic
 {
     const int acuerdo = Acuerdo_sustituto(cod_reg, cod_exo, fecha);
     auto busco = [&](const QString& pos, const QString* apertura, double& tasa) {
-        cons1.Close();
-        cons1.SQL().clear();
-        cons1.SQL() << QStringLiteral("select tasa from DUA00187")
-                    << QStringLiteral("where tributo=") + QString::number(tributo)
-                    << QStringLiteral("and posicion=") + cons1.StrQuoted(pos, true, true);
-        if (apertura)
-            cons1.SQL() << QStringLiteral("and apertura=") + cons1.StrQuoted(*apertura, true, true);
-        cons1.SQL() << QStringLiteral("and codi_lib=") + QString::number(acuerdo);
-        agrego_vigencia(cons1.SQL(), fecha);
-        cons1.Open();
-        const bool hay = !cons1.Eof();
+        QStringList sql{QStringLiteral("select tasa from DUA00187"),
+                        QStringLiteral("where tributo=") + data::n(tributo),
+                        QStringLiteral("and posicion=") + cons1.StrQuoted(pos, true, true)};
+        if (apertura) sql << QStringLiteral("and apertura=") + cons1.StrQuoted(*apertura, true, true);
+        sql << QStringLiteral("and codi_lib=") + data::n(acuerdo) << data::lineas_vigencia(fecha);
+        const bool hay = data::abro(cons1, sql);
         if (hay)
             tasa = cons1.FieldByName(QStringLiteral("tasa")).AsFloat();
         cons1.Close();
@@ -86,25 +75,21 @@ double Arancel::excepcion_de_tasa(int tributo, double Tasa, const QString& posic
 
 int Arancel::Acuerdo_sustituto(int cod_reg, int cod_exo, const QDate& fecha)
 {
-    cons1.Close();
-    cons1.SQL().clear();
-    cons1.SQL() << QStringLiteral("select cod_ref from DUA00213")
-                << QStringLiteral("where cod_acu=") + QString::number(cod_reg)
-                << QStringLiteral("and cod_exo=") + QString::number(cod_exo);
-    agrego_vigencia(cons1.SQL(), fecha);
-    cons1.Open();
-    const int acuerdo = cons1.Eof() ? cod_reg : cons1.FieldByName(QStringLiteral("cod_ref")).AsInteger();
+    const QStringList sql = QStringList{QStringLiteral("select cod_ref from DUA00213"),
+                                        QStringLiteral("where cod_acu=") + data::n(cod_reg),
+                                        QStringLiteral("and cod_exo=") + data::n(cod_exo)}
+                            << data::lineas_vigencia(fecha);
+    const int acuerdo =
+        data::abro(cons1, sql) ? cons1.FieldByName(QStringLiteral("cod_ref")).AsInteger() : cod_reg;
     cons1.Close();
     return acuerdo;
 }
 
 bool Arancel::tiene_distintas_VTGA_IZ(const QString& pos, const QDate& fecha)
 {
-    cons.Close();
-    cons.SQL().clear();
-    cons.SQL() << QStringLiteral("select distinct(vtga_iz) from DUA00050 where cnan=") + cons.StrQuoted(pos, true, true);
-    agrego_vigencia(cons.SQL(), fecha);
-    cons.Open();
+    data::abro(cons, QStringList{QStringLiteral("select distinct(vtga_iz) from DUA00050 where cnan=") +
+                                 cons.StrQuoted(pos, true, true)}
+                         << data::lineas_vigencia(fecha));
     int filas = 0;
     while (!cons.Eof() && filas < 2) {
         ++filas;

@@ -1,6 +1,6 @@
 #include "catalog/glosas.h"
 
-#include "catalog/consultas_arancel.h"
+#include "data/sentencias.h"
 
 namespace catalog {
 
@@ -65,13 +65,10 @@ Glosas::Glosas(data::Conexion* db) : cons(db, true) {}
 void Glosas::cargo_capitulo(const QString& s, const QDate& fecha)
 {
     arbol.Clear();
-    cons.Close();
-    cons.SQL().clear();
-    cons.SQL() << QStringLiteral("select * from D0000032 where ")
-               << QStringLiteral("pos like ") + cons.StrQuoted(s + QLatin1Char('%'), true, true);
-    agrego_vigencia(cons.SQL(), fecha);
-    cons.SQL() << QStringLiteral("order by pos,item");
-    cons.Open();
+    data::abro(cons,
+               QStringList{QStringLiteral("select * from D0000032 where "),
+                           QStringLiteral("pos like ") + cons.StrQuoted(s + QLatin1Char('%'), true, true)}
+                   << data::lineas_vigencia(fecha) << QStringLiteral("order by pos,item"));
     while (!cons.Eof()) {
         arbol.agrego(cons.FieldByName(QStringLiteral("pos")).AsString(),
                          cons.FieldByName(QStringLiteral("descrip")).AsString());
@@ -139,11 +136,9 @@ QString Glosas::cargo_glosas_y_aperturas(const QString& posicion, data::Filas& g
 
 bool Glosas::existe_posicion(const QString& posicion)
 {
-    cons.Close();
-    cons.SQL().clear();
-    cons.SQL() << QStringLiteral("select pos from D0000032 where pos=") + cons.StrQuoted(posicion, true, true);
-    agrego_vigencia(cons.SQL(), QDate::currentDate());
-    return hay_filas(cons);
+    return data::hay_filas(cons, QStringList{QStringLiteral("select pos from D0000032 where pos=") +
+                                             cons.StrQuoted(posicion, true, true)}
+                                     << data::lineas_vigencia(QDate::currentDate()));
 }
 
 QString Glosas::saco_invalidos(const QString& posicion)
@@ -161,12 +156,9 @@ QByteArray Glosas::doy_texto(const QString& s, const QDate& fecha)
     // Leading parts longer than the text itself would repeat its own lines.
     const int largo = std::min<int>(13, s.size());
     for (int n = 1; n <= largo; ++n) {
-        cons.Close();
-        cons.SQL().clear();
-        cons.SQL() << QStringLiteral("select descrip from D0000032 where pos=") + cons.StrQuoted(s.left(n), true, true);
-        agrego_vigencia(cons.SQL(), fecha);
-        cons.SQL() << QStringLiteral("order by item");
-        cons.Open();
+        data::abro(cons, QStringList{QStringLiteral("select descrip from D0000032 where pos=") +
+                                     cons.StrQuoted(s.left(n), true, true)}
+                             << data::lineas_vigencia(fecha) << QStringLiteral("order by item"));
         bool primera = true;
         while (!cons.Eof()) {
             if (primera && !texto.isEmpty())
@@ -185,12 +177,11 @@ QByteArray Glosas::doy_texto(const QString& s, const QDate& fecha)
 
 QString Glosas::doy_texto_final(const QString& posicion)
 {
-    cons.Close();
-    cons.SQL().clear();
-    cons.SQL() << QStringLiteral("select descrip from D0000032 where pos=") + cons.StrQuoted(posicion, true, true);
-    agrego_vigencia(cons.SQL(), QDate::currentDate());
-    cons.SQL() << QStringLiteral("and item=1");
-    return primer_texto(cons, QStringLiteral("descrip"));
+    return data::un_texto(cons,
+                          QStringList{QStringLiteral("select descrip from D0000032 where pos=") +
+                                      cons.StrQuoted(posicion, true, true)}
+                              << data::lineas_vigencia(QDate::currentDate()) << QStringLiteral("and item=1"),
+                          QStringLiteral("descrip"));
 }
 
 } // namespace catalog

@@ -1,8 +1,11 @@
 #include "catalog/monedas.h"
 
-#include "catalog/sentencias.h"
+#include "data/sentencias.h"
 
 namespace catalog {
+
+using data::ejecuto;
+using data::pruebo;
 
 namespace {
 
@@ -63,19 +66,20 @@ bool Monedas::existe_tabla()
     return pruebo(*cons, {QStringLiteral("select * from D0000010"), QStringLiteral("where codigo=0")});
 }
 
-void Monedas::ejecuto(const QStringList& lineas) { catalog::ejecuto(*cons, lineas); }
-
 void Monedas::creo_tabla()
 {
-    ejecuto({QStringLiteral("CREATE TABLE D0000010 ("), QStringLiteral("codigo integer,"),
-             QStringLiteral("moneda varchar(240),"), QStringLiteral("signo varchar(3),"),
-             QStringLiteral("cod_brou integer,"), QStringLiteral("mone_fact integer,"),
-             QStringLiteral("cod_latu integer,"), QStringLiteral("codigo_dgi varchar(10))")});
+    ejecuto(*cons, {QStringLiteral("CREATE TABLE D0000010 ("), QStringLiteral("codigo integer,"),
+                    QStringLiteral("moneda varchar(240),"), QStringLiteral("signo varchar(3),"),
+                    QStringLiteral("cod_brou integer,"), QStringLiteral("mone_fact integer,"),
+                    QStringLiteral("cod_latu integer,"), QStringLiteral("codigo_dgi varchar(10))")});
     creo_indice();
     cargo_monedas_iniciales();
 }
 
-void Monedas::creo_indice() { ejecuto({QStringLiteral("CREATE UNIQUE INDEX D0000010PX on D0000010 (codigo)")}); }
+void Monedas::creo_indice()
+{
+    ejecuto(*cons, {QStringLiteral("CREATE UNIQUE INDEX D0000010PX on D0000010 (codigo)")});
+}
 
 QStringList Monedas::monedas_iniciales()
 {
@@ -91,7 +95,7 @@ QStringList Monedas::monedas_iniciales()
 void Monedas::cargo_monedas_iniciales()
 {
     for (const QString& s : monedas_iniciales())
-        ejecuto({s});
+        ejecuto(*cons, {s});
 }
 
 void Monedas::cargo_combo(data::Lista& combo) { data::tablas_referencia().cargo_combo_nombre(combo, *Data); }
@@ -190,44 +194,31 @@ void Monedas::lleno_grilla(data::Filas& arbitrajes)
     arbitrajes.EndUpdate();
 }
 
-void Monedas::lleno_filas(data::Filas& lista, const QStringList& sentencia)
-{
-    cons->Close();
-    cons->SQL().clear();
-    cons->SQL() << sentencia;
-    cons->Open();
-    lista.Clear();
-    lista.BeginUpdate();
-    for (; !cons->Eof(); cons->Next()) {
-        QStringList columnas;
-        for (int i = 0; i < cons->FieldCount(); ++i)
-            columnas << cons->Fields(i).AsString();
-        lista.Add(columnas);
-    }
-    lista.EndUpdate();
-    cons->Close();
-}
-
 void Monedas::lleno_arbitrajes(data::Filas& lista)
 {
-    lleno_filas(lista, {QStringLiteral("select moneda from D0000010 where codigo <> 840 order by moneda")});
+    data::lleno_filas(
+        *cons, {QStringLiteral("select moneda from D0000010 where codigo <> 840 order by moneda")}, lista);
 }
 
 void Monedas::setFacturacion(int codigo)
 {
-    ejecuto({QStringLiteral("Update D0000010"), QStringLiteral("set mone_fact = ") + QString::number(1),
+    ejecuto(*cons,
+            {QStringLiteral("Update D0000010"), QStringLiteral("set mone_fact = ") + QString::number(1),
              QStringLiteral("Where codigo=") + QString::number(codigo)});
 }
 
 void Monedas::set_codigo_externo(int codigo, const QString& cod_externo)
 {
-    ejecuto({QStringLiteral("Update D0000010"), QStringLiteral("set CodExterno=") + cons->StrQuoted(cod_externo),
-             QStringLiteral("Where codigo=") + QString::number(codigo)});
+    ejecuto(*cons, {QStringLiteral("Update D0000010"),
+                    QStringLiteral("set CodExterno=") + cons->StrQuoted(cod_externo),
+                    QStringLiteral("Where codigo=") + QString::number(codigo)});
 }
 
 void Monedas::listoCodigoDescripcion(data::Filas& lista)
 {
-    lleno_filas(lista, {QStringLiteral("select codigo, moneda from D0000010"), QStringLiteral("order by moneda")});
+    data::lleno_filas(
+        *cons, {QStringLiteral("select codigo, moneda from D0000010"), QStringLiteral("order by moneda")},
+        lista);
 }
 
 } // namespace catalog

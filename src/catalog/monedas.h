@@ -48,10 +48,7 @@ private:
     void creo_tabla();
     void creo_indice();
     void cargo_monedas_iniciales();
-    void ejecuto(const QStringList& lineas);
     void lleno_por_columna(data::Lista& combo, const QString& columna);
-    // One list row per result row, its columns as text.
-    void lleno_filas(data::Filas& lista, const QStringList& sentencia);
 
     std::unique_ptr<data::Consulta> cons;
     std::unique_ptr<data::TablaMemoria> Data;

@@ -1,15 +1,13 @@
 #include "catalog/paises.h"
 
-#include "catalog/sentencias.h"
 #include "catalog/vigencia.h"
+#include "data/sentencias.h"
 
 namespace catalog {
 
-namespace {
-
-QString entero(int n) { return QString::number(n); }
-
-} // namespace
+using data::ejecuto;
+using data::ejecuto_si_puedo;
+using data::pruebo;
 
 Paises::Paises(data::Conexion* Db) : cons(std::make_unique<data::Consulta>(Db, true))
 {
@@ -44,15 +42,15 @@ QString Paises::doy_nombre(int codigo) { return data::tablas_referencia().doy_no
 
 QString Paises::doy_referencia(int Cod)
 {
-    return data::valor_texto(catalog::primer_valor(
-        *cons, {QStringLiteral("select referencia from DUA00007R"), QStringLiteral("where codigo=") + entero(Cod)}));
+    return data::valor_texto(data::primer_valor(*cons, {QStringLiteral("select referencia from DUA00007R"),
+                                                        QStringLiteral("where codigo=") + data::n(Cod)}));
 }
 
 int Paises::doy_referencia(const QString& Referencia)
 {
-    return data::valor_entero(catalog::primer_valor(*cons, {QStringLiteral("select codigo from DUA00007R"),
-                                                             QStringLiteral("where referencia=") +
-                                                                 cons->StrQuoted(Referencia, true, true)}));
+    return data::valor_entero(data::primer_valor(
+        *cons, {QStringLiteral("select codigo from DUA00007R"),
+                QStringLiteral("where referencia=") + cons->StrQuoted(Referencia, true, true)}));
 }
 
 void Paises::salvo_referencia(int cod, const QString& Referencia)
@@ -62,111 +60,108 @@ void Paises::salvo_referencia(int cod, const QString& Referencia)
     if (Referencia.size() > kLargoReferencia)
         throw data::ErrorBaseDatos(
             QStringLiteral("La referencia no puede tener mas de %1 caracteres").arg(kLargoReferencia));
-    ejecuto(*cons, {QStringLiteral("delete from DUA00007R"), QStringLiteral("where codigo=") + entero(cod)});
+    ejecuto(*cons, {QStringLiteral("delete from DUA00007R"), QStringLiteral("where codigo=") + data::n(cod)});
     if (Referencia.isEmpty())
         return;
-    ejecuto(*cons, {QStringLiteral("insert into DUA00007R (codigo,referencia) values ("), entero(cod) + QLatin1Char(','),
-                    cons->StrQuoted(Referencia, true, true) + QLatin1Char(')')});
+    ejecuto(*cons,
+            {QStringLiteral("insert into DUA00007R (codigo,referencia) values ("),
+             data::n(cod) + QLatin1Char(','), cons->StrQuoted(Referencia, true, true) + QLatin1Char(')')});
 }
-
-QVariant Paises::primer_valor(const QString& sentencia) { return catalog::primer_valor(*cons, {sentencia}); }
 
 QString Paises::doy_nombre_latu(int codigo)
 {
-    return data::valor_texto(primer_valor(QStringLiteral("select nombre from DUA00007 where codigo_latu=") + entero(codigo)));
+    return data::valor_texto(data::primer_valor(
+        *cons, {QStringLiteral("select nombre from DUA00007 where codigo_latu=") + data::n(codigo)}));
 }
 
 QString Paises::doy_codigo_pais_DGI(int codigo)
 {
-    return data::valor_texto(primer_valor(QStringLiteral("select codigo_pais from DUA00007 where codigo=") + entero(codigo)));
+    return data::valor_texto(data::primer_valor(
+        *cons, {QStringLiteral("select codigo_pais from DUA00007 where codigo=") + data::n(codigo)}));
 }
 
 QString Paises::doy_codigo_pais(int pais)
 {
     // Some databases carry the coding in a column "pais", others only in "codigo_pais".
     for (const QString& columna : {QStringLiteral("pais"), QStringLiteral("codigo_pais")})
-        if (pruebo(*cons, {QStringLiteral("select ") + columna + QStringLiteral(" from DUA00007 where codigo=") + entero(pais)},
-                   true))
+        if (data::abro_si_puedo(*cons, {QStringLiteral("select ") + columna +
+                                        QStringLiteral(" from DUA00007 where codigo=") + data::n(pais)}))
             return cons->Eof() ? QString() : cons->Fields(0).AsString();
     return {};
 }
 
 int Paises::doy_codigo_latu(const QString& n)
 {
-    return data::valor_entero(
-        primer_valor(QStringLiteral("select codigo_latu from DUA00007 where nombre=") + cons->StrQuoted(n, true, true)));
+    return data::valor_entero(data::primer_valor(
+        *cons,
+        {QStringLiteral("select codigo_latu from DUA00007 where nombre=") + cons->StrQuoted(n, true, true)}));
 }
 
 int Paises::doy_cod_latu_por_cod(int cod)
 {
-    return data::valor_entero(primer_valor(QStringLiteral("select codigo_latu from DUA00007 where codigo=") + entero(cod)));
+    return data::valor_entero(data::primer_valor(
+        *cons, {QStringLiteral("select codigo_latu from DUA00007 where codigo=") + data::n(cod)}));
 }
 
 int Paises::doy_codigo_por_pais(const QString& pais)
 {
-    return data::valor_entero(
-        primer_valor(QStringLiteral("select codigo from DUA00007 where nombre=") + cons->StrQuoted(pais, true, true)));
+    return data::valor_entero(data::primer_valor(
+        *cons,
+        {QStringLiteral("select codigo from DUA00007 where nombre=") + cons->StrQuoted(pais, true, true)}));
 }
 
 int Paises::doy_codigo_por_Codigo_Pais(const QString& pais)
 {
-    return data::valor_entero(primer_valor(QStringLiteral("select codigo from DUA00007 where codigo_pais=") +
-                                    cons->StrQuoted(pais, true, true)));
+    return data::valor_entero(
+        data::primer_valor(*cons, {QStringLiteral("select codigo from DUA00007 where codigo_pais=") +
+                                   cons->StrQuoted(pais, true, true)}));
 }
 
 int Paises::doy_codigo_por_Codigo_Pais_ISO(const QString& pais)
 {
     return data::valor_entero(
-        primer_valor(QStringLiteral("select codpais from pais_iso_cod where pais=") + cons->StrQuoted(pais, true, true)));
+        data::primer_valor(*cons, {QStringLiteral("select codpais from pais_iso_cod where pais=") +
+                                   cons->StrQuoted(pais, true, true)}));
 }
 
 int Paises::doy_codigo_por_prefijo(const QString& prefijo)
 {
-    return data::valor_entero(primer_valor(QStringLiteral("select codigo from DUA00007 where prefijo=") +
-                                    cons->StrQuoted(prefijo, true, true)));
+    return data::valor_entero(
+        data::primer_valor(*cons, {QStringLiteral("select codigo from DUA00007 where prefijo=") +
+                                   cons->StrQuoted(prefijo, true, true)}));
 }
 
 QString Paises::doy_prefijo(int codigo)
 {
-    return data::valor_texto(primer_valor(QStringLiteral("select prefijo from DUA00007 where codigo=") + entero(codigo)));
+    return data::valor_texto(data::primer_valor(
+        *cons, {QStringLiteral("select prefijo from DUA00007 where codigo=") + data::n(codigo)}));
 }
 
 bool Paises::es_mercosur(int cod)
 {
-    return data::valor_entero(primer_valor(QStringLiteral("select region from DUA00007 where codigo=") + entero(cod))) == 1;
+    return data::valor_entero(data::primer_valor(
+               *cons, {QStringLiteral("select region from DUA00007 where codigo=") + data::n(cod)})) == 1;
 }
 
 bool Paises::es_oriente(int cod)
 {
-    return data::valor_entero(primer_valor(QStringLiteral("select region from DUA00007 where codigo=") + entero(cod))) == 2;
-}
-
-void Paises::lleno_nombres(data::Lista& combo, const QStringList& sentencia, bool mayusculas)
-{
-    cons->Close();
-    cons->SQL() = sentencia;
-    cons->Open();
-    combo.BeginUpdate();
-    for (; !cons->Eof(); cons->Next()) {
-        const QString n = cons->FieldByName(QStringLiteral("nombre")).AsString();
-        combo.Add(mayusculas ? n.toUpper() : n);
-    }
-    combo.EndUpdate();
-    cons->Close();
+    return data::valor_entero(data::primer_valor(
+               *cons, {QStringLiteral("select region from DUA00007 where codigo=") + data::n(cod)})) == 2;
 }
 
 void Paises::cargo_combo_latu(data::Lista& combo)
 {
-    lleno_nombres(combo, {QStringLiteral("select nombre from DUA00007"), QStringLiteral("where codigo_latu>0")}, false);
+    data::lleno_lista(*cons,
+                      {QStringLiteral("select nombre from DUA00007"), QStringLiteral("where codigo_latu>0")},
+                      combo, QStringLiteral("nombre"));
 }
 
 void Paises::cargo_combo_region(data::Lista& combo, int region)
 {
     combo.Clear();
     QStringList s{QStringLiteral("select nombre from DUA00007")};
-    if (region > 0)
-        s << QStringLiteral("where region=") + entero(region);
-    lleno_nombres(combo, s, true);
+    if (region > 0) s << QStringLiteral("where region=") + data::n(region);
+    data::lleno_lista(*cons, s, combo, QStringLiteral("nombre"), std::nullopt, data::Letras::mayusculas);
 }
 
 void Paises::cargo_combo_tipo_1(data::Lista& combo)
@@ -188,8 +183,9 @@ bool Paises::Pais(QString& texto, int& sel_inicio, int& sel_largo)
 {
     if (texto.isEmpty())
         return false;
-    const QVariant v = primer_valor(QStringLiteral("select nombre from DUA00007 where nombre like ") +
-                                    cons->StrQuoted(texto + QLatin1Char('%'), true, true));
+    const QVariant v =
+        data::primer_valor(*cons, {QStringLiteral("select nombre from DUA00007 where nombre like ") +
+                                   cons->StrQuoted(texto + QLatin1Char('%'), true, true)});
     if (v.isNull())
         return false;
     const QString nombre = data::valor_texto(v);
@@ -207,7 +203,7 @@ void Paises::listoCodigoDescripcion(data::Filas& lista)
     const int cn = d.FieldByName(QStringLiteral("nombre"));
     lista.BeginUpdate();
     for (int f = 0; f < d.RecordCount(); ++f)
-        lista.Add({entero(d.AsInteger(f, cc)), d.AsString(f, cn)});
+        lista.Add({data::n(d.AsInteger(f, cc)), d.AsString(f, cn)});
     lista.EndUpdate();
 }
 

@@ -51,9 +51,6 @@ public:
 private:
     bool existe_tabla_referencias();
     void creo_tabla_referencias();
-    // Runs one statement; the first column of its first row (null when none); cons closed after.
-    QVariant primer_valor(const QString& sentencia);
-    void lleno_nombres(data::Lista& combo, const QStringList& sentencia, bool mayusculas);
 
     std::unique_ptr<data::Consulta> cons;
     std::unique_ptr<data::TablaMemoria> Data;

@@ -1,7 +1,7 @@
 #include "catalog/tipos_documento.h"
 
-#include "catalog/sentencias.h"
 #include "catalog/vigencia.h"
+#include "data/sentencias.h"
 
 namespace catalog {
 
@@ -14,13 +14,12 @@ const QString kNombre = QStringLiteral("nombre");
 
 TiposDocumento::TiposDocumento(data::Conexion* db) : cons(std::make_unique<data::Consulta>(db, true))
 {
-    const bool existe = pruebo(*cons,
-                               {QStringLiteral("select nombre2 from DUA00038"),
-                                QStringLiteral("where codigo=") + cons->StrQuoted(QStringLiteral("CONC"), true, true)},
-                               true);
+    const bool existe = data::abro_si_puedo(
+        *cons, {QStringLiteral("select nombre2 from DUA00038"),
+                QStringLiteral("where codigo=") + cons->StrQuoted(QStringLiteral("CONC"), true, true)});
     // A database that refuses the column leaves the catalogue without the second name.
     if (!existe)
-        ejecuto_si_puedo(*cons, {QStringLiteral("alter table DUA00038 add nombre2 varchar(240)")});
+        data::ejecuto_si_puedo(*cons, {QStringLiteral("alter table DUA00038 add nombre2 varchar(240)")});
     data::TablasReferencia& ds = data::tablas_referencia();
     Data = ds.CreateDataSet(QStringLiteral("DUA00038"), cons.get(), kNombre, false, 0, QString(), QString());
     Data1 = ds.CreateDataSet(QStringLiteral("DUA00181"), cons.get(), QString(), false, 0, QString(), QString());

@@ -1,11 +1,13 @@
 #pragma once
 // Validity windows of the reference rows: "yyyyMMdd" texts compared as text, both bounds inclusive.
+#include "data/fechas.h"
+
 #include <QDate>
 #include <QString>
 
 namespace catalog {
 
-inline QString fecha_yyyymmdd(const QDate& f) { return f.toString(QStringLiteral("yyyyMMdd")); }
+using data::fecha_yyyymmdd;
 
 inline bool vigente(const QString& desde, const QString& hasta, const QString& fecha)
 {

@@ -6,8 +6,6 @@
 
 namespace data {
 
-QDateTime fecha_cero() { return QDateTime(QDate(1899, 12, 30), QTime(0, 0)); }
-
 // ---- Campo ----------------------------------------------------------------------------
 
 QString Campo::AsString() const

@@ -1,5 +1,6 @@
 #pragma once
 // The value of one column of a result row, and the definition of the column.
+#include "data/fechas.h"
 #include "data/tipos_campo.h"
 
 #include <QDateTime>
@@ -34,8 +35,5 @@ private:
     QString m_name;
     QVariant m_v;
 };
-
-// The date-time 0 of the engines: 30 December 1899.
-QDateTime fecha_cero();
 
 } // namespace data

@@ -96,7 +96,6 @@ public:
     QString DoubleDef() const;
     QString StrQuoted(const QString& s, bool ReplaceQuote = true, bool btrim = true) const;
     static QString FloatToStr(double valor);
-    static QDateTime fecha_de_yyyymmdd(const QString& s);
     static bool tiene_where(const QString& consulta);
     static QString tabla_de_sentencia(const QString& texto);
     // The count statement of RecordCount for the current statement.

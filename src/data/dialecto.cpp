@@ -1,4 +1,5 @@
 #include "data/consulta.h"
+#include "data/fechas.h"
 
 #include <algorithm>
 
@@ -192,15 +193,6 @@ QString Consulta::FloatToStr(double valor)
     if (s == QLatin1String("-0.000000"))
         s = QStringLiteral("0.000000");
     return s.trimmed();
-}
-
-QDateTime Consulta::fecha_de_yyyymmdd(const QString& s)
-{
-    const QString t = s.mid(6, 2) + QLatin1Char('/') + s.mid(4, 2) + QLatin1Char('/') + s.left(4);
-    const QDate d = QDate::fromString(t, QStringLiteral("dd/MM/yyyy"));
-    if (!d.isValid())
-        return fecha_cero();
-    return QDateTime(d, QTime(0, 0));
 }
 
 bool Consulta::tiene_where(const QString& consulta)

@@ -38,16 +38,19 @@ public:
 };
 
 // Holds a list's painting while it lives (also when an error ends the filling early).
-class PausaFilas {
+template <class L> class Pausa
+{
 public:
-    explicit PausaFilas(data::Filas& f) : m_f(f) { m_f.BeginUpdate(); }
-    ~PausaFilas() { m_f.EndUpdate(); }
-    PausaFilas(const PausaFilas&) = delete;
-    PausaFilas& operator=(const PausaFilas&) = delete;
+    explicit Pausa(L& l) : m_l(l) { m_l.BeginUpdate(); }
+    ~Pausa() { m_l.EndUpdate(); }
+    Pausa(const Pausa&) = delete;
+    Pausa& operator=(const Pausa&) = delete;
 
 private:
-    data::Filas& m_f;
+    L& m_l;
 };
+using PausaFilas = Pausa<Filas>;
+using PausaLista = Pausa<Lista>;
 
 class ListaMemoria : public Lista {
 public:

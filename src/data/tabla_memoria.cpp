@@ -1,5 +1,7 @@
 #include "data/tabla_memoria.h"
 
+#include "data/sentencias.h"
+
 #include <QCollator>
 
 #include <algorithm>
@@ -132,18 +134,11 @@ std::unique_ptr<TablaMemoria> TablasReferencia::CreateDataSet(const QString& Tab
     data->ConsData = Cons;
     if (!Cons)
         return data;
-    Cons->Close();
-    Cons->SQL().clear();
-    Cons->SQL() << QStringLiteral("select * from ") + Tabla;
-    if (!where.isEmpty())
-        Cons->SQL() << QStringLiteral("where ") + where;
-    if (!orden.isEmpty())
-        Cons->SQL() << QStringLiteral("order by ") + orden;
-    data->Query = Cons->SQL().join(QLatin1Char('\n')).trimmed();
-    try {
-        Cons->Open();
-    } catch (const ErrorBaseDatos&) {
-        Cons->Close();
+    QStringList sql{QStringLiteral("select * from ") + Tabla};
+    if (!where.isEmpty()) sql << QStringLiteral("where ") + where;
+    if (!orden.isEmpty()) sql << QStringLiteral("order by ") + orden;
+    data->Query = sql.join(QLatin1Char('\n')).trimmed();
+    if (!abro_si_puedo(*Cons, sql)) {
         data->activa = false;
         return data;
     }
@@ -204,16 +199,8 @@ void TablasReferencia::ValidData(TablaMemoria& Data)
         return;
     if (cons->datos_vigentes(Data.TableName))
         return;
-    cons->Close();
-    cons->SQL().clear();
-    cons->SQL() << Data.Query;
-    try {
-        cons->Open();
-    } catch (const ErrorBaseDatos&) {
-        // The last snapshot stays in use rather than an empty table.
-        cons->Close();
-        return;
-    }
+    // The last snapshot stays in use rather than an empty table.
+    if (!abro_si_puedo(*cons, {Data.Query})) return;
     cargo_datos(Data);
 }
 

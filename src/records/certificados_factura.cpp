@@ -1,10 +1,13 @@
 #include "records/certificados_factura.h"
 
-#include "records/vigencia.h"
+#include "data/sentencias.h"
 
 namespace records {
 
+using data::abro;
 using data::Consulta;
+using data::ejecuto;
+using data::n;
 
 CertificadosFactura::CertificadosFactura(data::Conexion* db) : cons(std::make_unique<Consulta>(db, true)) {}
 

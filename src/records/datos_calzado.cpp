@@ -1,10 +1,13 @@
 #include "records/datos_calzado.h"
 
-#include "records/vigencia.h"
+#include "data/sentencias.h"
 
 namespace records {
 
+using data::abro;
 using data::Consulta;
+using data::ejecuto;
+using data::n;
 
 void DatosCalzado::inicializo()
 {

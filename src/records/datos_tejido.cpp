@@ -1,10 +1,15 @@
 #include "records/datos_tejido.h"
 
-#include "records/vigencia.h"
+#include "data/sentencias.h"
 
 namespace records {
 
+using data::abro;
+using data::abro_si_puedo;
 using data::Consulta;
+using data::ejecuto;
+using data::ejecuto_si_puedo;
+using data::n;
 
 ItemComposicion* Composicion::add()
 {
@@ -14,11 +19,11 @@ ItemComposicion* Composicion::add()
 
 DatosTejido::DatosTejido(Consulta* Cons)
 {
-    if (Cons && !pruebo(*Cons, QStringLiteral("select codigo from DUA00135 where mercaderia=0"))) {
-        ejecuto_ignorando(*Cons, {QStringLiteral("alter table DUA00135 add codigo integer")});
+    if (Cons && !abro_si_puedo(*Cons, {QStringLiteral("select codigo from DUA00135 where mercaderia=0")})) {
+        ejecuto_si_puedo(*Cons, {QStringLiteral("alter table DUA00135 add codigo integer")});
         // Rows older than the column are goods' own descriptions: without codigo 0 they would no
         // longer load, and the next save of their goods would delete them for good.
-        ejecuto_ignorando(*Cons, {QStringLiteral("update DUA00135 set codigo=0 where codigo is null")});
+        ejecuto_si_puedo(*Cons, {QStringLiteral("update DUA00135 set codigo=0 where codigo is null")});
     }
     if (Cons)
         Cons->Close();

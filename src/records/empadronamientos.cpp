@@ -1,10 +1,14 @@
 #include "records/empadronamientos.h"
 
-#include "records/vigencia.h"
+#include "data/sentencias.h"
 
 namespace records {
 
+using data::abro;
 using data::Consulta;
+using data::ejecuto;
+using data::n;
+using data::un_texto;
 
 Empadronamientos::Empadronamientos(data::Conexion* Db)
     : Database(Db), cons(std::make_unique<Consulta>(Db, true)), cons1(std::make_unique<Consulta>(Db, true))
@@ -65,29 +69,25 @@ Empadronamiento* Empadronamientos::get_empad(const QString& nombre) const
     return nullptr;
 }
 
-QString Empadronamientos::un_texto(const QStringList& lineas, const QString& campo)
-{
-    const QString v = abro(*cons, lineas) ? cons->FieldByName(campo).AsString() : QString();
-    cons->Close();
-    return v;
-}
-
 QString Empadronamientos::doy_codigodna(int cod)
 {
-    return un_texto({QStringLiteral("select certificado from DUA00084"), QStringLiteral("where codigo=") + n(cod)},
-                    QStringLiteral("certificado"));
+    return un_texto(
+        *cons, {QStringLiteral("select certificado from DUA00084"), QStringLiteral("where codigo=") + n(cod)},
+        QStringLiteral("certificado"));
 }
 
 QString Empadronamientos::doy_nombre(int cod)
 {
-    return un_texto({QStringLiteral("select nombre from DUA00084"), QStringLiteral("where codigo=") + n(cod)},
+    return un_texto(*cons,
+                    {QStringLiteral("select nombre from DUA00084"), QStringLiteral("where codigo=") + n(cod)},
                     QStringLiteral("nombre"));
 }
 
 QString Empadronamientos::oper_empad_afectado(int cod)
 {
-    return un_texto({QStringLiteral("select operacion from DUA00085"), QStringLiteral("where empad=") + n(cod)},
-                    QStringLiteral("operacion"));
+    return un_texto(
+        *cons, {QStringLiteral("select operacion from DUA00085"), QStringLiteral("where empad=") + n(cod)},
+        QStringLiteral("operacion"));
 }
 
 std::unique_ptr<Empadronamiento> Empadronamientos::cargo_por_codigo(int cod)

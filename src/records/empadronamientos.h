@@ -41,7 +41,6 @@ public:
     data::Conexion* Database;
 
 private:
-    QString un_texto(const QStringList& lineas, const QString& campo);
     std::unique_ptr<data::Consulta> cons;
     std::unique_ptr<data::Consulta> cons1;
     std::vector<std::unique_ptr<Empadronamiento>> m_items;

@@ -1,27 +1,37 @@
 #include "records/factura.h"
 
-#include "records/vigencia.h"
+#include "data/sentencias.h"
 
 #include <vector>
 
 namespace records {
 
-using data::ErrorBaseDatos;
+using data::abro;
+using data::abro_si_puedo;
 using data::Consulta;
+using data::ejecuto;
+using data::ejecuto_si_puedo;
+using data::ErrorBaseDatos;
+using data::hay_filas;
+using data::lleno_lista;
+using data::n;
+using data::un_entero;
+using data::un_real;
+using data::un_texto;
 
 Factura::Factura(data::Conexion* db)
     : cons1(std::make_unique<Consulta>(db, true)), cons(std::make_unique<Consulta>(db, true)),
       items(std::make_unique<records::ItemsFactura>(db)), certificados(std::make_unique<CertificadosFactura>(db))
 {
     Consulta& c = *cons;
-    if (!pruebo(c, QStringLiteral("select monto_d from D0000002 where codigo=0")))
-        ejecuto_ignorando(c, {QStringLiteral("ALTER TABLE D0000002 ADD monto_d float")});
-    if (!pruebo(c, QStringLiteral("select tipo_dna from D0000002 where codigo=0")))
-        ejecuto_ignorando(c, {QStringLiteral("ALTER TABLE D0000002 ADD tipo_dna varchar(4)")});
-    if (!pruebo(c, QStringLiteral("select destinotto from D0000002 where codigo=0")))
-        ejecuto_ignorando(c, {QStringLiteral("alter table D0000002 add destinotto varchar(200)")});
+    if (!abro_si_puedo(c, {QStringLiteral("select monto_d from D0000002 where codigo=0")}))
+        ejecuto_si_puedo(c, {QStringLiteral("ALTER TABLE D0000002 ADD monto_d float")});
+    if (!abro_si_puedo(c, {QStringLiteral("select tipo_dna from D0000002 where codigo=0")}))
+        ejecuto_si_puedo(c, {QStringLiteral("ALTER TABLE D0000002 ADD tipo_dna varchar(4)")});
+    if (!abro_si_puedo(c, {QStringLiteral("select destinotto from D0000002 where codigo=0")}))
+        ejecuto_si_puedo(c, {QStringLiteral("alter table D0000002 add destinotto varchar(200)")});
     const QString certificados = QStringLiteral("select factura from DUA00189 where factura=0");
-    if (!pruebo(c, certificados)) {
+    if (!abro_si_puedo(c, {certificados})) {
         try {
             ejecuto(c, {QStringLiteral("CREATE TABLE DUA00189 ("), QStringLiteral("factura integer,"),
                         QStringLiteral("orden integer,"), QStringLiteral("CERT VARCHAR(4),"), QStringLiteral("VENC VARCHAR(10),"),
@@ -31,12 +41,11 @@ Factura::Factura(data::Conexion* db)
                         QStringLiteral("VALOR ") + c.DoubleDef() + QLatin1Char(','), QStringLiteral("TIPOREG VARCHAR(1))")});
         } catch (const ErrorBaseDatos&) {
             // Another program starting at the same time may have created it first.
-            if (!pruebo(c, certificados))
-                throw;
+            if (!abro_si_puedo(c, {certificados})) throw;
         }
     }
-    if (!pruebo(c, QStringLiteral("select ordinal from D0000002 where codigo=0")))
-        ejecuto_ignorando(c, {QStringLiteral("ALTER TABLE D0000002 ADD ordinal integer")});
+    if (!abro_si_puedo(c, {QStringLiteral("select ordinal from D0000002 where codigo=0")}))
+        ejecuto_si_puedo(c, {QStringLiteral("ALTER TABLE D0000002 ADD ordinal integer")});
     c.Close();
     inicializo();
 }
@@ -66,9 +75,7 @@ int Factura::doy_codigo(int prov, const QString& num, int cod_a_validar)
                   QStringLiteral("and numero=") + cons->StrQuoted(num)};
     if (cod_a_validar > 0)
         l << QStringLiteral("and codigo<>") + n(cod_a_validar);
-    const int v = abro(*cons, l) ? cons->FieldByName(QStringLiteral("codigo")).AsInteger() : 0;
-    cons->Close();
-    return v;
+    return un_entero(*cons, l, QStringLiteral("codigo"));
 }
 
 void Factura::escribo_cabezal(bool completo)
@@ -246,21 +253,11 @@ bool Factura::cargo(int cod, bool /*consulta: the lines always come with their r
     return hay;
 }
 
-double Factura::un_real(const QStringList& lineas, int columna)
+QString Factura::columna_de_factura(const QString& campo, int cod)
 {
-    const double v = abro(*cons, lineas) ? cons->Fields(columna).AsFloat() : 0;
-    cons->Close();
-    return v;
-}
-
-QString Factura::un_texto(const QString& campo, int cod)
-{
-    const QString v = abro(*cons, {QStringLiteral("select ") + campo + QStringLiteral(" from D0000002 where codigo=") +
-                                   n(cod)})
-                          ? cons->FieldByName(campo).AsString()
-                          : QString();
-    cons->Close();
-    return v;
+    return un_texto(
+        *cons, {QStringLiteral("select ") + campo + QStringLiteral(" from D0000002 where codigo=") + n(cod)},
+        campo);
 }
 
 double Factura::doy_total_items(int cod)
@@ -283,10 +280,13 @@ double Factura::doy_total(int cod)
 
 double Factura::doy_total_cantidad(int cod)
 {
-    return un_real({QStringLiteral("select sum(cantidad) from D0000003 where factura=") + n(cod)});
+    return un_real(*cons, {QStringLiteral("select sum(cantidad) from D0000003 where factura=") + n(cod)}, 0);
 }
 
-QString Factura::doy_numero(int cod) { return un_texto(QStringLiteral("numero"), cod); }
+QString Factura::doy_numero(int cod)
+{
+    return columna_de_factura(QStringLiteral("numero"), cod);
+}
 
 QDateTime Factura::doy_fecha_factura(int cod)
 {
@@ -299,16 +299,28 @@ QDateTime Factura::doy_fecha_factura(int cod)
 
 int Factura::doy_codigo_proveedor(int cod)
 {
-    return int(un_real({QStringLiteral("select proveedor from D0000002 where codigo=") + n(cod)}));
+    return int(un_real(*cons, {QStringLiteral("select proveedor from D0000002 where codigo=") + n(cod)}, 0));
 }
 
-QString Factura::doy_NroRade(int cod) { return un_texto(QStringLiteral("imagenrade"), cod); }
+QString Factura::doy_NroRade(int cod)
+{
+    return columna_de_factura(QStringLiteral("imagenrade"), cod);
+}
 
-QString Factura::doy_condicion(int cod) { return un_texto(QStringLiteral("condicion"), cod); }
+QString Factura::doy_condicion(int cod)
+{
+    return columna_de_factura(QStringLiteral("condicion"), cod);
+}
 
-int Factura::doy_moneda(int cod) { return int(un_real({QStringLiteral("select moneda from D0000002 where codigo=") + n(cod)})); }
+int Factura::doy_moneda(int cod)
+{
+    return int(un_real(*cons, {QStringLiteral("select moneda from D0000002 where codigo=") + n(cod)}, 0));
+}
 
-bool Factura::tiene_dec_valor(int cod) { return un_texto(QStringLiteral("condicion_dna"), cod) == QLatin1String("VAL"); }
+bool Factura::tiene_dec_valor(int cod)
+{
+    return columna_de_factura(QStringLiteral("condicion_dna"), cod) == QLatin1String("VAL");
+}
 
 bool Factura::es_proforma(int cod)
 {
@@ -340,10 +352,12 @@ void Factura::seteo_tipo_dna(int cf, const QString& tipoDna)
 
 void Factura::actualizar_saldo(int cf, int pos, Avance* barra)
 {
-    const double facturado =
-        un_real({QStringLiteral("select sum(cantidad) from D0000003"), QStringLiteral(" where factura=") + n(cf)});
-    const double despachado =
-        un_real({QStringLiteral("select sum(cantidad) from D0000005"), QStringLiteral(" where factura=") + n(cf)});
+    const double facturado = un_real(
+        *cons,
+        {QStringLiteral("select sum(cantidad) from D0000003"), QStringLiteral(" where factura=") + n(cf)}, 0);
+    const double despachado = un_real(
+        *cons,
+        {QStringLiteral("select sum(cantidad) from D0000005"), QStringLiteral(" where factura=") + n(cf)}, 0);
     ejecuto(*cons, {QStringLiteral("update D0000002"),
                     QStringLiteral("set saldo=") + cons->StrQuoted(QLatin1String(despachado >= facturado ? "F" : "T")),
                     QStringLiteral("where codigo=") + n(cf)});
@@ -382,31 +396,31 @@ void Factura::cargo_combo(data::Lista& combo, int prov, bool sin_afectar)
     if (sin_afectar)
         l << QStringLiteral("and saldo='T'");
     l << QStringLiteral("order by fecha desc");
-    abro(*cons, l);
-    while (!cons->Eof()) {
-        combo.Add(cons->FieldByName(QStringLiteral("numero")).AsString(),
-                  cons->FieldByName(QStringLiteral("codigo")).AsInteger());
-        cons->Next();
-    }
-    cons->Close();
+    lleno_lista(*cons, l, combo, QStringLiteral("numero"), data::Columna(QStringLiteral("codigo")));
 }
 
 double Factura::doy_cant_total_item(int cf, int it)
 {
-    return un_real({QStringLiteral("select cantidad from D0000003 where factura=") + n(cf),
-                    QStringLiteral(" and item=") + n(it)});
+    return un_real(*cons,
+                   {QStringLiteral("select cantidad from D0000003 where factura=") + n(cf),
+                    QStringLiteral(" and item=") + n(it)},
+                   0);
 }
 
 int Factura::doy_Mercaderia_del_item(int cf, int it)
 {
-    return int(un_real({QStringLiteral("select mercaderia from D0000003 where factura=") + n(cf),
-                        QStringLiteral(" and item=") + n(it)}));
+    return int(un_real(*cons,
+                       {QStringLiteral("select mercaderia from D0000003 where factura=") + n(cf),
+                        QStringLiteral(" and item=") + n(it)},
+                       0));
 }
 
 int Factura::doy_pais_origen(int cf, int it)
 {
-    return int(un_real({QStringLiteral("select origen from D0000003 where factura=") + n(cf),
-                        QStringLiteral(" and item=") + n(it)}));
+    return int(un_real(*cons,
+                       {QStringLiteral("select origen from D0000003 where factura=") + n(cf),
+                        QStringLiteral(" and item=") + n(it)},
+                       0));
 }
 
 double Factura::doy_valor_unitario_item(int cf, int it)
@@ -427,18 +441,18 @@ double Factura::doy_valor_unitario_item(int cf, int it)
 double Factura::doy_cant_saldo_item(const QString& operacion, int cf, int it)
 {
     const double total = doy_cant_total_item(cf, it);
-    return total - un_real({QStringLiteral("select sum(cantidad) from D0000005 where factura=") + n(cf),
+    return total - un_real(*cons,
+                           {QStringLiteral("select sum(cantidad) from D0000005 where factura=") + n(cf),
                             QStringLiteral(" and orden=") + n(it),
-                            QStringLiteral(" and operacion<>") + cons->StrQuoted(operacion)});
+                            QStringLiteral(" and operacion<>") + cons->StrQuoted(operacion)},
+                           0);
 }
 
 bool Factura::tiene_facturas_afectadas(int cod_prov)
 {
-    const bool v = abro(*cons, {QStringLiteral("select * from D0000005 a, D0000002 f"),
-                                QStringLiteral("where f.proveedor=") + n(cod_prov),
-                                QStringLiteral("and f.codigo=a.factura")});
-    cons->Close();
-    return v;
+    return hay_filas(*cons, {QStringLiteral("select * from D0000005 a, D0000002 f"),
+                             QStringLiteral("where f.proveedor=") + n(cod_prov),
+                             QStringLiteral("and f.codigo=a.factura")});
 }
 
 bool Factura::factura_parcializada(int cf)
@@ -451,7 +465,9 @@ bool Factura::factura_parcializada(int cf)
         v = abro(*cons, {QStringLiteral("select i.item from D0000003 i, D0000005 a where i.factura=") + f,
                          QStringLiteral("and a.factura=i.factura and a.orden=i.item and a.cantidad<>i.cantidad")});
     if (!v)
-        v = un_real({QStringLiteral("select count(distinct operacion) from D0000005 where factura=") + f}) > 1;
+        v = un_real(*cons,
+                    {QStringLiteral("select count(distinct operacion) from D0000005 where factura=") + f},
+                    0) > 1;
     cons->Close();
     return v;
 }

@@ -109,8 +109,8 @@ private:
     void escribo_cabezal(bool completo);
     void leo_cabezal();
     void actualizo_saldos(const QStringList& lineas, Avance* barra);
-    double un_real(const QStringList& lineas, int columna = 0);
-    QString un_texto(const QString& campo, int cod);
+    // The text of one column of invoice cod's header.
+    QString columna_de_factura(const QString& campo, int cod);
 };
 
 // One invoice's figures inside a customs operation.

@@ -1,11 +1,16 @@
 #include "records/items_factura.h"
 
 #include "data/numeros.h"
-#include "records/vigencia.h"
+#include "data/sentencias.h"
 
 namespace records {
 
+using data::abro;
+using data::abro_si_puedo;
 using data::Consulta;
+using data::ejecuto;
+using data::ejecuto_si_puedo;
+using data::n;
 
 void ItemFactura::actualizo()
 {
@@ -37,16 +42,16 @@ ItemsFactura::ItemsFactura(data::Conexion* db)
     : m_db(db), cons(std::make_unique<Consulta>(db, true)), cons1(std::make_unique<Consulta>(db, true))
 {
     Consulta& c = *cons;
-    if (!pruebo(c, QStringLiteral("select acuerdo from D0000003 where factura=1")))
-        ejecuto_ignorando(c, {QStringLiteral("alter table D0000003 add acuerdo integer")});
-    if (!pruebo(c, QStringLiteral("select pesoneto from D0000003 where factura=1"))) {
-        ejecuto_ignorando(c, {QStringLiteral("alter table D0000003 add pesoneto float")});
-        ejecuto_ignorando(c, {QStringLiteral("alter table D0000003 add pesobruto float")});
-        ejecuto_ignorando(c, {QStringLiteral("update D0000003 set pesoneto=0, pesobruto=0 where 1 = 1")});
+    if (!abro_si_puedo(c, {QStringLiteral("select acuerdo from D0000003 where factura=1")}))
+        ejecuto_si_puedo(c, {QStringLiteral("alter table D0000003 add acuerdo integer")});
+    if (!abro_si_puedo(c, {QStringLiteral("select pesoneto from D0000003 where factura=1")})) {
+        ejecuto_si_puedo(c, {QStringLiteral("alter table D0000003 add pesoneto float")});
+        ejecuto_si_puedo(c, {QStringLiteral("alter table D0000003 add pesobruto float")});
+        ejecuto_si_puedo(c, {QStringLiteral("update D0000003 set pesoneto=0, pesobruto=0 where 1 = 1")});
     }
     // Registration keys are taken by inserting the next free one; only a unique key makes two
     // programs that compute the same key take different ones.
-    ejecuto_ignorando(c, {QStringLiteral("create unique index DUA00084PX on DUA00084 (codigo)")});
+    ejecuto_si_puedo(c, {QStringLiteral("create unique index DUA00084PX on DUA00084 (codigo)")});
     c.Close();
 }
 
@@ -78,7 +83,7 @@ void ItemsFactura::salvo(int cod, Avance* barra)
         ejecuto(c, {QStringLiteral("insert into D0000003 (factura,item) values("), n(cod) + QLatin1Char(','),
                     n(nro) + QLatin1Char(')')});
         it.items = it.items.left(40);
-        const QVector<ColumnaSql> cols = columnas_sql(it, c);
+        const QVector<data::ColumnaSql> cols = columnas_sql(it, c);
         QStringList l{QStringLiteral("update D0000003 set")};
         for (qsizetype k = 0; k < cols.size(); ++k)
             l << cols[k].columna + QLatin1Char('=') + cols[k].valor + (k + 1 < cols.size() ? QStringLiteral(",") : QString());
@@ -102,7 +107,7 @@ void ItemsFactura::borro_empadronamientos_sobrantes(int cod, int total)
     c.Close();
 }
 
-QVector<ColumnaSql> ItemsFactura::columnas_sql(const ItemFactura& it, const Consulta& c)
+QVector<data::ColumnaSql> ItemsFactura::columnas_sql(const ItemFactura& it, const Consulta& c)
 {
     auto r = [](double v) { return Consulta::FloatToStr(v); };
     return {{QStringLiteral("mercaderia"), n(it.mercaderia)},
@@ -150,16 +155,16 @@ bool ItemsFactura::salvo_en_bloque(int cod, Avance* barra, int por_sentencia)
     for (int k = 0; k < total; ++k) {
         ItemFactura& it = *m_items[size_t(k)];
         it.items = it.items.left(40);
-        const QVector<ColumnaSql> cols = columnas_sql(it, c);
+        const QVector<data::ColumnaSql> cols = columnas_sql(it, c);
         QStringList f{n(cod), n(k + 1)};
-        for (const ColumnaSql& col : cols) {
+        for (const data::ColumnaSql& col : cols) {
             if (k == 0)
                 columnas << col.columna;
             f << col.valor;
         }
         filas << f;
     }
-    inserto_filas(c, QStringLiteral("D0000003"), columnas, filas, por_sentencia);
+    data::inserto_filas(c, QStringLiteral("D0000003"), columnas, filas, por_sentencia);
     // What each line's empty registration list deletes one line at a time.
     if (total > 0)
         ejecuto(c, {QStringLiteral("delete from DUA00084 where factura=") + n(cod) + QStringLiteral(" and item>=1 and item<=") +

@@ -1,7 +1,7 @@
 #pragma once
 // The lines of an invoice (table D0000003), each with its registrations.
 #include "data/consulta.h"
-#include "records/comun.h"
+#include "records/vigencia.h"
 #include "records/empadronamientos.h"
 
 #include <memory>
@@ -81,7 +81,7 @@ public:
     // False, with nothing written, when a line has registrations: salvo writes those.
     [[nodiscard]] bool salvo_en_bloque(int cod, Avance* barra, int por_sentencia);
     // The columns salvo writes of a line after its insert, with their literals, in its order.
-    static QVector<ColumnaSql> columnas_sql(const ItemFactura& it, const data::Consulta& c);
+    static QVector<data::ColumnaSql> columnas_sql(const ItemFactura& it, const data::Consulta& c);
     void cargo(int f, Avance* barra, bool borrar_items);
     // One line of the invoice, or nullptr.
     std::unique_ptr<ItemFactura> cargo_item(int f, int i, bool cargar_valores_empad);

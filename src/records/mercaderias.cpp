@@ -1,12 +1,23 @@
 #include "records/mercaderias.h"
 
+#include "data/sentencias.h"
 #include "records/vigencia.h"
 
 namespace records {
 
-using data::DefinicionCampo;
+using data::abro;
+using data::abro_si_puedo;
 using data::Consulta;
+using data::DefinicionCampo;
+using data::ejecuto;
+using data::ejecuto_si_puedo;
+using data::hay_filas;
+using data::lleno_lista;
+using data::n;
+using data::preparo;
 using data::RespuestaLeida;
+using data::un_entero;
+using data::un_texto;
 
 namespace {
 bool es_T(const data::Campo& f) { return f.AsString().trimmed().toUpper() == QLatin1String("T"); }
@@ -17,9 +28,10 @@ Mercaderias::Mercaderias(data::Conexion* db)
       datos_calzados(std::make_unique<DatosCalzado>())
 {
     Consulta& c = *cons;
-    if (!pruebo(c, QStringLiteral("select desde from D0000004 where codigo=0")))
-        agrego_vigencia(c, QStringLiteral("D0000004"), QStringLiteral("D0000004X01 on D0000004 (proveedor,desde,hasta)"));
-    ejecuto_ignorando(c, {QStringLiteral("create index D0000004CPCM on D0000004 (proveedor,codigo_merca)")});
+    if (!abro_si_puedo(c, {QStringLiteral("select desde from D0000004 where codigo=0")}))
+        agrego_columnas_vigencia(c, QStringLiteral("D0000004"),
+                                 QStringLiteral("D0000004X01 on D0000004 (proveedor,desde,hasta)"));
+    ejecuto_si_puedo(c, {QStringLiteral("create index D0000004CPCM on D0000004 (proveedor,codigo_merca)")});
     const struct {
         const char* columna;
         const char* tipo;
@@ -29,9 +41,10 @@ Mercaderias::Mercaderias(data::Conexion* db)
                      {"codtejido", "integer"}};
     for (const auto& a : agregadas) {
         const QString col = QLatin1String(a.columna);
-        if (!pruebo(c, QStringLiteral("select ") + col + QStringLiteral(" from D0000004 where codigo=0")))
-            ejecuto_ignorando(c, {QStringLiteral("alter table D0000004 add ") + col + QLatin1Char(' ') +
-                                  QLatin1String(a.tipo)});
+        if (!abro_si_puedo(
+                c, {QStringLiteral("select ") + col + QStringLiteral(" from D0000004 where codigo=0")}))
+            ejecuto_si_puedo(c, {QStringLiteral("alter table D0000004 add ") + col + QLatin1Char(' ') +
+                                 QLatin1String(a.tipo)});
     }
     c.Close();
     inicializo();
@@ -51,7 +64,7 @@ void Mercaderias::inicializo()
         s->clear();
     analisis = latu = imesi = etiquetado_dec = peso_rebaja_oblig = ocultar_nueva_fact = false;
     desde = QDateTime(QDate::currentDate(), QTime(0, 0));
-    hasta = fecha_2040();
+    hasta = data::fecha_2040();
     datos_tejidos->inicializo();
     datos_calzados->inicializo();
 }
@@ -100,8 +113,8 @@ void Mercaderias::leo_columnas(bool con_aper_aets)
     peso_rebaja_oblig = i("peso_rebaja_oblig") == 1;
     desc_dni = s("desc_dni");
     codtejido = i("codtejido");
-    desde = Consulta::fecha_de_yyyymmdd(s("desde"));
-    hasta = Consulta::fecha_de_yyyymmdd(s("hasta"));
+    desde = data::fecha_de_yyyymmdd(s("desde"));
+    hasta = data::fecha_de_yyyymmdd(s("hasta"));
 }
 
 bool Mercaderias::cargo_mercaderia(int cod)
@@ -264,30 +277,18 @@ bool Mercaderias::cargo_mercaderia_items_afectados(int cod)
     return hay;
 }
 
-int Mercaderias::un_entero(const QStringList& lineas, const QString& campo)
-{
-    const int v = abro(*cons, lineas) ? cons->FieldByName(campo).AsInteger() : 0;
-    cons->Close();
-    return v;
-}
-
-QString Mercaderias::un_texto(const QStringList& lineas, const QString& campo)
-{
-    const QString v = abro(*cons, lineas) ? cons->FieldByName(campo).AsString() : QString();
-    cons->Close();
-    return v;
-}
-
 int Mercaderias::doy_codigo_por_codigo_merca(const QString& cm, int cp)
 {
-    return un_entero({QStringLiteral("select codigo from D0000004 where codigo_merca=") + cons->StrQuoted(cm),
+    return un_entero(*cons,
+                     {QStringLiteral("select codigo from D0000004 where codigo_merca=") + cons->StrQuoted(cm),
                       QStringLiteral("and proveedor=") + n(cp)},
                      QStringLiteral("codigo"));
 }
 
 bool Mercaderias::cargo_mercaderia_por_prov_y_codigo_merca(int prov, const QString& cm)
 {
-    const int cod = un_entero({QStringLiteral("select codigo from D0000004 where proveedor=") + n(prov),
+    const int cod = un_entero(*cons,
+                              {QStringLiteral("select codigo from D0000004 where proveedor=") + n(prov),
                                QStringLiteral("and codigo_merca=") + cons->StrQuoted(cm)},
                               QStringLiteral("codigo"));
     // A row with code 0 is no goods record; only a found row is loaded.
@@ -327,7 +328,7 @@ bool Mercaderias::salvo()
         }
     }
     // The statement's lines keep their historical shape: the last four columns lead with the comma.
-    const QVector<ColumnaSql> cols = columnas_sql(c);
+    const QVector<data::ColumnaSql> cols = columnas_sql(c);
     QStringList l;
     for (qsizetype k = 0; k < cols.size(); ++k) {
         const QString par = cols[k].columna + QLatin1Char('=') + cols[k].valor;
@@ -351,7 +352,7 @@ bool Mercaderias::salvo()
     return true;
 }
 
-QVector<ColumnaSql> Mercaderias::columnas_sql(const Consulta& c) const
+QVector<data::ColumnaSql> Mercaderias::columnas_sql(const Consulta& c) const
 {
     auto tf = [&](bool b) { return c.StrQuoted(QLatin1String(b ? "T" : "F")); };
     auto uno = [](bool b) { return QString(QLatin1Char(b ? '1' : '0')); };
@@ -391,8 +392,8 @@ QVector<ColumnaSql> Mercaderias::columnas_sql(const Consulta& c) const
             {QStringLiteral("ocultar_nueva_fact"), uno(ocultar_nueva_fact)},
             {QStringLiteral("desc_dni"), c.StrQuoted(desc_dni)},
             {QStringLiteral("constitutivo"), c.StrQuoted(constitutivo)},
-            {QStringLiteral("desde"), c.StrQuoted(fecha8(desde))},
-            {QStringLiteral("hasta"), c.StrQuoted(fecha8(hasta))},
+            {QStringLiteral("desde"), c.StrQuoted(data::fecha_yyyymmdd(desde))},
+            {QStringLiteral("hasta"), c.StrQuoted(data::fecha_yyyymmdd(hasta))},
             {QStringLiteral("etiquetado_dec"), uno(etiquetado_dec)}};
 }
 
@@ -427,7 +428,8 @@ QString Mercaderias::doy_ncm_por_codigo(int cod)
 
 int Mercaderias::doy_codigo_por_factura(int f, int i)
 {
-    return un_entero({QStringLiteral("select mercaderia from D0000003 where factura=") + n(f),
+    return un_entero(*cons,
+                     {QStringLiteral("select mercaderia from D0000003 where factura=") + n(f),
                       QStringLiteral(" and item=") + n(i)},
                      QStringLiteral("mercaderia"));
 }
@@ -443,7 +445,8 @@ QString Mercaderias::doy_ncm_por_factura(int f, int i)
 
 QString Mercaderias::doy_nombre_por_codigo(int cod)
 {
-    return un_texto({QStringLiteral("select nombre from D0000004 where codigo=") + n(cod)}, QStringLiteral("nombre"));
+    return un_texto(*cons, {QStringLiteral("select nombre from D0000004 where codigo=") + n(cod)},
+                    QStringLiteral("nombre"));
 }
 
 QString Mercaderias::doy_nombre_por_factura(int f, int i)
@@ -457,7 +460,8 @@ QString Mercaderias::doy_nombre_por_factura(int f, int i)
 
 int Mercaderias::doy_codigo(const QString& nom, int cp)
 {
-    return un_entero({QStringLiteral("select codigo from D0000004 where nombre=") + cons->StrQuoted(nom),
+    return un_entero(*cons,
+                     {QStringLiteral("select codigo from D0000004 where nombre=") + cons->StrQuoted(nom),
                       QStringLiteral("and proveedor=") + n(cp)},
                      QStringLiteral("codigo"));
 }
@@ -475,7 +479,7 @@ double Mercaderias::doy_peso_mercaderia(int) const { return 0; }
 
 QString Mercaderias::doy_ModeloLatu(int cod)
 {
-    return un_texto({QStringLiteral("select modelolatu from D0000004 where codigo=") + n(cod)},
+    return un_texto(*cons, {QStringLiteral("select modelolatu from D0000004 where codigo=") + n(cod)},
                     QStringLiteral("modelolatu"));
 }
 
@@ -501,11 +505,9 @@ QString Mercaderias::nombre_dni() const { return desc_dni.trimmed().isEmpty() ? 
 
 bool Mercaderias::existe_mercaderia(int cp, const QString& nom, int cod)
 {
-    const bool hay = abro(*cons, {QStringLiteral("select codigo from D0000004 where proveedor=") + n(cp),
-                                  QStringLiteral("and nombre=") + cons->StrQuoted(nom),
-                                  QStringLiteral("and codigo<>") + n(cod)});
-    cons->Close();
-    return hay;
+    return hay_filas(*cons, {QStringLiteral("select codigo from D0000004 where proveedor=") + n(cp),
+                             QStringLiteral("and nombre=") + cons->StrQuoted(nom),
+                             QStringLiteral("and codigo<>") + n(cod)});
 }
 
 bool Mercaderias::tiene_datos_tejido(int codigo_mercaderia, int codigo_generico)
@@ -526,14 +528,8 @@ void Mercaderias::cargo_lista(int cp, const QDateTime& fecha_vigencia, data::Lis
         l << QStringLiteral("and posicion=") + cons->StrQuoted(posicion);
     if (Ocultar)
         l << QStringLiteral("and ocultar_nueva_fact=0");
-    l << lineas_vigencia(*cons, fecha_vigencia) << QStringLiteral("order by nombre");
-    abro(*cons, l);
-    while (!cons->Eof()) {
-        lista.Add(cons->FieldByName(QStringLiteral("nombre")).AsString(),
-                  cons->FieldByName(QStringLiteral("codigo")).AsInteger());
-        cons->Next();
-    }
-    cons->Close();
+    l << lineas_vigencia(fecha_vigencia) << QStringLiteral("order by nombre");
+    lleno_lista(*cons, l, lista, QStringLiteral("nombre"), data::Columna(QStringLiteral("codigo")));
 }
 
 void Mercaderias::cargo_lista_con_ncm(int cp, data::Lista& lista, const QString& posicion, int uc)
@@ -558,14 +554,11 @@ void Mercaderias::cargo_combo_filtrado(int cp, data::Lista& lista, const QString
     lista.Clear();
     QString patron = filtro;
     patron.replace(QLatin1Char('*'), QLatin1Char('%'));
-    abro(*cons, {QStringLiteral("select * from D0000004 where proveedor=") + n(cp),
-                 QStringLiteral("and nombre like ") + cons->StrQuoted(QLatin1Char('%') + patron + QLatin1Char('%'))});
-    while (!cons->Eof()) {
-        lista.Add(cons->FieldByName(QStringLiteral("nombre")).AsString(),
-                  cons->FieldByName(QStringLiteral("codigo")).AsInteger());
-        cons->Next();
-    }
-    cons->Close();
+    lleno_lista(
+        *cons,
+        {QStringLiteral("select * from D0000004 where proveedor=") + n(cp),
+         QStringLiteral("and nombre like ") + cons->StrQuoted(QLatin1Char('%') + patron + QLatin1Char('%'))},
+        lista, QStringLiteral("nombre"), data::Columna(QStringLiteral("codigo")));
 }
 
 int Mercaderias::nuevo_codigo_tejido_dni()
@@ -594,30 +587,25 @@ void Mercaderias::cargo_combo_genericos_DNI(int CP, data::Lista& combo, const QS
     if (!NCM.isEmpty())
         l << QStringLiteral("and posicion=") + cons->StrQuoted(NCM);
     l << QStringLiteral("and mercaderia=0") << QStringLiteral("order by nombre");
-    abro(*cons, l);
-    while (!cons->Eof()) {
-        combo.Add(cons->FieldByName(QStringLiteral("nombre")).AsString());
-        cons->Next();
-    }
-    cons->Close();
+    lleno_lista(*cons, l, combo, QStringLiteral("nombre"));
 }
 
 QString Mercaderias::doy_Nombre_DNI_Generico(int Cod)
 {
-    return un_texto({QStringLiteral("select nombre from DUA00135"), QStringLiteral("where codigo=") + n(Cod)},
+    return un_texto(*cons,
+                    {QStringLiteral("select nombre from DUA00135"), QStringLiteral("where codigo=") + n(Cod)},
                     QStringLiteral("nombre"));
 }
 
 void Mercaderias::cargo_combo_NCMs(int CP, const QString& nom, data::Lista& combo)
 {
     combo.Clear();
-    abro(*cons, {QStringLiteral("select distinct(posicion) from DUA00135"), QStringLiteral("where proveedor=") + n(CP),
-                 QStringLiteral("and nombre=") + cons->StrQuoted(nom), QStringLiteral("order by posicion")});
-    while (!cons->Eof()) {
-        combo.Add(cons->Fields(0).AsString());
-        cons->Next();
-    }
-    cons->Close();
+    // The engines name the distinct column differently; the first column is the position.
+    lleno_lista(*cons,
+                {QStringLiteral("select distinct(posicion) from DUA00135"),
+                 QStringLiteral("where proveedor=") + n(CP),
+                 QStringLiteral("and nombre=") + cons->StrQuoted(nom), QStringLiteral("order by posicion")},
+                combo, 0);
     if (combo.Count() == 1)
         combo.SetItemIndex(0);
 }

@@ -4,7 +4,7 @@
 #include "data/listas.h"
 #include "data/consulta.h"
 #include "records/datos_calzado.h"
-#include "records/comun.h"
+#include "records/vigencia.h"
 #include "records/datos_tejido.h"
 
 #include <QDateTime>
@@ -91,7 +91,7 @@ public:
     const QString& motivo() const { return m_motivo; }
     // The columns salvo writes with their literals, in its order; a new record's multi-row insert
     // writes the same ones (with proveedor), so that both forms store the same row.
-    QVector<ColumnaSql> columnas_sql(const data::Consulta& c) const;
+    QVector<data::ColumnaSql> columnas_sql(const data::Consulta& c) const;
 
     QString nombre_dni_generico_unico(const QString& NCM, int CP);
     int doy_codigo_DNI_por_Nombre_Prov_NCM(const QString& Nom, const QString& NCM, int CP);
@@ -126,8 +126,6 @@ private:
     static QStringList sentencia_carga(int cod);
     // Reads the goods' own columns from the open row (aper_aets when asked).
     void leo_columnas(bool con_aper_aets);
-    int un_entero(const QStringList& lineas, const QString& campo);
-    QString un_texto(const QStringList& lineas, const QString& campo);
     QString m_motivo;
 };
 

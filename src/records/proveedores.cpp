@@ -1,17 +1,27 @@
 #include "records/proveedores.h"
 
+#include "data/sentencias.h"
 #include "records/vigencia.h"
 
 namespace records {
 
+using data::abro;
+using data::abro_si_puedo;
 using data::Consulta;
+using data::ejecuto;
+using data::ejecuto_si_puedo;
+using data::lleno_lista;
+using data::n;
+using data::un_entero;
+using data::un_texto;
 
 Proveedores::Proveedores(data::Conexion* db) : cons(std::make_unique<Consulta>(db, true))
 {
-    if (!pruebo(*cons, QStringLiteral("select desde from D0000007 where codigo=0")))
-        agrego_vigencia(*cons, QStringLiteral("D0000007"), QStringLiteral("D0000007XDA on D0000007 (desde,hasta)"));
-    if (!pruebo(*cons, QStringLiteral("select rut from D0000007 where codigo=0")))
-        ejecuto_ignorando(*cons, {QStringLiteral("alter table D0000007 add rut varchar(12)")});
+    if (!abro_si_puedo(*cons, {QStringLiteral("select desde from D0000007 where codigo=0")}))
+        agrego_columnas_vigencia(*cons, QStringLiteral("D0000007"),
+                                 QStringLiteral("D0000007XDA on D0000007 (desde,hasta)"));
+    if (!abro_si_puedo(*cons, {QStringLiteral("select rut from D0000007 where codigo=0")}))
+        ejecuto_si_puedo(*cons, {QStringLiteral("alter table D0000007 add rut varchar(12)")});
     inicializo();
 }
 
@@ -32,7 +42,7 @@ void Proveedores::inicializo()
     nivel = 0;
     tipo_doc = 0;
     desde = QDateTime(QDate::currentDate(), QTime(0, 0));
-    hasta = fecha_2040();
+    hasta = data::fecha_2040();
 }
 
 bool Proveedores::cargo(int cod)
@@ -53,8 +63,8 @@ bool Proveedores::cargo(int cod)
         fax = c.FieldByName(QStringLiteral("fax")).AsString();
         email = c.FieldByName(QStringLiteral("email")).AsString();
         Rut = c.FieldByName(QStringLiteral("rut")).AsString();
-        desde = Consulta::fecha_de_yyyymmdd(c.FieldByName(QStringLiteral("desde")).AsString());
-        hasta = Consulta::fecha_de_yyyymmdd(c.FieldByName(QStringLiteral("hasta")).AsString());
+        desde = data::fecha_de_yyyymmdd(c.FieldByName(QStringLiteral("desde")).AsString());
+        hasta = data::fecha_de_yyyymmdd(c.FieldByName(QStringLiteral("hasta")).AsString());
         excel = c.FieldByName(QStringLiteral("exceldua")).AsInteger() == 1;
     }
     cons->Close();
@@ -71,59 +81,47 @@ void Proveedores::salvo()
         c.Close();
     }
     auto q = [&](const QString& s) { return c.StrQuoted(s) + QLatin1Char(','); };
-    ejecuto(c, {QStringLiteral("update D0000007 set nombre=") + q(nombre),
-                QStringLiteral("direccion=") + q(direccion),
-                QStringLiteral("telefono=") + q(telefono),
-                QStringLiteral("pais=") + n(pais) + QLatin1Char(','),
-                QStringLiteral("nivel=") + n(nivel) + QLatin1Char(','),
-                QStringLiteral("numero=") + q(nro_doc),
-                QStringLiteral("ciudad=") + q(ciudad),
-                QStringLiteral("cod_postal=") + q(cod_postal),
-                QStringLiteral("fax=") + q(fax),
-                QStringLiteral("email=") + q(email),
-                QStringLiteral("rut=") + q(Rut),
-                QStringLiteral("desde=") + q(fecha8(desde)),
-                QStringLiteral("hasta=") + q(fecha8(hasta)),
-                QStringLiteral("tipo_doc=") + n(tipo_doc),
-                QStringLiteral(" where codigo=") + n(codigo)});
-}
-
-int Proveedores::un_entero(const QString& sentencia, const QString& campo)
-{
-    const int v = abro(*cons, {sentencia}) ? cons->FieldByName(campo).AsInteger() : 0;
-    cons->Close();
-    return v;
+    ejecuto(c,
+            {QStringLiteral("update D0000007 set nombre=") + q(nombre),
+             QStringLiteral("direccion=") + q(direccion), QStringLiteral("telefono=") + q(telefono),
+             QStringLiteral("pais=") + n(pais) + QLatin1Char(','),
+             QStringLiteral("nivel=") + n(nivel) + QLatin1Char(','), QStringLiteral("numero=") + q(nro_doc),
+             QStringLiteral("ciudad=") + q(ciudad), QStringLiteral("cod_postal=") + q(cod_postal),
+             QStringLiteral("fax=") + q(fax), QStringLiteral("email=") + q(email),
+             QStringLiteral("rut=") + q(Rut), QStringLiteral("desde=") + q(data::fecha_yyyymmdd(desde)),
+             QStringLiteral("hasta=") + q(data::fecha_yyyymmdd(hasta)),
+             QStringLiteral("tipo_doc=") + n(tipo_doc), QStringLiteral(" where codigo=") + n(codigo)});
 }
 
 int Proveedores::doy_codigo(const QString& nom)
 {
-    return un_entero(QStringLiteral("select codigo from D0000007 where nombre=") + cons->StrQuoted(nom),
+    return un_entero(*cons,
+                     {QStringLiteral("select codigo from D0000007 where nombre=") + cons->StrQuoted(nom)},
                      QStringLiteral("codigo"));
 }
 
 QString Proveedores::doy_nombre(int cod)
 {
-    const QString v = abro(*cons, {QStringLiteral("select nombre from D0000007 where codigo=") + n(cod)})
-                          ? cons->FieldByName(QStringLiteral("nombre")).AsString()
-                          : QString();
-    cons->Close();
-    return v;
+    return un_texto(*cons, {QStringLiteral("select nombre from D0000007 where codigo=") + n(cod)},
+                    QStringLiteral("nombre"));
 }
 
 int Proveedores::doy_codigo_Por_Rut(const QString& rut)
 {
-    return un_entero(QStringLiteral("select codigo from D0000007 where rut=") + cons->StrQuoted(rut),
+    return un_entero(*cons, {QStringLiteral("select codigo from D0000007 where rut=") + cons->StrQuoted(rut)},
                      QStringLiteral("codigo"));
 }
 
 bool Proveedores::es_nacional(int cod)
 {
-    return un_entero(QStringLiteral("select pais from D0000007 where codigo=") + n(cod), QStringLiteral("pais")) == 858;
+    return un_entero(*cons, {QStringLiteral("select pais from D0000007 where codigo=") + n(cod)},
+                     QStringLiteral("pais")) == 858;
 }
 
 bool Proveedores::es_nacional_nombre(const QString& nom)
 {
-    return un_entero(QStringLiteral("select pais from D0000007 where nombre=") + cons->StrQuoted(nom),
+    return un_entero(*cons,
+                     {QStringLiteral("select pais from D0000007 where nombre=") + cons->StrQuoted(nom)},
                      QStringLiteral("pais")) == 858;
 }
 
@@ -143,78 +141,58 @@ void Proveedores::baja(int cp)
     ejecuto(*cons, {QStringLiteral("delete from D0000004 where proveedor=") + n(cp)});
 }
 
-void Proveedores::lleno_codigo_nombre(data::Lista& lista, const QStringList& lineas, const QString& campo_codigo,
-                                      const QString& campo_nombre)
-{
-    abro(*cons, lineas);
-    while (!cons->Eof()) {
-        lista.Add(cons->FieldByName(campo_nombre).AsString(), cons->FieldByName(campo_codigo).AsInteger());
-        cons->Next();
-    }
-    cons->Close();
-}
-
-void Proveedores::lleno_nombres(data::Lista& lista, const QStringList& lineas, const QString& campo)
-{
-    abro(*cons, lineas);
-    while (!cons->Eof()) {
-        lista.Add(cons->FieldByName(campo).AsString());
-        cons->Next();
-    }
-    cons->Close();
-}
-
 void Proveedores::cargo_combo_extranjeros(data::Lista& lista, const QDateTime& fecha_vigencia, const QString& where)
 {
     lista.Clear();
     QStringList l{QStringLiteral("select codigo, nombre from D0000007 where pais<>858")};
     if (!where.isEmpty())
         l << QStringLiteral("and ") + where; // a complete condition built by the caller with texto_sql
-    l << lineas_vigencia(*cons, fecha_vigencia) << QStringLiteral("order by nombre");
-    lleno_codigo_nombre(lista, l, QStringLiteral("codigo"), QStringLiteral("nombre"));
+    l << lineas_vigencia(fecha_vigencia) << QStringLiteral("order by nombre");
+    lleno_lista(*cons, l, lista, QStringLiteral("nombre"), data::Columna(QStringLiteral("codigo")));
 }
 
 void Proveedores::cargo_combo(data::Lista& lista, const QDateTime& fecha_vigencia)
 {
     lista.Clear();
-    lleno_codigo_nombre(lista,
-                        QStringList{QStringLiteral("select codigo, nombre from D0000007"), QStringLiteral("where codigo>0")}
-                            << lineas_vigencia(*cons, fecha_vigencia) << QStringLiteral("order by nombre"),
-                        QStringLiteral("codigo"), QStringLiteral("nombre"));
+    lleno_lista(
+        *cons,
+        QStringList{QStringLiteral("select codigo, nombre from D0000007"), QStringLiteral("where codigo>0")}
+            << lineas_vigencia(fecha_vigencia) << QStringLiteral("order by nombre"),
+        lista, QStringLiteral("nombre"), data::Columna(QStringLiteral("codigo")));
 }
 
 void Proveedores::cargo_combo_ExcelDua(data::Lista& lista, const QDateTime& fecha_vigencia)
 {
     lista.Clear();
-    lleno_codigo_nombre(lista,
-                        QStringList{QStringLiteral("select codigo, nombre from D0000007"),
-                                    QStringLiteral("where exceldua=1")}
-                            << lineas_vigencia(*cons, fecha_vigencia) << QStringLiteral("order by nombre"),
-                        QStringLiteral("codigo"), QStringLiteral("nombre"));
+    lleno_lista(
+        *cons,
+        QStringList{QStringLiteral("select codigo, nombre from D0000007"), QStringLiteral("where exceldua=1")}
+            << lineas_vigencia(fecha_vigencia) << QStringLiteral("order by nombre"),
+        lista, QStringLiteral("nombre"), data::Columna(QStringLiteral("codigo")));
 }
 
 void Proveedores::Cargo_combo_Zf(data::Lista& lista, const QDateTime& fecha_vigencia)
 {
     lista.Clear();
     lista.Add(QString(), 0);
-    lleno_codigo_nombre(lista,
-                        QStringList{QStringLiteral("select codigo, nombre from D0000007"), QStringLiteral("where codigo>0"),
-                                    QStringLiteral("and pais>=900")}
-                            << lineas_vigencia(*cons, fecha_vigencia) << QStringLiteral("order by nombre"),
-                        QStringLiteral("codigo"), QStringLiteral("nombre"));
+    lleno_lista(*cons,
+                QStringList{QStringLiteral("select codigo, nombre from D0000007"),
+                            QStringLiteral("where codigo>0"), QStringLiteral("and pais>=900")}
+                    << lineas_vigencia(fecha_vigencia) << QStringLiteral("order by nombre"),
+                lista, QStringLiteral("nombre"), data::Columna(QStringLiteral("codigo")));
 }
 
 void Proveedores::Cargo_Combo_Con_Facturas_Con_Saldo(data::Lista& Combo, const QDateTime& fecha_vigencia,
                                                      const QString& NombreProv)
 {
     Combo.Clear();
-    lleno_codigo_nombre(Combo,
-                        QStringList{QStringLiteral("select p.codigo, p.nombre from D0000007 p, D0000002 f"),
-                                    QStringLiteral("where p.codigo>0"), QStringLiteral("and p.codigo=f.proveedor"),
-                                    QStringLiteral("and f.saldo='T'")}
-                            << lineas_vigencia(*cons, fecha_vigencia, QStringLiteral("p."))
-                            << QStringLiteral("group by p.codigo,p.nombre") << QStringLiteral("order by p.nombre"),
-                        QStringLiteral("codigo"), QStringLiteral("nombre"));
+    lleno_lista(*cons,
+                QStringList{QStringLiteral("select p.codigo, p.nombre from D0000007 p, D0000002 f"),
+                            QStringLiteral("where p.codigo>0"), QStringLiteral("and p.codigo=f.proveedor"),
+                            QStringLiteral("and f.saldo='T'")}
+                    << lineas_vigencia(fecha_vigencia, QStringLiteral("p."))
+                    << QStringLiteral("group by p.codigo,p.nombre") << QStringLiteral("order by p.nombre"),
+                Combo, QStringLiteral("nombre"), data::Columna(QStringLiteral("codigo")));
     Combo.SetItemIndex(-1);
     for (int i = 0; i < Combo.Count(); ++i)
         if (Combo.Texto(i) == NombreProv) {
@@ -233,7 +211,7 @@ void Proveedores::cargo_combo_por_ncm(const QString& posicion, data::Lista& list
     else
         l << QStringLiteral("select p.nombre from D0000007 p");
     l << QStringLiteral("order by p.nombre");
-    lleno_nombres(lista, l, QStringLiteral("nombre"));
+    lleno_lista(*cons, l, lista, QStringLiteral("nombre"));
 }
 
 void Proveedores::cargo_combo_con_ncm(data::Lista& lista, const QString& posicion, int unidad_com)
@@ -247,12 +225,7 @@ void Proveedores::cargo_combo_con_ncm(data::Lista& lista, const QString& posicio
     if (unidad_com != 0)
         l << QStringLiteral("and m.uc=") + n(unidad_com);
     // The engines name the distinct column differently; the first column is the name.
-    abro(*cons, l);
-    while (!cons->Eof()) {
-        lista.Add(cons->Fields(0).AsString());
-        cons->Next();
-    }
-    cons->Close();
+    lleno_lista(*cons, l, lista, 0);
     for (int i = 0; i < lista.Count(); ++i)
         if (lista.Texto(i) == anterior)
             lista.SetItemIndex(i);
@@ -261,8 +234,10 @@ void Proveedores::cargo_combo_con_ncm(data::Lista& lista, const QString& posicio
 void Proveedores::cargo_combo_nacionales(data::Lista& lista)
 {
     lista.Clear();
-    lleno_nombres(lista, {QStringLiteral("select nombre from D0000007 where pais=858"), QStringLiteral("order by nombre")},
-                  QStringLiteral("nombre"));
+    lleno_lista(
+        *cons,
+        {QStringLiteral("select nombre from D0000007 where pais=858"), QStringLiteral("order by nombre")},
+        lista, QStringLiteral("nombre"));
 }
 
 void Proveedores::cargo_combo_especial(data::Lista& lista, int nacionales)
@@ -274,7 +249,7 @@ void Proveedores::cargo_combo_especial(data::Lista& lista, int nacionales)
     else if (nacionales == 2)
         l << QStringLiteral("where pais=858");
     l << QStringLiteral("order by nombre");
-    lleno_codigo_nombre(lista, l, QStringLiteral("codigo"), QStringLiteral("nombre"));
+    lleno_lista(*cons, l, lista, QStringLiteral("nombre"), data::Columna(QStringLiteral("codigo")));
 }
 
 void Proveedores::cargo_mercaderias(data::Filas& lista, int codP, const QString& ncm, const QString& desc)

@@ -64,13 +64,6 @@ public:
     void cargo_mercaderias(data::Filas& lista, int codP, const QString& ncm, const QString& desc);
     void cambioEstadoExcelDua(int codigo, int estado);
     void cargarLista(data::Filas& lista, const QString& nombreBuscar);
-
-private:
-    // Fills a list with code/name rows of the statement.
-    void lleno_codigo_nombre(data::Lista& lista, const QStringList& lineas, const QString& campo_codigo,
-                             const QString& campo_nombre);
-    void lleno_nombres(data::Lista& lista, const QStringList& lineas, const QString& campo);
-    int un_entero(const QString& sentencia, const QString& campo);
 };
 
 } // namespace records

@@ -1,9 +1,12 @@
 #include "records/valores_empadronamiento.h"
 
-#include "records/vigencia.h"
+#include "data/sentencias.h"
 
 namespace records {
 
+using data::abro;
+using data::ejecuto;
+using data::n;
 ValoresEmpadronamiento::ValoresEmpadronamiento(data::Conexion* db) : cons(std::make_unique<data::Consulta>(db, true)) {}
 
 ValoresEmpadronamiento::~ValoresEmpadronamiento() = default;

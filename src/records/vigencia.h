@@ -1,6 +1,6 @@
 #pragma once
-// Pieces shared by the trade records: statement running on a record's query, schema probes and
-// the application-wide validity switch of the list fillers.
+// The validity of the trade records: the application-wide switch of the list fillers, their date
+// lines and the validity columns of a table.
 #include "data/consulta.h"
 
 #include <QDateTime>
@@ -14,37 +14,10 @@ bool validez_activa();
 void set_validez_activa(bool activa);
 
 // "and desde<=" / "and hasta>=" lines for a positive date while the switch is on, else none.
-QStringList lineas_vigencia(const data::Consulta& q, const QDateTime& fecha_vigencia,
-                            const QString& prefijo = QString());
-
-// Closes the query, clears its statement and sets these lines.
-void preparo(data::Consulta& q, const QStringList& lineas);
-// Opens these lines; true when a row came back. The query stays open.
-bool abro(data::Consulta& q, const QStringList& lineas);
-// Executes these lines; engine errors reach the caller.
-void ejecuto(data::Consulta& q, const QStringList& lineas);
-// Executes these lines, ignoring an engine error (schema additions).
-void ejecuto_ignorando(data::Consulta& q, const QStringList& lineas);
-// A column a record writes, with its literal as the query's dialect spells it.
-struct ColumnaSql {
-    QString columna;
-    QString valor;
-};
-// Writes rows of literals with "insert into <tabla> (<columnas>) values (...),(...)", at most
-// por_sentencia rows to a statement (one row to a line), so that none grows without bound.
-void inserto_filas(data::Consulta& q, const QString& tabla, const QStringList& columnas,
-                   const QVector<QStringList>& filas, int por_sentencia);
-// Schema probe: true when the statement opens (the query stays open), false on any error.
-bool pruebo(data::Consulta& q, const QString& sentencia);
+QStringList lineas_vigencia(const QDateTime& fecha_vigencia, const QString& prefijo = QString());
 
 // Validity columns of a table: "desde"/"hasta" added, every row back-filled from 20000101 to
 // 20400101 (this statement's error ends the caller's construction), then the index.
-void agrego_vigencia(data::Consulta& q, const QString& tabla, const QString& indice);
-
-// "yyyyMMdd" text of a date.
-QString fecha8(const QDateTime& f);
-// 1 January 2040, the end of validity of new records.
-QDateTime fecha_2040();
-inline QString n(int v) { return QString::number(v); }
+void agrego_columnas_vigencia(data::Consulta& q, const QString& tabla, const QString& indice);
 
 } // namespace records

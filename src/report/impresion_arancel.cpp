@@ -1,7 +1,6 @@
 #include "report/impresion_arancel.h"
 
-#include "data/error_base_datos.h"
-#include "data/consulta.h"
+#include "data/sentencias.h"
 #include "util/errores.h"
 #include "util/registro.h"
 
@@ -19,18 +18,10 @@ bool tiene_almacen(data::Conexion* db)
 {
     if (!db || !db->IsConnected())
         return false;
-    try {
-        data::Consulta q(db);
-        q.SQL() << QStringLiteral("select cod,nombre,extension,descripcion from REPORT01 where 1=0");
-        q.Open();
-        q.Close();
-        q.SQL().clear();
-        q.SQL() << QStringLiteral("select cod,orden,texto from REPORT02 where 1=0");
-        q.Open();
-        return true;
-    } catch (const data::ErrorBaseDatos&) {
-        return false;
-    }
+    data::Consulta q(db);
+    return data::pruebo(
+               q, {QStringLiteral("select cod,nombre,extension,descripcion from REPORT01 where 1=0")}) &&
+           data::pruebo(q, {QStringLiteral("select cod,orden,texto from REPORT02 where 1=0")});
 }
 
 } // namespace

@@ -1,8 +1,8 @@
 #include "report/reporte.h"
 
-#include "data/consulta.h"
-#include "util/errores.h"
+#include "data/sentencias.h"
 #include "util/cliente_https.h"
+#include "util/errores.h"
 #include "util/registro.h"
 
 #include <QDesktopServices>
@@ -99,13 +99,9 @@ int Reporte::doy_codigo_plantilla(const QString& nombre)
     if (!consulta)
         return -1;
     data::Consulta& q = *consulta;
-    q.Close();
-    q.SQL().clear();
-    q.SQL() << QStringLiteral("select cod,extension from REPORT01")
-            << QStringLiteral("where nombre=") + q.StrQuoted(nombre, true, true);
-    q.Open();
     int codigo = 0;
-    if (!q.Eof()) {
+    if (data::abro(q, {QStringLiteral("select cod,extension from REPORT01"),
+                       QStringLiteral("where nombre=") + q.StrQuoted(nombre, true, true)})) {
         codigo = q.FieldByName(QStringLiteral("cod")).AsInteger();
         if (codigo > 0)
             extension = q.FieldByName(QStringLiteral("extension")).AsString().trimmed();
@@ -145,13 +141,10 @@ bool Reporte::descargo_plantilla(const QString& nombre)
         if (codigo == 0)
             codigo = consulta->ProximoCodigo(QStringLiteral("REPORT01"), 0, QStringLiteral("Cod"));
         data::Consulta& q = *consulta;
-        q.Close();
-        q.SQL().clear();
-        q.SQL() << QStringLiteral("update REPORT01 set ")
-                << QStringLiteral("nombre=") + q.StrQuoted(nombre, true, true) + QLatin1Char(',')
-                << QStringLiteral("extension=") + q.StrQuoted(QStringLiteral("FR3"), true, true)
-                << QStringLiteral("where cod=") + QString::number(codigo);
-        q.ExecSQL();
+        data::ejecuto(q, {QStringLiteral("update REPORT01 set "),
+                          QStringLiteral("nombre=") + q.StrQuoted(nombre, true, true) + QLatin1Char(','),
+                          QStringLiteral("extension=") + q.StrQuoted(QStringLiteral("FR3"), true, true),
+                          QStringLiteral("where cod=") + data::n(codigo)});
         salvo_plantilla(codigo, texto);
         db->EndTransaction();
     } catch (...) {
@@ -164,29 +157,21 @@ bool Reporte::descargo_plantilla(const QString& nombre)
 void Reporte::salvo_plantilla(int codigo, const QString& texto)
 {
     data::Consulta& q = *consulta;
-    q.Close();
-    q.SQL().clear();
-    q.SQL() << QStringLiteral("delete from REPORT02") << QStringLiteral("where cod=") + QString::number(codigo);
-    q.ExecSQL();
+    data::ejecuto(q,
+                  {QStringLiteral("delete from REPORT02"), QStringLiteral("where cod=") + data::n(codigo)});
     const QStringList partes = trozos(texto);
-    for (int k = 0; k < partes.size(); ++k) {
-        q.Close();
-        q.SQL().clear();
-        q.SQL() << QStringLiteral("insert into REPORT02 (cod,orden,texto) values (") << QString::number(codigo) + QLatin1Char(',')
-                << QString::number(k + 1) + QLatin1Char(',') << q.StrQuoted(partes.at(k), true, true) + QLatin1Char(')');
-        q.ExecSQL();
-    }
+    for (int k = 0; k < partes.size(); ++k)
+        data::ejecuto(q, {QStringLiteral("insert into REPORT02 (cod,orden,texto) values ("),
+                          data::n(codigo) + QLatin1Char(','), data::n(k + 1) + QLatin1Char(','),
+                          q.StrQuoted(partes.at(k), true, true) + QLatin1Char(')')});
 }
 
 void Reporte::leo_plantilla(const QString& nombre)
 {
     const int codigo = doy_codigo_plantilla(nombre);
     data::Consulta& q = *consulta;
-    q.Close();
-    q.SQL().clear();
-    q.SQL() << QStringLiteral("select texto from REPORT02") << QStringLiteral("where cod=") + QString::number(codigo)
-            << QStringLiteral("order by orden");
-    q.Open();
+    data::abro(q, {QStringLiteral("select texto from REPORT02"),
+                   QStringLiteral("where cod=") + data::n(codigo), QStringLiteral("order by orden")});
     QByteArray texto;
     for (; !q.Eof(); q.Next())
         texto += q.FieldByName(QStringLiteral("texto")).AsString().trimmed().toLatin1();
@@ -229,11 +214,9 @@ void Reporte::set_descripcion(const QString& texto)
     if (codigo <= 0)
         return;
     data::Consulta& q = *consulta;
-    q.Close();
-    q.SQL().clear();
-    q.SQL() << QStringLiteral("update REPORT01 set ") << QStringLiteral("descripcion=") + q.StrQuoted(texto, true, true)
-            << QStringLiteral("where cod=") + QString::number(codigo);
-    q.ExecSQL();
+    data::ejecuto(q, {QStringLiteral("update REPORT01 set "),
+                      QStringLiteral("descripcion=") + q.StrQuoted(texto, true, true),
+                      QStringLiteral("where cod=") + data::n(codigo)});
 }
 
 void Reporte::set_directorio(const QString& dir)

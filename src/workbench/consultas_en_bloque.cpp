@@ -1,13 +1,14 @@
 #include "workbench/consultas_en_bloque.h"
 
-#include "catalog/consultas_arancel.h"
+#include "data/sentencias.h"
 #include "data/tabla_memoria.h"
 
 namespace workbench {
 
-namespace {
+using data::n;
 
-QString n(int v) { return QString::number(v); }
+namespace
+{
 
 // Runs a statement and hands every row to leo, the query standing on it.
 template <class F>
@@ -85,7 +86,7 @@ void ConsultasEnBloque::cargo_posiciones(const QDate& fecha)
     m_posiciones.clear();
     m_fecha_posiciones.reset();
     QStringList sql{QStringLiteral("select distinct cnan from DUA00050 where 1=1")};
-    catalog::agrego_vigencia(sql, fecha);
+    sql << data::lineas_vigencia(fecha);
     recorro(&m_contexto.aduana(), sql, [&](const data::Consulta& q) {
         m_posiciones.insert(q.FieldByName(QStringLiteral("cnan")).AsString());
     });

@@ -1,7 +1,7 @@
 #include "workbench/guardado_en_bloque.h"
 
 #include "data/error_base_datos.h"
-#include "records/comun.h"
+#include "data/sentencias.h"
 #include "workbench/reglas.h"
 
 #include <QHash>
@@ -50,7 +50,7 @@ bool leo_pares(data::Consulta& c, const QString& inicio, const QStringList& text
         QStringList t;
         for (qsizetype k = i; k < std::min<qsizetype>(textos.size(), i + kPorLectura); ++k)
             t << c.StrQuoted(textos[k]);
-        records::abro(c, {inicio + t.join(QLatin1Char(',')) + QLatin1Char(')')});
+        data::abro(c, {inicio + t.join(QLatin1Char(',')) + QLatin1Char(')')});
         for (; !c.Eof(); c.Next()) {
             const int cod = c.FieldByName(clave).AsInteger();
             const QString v = c.FieldByName(texto).AsString();
@@ -117,7 +117,7 @@ QVector<bool> creo_mercaderias_en_bloque(FacturaImportada& f, int proveedor, rec
                    nombres, QStringLiteral("codigo"), QStringLiteral("nombre"), tomados) ||
         !tomados.isEmpty())
         return {};
-    records::abro(c, {QStringLiteral("select count(*) as hay from D0000004 where codigo=0")});
+    data::abro(c, {QStringLiteral("select count(*) as hay from D0000004 where codigo=0")});
     const bool hay_cero = c.FieldByName(QStringLiteral("hay")).AsInteger() > 0;
     c.Close();
     if (hay_cero) return {};
@@ -136,7 +136,7 @@ QVector<bool> creo_mercaderias_en_bloque(FacturaImportada& f, int proveedor, rec
         LineaImportada it = f.lineas.get_item(nuevas[k]);
         it.descripcion = recorto(it.descripcion, 45);
         preparo_mercaderia_nueva(merc, it, proveedor, nombres[k]);
-        const QVector<records::ColumnaSql> cols = merc.columnas_sql(c);
+        const QVector<data::ColumnaSql> cols = merc.columnas_sql(c);
         QStringList fila{cols[0].valor, n(proveedor)};
         if (columnas.isEmpty()) {
             columnas << cols[0].columna << QStringLiteral("proveedor");
@@ -148,7 +148,7 @@ QVector<bool> creo_mercaderias_en_bloque(FacturaImportada& f, int proveedor, rec
         filas << fila;
     }
     merc.inicializo();
-    records::inserto_filas(c, QStringLiteral("D0000004"), columnas, filas, por_sentencia);
+    data::inserto_filas(c, QStringLiteral("D0000004"), columnas, filas, por_sentencia);
     // Read back by name and supplier, as the line-by-line step finds each new record.
     QVector<QPair<int, QString>> leidos;
     QHash<QString, int> codigo_de;
@@ -171,7 +171,7 @@ QVector<bool> creo_mercaderias_en_bloque(FacturaImportada& f, int proveedor, rec
         nuevos << n(codigo_de.value(nom));
     for (qsizetype i = 0; i < nuevos.size(); i += kPorLectura)
         for (const char* tabla : {"DUA00135", "DUA00136", "DUA00137"})
-            records::ejecuto(c, {QStringLiteral("delete from ") + QLatin1String(tabla) +
+            data::ejecuto(c, {QStringLiteral("delete from ") + QLatin1String(tabla) +
                                  QStringLiteral(" where mercaderia in (") +
                                  nuevos.mid(i, kPorLectura).join(QLatin1Char(',')) + QLatin1Char(')')});
     c.Close();

@@ -1,6 +1,6 @@
 #include "workbench/navegador.h"
 
-#include "catalog/consultas_arancel.h"
+#include "data/sentencias.h"
 
 namespace workbench {
 
@@ -47,13 +47,11 @@ QString prefijo_texto(const QString& posicion)
 QStringList texto_arancel(catalog::Glosas& g, const QString& prefijo, const QDate& fecha)
 {
     data::Consulta& q = g.cons;
-    q.Close();
-    q.SQL().clear();
-    q.SQL() << QStringLiteral("select * from D0000032")
-            << QStringLiteral("where pos like ") + q.StrQuoted(prefijo + QLatin1Char('%'), true, true);
-    catalog::agrego_vigencia(q.SQL(), fecha);
     QStringList memo;
-    q.Open();
+    data::abro(q, QStringList{QStringLiteral("select * from D0000032"),
+                              QStringLiteral("where pos like ") +
+                                  q.StrQuoted(prefijo + QLatin1Char('%'), true, true)}
+                      << data::lineas_vigencia(fecha));
     while (!q.Eof()) {
         const QString descrip = q.FieldByName(QStringLiteral("descrip")).AsString();
         const QString pos = q.FieldByName(QStringLiteral("item")).AsInteger() == 1
@@ -70,13 +68,11 @@ void busco_palabra(catalog::Glosas& g, const QString& palabra, const QDate& fech
                    const catalog::IndiceAlfabetico::Progreso& barra)
 {
     data::Consulta& q = g.cons;
-    q.Close();
-    q.SQL().clear();
-    q.SQL() << QStringLiteral("select * from D0000032 where descrip like ")
-                   + q.StrQuoted(QLatin1Char('%') + palabra + QLatin1Char('%'), true, true);
-    catalog::agrego_vigencia(q.SQL(), fecha);
-    q.SQL() << QStringLiteral("order by pos");
-    catalog::filas_de_posiciones(q, QStringLiteral("pos"), QStringLiteral("descrip"), filas, barra);
+    data::filas_con_clave(q,
+                          QStringList{QStringLiteral("select * from D0000032 where descrip like ") +
+                                      q.StrQuoted(QLatin1Char('%') + palabra + QLatin1Char('%'), true, true)}
+                              << data::lineas_vigencia(fecha) << QStringLiteral("order by pos"),
+                          QStringLiteral("pos"), QStringLiteral("descrip"), filas, barra);
 }
 
 QString texto_copia(const data::Filas& filas)

@@ -1,5 +1,7 @@
 // Connections and queries on real databases through the real ODBC drivers (SQLite and PostgreSQL).
 #include "data/consulta.h"
+#include "data/sentencias.h"
+#include "data/tabla_memoria.h"
 #include "recorder.h"
 #include "testdb.h"
 #include "util/registro.h"
@@ -236,6 +238,47 @@ private Q_SLOTS:
         QCOMPARE(q.ProximoCodigo(QStringLiteral("tprueba"), 0, QStringLiteral("codigo")), 1);
         m_db->EndTransaction();
         QCOMPARE(testsupport::scalar(*m_db, QStringLiteral("select count(*) from tprueba")).toInt(), 1);
+    }
+
+    // The statement steps of the records and catalogues. One-value look-ups give the first row or the
+    // empty value; un_entero refuses a text that is no number, valor_entero of primer_valor reads it
+    // as 0. A probe closes the query; abro_si_puedo leaves it on its row.
+    void statementSteps()
+    {
+        reset_table(QStringLiteral("create table tprueba (codigo integer, nombre varchar(20))"));
+        testsupport::exec(*m_db, QStringLiteral("insert into tprueba (codigo, nombre) values (1, '12')"));
+        testsupport::exec(*m_db, QStringLiteral("insert into tprueba (codigo, nombre) values (2, 'doce')"));
+        Consulta q(m_db.get());
+        const QString de = QStringLiteral("select nombre from tprueba where codigo=");
+        const QString nombre = QStringLiteral("nombre");
+        QCOMPARE(data::un_entero(q, {de + "1"}, nombre), 12);
+        QVERIFY(!q.Active());
+        QCOMPARE(data::un_entero(q, {de + "3"}, nombre), 0);
+        QVERIFY_THROWS_EXCEPTION(data::ErrorBaseDatos, data::un_entero(q, {de + "2"}, nombre));
+        QCOMPARE(data::valor_entero(data::primer_valor(q, {de + "2"})), 0);
+        QVERIFY(data::primer_valor(q, {de + "3"}).isNull());
+        QCOMPARE(data::un_texto(q, {QStringLiteral("select nombre from tprueba order by codigo desc")}, 0),
+                 QStringLiteral("doce"));
+        QCOMPARE(data::un_real(q, {QStringLiteral("select sum(codigo) from tprueba")}, 0), 3.0);
+        QVERIFY(data::hay_filas(q, {de + "1"}));
+        QVERIFY(!data::hay_filas(q, {de + "3"}));
+
+        QVERIFY(data::pruebo(q, {de + "1"}));
+        QVERIFY(!q.Active());
+        QVERIFY(data::abro_si_puedo(q, {de + "1"}));
+        QVERIFY(q.Active());
+        QCOMPARE(q.Fields(0).AsString(), QStringLiteral("12"));
+        QVERIFY(!data::pruebo(q, {QStringLiteral("select nada from tprueba")}));
+        QVERIFY(!data::abro_si_puedo(q, {QStringLiteral("select nada from tprueba")}));
+        QVERIFY(!q.Active());
+        QVERIFY(!data::ejecuto_si_puedo(q, {QStringLiteral("insert into no_existe (a) values (1)")}));
+
+        data::ListaMemoria l;
+        data::lleno_lista(q, {QStringLiteral("select nombre, codigo from tprueba order by codigo")}, l, nombre,
+                          data::Columna(QStringLiteral("codigo")), data::Letras::mayusculas);
+        QCOMPARE(l.Textos(), (QStringList{"12", "DOCE"}));
+        QCOMPARE(l.Objeto(1).toInt(), 2);
+        QVERIFY(!q.Active());
     }
 
     // The literals and statements of the connection's engine, as the dialect table gives them, run on

@@ -150,9 +150,9 @@ private Q_SLOTS:
         QLocale::setDefault(QLocale(QLocale::Spanish, QLocale::Uruguay));
         QCOMPARE(Consulta::FloatToStr(1234.5), QStringLiteral("1234.500000"));
         QLocale::setDefault(QLocale::c());
-        QCOMPARE(Consulta::fecha_de_yyyymmdd(QStringLiteral("20400101")), QDateTime(QDate(2040, 1, 1), QTime(0, 0)));
-        QCOMPARE(Consulta::fecha_de_yyyymmdd(QString()), data::fecha_cero());
-        QCOMPARE(Consulta::fecha_de_yyyymmdd(QStringLiteral("20211301")), data::fecha_cero());
+        QCOMPARE(data::fecha_de_yyyymmdd(QStringLiteral("20400101")), data::fecha_2040());
+        QCOMPARE(data::fecha_de_yyyymmdd(QString()), data::fecha_cero());
+        QCOMPARE(data::fecha_de_yyyymmdd(QStringLiteral("20211301")), data::fecha_cero());
     }
 
     void freeTextLiterals_data()

@@ -1,0 +1,141 @@
+#include "data/sentencias.h"
+
+namespace data
+{
+
+namespace
+{
+
+// The value of the first row read by lee, or sin_fila without a row; q closed afterwards.
+template <class T, class Lee>
+T del_primer_registro(Consulta& q, const QStringList& lineas, T sin_fila, Lee lee)
+{
+    const T v = abro(q, lineas) ? lee() : sin_fila;
+    q.Close();
+    return v;
+}
+
+} // namespace
+
+void preparo(Consulta& q, const QStringList& lineas)
+{
+    q.Close();
+    q.SQL().clear();
+    q.SQL() << lineas;
+}
+
+bool abro(Consulta& q, const QStringList& lineas)
+{
+    preparo(q, lineas);
+    q.Open();
+    return !q.Eof();
+}
+
+bool abro_si_puedo(Consulta& q, const QStringList& lineas)
+{
+    try {
+        abro(q, lineas);
+        return true;
+    } catch (const ErrorBaseDatos&) {
+        q.Close();
+        return false;
+    }
+}
+
+bool pruebo(Consulta& q, const QStringList& lineas)
+{
+    const bool abrio = abro_si_puedo(q, lineas);
+    q.Close();
+    return abrio;
+}
+
+void ejecuto(Consulta& q, const QStringList& lineas)
+{
+    preparo(q, lineas);
+    q.ExecSQL();
+}
+
+bool ejecuto_si_puedo(Consulta& q, const QStringList& lineas)
+{
+    try {
+        ejecuto(q, lineas);
+        return true;
+    } catch (const ErrorBaseDatos&) {
+        return false;
+    }
+}
+
+bool hay_filas(Consulta& q, const QStringList& lineas)
+{
+    return del_primer_registro(q, lineas, false, [] { return true; });
+}
+
+int un_entero(Consulta& q, const QStringList& lineas, const Columna& columna)
+{
+    return del_primer_registro(q, lineas, 0, [&] { return columna.de(q).AsInteger(); });
+}
+
+QString un_texto(Consulta& q, const QStringList& lineas, const Columna& columna)
+{
+    return del_primer_registro(q, lineas, QString(), [&] { return columna.de(q).AsString(); });
+}
+
+double un_real(Consulta& q, const QStringList& lineas, const Columna& columna)
+{
+    return del_primer_registro(q, lineas, 0.0, [&] { return columna.de(q).AsFloat(); });
+}
+
+QVariant primer_valor(Consulta& q, const QStringList& lineas)
+{
+    return del_primer_registro(q, lineas, QVariant(), [&] { return q.Fields(0).AsVariant(); });
+}
+
+void lleno_lista(Consulta& q, const QStringList& lineas, Lista& lista, const Columna& texto,
+                 const std::optional<Columna>& codigo, Letras letras)
+{
+    abro(q, lineas);
+    {
+        PausaLista pausa(lista);
+        for (; !q.Eof(); q.Next()) {
+            const QString t = texto.de(q).AsString();
+            const QString mostrado = letras == Letras::mayusculas ? t.toUpper() : t;
+            if (codigo)
+                lista.Add(mostrado, codigo->de(q).AsInteger());
+            else
+                lista.Add(mostrado);
+        }
+    }
+    q.Close();
+}
+
+void lleno_filas(Consulta& q, const QStringList& lineas, Filas& filas)
+{
+    abro(q, lineas);
+    filas.Clear();
+    {
+        PausaFilas pausa(filas);
+        for (; !q.Eof(); q.Next()) {
+            QStringList columnas;
+            for (int i = 0; i < q.FieldCount(); ++i)
+                columnas << q.Fields(i).AsString();
+            filas.Add(columnas);
+        }
+    }
+    q.Close();
+}
+
+void inserto_filas(Consulta& q, const QString& tabla, const QStringList& columnas, const QVector<QStringList>& filas,
+                   int por_sentencia)
+{
+    por_sentencia = std::max(1, por_sentencia);
+    for (qsizetype i = 0; i < filas.size(); i += por_sentencia) {
+        QStringList l{QStringLiteral("insert into ") + tabla + QStringLiteral(" (") + columnas.join(QLatin1Char(',')) +
+                      QStringLiteral(") values")};
+        const qsizetype fin = std::min<qsizetype>(filas.size(), i + por_sentencia);
+        for (qsizetype k = i; k < fin; ++k)
+            l << QLatin1Char('(') + filas[k].join(QLatin1Char(',')) + (k + 1 < fin ? QStringLiteral("),") : QStringLiteral(")"));
+        ejecuto(q, l);
+    }
+}
+
+} // namespace data

@@ -1,0 +1,97 @@
+#pragma once
+// The statement steps every record and catalogue class runs on its query: set the lines, open them,
+// run them, probe the schema, read one value, fill a list. Each step replaces the query's statement.
+#include "data/consulta.h"
+#include "data/listas.h"
+
+#include <QStringList>
+#include <algorithm>
+#include <optional>
+
+namespace data
+{
+
+// The decimal text of an integer, as statements write it.
+inline QString n(int v)
+{
+    return QString::number(v);
+}
+
+// A column of a result: by name, or by position where the engines name it differently
+// ("distinct (p.nombre)", "sum(cantidad)").
+class Columna
+{
+public:
+    Columna(const QString& nombre) : m_nombre(nombre) {}
+    Columna(int indice) : m_indice(indice) {}
+    Campo de(const Consulta& q) const { return m_indice >= 0 ? q.Fields(m_indice) : q.FieldByName(m_nombre); }
+
+private:
+    QString m_nombre;
+    int m_indice = -1;
+};
+
+// Closes q and gives it these lines.
+void preparo(Consulta& q, const QStringList& lineas);
+// Opens the lines: whether a row came back. q stays open on that row.
+bool abro(Consulta& q, const QStringList& lineas);
+// Opens the lines: false when the engine refused them (q closed); true leaves q open on its first
+// row, if any.
+bool abro_si_puedo(Consulta& q, const QStringList& lineas);
+// Schema probe: whether the engine takes the lines. q is closed afterwards.
+bool pruebo(Consulta& q, const QStringList& lineas);
+// Runs the lines; engine errors reach the caller.
+void ejecuto(Consulta& q, const QStringList& lineas);
+// Runs the lines: false when the engine refused them (schema additions that may be there already).
+bool ejecuto_si_puedo(Consulta& q, const QStringList& lineas);
+
+// A column a record writes, with its literal as the query's dialect spells it.
+struct ColumnaSql {
+    QString columna;
+    QString valor;
+};
+// Writes rows of literals with "insert into <tabla> (<columnas>) values (...),(...)", at most
+// por_sentencia rows to a statement (one row to a line), so that none grows without bound.
+void inserto_filas(Consulta& q, const QString& tabla, const QStringList& columnas, const QVector<QStringList>& filas,
+                   int por_sentencia);
+
+// One-value look-ups: the value of the first row, q closed afterwards. Without a row: 0, empty or
+// false. An engine error, a missing column or a value that does not convert reaches the caller.
+bool hay_filas(Consulta& q, const QStringList& lineas);
+int un_entero(Consulta& q, const QStringList& lineas, const Columna& columna);
+QString un_texto(Consulta& q, const QStringList& lineas, const Columna& columna);
+double un_real(Consulta& q, const QStringList& lineas, const Columna& columna);
+// The first column as stored: null without a row (convert with valor_texto / valor_entero, which
+// read a value that does not convert as 0).
+QVariant primer_valor(Consulta& q, const QStringList& lineas);
+
+// Fills a list with one entry per row: the text of column texto, the integer of column codigo as
+// its object when given. The list is not cleared first; q is closed afterwards.
+enum class Letras { como_estan, mayusculas };
+void lleno_lista(Consulta& q, const QStringList& lineas, Lista& lista, const Columna& texto,
+                 const std::optional<Columna>& codigo = std::nullopt, Letras letras = Letras::como_estan);
+// One row per result row, its columns as text. The rows are cleared first.
+void lleno_filas(Consulta& q, const QStringList& lineas, Filas& filas);
+
+// Runs the lines and adds one row per record: the key column and the text column, the row carrying
+// its key. barra is told the percentage done after every row (without a count it is not told; rows
+// added since the count stop it at 100). The rows are not cleared; q is closed again.
+template <class Progreso>
+void filas_con_clave(Consulta& q, const QStringList& lineas, const QString& campo_clave,
+                     const QString& campo_texto, Filas& filas, const Progreso& barra)
+{
+    abro(q, lineas);
+    const int total = barra ? q.RecordCount() : 0;
+    int hechas = 0;
+    PausaFilas pausa(filas);
+    while (!q.Eof()) {
+        const QString clave = q.FieldByName(campo_clave).AsString();
+        filas.Add({clave, q.FieldByName(campo_texto).AsString()}, clave);
+        ++hechas;
+        if (barra && total > 0) barra(std::min(100, int(qint64(hechas) * 100 / total)));
+        q.Next();
+    }
+    q.Close();
+}
+
+} // namespace data
