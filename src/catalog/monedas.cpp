@@ -1,6 +1,7 @@
 #include "catalog/monedas.h"
 
 #include "data/sentencias.h"
+#include "data/transaccion.h"
 
 namespace catalog {
 
@@ -38,17 +39,13 @@ Monedas::Monedas(data::Conexion* Db, bool Cod) : cons(std::make_unique<data::Con
 {
     if (!existe_tabla()) {
         // Table, index and rows come together or not at all, so that a failed start is retried whole.
-        const bool propia = Db && !Db->EnTransaccion();
-        if (propia)
-            Db->BeginTransaction();
+        data::Transaccion transaccion(Db);
         try {
             creo_tabla();
-            if (propia)
-                Db->EndTransaction();
+            transaccion.confirmo();
         } catch (...) {
             cons->Close();
-            if (propia)
-                Db->RollbackTransaction();
+            transaccion.deshago();
             // Another program starting at the same time may have created it first.
             if (!existe_tabla())
                 throw;

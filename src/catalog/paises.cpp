@@ -2,6 +2,7 @@
 
 #include "catalog/vigencia.h"
 #include "data/sentencias.h"
+#include "data/transaccion.h"
 
 namespace catalog {
 
@@ -60,12 +61,13 @@ void Paises::salvo_referencia(int cod, const QString& Referencia)
     if (Referencia.size() > kLargoReferencia)
         throw data::ErrorBaseDatos(
             QStringLiteral("La referencia no puede tener mas de %1 caracteres").arg(kLargoReferencia));
+    data::Transaccion transaccion(cons->Database());
     ejecuto(*cons, {QStringLiteral("delete from DUA00007R"), QStringLiteral("where codigo=") + data::n(cod)});
-    if (Referencia.isEmpty())
-        return;
-    ejecuto(*cons,
-            {QStringLiteral("insert into DUA00007R (codigo,referencia) values ("),
-             data::n(cod) + QLatin1Char(','), cons->StrQuoted(Referencia, true, true) + QLatin1Char(')')});
+    if (!Referencia.isEmpty())
+        ejecuto(*cons, {QStringLiteral("insert into DUA00007R (codigo,referencia) values ("),
+                        data::n(cod) + QLatin1Char(','),
+                        cons->StrQuoted(Referencia, true, true) + QLatin1Char(')')});
+    transaccion.confirmo();
 }
 
 QString Paises::doy_nombre_latu(int codigo)

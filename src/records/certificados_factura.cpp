@@ -1,6 +1,7 @@
 #include "records/certificados_factura.h"
 
 #include "data/sentencias.h"
+#include "data/transaccion.h"
 
 namespace records {
 
@@ -21,6 +22,7 @@ CertificadoFactura* CertificadosFactura::add()
 
 void CertificadosFactura::Salvo(int cod)
 {
+    data::Transaccion transaccion(cons->Database());
     Consulta& c = *cons;
     ejecuto(c, {QStringLiteral("delete from DUA00189"), QStringLiteral("where factura=") + n(cod)});
     for (int i = 0; i < Count(); ++i) {
@@ -37,6 +39,7 @@ void CertificadosFactura::Salvo(int cod)
                     QStringLiteral("where factura=") + Consulta::FloatToStr(cod), QStringLiteral("and orden=") + n(i)});
     }
     c.Close();
+    transaccion.confirmo();
 }
 
 void CertificadosFactura::cargo(int cod)

@@ -1,6 +1,7 @@
 #include "records/datos_calzado.h"
 
 #include "data/sentencias.h"
+#include "data/transaccion.h"
 
 namespace records {
 
@@ -68,6 +69,7 @@ bool DatosCalzado::cargo(int cod_merca, Consulta& c)
 
 void DatosCalzado::salvo(int cod_merca, Consulta& c)
 {
+    data::Transaccion transaccion(c.Database());
     if (!abro(c, {QStringLiteral(" Select * from DUA00137 where mercaderia=") + n(cod_merca)}))
         ejecuto(c, {QStringLiteral("Insert into DUA00137 (mercaderia) values(") + n(cod_merca) + QLatin1Char(')')});
     auto e = [](int v) { return n(v) + QLatin1Char(','); };
@@ -104,6 +106,7 @@ void DatosCalzado::salvo(int cod_merca, Consulta& c)
                 QStringLiteral(" caract_otros=") + n(caract_otros),
                 QStringLiteral(" where mercaderia=") + n(cod_merca)});
     c.Close();
+    transaccion.confirmo();
 }
 
 void DatosCalzado::borro_datos(int merca, Consulta& c)

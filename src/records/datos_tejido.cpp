@@ -1,6 +1,7 @@
 #include "records/datos_tejido.h"
 
 #include "data/sentencias.h"
+#include "data/transaccion.h"
 
 namespace records {
 
@@ -117,6 +118,7 @@ bool DatosTejido::cargo(int merca, int Cod, Consulta& c)
 
 void DatosTejido::salvo(int merca, int Cod, Consulta& c)
 {
+    data::Transaccion transaccion(c.Database());
     const QString clave = QStringLiteral("and codigo=") + n(Cod);
     if (!abro(c, {QStringLiteral("Select titulo_urdimbre from DUA00135 where mercaderia=") + n(merca), clave}))
         ejecuto(c, {QStringLiteral(" Insert Into DUA00135 (mercaderia,codigo) values(") + n(merca) + QLatin1Char(',') +
@@ -157,6 +159,7 @@ void DatosTejido::salvo(int merca, int Cod, Consulta& c)
                     n(it->componente) + QLatin1Char(','), Consulta::FloatToStr(it->porcentaje) + QLatin1Char(')')});
         c.Close();
     }
+    transaccion.confirmo();
 }
 
 void DatosTejido::borro_datos(int merca, int, Consulta& c)
@@ -164,9 +167,11 @@ void DatosTejido::borro_datos(int merca, int, Consulta& c)
     if (merca == 0)
         throw data::ErrorBaseDatos(
             QStringLiteral("No se borran datos textiles de la mercaderia 0: son los registros DNI genericos"));
+    data::Transaccion transaccion(c.Database());
     ejecuto(c, {QStringLiteral("delete from DUA00135 where mercaderia=") + n(merca)});
     c.Close();
     ejecuto(c, {QStringLiteral("delete from DUA00136 where mercaderia=") + n(merca)});
+    transaccion.confirmo();
 }
 
 } // namespace records

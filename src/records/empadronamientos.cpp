@@ -1,6 +1,7 @@
 #include "records/empadronamientos.h"
 
 #include "data/sentencias.h"
+#include "data/transaccion.h"
 
 namespace records {
 
@@ -25,6 +26,7 @@ Empadronamiento* Empadronamientos::add()
 
 void Empadronamientos::salvo(int f, int it)
 {
+    data::Transaccion transaccion(Database);
     Consulta& c = *cons;
     if (it > 0)
         ejecuto(c, {QStringLiteral("delete from DUA00084 where factura=") + n(f) + QStringLiteral(" and item=") + n(it)});
@@ -39,6 +41,7 @@ void Empadronamientos::salvo(int f, int it)
         e->valores->salvo(e->codigo);
     }
     c.Close();
+    transaccion.confirmo();
 }
 
 void Empadronamientos::cargo(int f, int it, bool cargar_valores_empad)

@@ -1,6 +1,7 @@
 #include "records/factura.h"
 
 #include "data/sentencias.h"
+#include "data/transaccion.h"
 
 #include <vector>
 
@@ -157,24 +158,33 @@ void Factura::escribo_cabezal(bool completo)
 
 void Factura::salvo(Avance* barra)
 {
+    data::Transaccion transaccion(cons->Database());
     if (barra)
         barra->Mostrar(true);
     escribo_cabezal(true);
     items->salvo(codigo, barra);
     certificados->Salvo(codigo);
+    transaccion.confirmo();
 }
 
 void Factura::salvo_en_bloque(Avance* barra, int por_sentencia)
 {
+    data::Transaccion transaccion(cons->Database());
     if (barra)
         barra->Mostrar(true);
     escribo_cabezal(true);
     if (!items->salvo_en_bloque(codigo, barra, por_sentencia))
         items->salvo(codigo, barra);
     certificados->Salvo(codigo);
+    transaccion.confirmo();
 }
 
-void Factura::salvo_cabezal() { escribo_cabezal(false); }
+void Factura::salvo_cabezal()
+{
+    data::Transaccion transaccion(cons->Database());
+    escribo_cabezal(false);
+    transaccion.confirmo();
+}
 
 void Factura::leo_cabezal()
 {
@@ -332,8 +342,10 @@ bool Factura::es_proforma(int cod)
 
 void Factura::bajo_factura(int cod)
 {
+    data::Transaccion transaccion(cons->Database());
     ejecuto(*cons, {QStringLiteral("delete from D0000002 where codigo=") + n(cod)});
     ejecuto(*cons, {QStringLiteral("delete from D0000003 where factura=") + n(cod)});
+    transaccion.confirmo();
 }
 
 void Factura::bajo_items() { items->Clear(); }

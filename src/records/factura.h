@@ -58,8 +58,8 @@ public:
     // Code of supplier prov's invoice numbered num (other than cod_a_validar when positive), or 0.
     int doy_codigo(int prov, const QString& num, int cod_a_validar);
 
-    // Writes the header, then its lines with their registrations, then its certificates; the
-    // caller runs it inside one transaction. A new header whose supplier already has an invoice
+    // Writes the header, then its lines with their registrations, then its certificates, in one
+    // transaction (the caller's when one is open). A new header whose supplier already has an invoice
     // with this number, or whose inserted row cannot be told apart from another one when read
     // back by number and supplier, raises data::ErrorBaseDatos: its lines are never attached to
     // a header that may not be theirs.

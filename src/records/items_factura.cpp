@@ -2,6 +2,7 @@
 
 #include "data/numeros.h"
 #include "data/sentencias.h"
+#include "data/transaccion.h"
 
 namespace records {
 
@@ -72,6 +73,7 @@ ItemFactura* ItemsFactura::insert(int i)
 
 void ItemsFactura::salvo(int cod, Avance* barra)
 {
+    data::Transaccion transaccion(m_db);
     Consulta& c = *cons;
     if (barra)
         barra->Posicion(0);
@@ -105,6 +107,7 @@ void ItemsFactura::borro_empadronamientos_sobrantes(int cod, int total)
                 n(cod) + QStringLiteral(" and item>") + n(total) + QLatin1Char(')')});
     ejecuto(c, {QStringLiteral("delete from DUA00084 where factura=") + n(cod) + QStringLiteral(" and item>") + n(total)});
     c.Close();
+    transaccion.confirmo();
 }
 
 QVector<data::ColumnaSql> ItemsFactura::columnas_sql(const ItemFactura& it, const Consulta& c)

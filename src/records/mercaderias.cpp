@@ -1,6 +1,7 @@
 #include "records/mercaderias.h"
 
 #include "data/sentencias.h"
+#include "data/transaccion.h"
 #include "records/vigencia.h"
 
 namespace records {
@@ -298,6 +299,7 @@ bool Mercaderias::cargo_mercaderia_por_prov_y_codigo_merca(int prov, const QStri
 bool Mercaderias::salvo()
 {
     Consulta& c = *cons;
+    data::Transaccion transaccion(c.Database());
     m_motivo.clear();
     if (!abro(c, {QStringLiteral("select nombre from D0000004 where codigo=") + n(codigo)})) {
         if (abro(c, {QStringLiteral("select codigo from D0000004"), QStringLiteral("where nombre=") + c.StrQuoted(nombre) +
@@ -349,6 +351,7 @@ bool Mercaderias::salvo()
         if (datos_calzados->usuario > 0)
             datos_calzados->salvo(codigo, c);
     }
+    transaccion.confirmo();
     return true;
 }
 

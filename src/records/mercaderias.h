@@ -82,11 +82,11 @@ public:
     int doy_codigo_por_codigo_merca(const QString& codigo, int cp);
     bool cargo_mercaderia_por_prov_y_codigo_merca(int prov, const QString& codigo_merca);
 
-    // Stores the record and its details; afterwards codigo is the goods code.
-    // False, with nothing written and codigo unchanged, when another goods record of the supplier
-    // already has this name, or when a newly inserted row cannot be found again by name and
-    // supplier (then only that insert was written). motivo() says which; a caller saving an
-    // invoice must stop on false.
+    // Stores the record and its details in one transaction (the caller's when one is open);
+    // afterwards codigo is the goods code. False, with nothing written, when another goods record
+    // of the supplier already has this name, or when a newly inserted row cannot be found again by
+    // name and supplier (in a transaction of the caller's, that insert waits for its rollback).
+    // motivo() says which; a caller saving an invoice must stop on false.
     [[nodiscard]] bool salvo();
     const QString& motivo() const { return m_motivo; }
     // The columns salvo writes with their literals, in its order; a new record's multi-row insert

@@ -1,6 +1,7 @@
 #include "records/proveedores.h"
 
 #include "data/sentencias.h"
+#include "data/transaccion.h"
 #include "records/vigencia.h"
 
 namespace records {
@@ -73,6 +74,7 @@ bool Proveedores::cargo(int cod)
 
 void Proveedores::salvo()
 {
+    data::Transaccion transaccion(cons->Database());
     Consulta& c = *cons;
     if (codigo == 0) {
         ejecuto(c, {QStringLiteral("insert into D0000007 (nombre) values (") + c.StrQuoted(nombre) + QLatin1Char(')')});
@@ -91,6 +93,7 @@ void Proveedores::salvo()
              QStringLiteral("rut=") + q(Rut), QStringLiteral("desde=") + q(data::fecha_yyyymmdd(desde)),
              QStringLiteral("hasta=") + q(data::fecha_yyyymmdd(hasta)),
              QStringLiteral("tipo_doc=") + n(tipo_doc), QStringLiteral(" where codigo=") + n(codigo)});
+    transaccion.confirmo();
 }
 
 int Proveedores::doy_codigo(const QString& nom)
@@ -133,12 +136,14 @@ bool Proveedores::existe(const QString& nom, int cod)
 
 void Proveedores::baja(int cp)
 {
+    data::Transaccion transaccion(cons->Database());
     ejecuto(*cons, {QStringLiteral("delete from D0000003"),
                     QStringLiteral("where factura in (select codigo from D0000002 where proveedor=") + n(cp) +
                         QLatin1Char(')')});
     ejecuto(*cons, {QStringLiteral("delete from D0000002 where proveedor=") + n(cp)});
     ejecuto(*cons, {QStringLiteral("delete from D0000007 where codigo=") + n(cp)});
     ejecuto(*cons, {QStringLiteral("delete from D0000004 where proveedor=") + n(cp)});
+    transaccion.confirmo();
 }
 
 void Proveedores::cargo_combo_extranjeros(data::Lista& lista, const QDateTime& fecha_vigencia, const QString& where)

@@ -1,6 +1,7 @@
 #include "records/valores_empadronamiento.h"
 
 #include "data/sentencias.h"
+#include "data/transaccion.h"
 
 namespace records {
 
@@ -19,11 +20,13 @@ ValorEmpadronamiento* ValoresEmpadronamiento::add()
 
 void ValoresEmpadronamiento::salvo(int cod)
 {
+    data::Transaccion transaccion(cons->Database());
     for (const auto& v : m_items)
         ejecuto(*cons, {QStringLiteral("insert into DUA00080 (empad,campo,valor) values ("), n(cod) + QLatin1Char(','),
                         cons->StrQuoted(v->codigo) + QLatin1Char(','),
                         cons->StrQuoted(v->valor.left(50)) + QLatin1Char(')')});
     cons->Close();
+    transaccion.confirmo();
 }
 
 ValorEmpadronamiento* ValoresEmpadronamiento::addCampo(const QString& Campo)

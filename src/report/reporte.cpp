@@ -1,6 +1,7 @@
 #include "report/reporte.h"
 
 #include "data/sentencias.h"
+#include "data/transaccion.h"
 #include "util/cliente_https.h"
 #include "util/errores.h"
 #include "util/registro.h"
@@ -134,23 +135,16 @@ bool Reporte::descargo_plantilla(const QString& nombre)
         return true;
     }
     // The row and its chunks are written together: a half-written template is never left behind.
-    data::Conexion* db = consulta->Database();
-    db->BeginTransaction();
-    try {
-        int codigo = doy_codigo_plantilla(nombre);
-        if (codigo == 0)
-            codigo = consulta->ProximoCodigo(QStringLiteral("REPORT01"), 0, QStringLiteral("Cod"));
-        data::Consulta& q = *consulta;
-        data::ejecuto(q, {QStringLiteral("update REPORT01 set "),
-                          QStringLiteral("nombre=") + q.StrQuoted(nombre, true, true) + QLatin1Char(','),
-                          QStringLiteral("extension=") + q.StrQuoted(QStringLiteral("FR3"), true, true),
-                          QStringLiteral("where cod=") + data::n(codigo)});
-        salvo_plantilla(codigo, texto);
-        db->EndTransaction();
-    } catch (...) {
-        db->RollbackTransaction();
-        throw;
-    }
+    data::Transaccion transaccion(consulta->Database());
+    int codigo = doy_codigo_plantilla(nombre);
+    if (codigo == 0) codigo = consulta->ProximoCodigo(QStringLiteral("REPORT01"), 0, QStringLiteral("Cod"));
+    data::Consulta& q = *consulta;
+    data::ejecuto(q, {QStringLiteral("update REPORT01 set "),
+                      QStringLiteral("nombre=") + q.StrQuoted(nombre, true, true) + QLatin1Char(','),
+                      QStringLiteral("extension=") + q.StrQuoted(QStringLiteral("FR3"), true, true),
+                      QStringLiteral("where cod=") + data::n(codigo)});
+    salvo_plantilla(codigo, texto);
+    transaccion.confirmo();
     return true;
 }
 

@@ -2,6 +2,7 @@
 
 #include "data/consulta.h"
 #include "data/error_base_datos.h"
+#include "data/transaccion.h"
 #include "workbench/consultas_en_bloque.h"
 #include "workbench/contexto.h"
 #include "workbench/guardado_en_bloque.h"
@@ -244,7 +245,6 @@ int Importador::guardo(FacturaImportada& f, int proveedor, const CabezalFactura&
         ~Olvido() { q.nueva_corrida(); }
     } olvido{*m_q};
     int codigo = 0;
-    bool en_transaccion = false;
     try {
         fac.inicializo();
         if (cat.proveedores->doy_codigo(c.proveedor) != proveedor)
@@ -261,8 +261,8 @@ int Importador::guardo(FacturaImportada& f, int proveedor, const CabezalFactura&
         fac.fecha = QDateTime(fecha, QTime(0, 0));
         fac.lugar = c.lugar;
 
-        dua.BeginTransaction();
-        en_transaccion = true;
+        // Rolled back, when anything below fails, before the lines are put back.
+        data::Transaccion transaccion(&dua);
         reservo_mercaderias(dua);
         // The goods records of the next lines in a few statements, not three for every line; a
         // thousand lines at a time, so that a huge invoice does not hold all its goods in memory.
@@ -311,10 +311,8 @@ int Importador::guardo(FacturaImportada& f, int proveedor, const CabezalFactura&
         else
             fac.salvo(&barra);
         codigo = fac.codigo;
-        dua.EndTransaction();
-        en_transaccion = false;
+        transaccion.confirmo();
     } catch (const std::exception& e) {
-        if (en_transaccion) dua.RollbackTransaction();
         for (int i = 0; i < f.lineas.Count() && i < antes.size(); ++i) {
             f.lineas.get_item(i).descripcion = antes[i].descripcion;
             f.lineas.get_item(i).mercaderia = antes[i].mercaderia;

@@ -2,6 +2,7 @@
 #include "data/consulta.h"
 #include "data/sentencias.h"
 #include "data/tabla_memoria.h"
+#include "data/transaccion.h"
 #include "recorder.h"
 #include "testdb.h"
 #include "util/registro.h"
@@ -318,6 +319,69 @@ private Q_SLOTS:
         q.SQL() << reserva;
         q.ExecSQL();
         m_db->RollbackTransaction();
+    }
+
+    // The transaction guard: leaving its scope without confirmo rolls back, also when an error
+    // leaves it; confirmo commits; a guard on a connection in a transaction joins it and leaves its
+    // end to the outer one; deshago ends it early.
+    void transactionGuard()
+    {
+        reset_table(QStringLiteral("create table tprueba (codigo integer)"));
+        Consulta q(m_db.get());
+        auto inserto = [&](int codigo) {
+            data::ejecuto(q, {QStringLiteral("insert into tprueba (codigo) values (%1)").arg(codigo)});
+        };
+        auto codigos = [&] {
+            return testsupport::rows(*m_db, QStringLiteral("select codigo from tprueba order by codigo"));
+        };
+        {
+            data::Transaccion t(m_db.get());
+            QVERIFY(t.propia() && m_db->EnTransaccion());
+            inserto(1);
+        }
+        QVERIFY(!m_db->EnTransaccion());
+        QCOMPARE(codigos(), QStringList{});
+        try {
+            data::Transaccion t(m_db.get());
+            inserto(2);
+            data::ejecuto(q, {QStringLiteral("insert into no_existe (a) values (1)")});
+            t.confirmo();
+        } catch (const data::ErrorBaseDatos&) {
+        }
+        QVERIFY(!m_db->EnTransaccion());
+        QCOMPARE(codigos(), QStringList{});
+        {
+            data::Transaccion t(m_db.get());
+            inserto(3);
+            {
+                data::Transaccion dentro(m_db.get());
+                QVERIFY(!dentro.propia());
+                inserto(4);
+                dentro.confirmo(); // joined: commits nothing
+            }
+            QVERIFY(m_db->EnTransaccion());
+        }
+        QCOMPARE(codigos(), QStringList{});
+        {
+            data::Transaccion t(m_db.get());
+            inserto(5);
+            {
+                data::Transaccion dentro(m_db.get());
+                inserto(6);
+            } // joined: rolls nothing back
+            t.confirmo();
+        }
+        QCOMPARE(codigos(), (QStringList{"5", "6"}));
+        {
+            data::Transaccion t(m_db.get());
+            inserto(7);
+            t.deshago();
+            QVERIFY(!m_db->EnTransaccion());
+            inserto(8);
+        }
+        QCOMPARE(codigos(), (QStringList{"5", "6", "8"}));
+        data::Transaccion sin_conexion(nullptr);
+        QVERIFY(!sin_conexion.propia());
     }
 
     void statementLog()
