@@ -206,15 +206,8 @@ bool Conexion::Connect(ParametrosConexion p, const QString& dbName)
 
     switch (p.Tipo) {
     case BDAdo: {
-        m_ado_texto.clear();
-        if (!p.Alias.isEmpty())
-            m_ado_texto = QStringLiteral("Provider=MSDASQL.1;Password=") + p.Password +
-                          QStringLiteral(";Persist Security Info=True;User ID=") + p.Username +
-                          QStringLiteral(";Data Source=") + p.Alias;
-        if (!p.Path.isEmpty())
-            m_ado_texto = QStringLiteral("Provider=Microsoft.Jet.OLEDB.4.0;Data Source=") + p.Path +
-                          QStringLiteral(";Persist Security Info=False");
-        if (m_ado_texto.isEmpty())
+        // Neither a data source nor a file: nothing to connect to.
+        if (p.Alias.isEmpty() && p.Path.isEmpty())
             return false;
         if (!p.Path.isEmpty()) {
             QSqlDatabase db = prepare(m_ado, QStringLiteral("QSQLITE"));
@@ -230,9 +223,6 @@ bool Conexion::Connect(ParametrosConexion p, const QString& dbName)
         return open_engine(db);
     }
     case BDSqlConn: {
-        m_sql_params = QStringList{QStringLiteral("DriverName=Odbc"), QStringLiteral("User_Name=") + p.Username,
-                                   QStringLiteral("Password=") + p.Password, QStringLiteral("DataBase=") + p.Alias,
-                                   QStringLiteral("IsolationLevel=ReadCommitted"), QStringLiteral("RowSetSize=20")};
         QSqlDatabase db = prepare(m_sql, QStringLiteral("QODBC"));
         db.setDatabaseName(p.Alias);
         db.setUserName(p.Username);
@@ -241,17 +231,12 @@ bool Conexion::Connect(ParametrosConexion p, const QString& dbName)
         return open_engine(db);
     }
     case BDFireDac: {
-        m_fd_params = QStringList{QStringLiteral("User_Name=") + p.Username, QStringLiteral("Password=") + p.Password};
         if (!p.Path.isEmpty()) {
-            m_fd_params << QStringLiteral("DataBase=") + p.Path << QStringLiteral("ConnectionDef=Access_Demo");
-            m_fd_driver = QStringLiteral("MSAcc");
             QSqlDatabase db = prepare(m_fd, QStringLiteral("QSQLITE"));
             db.setDatabaseName(p.Path);
             db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=10000"));
             return open_engine(db);
         }
-        m_fd_params << QStringLiteral("DataSource=") + p.Alias << QStringLiteral("DriverID=ODBC");
-        m_fd_driver = QStringLiteral("ODBC");
         QSqlDatabase db = prepare(m_fd, QStringLiteral("QODBC"));
         db.setDatabaseName(p.Alias);
         db.setUserName(p.Username);

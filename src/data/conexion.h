@@ -63,10 +63,6 @@ public:
     // The name given to the engine connection object ("_DUA").
     const QString& nombre_conexion() const { return m_nombre; }
     // The connection data each engine received, as texts.
-    const QString& ConnectionString() const { return m_ado_texto; }
-    const QStringList& SqlParams() const { return m_sql_params; }
-    const QStringList& FDParams() const { return m_fd_params; }
-    QString FDDriverName() const { return m_fd_driver; }
     // The engine's last connection error (never contains the password).
     const QString& UltimoError() const { return m_ultimo_error; }
 
@@ -92,10 +88,6 @@ private:
     Engine m_ado, m_sql, m_fd;
     Motor m_motor = Motor::Ninguno;
     QString m_nombre;
-    QString m_ado_texto;
-    QStringList m_sql_params;
-    QStringList m_fd_params;
-    QString m_fd_driver;
     QString m_ultimo_error;
     bool m_en_transaccion = false;
     bool m_perdida = false;

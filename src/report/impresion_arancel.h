@@ -1,6 +1,6 @@
 #pragma once
 // The tariff print: what the tariff browser shows, merged into the template "Arancel" and
-// exported as a PDF file; and the print form DatasetFormularioArancel with its own data set.
+// exported as a PDF file.
 #include "report/reporte.h"
 
 #include <QDate>
@@ -25,9 +25,6 @@ struct DatosImpresionArancel {
     // The rows of the texts list, chapter first: {position, text}; continuation rows have an
     // empty position.
     QVector<QStringList> glosas;
-
-    // A rate as the browser's labels show it: two decimals right-aligned in five characters, " %".
-    static QString tasa(double valor);
 };
 
 // Longest text of one printed line.
@@ -52,13 +49,5 @@ QString imprimo_arancel(Reporte& reporte, const DatosImpresionArancel& datos, co
 // The browser's "Imprimir": imprimo_arancel on the report object of the run; any error is shown
 // with the error message box. Returns the path written, empty when nothing was written.
 QString imprimir_arancel(Reporte& reporte, const DatosImpresionArancel& datos);
-
-// The print form's data set: aec, extra, merco (numbers), posi (13), texto (100).
-class DatasetFormularioArancel {
-public:
-    DatasetFormularioArancel();
-    void cargo(const QString& posicion, const QString& texto, double aec, double extra, double merco);
-    DatasetReporte datos;
-};
 
 } // namespace report

@@ -43,9 +43,6 @@ private Q_SLOTS:
         QVERIFY(m_db->IsConnected());
         QCOMPARE(m_db->nombre_conexion(), QStringLiteral("_DUA"));
         QCOMPARE(m_db->usuario(), QStringLiteral("sysdba"));
-        QCOMPARE(m_db->ConnectionString(),
-                 QStringLiteral("Provider=MSDASQL.1;Password=plumtrove;Persist Security Info=True;User ID=sysdba;"
-                                "Data Source=DUA"));
         QStringList tablas;
         m_db->GetTableNames(tablas);
         QVERIFY(tablas.contains(QStringLiteral("D0000007"), Qt::CaseInsensitive));
@@ -58,26 +55,22 @@ private Q_SLOTS:
         p.Alias = QStringLiteral("ADUANA");
         p.Tipo = data::BDSqlConn;
         QVERIFY(c.Connect(p));
-        QCOMPARE(c.SqlParams(), (QStringList{"DriverName=Odbc", "User_Name=sysdba", "Password=plumtrove",
-                                             "DataBase=ADUANA", "IsolationLevel=ReadCommitted", "RowSetSize=20"}));
+        QVERIFY(c.IsConnected());
         p.Tipo = data::BDFireDac;
         p.Username = QStringLiteral("sysdba");
         QVERIFY(c.Connect(p));
-        QCOMPARE(c.FDParams(), (QStringList{"User_Name=sysdba", "Password=plumtrove", "DataSource=ADUANA",
-                                            "DriverID=ODBC"}));
-        QCOMPARE(c.FDDriverName(), QStringLiteral("ODBC"));
+        QVERIFY(c.IsConnected());
         p.Tipo = data::BDParadox;
         QVERIFY(!c.Connect(p));
         QCOMPARE(c.motor(), data::Motor::Paradox);
         p.Tipo = data::BDAdo;
         p.Alias.clear();
-        QVERIFY(!c.Connect(p)); // neither alias nor path: empty connection text
-        QVERIFY(c.ConnectionString().isEmpty());
+        QVERIFY(!c.Connect(p)); // neither alias nor path
+        QVERIFY(!c.IsConnected());
         p.Path = testsupport::work_dir() + QStringLiteral("/archivo.db");
         p.Alias = QStringLiteral("DUA");
         QVERIFY(c.Connect(p)); // the file wins over the alias
-        QCOMPARE(c.ConnectionString(), QStringLiteral("Provider=Microsoft.Jet.OLEDB.4.0;Data Source=") + p.Path +
-                                           QStringLiteral(";Persist Security Info=False"));
+        QCOMPARE(c.database().databaseName(), p.Path);
     }
 
     void unknownDataSourceDoesNotRaise()
