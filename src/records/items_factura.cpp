@@ -96,6 +96,7 @@ void ItemsFactura::salvo(int cod, Avance* barra)
             barra->Posicion(int(double(nro) / total * 100));
     }
     borro_empadronamientos_sobrantes(cod, total);
+    transaccion.confirmo();
 }
 
 void ItemsFactura::borro_empadronamientos_sobrantes(int cod, int total)
@@ -107,7 +108,6 @@ void ItemsFactura::borro_empadronamientos_sobrantes(int cod, int total)
                 n(cod) + QStringLiteral(" and item>") + n(total) + QLatin1Char(')')});
     ejecuto(c, {QStringLiteral("delete from DUA00084 where factura=") + n(cod) + QStringLiteral(" and item>") + n(total)});
     c.Close();
-    transaccion.confirmo();
 }
 
 QVector<data::ColumnaSql> ItemsFactura::columnas_sql(const ItemFactura& it, const Consulta& c)
@@ -147,6 +147,7 @@ bool ItemsFactura::salvo_en_bloque(int cod, Avance* barra, int por_sentencia)
     for (const auto& it : m_items)
         if (it->lista_empad->Count() > 0)
             return false;
+    data::Transaccion transaccion(m_db);
     Consulta& c = *cons;
     if (barra)
         barra->Posicion(0);
@@ -175,6 +176,7 @@ bool ItemsFactura::salvo_en_bloque(int cod, Avance* barra, int por_sentencia)
     borro_empadronamientos_sobrantes(cod, total);
     if (barra)
         barra->Posicion(100);
+    transaccion.confirmo();
     return true;
 }
 

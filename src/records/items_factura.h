@@ -1,6 +1,7 @@
 #pragma once
 // The lines of an invoice (table D0000003), each with its registrations.
 #include "data/consulta.h"
+#include "data/sentencias.h"
 #include "records/vigencia.h"
 #include "records/empadronamientos.h"
 

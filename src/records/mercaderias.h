@@ -3,6 +3,7 @@
 // goods record and the generic DNI records of DUA00135.
 #include "data/listas.h"
 #include "data/consulta.h"
+#include "data/sentencias.h"
 #include "records/datos_calzado.h"
 #include "records/vigencia.h"
 #include "records/datos_tejido.h"

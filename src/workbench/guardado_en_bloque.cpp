@@ -10,7 +10,7 @@
 namespace workbench
 {
 
-using records::n;
+using data::n;
 
 void preparo_mercaderia_nueva(records::Mercaderias& merc, const LineaImportada& it, int proveedor,
                               const QString& nombre)
