@@ -9,6 +9,7 @@
 #include "util/errores.h"
 #include "workbench/consultas_directas.h"
 #include "workbench/contexto.h"
+#include "workbench/navegador.h"
 
 #include <QFileInfo>
 #include <QGuiApplication>
@@ -101,21 +102,14 @@ bool busco_posicion(catalog::Glosas& glosas, catalog::Aperturas& aperturas, cata
     }
     datos.apertura = lista.TextoSeleccionado();
     datos.vigencia = vigencia;
-    if (!arancel.cargo(datos.posicion, datos.apertura, vigencia)) {
+    const workbench::TasasApertura tasas =
+        workbench::busco_tasas(arancel, aperturas, &uvf, datos.posicion, datos.apertura, vigencia);
+    if (!tasas.con_tasas) {
         motivo = QStringLiteral("La posicion %1 no tiene tasas vigentes al %2")
                      .arg(posicion.trimmed(), vigencia.toString(QStringLiteral("dd/MM/yyyy")));
         return false;
     }
-    if (aperturas.cargo(datos.posicion, datos.apertura, vigencia)) {
-        using T = report::DatosImpresionArancel;
-        datos.aec = T::tasa(arancel.aec);
-        datos.extra = T::tasa(arancel.extra_zona);
-        datos.merco = T::tasa(arancel.intra_zona);
-        datos.tciz = T::tasa(arancel.consularIZ);
-        datos.tcez = T::tasa(arancel.consularEZ);
-        datos.iva = T::tasa(aperturas.iva);
-        datos.uvf = QString::number(arancel.uvf) + QStringLiteral(" - ") + uvf.doy_nombre(arancel.uvf);
-    }
+    workbench::pongo_tasas(datos, tasas);
     datos.glosas.clear();
     for (int i = 0; i < textos.Count(); ++i)
         datos.glosas.push_back(textos.Columnas(i));

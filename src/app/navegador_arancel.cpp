@@ -437,30 +437,32 @@ void NavegadorArancel::muestro_tasas()
         const QString pos = texto_posicion();
         const QString ap = combo_aperturas->currentText();
         const QDate fecha = vigencia->date();
-        catalog::Arancel& a = *catalogos().arancel;
-        if (!a.cargo(pos, ap, fecha)) {
+        m_tasas = workbench::busco_tasas(*catalogos().arancel, *catalogos().aperturas, catalogos().unidades_medida.get(),
+                                         pos, ap, fecha);
+        const workbench::TasasApertura& t = m_tasas;
+        if (!t.con_tasas) {
             oculto_tasas();
             boton_imprimir->hide();
             return;
         }
-        catalog::Aperturas& o = *catalogos().aperturas;
-        if (o.cargo(pos, ap, fecha)) {
-            tasa_aec->setText(workbench::formato_tasa(a.aec));
-            tasa_extrazona->setText(workbench::formato_tasa(a.extra_zona));
-            tasa_mercosur->setText(workbench::formato_tasa(a.intra_zona));
-            tasa_consular_iz->setText(workbench::formato_tasa(a.consularIZ));
-            tasa_consular_ez->setText(workbench::formato_tasa(a.consularEZ));
-            tasa_iva->setText(workbench::formato_tasa(o.iva));
-            tasa_irae->setText(workbench::formato_tasa(o.tasa_irae));
-            bk->setText(a.bki);
+        if (!t.con_apertura) {
+            // No rates of the opening itself: none shown rather than the last position's.
+            oculto_tasas();
+        } else {
+            tasa_aec->setText(workbench::formato_tasa(t.aec));
+            tasa_extrazona->setText(workbench::formato_tasa(t.extra_zona));
+            tasa_mercosur->setText(workbench::formato_tasa(t.intra_zona));
+            tasa_consular_iz->setText(workbench::formato_tasa(t.consular_iz));
+            tasa_consular_ez->setText(workbench::formato_tasa(t.consular_ez));
+            tasa_iva->setText(workbench::formato_tasa(t.iva));
+            tasa_irae->setText(workbench::formato_tasa(t.anticipo_irae));
+            bk->setText(t.bk);
+            uvf->setText(t.texto_uvf());
+            nota->setText(t.observacion);
+            base_legal->setText(t.base_legal);
             panel_tasas->show();
             boton_aceptar->setEnabled(true);
             m_con_tasas = pos;
-            const QString unidad =
-                catalogos().unidades_medida ? catalogos().unidades_medida->doy_nombre(a.uvf) : QString();
-            uvf->setText(workbench::formato_uvf(a.uvf, unidad));
-            nota->setText(o.observacion);
-            base_legal->setText(o.base);
         }
         boton_imprimir->show();
     });
@@ -557,25 +559,20 @@ void NavegadorArancel::muestro_texto_arancel()
 
 void NavegadorArancel::copio_textos() { QApplication::clipboard()->setText(workbench::texto_copia(filas_glosa)); }
 
-// What the window shows, as it shows it, printed.
-void NavegadorArancel::imprimo()
+report::DatosImpresionArancel NavegadorArancel::datos_impresion() const
 {
     report::DatosImpresionArancel d;
     d.posicion = texto_posicion();
     d.apertura = combo_aperturas->currentText();
-    d.aec = tasa_aec->text();
-    d.extra = tasa_extrazona->text();
-    d.merco = tasa_mercosur->text();
-    d.iva = tasa_iva->text();
-    d.tciz = tasa_consular_iz->text();
-    d.tcez = tasa_consular_ez->text();
-    d.uvf = uvf->text();
+    workbench::pongo_tasas(d, m_tasas);
     d.vigencia = vigencia->date();
     for (int i = 0; i < lista_textos->topLevelItemCount(); ++i) {
         const QTreeWidgetItem* r = lista_textos->topLevelItem(i);
         d.glosas.push_back({r->text(0), r->text(1)});
     }
-    report::imprimir_arancel(m_contexto.reporte(), d);
+    return d;
 }
+
+void NavegadorArancel::imprimo() { report::imprimir_arancel(m_contexto.reporte(), datos_impresion()); }
 
 } // namespace app

@@ -12,6 +12,8 @@
 //     w.para_correccion(ncm);
 //     if (w.exec() == QDialog::Accepted) nueva = w.texto_posicion();   // "9999.99.99.99"
 #include "app/filas_vista.h"
+#include "report/impresion_arancel.h"
+#include "workbench/navegador.h"
 
 #include <QDate>
 #include <QDialog>
@@ -74,6 +76,8 @@ public:
     void muestro_texto_arancel();
     void copio_textos();
     void imprimo();
+    // What "Imprimir" prints: the position and opening shown, the rates of the last look-up, the texts.
+    report::DatosImpresionArancel datos_impresion() const;
 
 protected:
     void showEvent(QShowEvent* e) override;
@@ -92,6 +96,8 @@ private:
     // The text of the position field whose rates were last found; an edit that changes it takes
     // "Aceptar" away until the next search.
     QString m_con_tasas;
+    // The rates of the position and opening shown, as the last look-up found them.
+    workbench::TasasApertura m_tasas;
     // The date of the texts this window last searched.
     std::optional<QDate> m_fecha_textos;
     workbench::Contexto& m_contexto;

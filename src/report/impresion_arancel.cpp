@@ -26,7 +26,6 @@ bool tiene_almacen(data::Conexion* db)
 
 } // namespace
 
-QString DatosImpresionArancel::tasa(double valor) { return QStringLiteral("%1 %").arg(valor, 5, 'f', 2); }
 
 std::unique_ptr<Reporte> creo_reporte(data::Conexion* almacen)
 {
@@ -97,35 +96,6 @@ QString imprimir_arancel(Reporte& reporte, const DatosImpresionArancel& datos)
         util::muestro_mensaje_error(QString::fromUtf8(e.what()));
         return {};
     }
-}
-
-DatasetFormularioArancel::DatasetFormularioArancel()
-{
-    datos.Nombre = QStringLiteral("Treporte3");
-    const struct {
-        const char* nombre;
-        data::TipoCampo tipo;
-        int largo;
-    } campos[] = {{"aec", data::ftFloat, 200}, {"extra", data::ftFloat, 200}, {"merco", data::ftFloat, 200},
-                  {"posi", data::ftString, 13},  {"texto", data::ftString, 100}};
-    for (const auto& c : campos) {
-        CampoReporte* f = datos.Fields.add();
-        f->Field = QString::fromLatin1(c.nombre);
-        f->FieldType = c.tipo;
-        f->largo = c.largo;
-        if (c.tipo == data::ftFloat)
-            f->Format = QStringLiteral("##0.00");
-    }
-}
-
-void DatasetFormularioArancel::cargo(const QString& posicion, const QString& texto, double aec, double extra, double merco)
-{
-    datos.nuevo_registro();
-    datos.agrego_valor(QStringLiteral("aec"), data::Consulta::FloatToStr(aec), 0);
-    datos.agrego_valor(QStringLiteral("extra"), data::Consulta::FloatToStr(extra), 0);
-    datos.agrego_valor(QStringLiteral("merco"), data::Consulta::FloatToStr(merco), 0);
-    datos.agrego_valor(QStringLiteral("posi"), posicion.left(13), 0);
-    datos.agrego_valor(QStringLiteral("texto"), texto.left(100), 0);
 }
 
 } // namespace report

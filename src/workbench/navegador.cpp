@@ -31,6 +31,46 @@ QString formato_uvf(int codigo, const QString& nombre)
     return QString::number(codigo) + QStringLiteral(" - ") + nombre;
 }
 
+TasasApertura busco_tasas(catalog::Arancel& arancel, catalog::Aperturas& aperturas, catalog::UnidadesMedida* unidades,
+                          const QString& posicion, const QString& apertura, const QDate& fecha)
+{
+    TasasApertura t;
+    t.con_tasas = arancel.cargo(posicion, apertura, fecha);
+    if (!t.con_tasas)
+        return t;
+    t.con_apertura = aperturas.cargo(posicion, apertura, fecha);
+    if (!t.con_apertura)
+        return t;
+    t.aec = arancel.aec;
+    t.extra_zona = arancel.extra_zona;
+    t.intra_zona = arancel.intra_zona;
+    t.consular_ez = arancel.consularEZ;
+    t.consular_iz = arancel.consularIZ;
+    t.iva = aperturas.iva;
+    t.anticipo_irae = aperturas.tasa_irae;
+    t.bk = arancel.bki;
+    t.uvf = arancel.uvf;
+    t.nombre_uvf = unidades ? unidades->doy_nombre(arancel.uvf) : QString();
+    t.observacion = aperturas.observacion;
+    t.base_legal = aperturas.base;
+    return t;
+}
+
+void pongo_tasas(report::DatosImpresionArancel& d, const TasasApertura& t)
+{
+    if (!t.con_apertura) {
+        d.aec = d.extra = d.merco = d.iva = d.tciz = d.tcez = d.uvf = QString();
+        return;
+    }
+    d.aec = formato_tasa(t.aec);
+    d.extra = formato_tasa(t.extra_zona);
+    d.merco = formato_tasa(t.intra_zona);
+    d.iva = formato_tasa(t.iva);
+    d.tciz = formato_tasa(t.consular_iz);
+    d.tcez = formato_tasa(t.consular_ez);
+    d.uvf = t.texto_uvf();
+}
+
 bool hay_notas(const QString& posicion)
 {
     return posicion.size() >= 2 && posicion.at(0) != QLatin1Char(' ') && posicion.at(1) != QLatin1Char(' ');

@@ -1,9 +1,14 @@
 #pragma once
-// The rules of the tariff browser that need no window: one level up from a position, how rates and
-// units are written, the text search, the full tariff text of a position and the copy of the texts.
+// The rules of the tariff browser that need no window: one level up from a position, the rates of an
+// opening and how rates and units are written, the text search, the full tariff text of a position
+// and the copy of the texts.
+#include "catalog/aperturas.h"
+#include "catalog/arancel.h"
 #include "catalog/glosas.h"
 #include "catalog/indice_alfabetico.h"
+#include "catalog/unidades_medida.h"
 #include "data/listas.h"
+#include "report/impresion_arancel.h"
 
 #include <QDate>
 #include <QString>
@@ -24,6 +29,31 @@ QString nivel_superior(const QString& posicion);
 QString formato_tasa(double tasa);
 // A unit of measure: its code, " - " and its name.
 QString formato_uvf(int codigo, const QString& nombre);
+
+// The rates of one opening of a position on a date: what the browser's rates panel shows and what
+// the browser's print and --arancel print.
+struct TasasApertura {
+    // The position has a tariff row in force for the opening (for any opening when it is empty).
+    bool con_tasas = false;
+    // The opening's own row was found as well; the fields below are filled only then.
+    bool con_apertura = false;
+    double aec = 0, extra_zona = 0, intra_zona = 0, iva = 0, consular_ez = 0, consular_iz = 0, anticipo_irae = 0;
+    QString bk;
+    int uvf = 0;
+    QString nombre_uvf;
+    QString observacion;
+    QString base_legal;
+    QString texto_uvf() const { return formato_uvf(uvf, nombre_uvf); }
+};
+
+// The one look-up of the rates: the tariff row (duties, consular fees after their exceptions, BK,
+// unit) and the opening's domestic row (VAT, IRAE advance, note, legal base). The unit's name comes
+// from unidades when there is a catalogue.
+TasasApertura busco_tasas(catalog::Arancel& arancel, catalog::Aperturas& aperturas, catalog::UnidadesMedida* unidades,
+                          const QString& posicion, const QString& apertura, const QDate& fecha);
+
+// The rates of a print as the look-up found them; left empty without the opening's own row.
+void pongo_tasas(report::DatosImpresionArancel& d, const TasasApertura& t);
 
 // Explanatory notes exist only for texts that start with two digits.
 bool hay_notas(const QString& posicion);
