@@ -17,7 +17,8 @@
 #include <functional>
 #include <vector>
 
-namespace {
+namespace
+{
 
 int g_runs = 5;
 QString g_motor;
@@ -100,46 +101,62 @@ int main(int argc, char** argv)
     });
 
     catalog::Glosas g(&db);
-    mido("chapter load (cargo_capitulo)", [&] {
-        g.cargo_capitulo(cap, fecha);
-        return QStringLiteral("%1 roots").arg(g.arbol.Count());
-    }, "capitulo");
-    mido("position search, chapter reloaded", [&] {
-        g.capitulo.clear();
-        data::FilasMemoria textos, aperturas;
-        return g.cargo_glosas_y_aperturas(muestra, textos, aperturas, fecha);
-    }, "posicion_capitulo_leido");
-    mido("position search, chapter in memory", [&] {
-        data::FilasMemoria textos, aperturas;
-        return g.cargo_glosas_y_aperturas(muestra, textos, aperturas, fecha);
-    }, "posicion");
+    mido(
+        "chapter load (cargo_capitulo)",
+        [&] {
+            g.cargo_capitulo(cap, fecha);
+            return QStringLiteral("%1 roots").arg(g.arbol.Count());
+        },
+        "capitulo");
+    mido(
+        "position search, chapter reloaded",
+        [&] {
+            g.capitulo.clear();
+            data::FilasMemoria textos, aperturas;
+            return g.cargo_glosas_y_aperturas(muestra, textos, aperturas, fecha);
+        },
+        "posicion_capitulo_leido");
+    mido(
+        "position search, chapter in memory",
+        [&] {
+            data::FilasMemoria textos, aperturas;
+            return g.cargo_glosas_y_aperturas(muestra, textos, aperturas, fecha);
+        },
+        "posicion");
 
     // The browser's text search: its statement on the text reader's query.
-    mido("text search", [&] {
-        const QString d = g.cons.StrQuoted(fecha.toString("yyyyMMdd"), true, true);
-        g.cons.Close();
-        g.cons.SQL().clear();
-        g.cons.SQL() << "select * from D0000032 where descrip like " + g.cons.StrQuoted("%" + palabra + "%", true, true)
-                     << "and desde<=" + d << "and hasta>=" + d << "order by pos";
-        g.cons.Open();
-        const int total = g.cons.RecordCount();
-        data::FilasMemoria filas;
-        while (!g.cons.Eof()) {
-            filas.Add({g.cons.FieldByName("pos").AsString(), g.cons.FieldByName("descrip").AsString()},
-                      g.cons.FieldByName("pos").AsString());
-            g.cons.Next();
-        }
-        g.cons.Close();
-        return QStringLiteral("%1 rows (count %2)").arg(filas.Count()).arg(total);
-    }, "texto");
+    mido(
+        "text search",
+        [&] {
+            const QString d = g.cons.StrQuoted(fecha.toString("yyyyMMdd"), true, true);
+            g.cons.Close();
+            g.cons.SQL().clear();
+            g.cons.SQL() << "select * from D0000032 where descrip like " +
+                                g.cons.StrQuoted("%" + palabra + "%", true, true)
+                         << "and desde<=" + d << "and hasta>=" + d << "order by pos";
+            g.cons.Open();
+            const int total = g.cons.RecordCount();
+            data::FilasMemoria filas;
+            while (!g.cons.Eof()) {
+                filas.Add({g.cons.FieldByName("pos").AsString(), g.cons.FieldByName("descrip").AsString()},
+                          g.cons.FieldByName("pos").AsString());
+                g.cons.Next();
+            }
+            g.cons.Close();
+            return QStringLiteral("%1 rows (count %2)").arg(filas.Count()).arg(total);
+        },
+        "texto");
 
     catalog::IndiceAlfabetico ind(&db);
-    mido("index search", [&] {
-        data::FilasMemoria filas;
-        int ultimo = 0;
-        ind.cargo_aperturas(palabra, filas, [&](int pct) { ultimo = pct; });
-        return QStringLiteral("%1 rows, bar at %2").arg(filas.Count()).arg(ultimo);
-    }, "indice");
+    mido(
+        "index search",
+        [&] {
+            data::FilasMemoria filas;
+            int ultimo = 0;
+            ind.cargo_aperturas(palabra, filas, [&](int pct) { ultimo = pct; });
+            return QStringLiteral("%1 rows, bar at %2").arg(filas.Count()).arg(ultimo);
+        },
+        "indice");
 
     catalog::Arancel ar(&db);
     mido("esta_posicion, every position", [&] {
@@ -149,12 +166,15 @@ int main(int argc, char** argv)
         return QStringLiteral("%1 of %2 in force").arg(en_vigor).arg(posiciones.size());
     });
     catalog::Aperturas ap(&db);
-    mido("rates of one position", [&] {
-        data::ListaMemoria lista;
-        ap.cargo_aperturas(muestra, lista, fecha);
-        const QString aper = lista.Count() ? lista.Texto(0) : QString();
-        const bool ok = ar.cargo(muestra, aper, fecha) && ap.cargo(muestra, aper, fecha);
-        return QStringLiteral("%1 %2: %3").arg(muestra, aper, ok ? "found" : "not found");
-    }, "tasas_posicion");
+    mido(
+        "rates of one position",
+        [&] {
+            data::ListaMemoria lista;
+            ap.cargo_aperturas(muestra, lista, fecha);
+            const QString aper = lista.Count() ? lista.Texto(0) : QString();
+            const bool ok = ar.cargo(muestra, aper, fecha) && ap.cargo(muestra, aper, fecha);
+            return QStringLiteral("%1 %2: %3").arg(muestra, aper, ok ? "found" : "not found");
+        },
+        "tasas_posicion");
     return 0;
 }

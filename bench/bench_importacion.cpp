@@ -9,8 +9,9 @@
 //     prints "<seconds> <lines> <round trips>": the import with the default answers only.
 //   bench_importacion ingresar FILE SUPPLIER [nuevas|conocidas]
 //     prints "<seconds> <lines> <processor seconds> <round trips>": the save of the workbook's first invoice
-//     under a number of its own. "nuevas": every article code gets a suffix of this run, so that all its goods
-//     are new; "conocidas": the same, saved once untimed first, so that the timed save finds every goods record.
+//     under a number of its own. "nuevas": every article code gets a suffix of this run, so that all its
+//     goods are new; "conocidas": the same, saved once untimed first, so that the timed save finds every
+//     goods record.
 // Round trips are counted by the bench's latency proxy when VELMORA_PROXY_PID and VELMORA_PROXY_ESTADO name
 // it (its process and state file); -1 without it.
 #include "workbench/consultas_directas.h"
@@ -18,15 +19,16 @@
 #include "workbench/importador.h"
 #include "workbench/reglas.h"
 
+#include "vueltas_proxy.h"
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QElapsedTimer>
-#include "vueltas_proxy.h"
 
 #include <cstdio>
 #include <sys/resource.h>
 
-namespace {
+namespace
+{
 
 // Processor seconds of this process (user and system): the share of the wall time that is ours
 // when other work loads the machine.
@@ -68,8 +70,12 @@ QStringList lineas(const workbench::FacturasImportadas& fs)
         out << f.numero + (f.existe ? QStringLiteral(" existe") : QString());
         for (int i = 0; i < f.lineas.Count(); ++i) {
             const workbench::LineaImportada& it = f.lineas.get_item(i);
-            out << workbench::columnas_item(i, it).join(QLatin1Char('|')) +
-                       QStringLiteral("|%1|%2|%3|%4|%5").arg(it.cod_error).arg(it.mercaderia).arg(it.generico_dni).arg(it.origen).arg(it.error);
+            out << workbench::columnas_item(i, it).join(QLatin1Char('|')) + QStringLiteral("|%1|%2|%3|%4|%5")
+                                                                                .arg(it.cod_error)
+                                                                                .arg(it.mercaderia)
+                                                                                .arg(it.generico_dni)
+                                                                                .arg(it.origen)
+                                                                                .arg(it.error);
         }
     }
     return out;
@@ -83,14 +89,16 @@ int main(int argc, char** argv)
     const QStringList a = app.arguments();
     const QString modo = a.value(1), tipo = a.value(4);
     if (a.size() < 4 || a.size() > 5 ||
-        (modo != QLatin1String("procesar") && modo != QLatin1String("procesar_bloque") && modo != QLatin1String("ingresar")) ||
-        (a.size() == 5 && (modo != QLatin1String("ingresar") || (tipo != QLatin1String("nuevas") && tipo != QLatin1String("conocidas")))))
-        return falla("usage: bench_importacion procesar|procesar_bloque FILE SUPPLIER | ingresar FILE SUPPLIER [nuevas|conocidas]");
+        (modo != QLatin1String("procesar") && modo != QLatin1String("procesar_bloque") &&
+         modo != QLatin1String("ingresar")) ||
+        (a.size() == 5 && (modo != QLatin1String("ingresar") ||
+                           (tipo != QLatin1String("nuevas") && tipo != QLatin1String("conocidas")))))
+        return falla("usage: bench_importacion procesar|procesar_bloque FILE SUPPLIER | ingresar FILE "
+                     "SUPPLIER [nuevas|conocidas]");
     workbench::Contexto contexto;
     if (!contexto.conexiones().abiertas()) return falla("cannot open DUA and ADUANA");
     const int prov = contexto.catalogos().proveedores->doy_codigo(a[3]);
-    if (prov <= 0)
-        return falla("unknown supplier");
+    if (prov <= 0) return falla("unknown supplier");
     int rc = 0;
     try {
         if (modo == QLatin1String("procesar_bloque")) {
@@ -117,13 +125,15 @@ int main(int argc, char** argv)
             directo.usa_consultas(std::make_unique<workbench::ConsultasDirectas>(contexto));
             workbench::FacturasImportadas fd;
             const double td = procesar(directo, a[2], prov, fd);
-            std::printf("%.4f %.4f %d %ld %d %.4f\n", tb, td, n, pico, lineas(fb) == lineas(fd) ? 1 : 0, cpub);
+            std::printf("%.4f %.4f %d %ld %d %.4f\n", tb, td, n, pico, lineas(fb) == lineas(fd) ? 1 : 0,
+                        cpub);
         } else {
             workbench::Importador imp(contexto);
             workbench::FacturasImportadas fs;
             procesar(imp, a[2], prov, fs);
             workbench::FacturaImportada& f = fs.get_item(0);
-            const QString corrida = QString::number(QDateTime::currentMSecsSinceEpoch() % (36LL * 36 * 36 * 36), 36);
+            const QString corrida =
+                QString::number(QDateTime::currentMSecsSinceEpoch() % (36LL * 36 * 36 * 36), 36);
             f.numero += QStringLiteral("-") + corrida;
             if (!tipo.isEmpty())
                 for (int i = 0; i < f.lineas.Count(); ++i) {
@@ -131,16 +141,16 @@ int main(int argc, char** argv)
                     f.lineas.get_item(i).mercaderia = 0;
                 }
             if (!workbench::habilito_botones(f).ingresar)
-                throw workbench::ErrorImportacion(QStringLiteral("the invoice cannot be entered: ") + workbench::texto_errores(f).left(200));
-            const workbench::CabezalFactura cabezal{a[3], QStringLiteral("DOLARES AMERICANOS"), QStringLiteral("FOB"),
-                                                   QStringLiteral("SANTOS"),
-                                                   QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy"))};
+                throw workbench::ErrorImportacion(QStringLiteral("the invoice cannot be entered: ") +
+                                                  workbench::texto_errores(f).left(200));
+            const workbench::CabezalFactura cabezal{
+                a[3], QStringLiteral("DOLARES AMERICANOS"), QStringLiteral("FOB"), QStringLiteral("SANTOS"),
+                QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy"))};
             if (tipo == QLatin1String("conocidas")) {
                 imp.guardo(f, prov, cabezal, {});
                 f.numero += QStringLiteral("-B");
             }
-            if (qEnvironmentVariableIntValue("VELMORA_BENCH_UNO_A_UNO") == 1)
-                imp.escribo_en_bloque(0);
+            if (qEnvironmentVariableIntValue("VELMORA_BENCH_UNO_A_UNO") == 1) imp.escribo_en_bloque(0);
             QElapsedTimer t;
             const double cpu0 = cpu_s();
             const long v0 = bench::vueltas();

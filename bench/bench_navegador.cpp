@@ -5,8 +5,8 @@
 // bench's latency proxy also "bench <name>_vueltas <engine> <round trips of one run> vueltas".
 //   bench_navegador [--runs N] [--posicion 8471.30.12.00] [--otra 0101.21.00.00] [--palabra MAQUINAS]
 #include "app/navegador_arancel.h"
-#include "workbench/contexto.h"
 #include "vueltas_proxy.h"
+#include "workbench/contexto.h"
 
 #include <QApplication>
 #include <QButtonGroup>
@@ -20,7 +20,8 @@
 #include <functional>
 #include <vector>
 
-namespace {
+namespace
+{
 
 int g_runs = 5;
 QString g_motor;
@@ -42,8 +43,7 @@ void mido(const char* nombre, const std::function<void()>& preparo, const std::f
     }
     std::sort(ms.begin(), ms.end());
     std::printf("bench %s %s %.2f ms\n", nombre, qPrintable(g_motor), ms[ms.size() / 2]);
-    if (vueltas >= 0)
-        std::printf("bench %s_vueltas %s %ld vueltas\n", nombre, qPrintable(g_motor), vueltas);
+    if (vueltas >= 0) std::printf("bench %s_vueltas %s %ld vueltas\n", nombre, qPrintable(g_motor), vueltas);
     std::printf("#   %s\n", qPrintable(resultado));
     std::fflush(stdout);
 }
@@ -52,8 +52,7 @@ void mido(const char* nombre, const std::function<void()>& preparo, const std::f
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     QCommandLineParser p;
     p.addOptions({{"runs", "runs per step", "n", "5"},
@@ -95,8 +94,7 @@ int main(int argc, char** argv)
     };
     using Modo = app::NavegadorArancel::Modo;
     const auto por_posicion = [&] {
-        if (w.modo_elegido() != Modo::Posicion)
-            modos->button(int(Modo::Posicion))->click();
+        if (w.modo_elegido() != Modo::Posicion) modos->button(int(Modo::Posicion))->click();
     };
     // A word mode chosen and the word typed.
     const auto por_palabra = [&](Modo modo) {
@@ -114,10 +112,14 @@ int main(int argc, char** argv)
         w.pongo_posicion(pos);
     };
 
-    mido("position_search", [&] { busco_desde(pos); }, [&] { return busco(""); });
-    mido("chapter_change", [&] { busco_desde(otra); }, [&] { return busco(""); });
-    mido("text_search", [&] { por_palabra(Modo::Texto); }, [&] { return busco(" found"); });
-    mido("index_search", [&] { por_palabra(Modo::Indice); }, [&] { return busco(" found"); });
+    mido(
+        "position_search", [&] { busco_desde(pos); }, [&] { return busco(""); });
+    mido(
+        "chapter_change", [&] { busco_desde(otra); }, [&] { return busco(""); });
+    mido(
+        "text_search", [&] { por_palabra(Modo::Texto); }, [&] { return busco(" found"); });
+    mido(
+        "index_search", [&] { por_palabra(Modo::Indice); }, [&] { return busco(" found"); });
     mido(
         "open_from_results",
         [&] {

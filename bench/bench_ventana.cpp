@@ -19,8 +19,7 @@ int main(int argc, char** argv)
 {
     QElapsedTimer desde_el_inicio;
     desde_el_inicio.start();
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication a(argc, argv);
     const QStringList arg = a.arguments();
     int rc = 0;

@@ -17,9 +17,11 @@
 #include <cstdio>
 #include <exception>
 
-namespace app {
+namespace app
+{
 
-namespace {
+namespace
+{
 
 void error_linea(const QString& texto)
 {
@@ -27,12 +29,14 @@ void error_linea(const QString& texto)
 }
 
 // Error boxes of the layers below become lines on stderr; the first one is kept for the exit.
-class ErroresEnConsola : public util::ErrorReporter {
+class ErroresEnConsola : public util::ErrorReporter
+{
 public:
-    void muestro_error(const QString& formulario, const QString& descripcion, const std::optional<QString>& error,
-                       const QString& otros) override
+    void muestro_error(const QString& formulario, const QString& descripcion,
+                       const std::optional<QString>& error, const QString& otros) override
     {
-        error_linea(util::texto_muestro_error(formulario, descripcion, error, otros).replace(QLatin1Char('\n'), QLatin1Char(' ')));
+        error_linea(util::texto_muestro_error(formulario, descripcion, error, otros)
+                        .replace(QLatin1Char('\n'), QLatin1Char(' ')));
         hubo = true;
     }
     void muestro_mensaje_error(const QString& texto) override
@@ -46,11 +50,11 @@ public:
 // Qt's own notices (fonts, runtime folders) would mix with the one line the caller reads.
 void sin_avisos(QtMsgType tipo, const QMessageLogContext&, const QString& texto)
 {
-    if (tipo == QtCriticalMsg || tipo == QtFatalMsg)
-        error_linea(texto);
+    if (tipo == QtCriticalMsg || tipo == QtFatalMsg) error_linea(texto);
 }
 
-const char* kUso = "uso: VelmoraFact --arancel POSICION [--apertura TEXTO] [--vigencia dd/MM/yyyy] --pdf ARCHIVO";
+const char* kUso =
+    "uso: VelmoraFact --arancel POSICION [--apertura TEXTO] [--vigencia dd/MM/yyyy] --pdf ARCHIVO";
 
 } // namespace
 
@@ -58,15 +62,13 @@ QString posicion_de_texto(const QString& texto)
 {
     static const QRegularExpression forma(QStringLiteral("^\\d{2,4}(\\.\\d{0,2}){0,3}\\.?$|^\\d{2,10}$"));
     const QString t = texto.trimmed();
-    if (!forma.match(t).hasMatch())
-        return {};
+    if (!forma.match(t).hasMatch()) return {};
     QString digitos = t;
     digitos.remove(QLatin1Char('.'));
     // With points, each group is padded to its width as the masked field shows it.
     if (t.contains(QLatin1Char('.'))) {
         const QStringList g = t.split(QLatin1Char('.'));
-        if (g.at(0).size() != 4)
-            return {};
+        if (g.at(0).size() != 4) return {};
         digitos.clear();
         const int anchos[] = {4, 2, 2, 2};
         for (int i = 0; i < 4; ++i)
@@ -78,8 +80,8 @@ QString posicion_de_texto(const QString& texto)
 }
 
 bool busco_posicion(catalog::Glosas& glosas, catalog::Aperturas& aperturas, catalog::Arancel& arancel,
-                    catalog::UnidadesMedida& uvf, const QString& posicion, const QString& apertura, const QDate& vigencia,
-                    report::DatosImpresionArancel& datos, QString& motivo)
+                    catalog::UnidadesMedida& uvf, const QString& posicion, const QString& apertura,
+                    const QDate& vigencia, report::DatosImpresionArancel& datos, QString& motivo)
 {
     data::FilasMemoria textos, hijos;
     const QString mostrada = glosas.cargo_glosas_y_aperturas(posicion, textos, hijos, vigencia);
@@ -119,8 +121,7 @@ bool busco_posicion(catalog::Glosas& glosas, catalog::Aperturas& aperturas, cata
 int cli_arancel(int& argc, char** argv, const LineaDeComandos& linea)
 {
     // No window is ever shown: the PDF writer needs fonts, not a display.
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     qInstallMessageHandler(sin_avisos);
     QGuiApplication app(argc, argv);
     const QString posicion = linea.valor("arancel");
@@ -129,8 +130,9 @@ int cli_arancel(int& argc, char** argv, const LineaDeComandos& linea)
     const QString pdf = linea.valor("pdf");
     const QString pos = posicion_de_texto(posicion);
     if (pos.isEmpty() || pdf.isEmpty()) {
-        error_linea(pos.isEmpty() && !posicion.isEmpty() ? QStringLiteral("Posicion invalida: %1").arg(posicion)
-                                                         : QString::fromLatin1(kUso));
+        error_linea(pos.isEmpty() && !posicion.isEmpty()
+                        ? QStringLiteral("Posicion invalida: %1").arg(posicion)
+                        : QString::fromLatin1(kUso));
         return 2;
     }
     QDate vigencia = QDate::currentDate();

@@ -7,14 +7,16 @@
 #include <QDate>
 #include <QString>
 
-namespace catalog {
+namespace catalog
+{
 class Aperturas;
 class Arancel;
 class Glosas;
 class UnidadesMedida;
 } // namespace catalog
 
-namespace app {
+namespace app
+{
 
 class LineaDeComandos;
 
@@ -30,7 +32,7 @@ QString posicion_de_texto(const QString& texto);
 // opening given (or the first one when empty). False when the position has no rates there; motivo
 // then says why.
 bool busco_posicion(catalog::Glosas& glosas, catalog::Aperturas& aperturas, catalog::Arancel& arancel,
-                    catalog::UnidadesMedida& uvf, const QString& posicion, const QString& apertura, const QDate& vigencia,
-                    report::DatosImpresionArancel& datos, QString& motivo);
+                    catalog::UnidadesMedida& uvf, const QString& posicion, const QString& apertura,
+                    const QDate& vigencia, report::DatosImpresionArancel& datos, QString& motivo);
 
 } // namespace app

@@ -15,9 +15,11 @@
 #include <cstdio>
 #include <optional>
 
-namespace app {
+namespace app
+{
 
-namespace {
+namespace
+{
 
 // A quantity or value: whole numbers as integers, others with fifteen significant digits (seventeen
 // when fifteen would need an exponent).
@@ -79,8 +81,7 @@ static int corro(const Opciones& o)
     data::ListaMemoria provs, mons;
     workbench::cargo_listas(contexto.catalogos(), provs, mons);
     const int ip = provs.Textos().indexOf(o.proveedor);
-    if (ip < 0)
-        return falla(QStringLiteral("Error: proveedor desconocido: ") + o.proveedor, 2);
+    if (ip < 0) return falla(QStringLiteral("Error: proveedor desconocido: ") + o.proveedor, 2);
     const int prov = provs.Objeto(ip).toInt();
     if (!o.moneda.isEmpty() && !mons.Textos().contains(o.moneda))
         return falla(QStringLiteral("Error: moneda desconocida: ") + o.moneda, 2);
@@ -107,8 +108,9 @@ static int corro(const Opciones& o)
         std::optional<int> guardada;
         std::optional<QString> fallo;
         if (o.ingresar && b.ingresar) {
-            workbench::CabezalFactura c{o.proveedor, o.moneda, o.condicion, o.lugar,
-                                 o.fecha.isEmpty() ? QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy")) : o.fecha};
+            workbench::CabezalFactura c{
+                o.proveedor, o.moneda, o.condicion, o.lugar,
+                o.fecha.isEmpty() ? QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy")) : o.fecha};
             try {
                 guardada = imp.guardo(f, prov, c, {});
                 f.existe = true;
@@ -143,14 +145,14 @@ int cli_procesar(const LineaDeComandos& linea)
     o.proveedor = linea.valor("proveedor");
     o.moneda = linea.valor("moneda");
     o.lugar = linea.valor("lugar");
-    if (linea.tiene("condicion"))
-        o.condicion = linea.valor("condicion");
+    if (linea.tiene("condicion")) o.condicion = linea.valor("condicion");
     o.fecha = linea.valor("fecha");
     o.ingresar = linea.tiene("ingresar");
     if (o.archivo.isEmpty() || !linea.tiene("proveedor"))
-        return falla(QStringLiteral("Uso: VelmoraFact --procesar ARCHIVO --proveedor NOMBRE [--moneda NOMBRE] "
-                                    "[--lugar TEXTO] [--condicion TEXTO] [--fecha dd/MM/yyyy] [--ingresar]"),
-                     2);
+        return falla(
+            QStringLiteral("Uso: VelmoraFact --procesar ARCHIVO --proveedor NOMBRE [--moneda NOMBRE] "
+                           "[--lugar TEXTO] [--condicion TEXTO] [--fecha dd/MM/yyyy] [--ingresar]"),
+            2);
     if (!o.fecha.isEmpty() && !QDate::fromString(o.fecha, QStringLiteral("dd/MM/yyyy")).isValid())
         return falla(QStringLiteral("Error: fecha invalida: ") + o.fecha, 2);
     return corro(o);

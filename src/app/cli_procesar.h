@@ -1,6 +1,7 @@
 #pragma once
 
-namespace app {
+namespace app
+{
 
 class LineaDeComandos;
 

@@ -7,9 +7,13 @@
 #include <QLineEdit>
 #include <QSignalBlocker>
 
-namespace app {
+namespace app
+{
 
-ComboFiltrado::ComboFiltrado(QWidget* parent) : QComboBox(parent) { SetSmart(true); }
+ComboFiltrado::ComboFiltrado(QWidget* parent) : QComboBox(parent)
+{
+    SetSmart(true);
+}
 
 void ComboFiltrado::SetSmart(bool Smart)
 {
@@ -35,16 +39,21 @@ int ComboFiltrado::inserto_ordenado(const QString& s, const QVariant& dato)
         // Adding an entry never picks one.
         if (antes < 0) {
             setCurrentIndex(-1);
-            if (isEditable())
-                setEditText(escrito);
+            if (isEditable()) setEditText(escrito);
         }
     }
     return i;
 }
 
-void ComboFiltrado::AddItem(const QString& s) { AddItem(s, 0); }
+void ComboFiltrado::AddItem(const QString& s)
+{
+    AddItem(s, 0);
+}
 
-void ComboFiltrado::AddItem(const QString& s, int Cod) { AddItem(s, QVariant(Cod)); }
+void ComboFiltrado::AddItem(const QString& s, int Cod)
+{
+    AddItem(s, QVariant(Cod));
+}
 
 int ComboFiltrado::AddItem(const QString& s, const QVariant& objeto)
 {
@@ -84,17 +93,14 @@ void ComboFiltrado::Clear()
     texto.clear();
     texto_anterior.clear();
     QComboBox::clear();
-    if (isEditable())
-        clearEditText();
+    if (isEditable()) clearEditText();
 }
 
 void ComboFiltrado::keyReleaseEvent(QKeyEvent* e)
 {
     QComboBox::keyReleaseEvent(e);
-    if (!m_smart || view()->isVisible())
-        return;
-    if (e->key() == Qt::Key_Home || e->key() == Qt::Key_Shift || e->key() == Qt::Key_Down)
-        return;
+    if (!m_smart || view()->isVisible()) return;
+    if (e->key() == Qt::Key_Home || e->key() == Qt::Key_Shift || e->key() == Qt::Key_Down) return;
     texto = currentText();
     texto_anterior = texto;
     filtro();

@@ -9,7 +9,8 @@
 
 class QLabel;
 
-namespace app {
+namespace app
+{
 
 struct EntradaCombo {
     int codigo = 0;
@@ -17,7 +18,8 @@ struct EntradaCombo {
     QVariant objeto; // what the entry carries: the code, or a text code
 };
 
-class ComboFiltrado : public QComboBox {
+class ComboFiltrado : public QComboBox
+{
     Q_OBJECT
 public:
     explicit ComboFiltrado(QWidget* parent = nullptr);

@@ -10,7 +10,8 @@
 #include <QLabel>
 #include <QPushButton>
 
-namespace app {
+namespace app
+{
 
 DialogoOrigen::DialogoOrigen(workbench::Contexto& contexto, QWidget* parent)
     : QDialog(parent), m_paises(contexto.catalogos().paises.get())
@@ -38,9 +39,15 @@ void DialogoOrigen::inicio()
     combo_paises = creo_combo_paises(m_paises, this, 337);
 }
 
-void DialogoOrigen::elijo(const QString& nombre) { combo_paises->setCurrentIndex(combo_paises->findText(nombre)); }
+void DialogoOrigen::elijo(const QString& nombre)
+{
+    combo_paises->setCurrentIndex(combo_paises->findText(nombre));
+}
 
-QString DialogoOrigen::pais_elegido() const { return combo_paises->currentIndex() >= 0 ? combo_paises->currentText() : QString(); }
+QString DialogoOrigen::pais_elegido() const
+{
+    return combo_paises->currentIndex() >= 0 ? combo_paises->currentText() : QString();
+}
 
 void DialogoOrigen::acepto()
 {

@@ -14,9 +14,11 @@ namespace workbench
 class Contexto;
 }
 
-namespace app {
+namespace app
+{
 
-class DialogoOrigen : public QDialog {
+class DialogoOrigen : public QDialog
+{
     Q_OBJECT
 public:
     // The countries of the context's catalogue.

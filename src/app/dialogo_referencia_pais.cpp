@@ -12,7 +12,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-namespace app {
+namespace app
+{
 
 DialogoReferenciaPais::DialogoReferenciaPais(workbench::Contexto& contexto, QWidget* parent)
     : QDialog(parent), m_paises(contexto.catalogos().paises.get())
@@ -56,8 +57,8 @@ void DialogoReferenciaPais::muestro_referencia()
         try {
             palabra = m_paises->doy_referencia(cod);
         } catch (const data::ErrorBaseDatos& e) {
-            util::muestro_error(QStringLiteral("TfrmRefPaises"), QStringLiteral("Referencia del pais"), e.mensaje(),
-                                e.sentencia());
+            util::muestro_error(QStringLiteral("TfrmRefPaises"), QStringLiteral("Referencia del pais"),
+                                e.mensaje(), e.sentencia());
         }
     }
     referencia->setText(palabra);

@@ -15,9 +15,11 @@ namespace workbench
 class Contexto;
 }
 
-namespace app {
+namespace app
+{
 
-class DialogoReferenciaPais : public QDialog {
+class DialogoReferenciaPais : public QDialog
+{
     Q_OBJECT
 public:
     // The countries of the context's catalogue.

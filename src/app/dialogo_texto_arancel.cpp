@@ -4,13 +4,15 @@
 #include <QPlainTextEdit>
 #include <QVBoxLayout>
 
-namespace app {
+namespace app
+{
 
 DialogoTextoArancel::DialogoTextoArancel(const QString& texto_arancel, QWidget* parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("dialogo_texto_arancel"));
     setWindowTitle(QStringLiteral("Texto del Arancel"));
-    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
+                   Qt::WindowCloseButtonHint);
     setFixedSize(548, 265);
     QFont negrita = font();
     negrita.setBold(true);
@@ -28,8 +30,7 @@ DialogoTextoArancel::DialogoTextoArancel(const QString& texto_arancel, QWidget* 
     fija.setStyleHint(QFont::TypeWriter);
     fija.setFixedPitch(true);
     fija.setBold(true);
-    if (!QFontInfo(fija).fixedPitch())
-        fija = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+    if (!QFontInfo(fija).fixedPitch()) fija = QFontDatabase::systemFont(QFontDatabase::FixedFont);
     texto->setFont(fija);
     texto->setPlainText(texto_arancel);
 

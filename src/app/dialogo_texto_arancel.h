@@ -4,9 +4,11 @@
 
 class QPlainTextEdit;
 
-namespace app {
+namespace app
+{
 
-class DialogoTextoArancel : public QDialog {
+class DialogoTextoArancel : public QDialog
+{
     Q_OBJECT
 public:
     DialogoTextoArancel(const QString& texto, QWidget* parent = nullptr);

@@ -9,15 +9,16 @@
 #include <QScreen>
 #include <QStyle>
 
-namespace app {
+namespace app
+{
 
 void dialogo_fijo(QDialog* d, const QString& titulo, int ancho, int alto)
 {
     d->setWindowTitle(titulo);
-    d->setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+    d->setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
+                      Qt::WindowCloseButtonHint);
     d->setFixedSize(ancho, alto);
-    if (const QScreen* s = d->screen())
-        d->move(s->availableGeometry().center() - d->rect().center());
+    if (const QScreen* s = d->screen()) d->move(s->availableGeometry().center() - d->rect().center());
 }
 
 QComboBox* creo_combo_paises(catalog::Paises* paises, QWidget* padre, int ancho)
@@ -37,10 +38,12 @@ QComboBox* creo_combo_paises(catalog::Paises* paises, QWidget* padre, int ancho)
 
 void botones_aceptar_cancelar(QDialog* d, QPushButton*& aceptar, QPushButton*& cancelar)
 {
-    aceptar = new QPushButton(d->style()->standardIcon(QStyle::SP_DialogOkButton), QStringLiteral("Aceptar"), d);
+    aceptar =
+        new QPushButton(d->style()->standardIcon(QStyle::SP_DialogOkButton), QStringLiteral("Aceptar"), d);
     aceptar->setObjectName(QStringLiteral("boton_aceptar"));
     aceptar->setDefault(true);
-    cancelar = new QPushButton(d->style()->standardIcon(QStyle::SP_DialogCancelButton), QStringLiteral("Cancelar"), d);
+    cancelar = new QPushButton(d->style()->standardIcon(QStyle::SP_DialogCancelButton),
+                               QStringLiteral("Cancelar"), d);
     cancelar->setObjectName(QStringLiteral("boton_cancelar"));
     cancelar->setAutoDefault(false);
     QObject::connect(cancelar, &QPushButton::clicked, d, &QDialog::reject);

@@ -12,7 +12,8 @@ class QDialog;
 class QPushButton;
 class QWidget;
 
-namespace app {
+namespace app
+{
 
 // A fixed dialog of this client size, centred on the screen.
 void dialogo_fijo(QDialog* d, const QString& titulo, int ancho, int alto);

@@ -2,9 +2,13 @@
 
 #include <QTreeWidget>
 
-namespace app {
+namespace app
+{
 
-void FilasVista::Clear() { m_vista->clear(); }
+void FilasVista::Clear()
+{
+    m_vista->clear();
+}
 
 int FilasVista::Add(const QStringList& columnas, const QVariant& dato, int imagen)
 {
@@ -15,7 +19,10 @@ int FilasVista::Add(const QStringList& columnas, const QVariant& dato, int image
     return m_vista->topLevelItemCount() - 1;
 }
 
-int FilasVista::Count() const { return m_vista->topLevelItemCount(); }
+int FilasVista::Count() const
+{
+    return m_vista->topLevelItemCount();
+}
 
 QStringList FilasVista::Columnas(int i) const
 {
@@ -35,14 +42,12 @@ QVariant FilasVista::Dato(int i) const
 // Pauses nest: painting comes back with the last EndUpdate.
 void FilasVista::BeginUpdate()
 {
-    if (m_pausas++ == 0)
-        m_vista->setUpdatesEnabled(false);
+    if (m_pausas++ == 0) m_vista->setUpdatesEnabled(false);
 }
 
 void FilasVista::EndUpdate()
 {
-    if (m_pausas > 0 && --m_pausas == 0)
-        m_vista->setUpdatesEnabled(true);
+    if (m_pausas > 0 && --m_pausas == 0) m_vista->setUpdatesEnabled(true);
 }
 
 } // namespace app

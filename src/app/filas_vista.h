@@ -5,9 +5,11 @@
 
 class QTreeWidget;
 
-namespace app {
+namespace app
+{
 
-class FilasVista : public data::Filas {
+class FilasVista : public data::Filas
+{
 public:
     explicit FilasVista(QTreeWidget* vista) : m_vista(vista) {}
     void Clear() override;

@@ -4,9 +4,11 @@
 #include <QPainterPath>
 #include <QPixmap>
 
-namespace app {
+namespace app
+{
 
-namespace {
+namespace
+{
 
 QPixmap base(const QColor& fill)
 {

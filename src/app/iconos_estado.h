@@ -3,7 +3,8 @@
 #include <QIcon>
 #include <QVector>
 
-namespace app {
+namespace app
+{
 
 // iconos_estado_linea: five 16 x 16 images; 1 new goods, 2 known goods, 3 blocking error, 4 changed position.
 const QVector<QIcon>& iconos_estado_linea();

@@ -5,9 +5,11 @@
 
 class QComboBox;
 
-namespace app {
+namespace app
+{
 
-class ListaCombo : public data::Lista {
+class ListaCombo : public data::Lista
+{
 public:
     explicit ListaCombo(QComboBox* combo) : m_combo(combo) {}
     void Clear() override;

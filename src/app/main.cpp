@@ -16,7 +16,8 @@
 #include <QStyleFactory>
 #include <cstdio>
 
-namespace {
+namespace
+{
 
 // Checks that both databases open; exit 0 when they do.
 int demo_sin_ventana()
@@ -44,11 +45,9 @@ int ventana(int& argc, char** argv)
     {
         workbench::Contexto contexto;
         app::VentanaImportacion form(contexto);
-        if (!problema.isEmpty())
-            form.statusBar()->showMessage(problema);
+        if (!problema.isEmpty()) form.statusBar()->showMessage(problema);
         form.show();
-        if (!problema.isEmpty())
-            util::muestro_mensaje_error(problema);
+        if (!problema.isEmpty()) util::muestro_mensaje_error(problema);
         rc = a.exec();
         form.guardo_elecciones();
     }
@@ -65,7 +64,8 @@ int main(int argc, char** argv)
         argumentos << QString::fromLocal8Bit(argv[i]);
     const app::LineaDeComandos linea(argumentos);
     if (!linea.error().isEmpty()) {
-        std::fprintf(stderr, "Error: %s (VelmoraFact --help muestra las opciones)\n", linea.error().toUtf8().constData());
+        std::fprintf(stderr, "Error: %s (VelmoraFact --help muestra las opciones)\n",
+                     linea.error().toUtf8().constData());
         return 2;
     }
     using Modo = app::LineaDeComandos::Modo;

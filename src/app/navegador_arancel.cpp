@@ -33,9 +33,11 @@
 
 #include <algorithm>
 
-namespace app {
+namespace app
+{
 
-namespace {
+namespace
+{
 
 const QString kMascara = QStringLiteral("0000.00.00.00;_");
 
@@ -81,14 +83,16 @@ QTreeWidget* lista(const char* nombre, const QString& primera, QWidget* padre)
     v->setColumnCount(2);
     v->setHeaderLabels({primera, QStringLiteral("Glosa")});
     // A whole position must show in the first column, whatever the font.
-    v->setColumnWidth(0, std::max(90, v->fontMetrics().horizontalAdvance(QStringLiteral("0000.00.00.00")) + 16));
+    v->setColumnWidth(0,
+                      std::max(90, v->fontMetrics().horizontalAdvance(QStringLiteral("0000.00.00.00")) + 16));
     v->setColumnWidth(1, 596);
     v->setRootIsDecorated(false);
     v->setUniformRowHeights(true);
     v->setAllColumnsShowFocus(true);
     v->setSelectionBehavior(QAbstractItemView::SelectRows);
     v->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    v->setStyleSheet(QStringLiteral("QTreeView::item { border-right: 1px solid #d0d0d0; border-bottom: 1px solid #d0d0d0; }"));
+    v->setStyleSheet(QStringLiteral(
+        "QTreeView::item { border-right: 1px solid #d0d0d0; border-bottom: 1px solid #d0d0d0; }"));
     return v;
 }
 
@@ -103,8 +107,7 @@ NavegadorArancel::NavegadorArancel(workbench::Contexto& contexto, QWidget* paren
     filas_glosa = FilasVista(lista_textos);
     filas_aperturas = FilasVista(lista_aperturas);
     resize(709, 505);
-    if (const QScreen* s = screen())
-        move(s->availableGeometry().center() - rect().center());
+    if (const QScreen* s = screen()) move(s->availableGeometry().center() - rect().center());
 
     // inicio
     boton_aceptar->hide();
@@ -193,12 +196,15 @@ void NavegadorArancel::crear_controles()
     combo_aperturas->setMinimumWidth(100);
     nota = blanca("nota", panel_busqueda);
     base_legal = blanca("base_legal", panel_busqueda);
-    const std::pair<const char*, QWidget*> filas[] = {
-        {"Vigencia:", vigencia}, {"Apertura:", combo_aperturas}, {"Nota:", nota}, {"Base Legal:", base_legal}};
+    const std::pair<const char*, QWidget*> filas[] = {{"Vigencia:", vigencia},
+                                                      {"Apertura:", combo_aperturas},
+                                                      {"Nota:", nota},
+                                                      {"Base Legal:", base_legal}};
     int fila = 2;
     for (const auto& [texto, control] : filas) {
         izq->addWidget(etiqueta(QString::fromLatin1(texto), panel_busqueda), fila, 0);
-        izq->addWidget(control, fila, 1, control == nota || control == base_legal ? Qt::Alignment() : Qt::AlignLeft);
+        izq->addWidget(control, fila, 1,
+                       control == nota || control == base_legal ? Qt::Alignment() : Qt::AlignLeft);
         ++fila;
     }
     izq->setColumnStretch(1, 1);
@@ -221,10 +227,14 @@ void NavegadorArancel::crear_controles()
     tasa_consular_ez = valor("tasa_consular_ez", panel_tasas);
     tasa_consular_iz = valor("tasa_consular_iz", panel_tasas);
     tasa_irae = valor("tasa_irae", panel_tasas);
-    const std::pair<const char*, QLabel*> valores[] = {
-        {"A.E.C.:", tasa_aec},       {"EXTRAZONA:", tasa_extrazona},  {"MERCOSUR:", tasa_mercosur},
-        {"UVF:", uvf},          {"I.V.A.:", tasa_iva},  {"Tasa Consular EZ:", tasa_consular_ez},
-        {"Tasa Consular IZ:", tasa_consular_iz}, {"Anticipo Irae:", tasa_irae}};
+    const std::pair<const char*, QLabel*> valores[] = {{"A.E.C.:", tasa_aec},
+                                                       {"EXTRAZONA:", tasa_extrazona},
+                                                       {"MERCOSUR:", tasa_mercosur},
+                                                       {"UVF:", uvf},
+                                                       {"I.V.A.:", tasa_iva},
+                                                       {"Tasa Consular EZ:", tasa_consular_ez},
+                                                       {"Tasa Consular IZ:", tasa_consular_iz},
+                                                       {"Anticipo Irae:", tasa_irae}};
     fila = 0;
     for (const auto& [texto, control] : valores) {
         tasas->addWidget(etiqueta(QString::fromLatin1(texto), panel_tasas), fila, 0);
@@ -277,16 +287,18 @@ void NavegadorArancel::crear_controles()
     abajo->addWidget(barra);
     auto* botones = new QHBoxLayout;
     botones->setContentsMargins(8, 0, 8, 0);
-    boton_subir = new QPushButton(style()->standardIcon(QStyle::SP_ArrowUp), QStringLiteral("Volver"), panel_botones);
+    boton_subir =
+        new QPushButton(style()->standardIcon(QStyle::SP_ArrowUp), QStringLiteral("Volver"), panel_botones);
     boton_subir->setObjectName(QStringLiteral("boton_subir"));
     boton_imprimir = new QToolButton(panel_botones);
     boton_imprimir->setObjectName(QStringLiteral("boton_imprimir"));
     boton_imprimir->setText(QStringLiteral("Imprimir"));
     boton_imprimir->setAutoRaise(true);
-    boton_aceptar = new QPushButton(style()->standardIcon(QStyle::SP_DialogOkButton), QStringLiteral("Aceptar"), panel_botones);
+    boton_aceptar = new QPushButton(style()->standardIcon(QStyle::SP_DialogOkButton),
+                                    QStringLiteral("Aceptar"), panel_botones);
     boton_aceptar->setObjectName(QStringLiteral("boton_aceptar"));
-    boton_cancelar =
-        new QPushButton(style()->standardIcon(QStyle::SP_DialogCancelButton), QStringLiteral("Cancelar"), panel_botones);
+    boton_cancelar = new QPushButton(style()->standardIcon(QStyle::SP_DialogCancelButton),
+                                     QStringLiteral("Cancelar"), panel_botones);
     boton_cancelar->setObjectName(QStringLiteral("boton_cancelar"));
     botones->addWidget(boton_subir);
     botones->addWidget(boton_imprimir);
@@ -332,7 +344,10 @@ QString NavegadorArancel::texto_posicion() const
     return t;
 }
 
-void NavegadorArancel::pongo_posicion(const QString& texto) { posicion->setText(texto); }
+void NavegadorArancel::pongo_posicion(const QString& texto)
+{
+    posicion->setText(texto);
+}
 
 NavegadorArancel::Modo NavegadorArancel::modo_elegido() const
 {
@@ -370,8 +385,7 @@ void NavegadorArancel::vuelvo_a_modo_posicion()
     palabra->hide();
     posicion->show();
     posicion->setFocus();
-    if (modo_elegido() != Modo::Posicion)
-        selecciono_modo(Modo::Posicion);
+    if (modo_elegido() != Modo::Posicion) selecciono_modo(Modo::Posicion);
 }
 
 void NavegadorArancel::selecciono_modo(Modo m)
@@ -417,8 +431,7 @@ void NavegadorArancel::busco_posicion()
                                                                     filas_aperturas, fecha));
         ListaCombo lista(combo_aperturas);
         catalogos().aperturas->cargo_aperturas(texto_posicion(), lista, fecha);
-        if (lista.Count() > 0)
-            lista.SetItemIndex(0);
+        if (lista.Count() > 0) lista.SetItemIndex(0);
         muestro_tasas();
     });
 }
@@ -437,8 +450,8 @@ void NavegadorArancel::muestro_tasas()
         const QString pos = texto_posicion();
         const QString ap = combo_aperturas->currentText();
         const QDate fecha = vigencia->date();
-        m_tasas = workbench::busco_tasas(*catalogos().arancel, *catalogos().aperturas, catalogos().unidades_medida.get(),
-                                         pos, ap, fecha);
+        m_tasas = workbench::busco_tasas(*catalogos().arancel, *catalogos().aperturas,
+                                         catalogos().unidades_medida.get(), pos, ap, fecha);
         const workbench::TasasApertura& t = m_tasas;
         if (!t.con_tasas) {
             oculto_tasas();
@@ -474,9 +487,15 @@ void NavegadorArancel::muestro_barra(bool visible)
     barra->setVisible(visible);
 }
 
-void NavegadorArancel::busco_palabra() { busco_en(Modo::Texto); }
+void NavegadorArancel::busco_palabra()
+{
+    busco_en(Modo::Texto);
+}
 
-void NavegadorArancel::busco_indice() { busco_en(Modo::Indice); }
+void NavegadorArancel::busco_indice()
+{
+    busco_en(Modo::Indice);
+}
 
 void NavegadorArancel::busco_en(Modo m)
 {
@@ -505,8 +524,7 @@ void NavegadorArancel::busco_en(Modo m)
 void NavegadorArancel::abro_apertura()
 {
     const QTreeWidgetItem* fila = lista_aperturas->currentItem();
-    if (!fila || !fila->isSelected())
-        return;
+    if (!fila || !fila->isSelected()) return;
     const QString pos = catalog::posicion_de_fila(fila->data(0, Qt::UserRole));
     pongo_posicion(pos);
     palabra->hide();
@@ -518,8 +536,7 @@ void NavegadorArancel::abro_apertura()
 void NavegadorArancel::subo_nivel()
 {
     const QString arriba = workbench::nivel_superior(texto_posicion());
-    if (arriba.isEmpty())
-        return;
+    if (arriba.isEmpty()) return;
     pongo_posicion(arriba);
     busco_posicion();
 }
@@ -557,7 +574,10 @@ void NavegadorArancel::muestro_texto_arancel()
     des.exec();
 }
 
-void NavegadorArancel::copio_textos() { QApplication::clipboard()->setText(workbench::texto_copia(filas_glosa)); }
+void NavegadorArancel::copio_textos()
+{
+    QApplication::clipboard()->setText(workbench::texto_copia(filas_glosa));
+}
 
 report::DatosImpresionArancel NavegadorArancel::datos_impresion() const
 {
@@ -573,6 +593,9 @@ report::DatosImpresionArancel NavegadorArancel::datos_impresion() const
     return d;
 }
 
-void NavegadorArancel::imprimo() { report::imprimir_arancel(m_contexto.reporte(), datos_impresion()); }
+void NavegadorArancel::imprimo()
+{
+    report::imprimir_arancel(m_contexto.reporte(), datos_impresion());
+}
 
 } // namespace app

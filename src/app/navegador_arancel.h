@@ -40,9 +40,11 @@ class Contexto;
 struct Catalogos;
 } // namespace workbench
 
-namespace app {
+namespace app
+{
 
-class NavegadorArancel : public QDialog {
+class NavegadorArancel : public QDialog
+{
     Q_OBJECT
 public:
     // Searches the tariff catalogues of the context and prints with its report object.

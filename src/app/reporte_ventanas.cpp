@@ -7,7 +7,8 @@
 #include <QScreen>
 #include <QVBoxLayout>
 
-namespace app {
+namespace app
+{
 
 void VentanasDeError::muestro_error(const QString& formulario, const QString& descripcion,
                                     const std::optional<QString>& error, const QString& otros)
@@ -27,8 +28,7 @@ void VentanasDeError::muestro_error(const QString& formulario, const QString& de
     auto* panel = new QFrame(&w);
     panel->setFixedHeight(41);
     lay->addWidget(panel);
-    if (const QScreen* s = w.screen())
-        w.move(s->availableGeometry().center() - w.rect().center());
+    if (const QScreen* s = w.screen()) w.move(s->availableGeometry().center() - w.rect().center());
     w.exec();
 }
 

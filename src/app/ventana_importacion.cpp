@@ -16,32 +16,34 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QElapsedTimer>
 #include <QFileDialog>
 #include <QFileInfo>
-#include <QHeaderView>
-#include <QMessageBox>
-#include <QTreeWidget>
-#include <QElapsedTimer>
-#include <memory>
 #include <QFrame>
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
+#include <QMessageBox>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScreen>
 #include <QStatusBar>
 #include <QTabWidget>
 #include <QToolButton>
+#include <QTreeWidget>
 #include <QVBoxLayout>
+#include <memory>
 
 #include <algorithm>
 
-namespace app {
+namespace app
+{
 
-namespace {
+namespace
+{
 
 QFrame* panel(QWidget* parent, const char* name)
 {
@@ -65,8 +67,7 @@ VentanaImportacion::VentanaImportacion(workbench::Contexto& contexto, QWidget* p
     setWindowTitle(QStringLiteral("Importador de Facturas - Velmora"));
     crear_controles();
     resize(890, 437 + menuBar()->sizeHint().height() + statusBar()->sizeHint().height());
-    if (const QScreen* s = screen())
-        move(s->availableGeometry().center() - rect().center());
+    if (const QScreen* s = screen()) move(s->availableGeometry().center() - rect().center());
     inicio();
 }
 
@@ -207,14 +208,12 @@ void VentanaImportacion::inicio()
     selecciono(monedas, util::leo_registro(QStringLiteral("MONEDA")));
     lugar->setText(util::leo_registro(QStringLiteral("LUGAR")));
     const QString cond = util::leo_registro(QStringLiteral("CONDICION"));
-    if (!cond.isEmpty())
-        condicion->setText(cond);
+    if (!cond.isEmpty()) condicion->setText(cond);
 }
 
 void VentanaImportacion::guardo_elecciones()
 {
-    if (m_cerrado)
-        return;
+    if (m_cerrado) return;
     m_cerrado = true;
     util::escribo_registro(QStringLiteral("PROVEEDOR"), proveedores->currentText());
     util::escribo_registro(QStringLiteral("MONEDA"), monedas->currentText());
@@ -237,14 +236,14 @@ QString VentanaImportacion::elijo_archivo(const QString& tipo)
                  QString::fromUtf8(workbook::FILTRO_LIBROS);
     else if (tipo == QLatin1String("P"))
         filtro = QStringLiteral("Acrobat Pdf Files (*.pdf)");
-    return QFileDialog::getOpenFileName(this, QString(), QFileInfo(archivo_excel->text()).absolutePath(), filtro);
+    return QFileDialog::getOpenFileName(this, QString(), QFileInfo(archivo_excel->text()).absolutePath(),
+                                        filtro);
 }
 
 void VentanaImportacion::busco_archivo()
 {
     const QString f = elijo_archivo(QStringLiteral("X"));
-    if (!f.isEmpty())
-        archivo_excel->setText(f);
+    if (!f.isEmpty()) archivo_excel->setText(f);
 }
 
 void VentanaImportacion::pongo_ocupado(bool on)
@@ -270,7 +269,8 @@ void VentanaImportacion::pongo_ocupado(bool on)
     }
 }
 
-namespace {
+namespace
+{
 
 workbench::Progreso progreso(QProgressBar* b1, QProgressBar* b2)
 {
@@ -289,8 +289,7 @@ workbench::Progreso progreso(QProgressBar* b1, QProgressBar* b2)
     };
     // Pending events every 50 ms at most: once per line they cost more than the line itself.
     p.eventos = [reloj = std::make_shared<QElapsedTimer>()] {
-        if (reloj->isValid() && reloj->elapsed() < 50)
-            return;
+        if (reloj->isValid() && reloj->elapsed() < 50) return;
         QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
         reloj->start();
     };
@@ -316,8 +315,7 @@ void VentanaImportacion::quito_paginas()
 
 void VentanaImportacion::proceso()
 {
-    if (m_ocupado)
-        return;
+    if (m_ocupado) return;
     const int idx = proveedores->currentIndex();
     if (idx < 0) {
         error_box(this, QStringLiteral("Falta selccionar el proveedor"));
@@ -369,8 +367,7 @@ void VentanaImportacion::proceso()
         return;
     }
     pongo_ocupado(false);
-    if (paginas->count() > 0)
-        paginas->setCurrentIndex(0);
+    if (paginas->count() > 0) paginas->setCurrentIndex(0);
     paginas->repaint();
 }
 
@@ -417,26 +414,28 @@ void VentanaImportacion::construyo_pagina(workbench::FacturaImportada& f)
     lv->setEditTriggers(QAbstractItemView::NoEditTriggers);
     lv->setAllColumnsShowFocus(true);
     lv->setIconSize(QSize(16, 16));
-    lv->setStyleSheet(QStringLiteral("QTreeView::item { border-right: 1px solid #d8d8d8; border-bottom: 1px solid #d8d8d8; }"));
+    lv->setStyleSheet(QStringLiteral(
+        "QTreeView::item { border-right: 1px solid #d8d8d8; border-bottom: 1px solid #d8d8d8; }"));
     static const struct {
         const char* caption;
         int width;
         bool right;
-    } cols[] = {{"Ord.", 50, false},     {"Codigo", 100, false}, {"N.C.M.", 90, false},
+    } cols[] = {{"Ord.", 50, false},         {"Codigo", 100, false}, {"N.C.M.", 90, false},
                 {"Descripcion", 220, false}, {"Origen", 140, false}, {"Merc.", 40, false},
-                {"Cantidad", 70, true},  {"Valor", 70, true},    {"DNI", 220, false}};
+                {"Cantidad", 70, true},      {"Valor", 70, true},    {"DNI", 220, false}};
     QStringList headers;
     for (const auto& c : cols)
         headers << QLatin1String(c.caption);
     lv->setHeaderLabels(headers);
     // The widths were laid out for a small dialog font: a wider font still shows a whole
     // position, line number and figure.
-    static const char* const muestra[] = {"0000", "", "9999.99.99.99", "", "", "", "99999.999", "99999.99", ""};
+    static const char* const muestra[] = {"0000", "",          "9999.99.99.99", "", "",
+                                          "",     "99999.999", "99999.99",      ""};
     for (int i = 0; i < 9; ++i) {
-        const int necesario = lv->fontMetrics().horizontalAdvance(QLatin1String(muestra[i])) + (i == 0 ? 28 : 14);
+        const int necesario =
+            lv->fontMetrics().horizontalAdvance(QLatin1String(muestra[i])) + (i == 0 ? 28 : 14);
         lv->setColumnWidth(i, std::max(cols[i].width, necesario));
-        if (cols[i].right)
-            lv->headerItem()->setTextAlignment(i, Qt::AlignRight | Qt::AlignVCenter);
+        if (cols[i].right) lv->headerItem()->setTextAlignment(i, Qt::AlignRight | Qt::AlignVCenter);
     }
     const auto& icons = iconos_estado_linea();
     QList<QTreeWidgetItem*> rows;
@@ -501,7 +500,8 @@ void VentanaImportacion::ingreso(PaginaFactura& p)
 {
     if (m_ocupado) return;
     if (!proveedor_vigente()) {
-        error_box(this, QStringLiteral("El proveedor cambio despues de Procesar: vuelva a Procesar el archivo"));
+        error_box(this,
+                  QStringLiteral("El proveedor cambio despues de Procesar: vuelva a Procesar el archivo"));
         return;
     }
     workbench::CabezalFactura c;
@@ -544,15 +544,15 @@ void VentanaImportacion::preparo_menu_lineas()
     accion_corregir_origen->setEnabled(!m_ocupado);
 }
 
-namespace {
+namespace
+{
 
 // The lines of the selected rows, in list order.
 QVector<int> lineas_elegidas(QTreeWidget* lv)
 {
     QVector<int> out;
     for (int i = 0; i < lv->topLevelItemCount(); ++i)
-        if (lv->topLevelItem(i)->isSelected())
-            out << lv->topLevelItem(i)->data(0, Qt::UserRole).toInt();
+        if (lv->topLevelItem(i)->isSelected()) out << lv->topLevelItem(i)->data(0, Qt::UserRole).toInt();
     return out;
 }
 
@@ -563,8 +563,7 @@ void VentanaImportacion::refresco_filas(PaginaFactura& p, const QVector<int>& li
     const auto& icons = iconos_estado_linea();
     for (int i : lineas) {
         QTreeWidgetItem* r = p.lineas->topLevelItem(i);
-        if (!r)
-            continue;
+        if (!r) continue;
         const workbench::LineaImportada& it = p.factura->lineas.get_item(i);
         const QStringList c = workbench::columnas_item(i, it);
         for (int k = 0; k < c.size(); ++k)
@@ -573,15 +572,14 @@ void VentanaImportacion::refresco_filas(PaginaFactura& p, const QVector<int>& li
     }
 }
 
-void VentanaImportacion::corrijo_lineas(const std::function<bool(workbench::FacturaImportada&, const QVector<int>&)>& corrijo)
+void VentanaImportacion::corrijo_lineas(
+    const std::function<bool(workbench::FacturaImportada&, const QVector<int>&)>& corrijo)
 {
-    if (m_ocupado)
-        return;
+    if (m_ocupado) return;
     PaginaFactura* p = pagina_actual();
     if (!p) return;
     const QVector<int> lineas = lineas_elegidas(p->lineas);
-    if (lineas.isEmpty())
-        return;
+    if (lineas.isEmpty()) return;
     try {
         if (!corrijo(*p->factura, lineas)) return;
     } catch (const workbench::ErrorImportacion& e) {
@@ -595,13 +593,13 @@ void VentanaImportacion::corrijo_ncm()
 {
     corrijo_lineas([this](workbench::FacturaImportada& f, const QVector<int>& lineas) {
         if (!proveedor_vigente()) {
-            error_box(this, QStringLiteral("El proveedor cambio despues de Procesar: vuelva a Procesar el archivo"));
+            error_box(this, QStringLiteral(
+                                "El proveedor cambio despues de Procesar: vuelva a Procesar el archivo"));
             return false;
         }
         NavegadorArancel w(m_contexto, this);
         w.para_correccion(f.lineas.get_item(lineas.first()).ncm);
-        if (w.exec() != QDialog::Accepted)
-            return false;
+        if (w.exec() != QDialog::Accepted) return false;
         m_imp->corrijo_ncm(f, lineas, w.texto_posicion(), m_proveedor, QDate::currentDate());
         return true;
     });
@@ -613,8 +611,7 @@ void VentanaImportacion::corrijo_origen()
         DialogoOrigen d(m_contexto, this);
         if (const auto& paises = m_contexto.catalogos().paises)
             d.elijo(paises->doy_nombre(f.lineas.get_item(lineas.first()).origen));
-        if (d.exec() != QDialog::Accepted || d.pais_elegido().isEmpty())
-            return false;
+        if (d.exec() != QDialog::Accepted || d.pais_elegido().isEmpty()) return false;
         m_imp->corrijo_origen(f, lineas, d.pais_elegido());
         return true;
     });
@@ -622,8 +619,7 @@ void VentanaImportacion::corrijo_origen()
 
 void VentanaImportacion::abro_referencias_pais()
 {
-    if (m_ocupado)
-        return;
+    if (m_ocupado) return;
     DialogoReferenciaPais d(m_contexto, this);
     d.exec();
 }

@@ -23,17 +23,20 @@ class QToolButton;
 class QTreeWidget;
 class QWidget;
 
-namespace workbench {
+namespace workbench
+{
 class Contexto;
 class Importador;
 } // namespace workbench
 
-namespace app {
+namespace app
+{
 
 // An error box: the text, the error icon and one OK button.
 void error_box(QWidget* parent, const QString& texto);
 
-class VentanaImportacion : public QMainWindow {
+class VentanaImportacion : public QMainWindow
+{
     Q_OBJECT
 public:
     // Shows the context's connections and imports through them; the context outlives the window.

@@ -7,7 +7,8 @@
 
 #include <cmath>
 
-namespace catalog {
+namespace catalog
+{
 
 Aperturas::Aperturas(data::Conexion* db) : cons(db, true) {}
 

@@ -1,16 +1,18 @@
 #pragma once
 // The openings of a tariff position and the domestic tax data of one opening.
-#include "data/listas.h"
 #include "data/consulta.h"
+#include "data/listas.h"
 
 #include <QDate>
 #include <QString>
 
-namespace catalog {
+namespace catalog
+{
 
 class Tasas; // the rates catalogue
 
-class Aperturas {
+class Aperturas
+{
 public:
     explicit Aperturas(data::Conexion* db);
 

@@ -3,14 +3,14 @@
 #include "data/numeros.h"
 #include "data/sentencias.h"
 
-namespace catalog {
+namespace catalog
+{
 
 Arancel::Arancel(data::Conexion* db) : cons(db, true), cons1(db, true) {}
 
 bool Arancel::esta_posicion(const QString& posicion, const QDate& fecha)
 {
-    if (posicion.contains(QLatin1Char(' ')))
-        return true;
+    if (posicion.contains(QLatin1Char(' '))) return true;
     return data::hay_filas(cons, QStringList{QStringLiteral("select cnan from DUA00050 where cnan=") +
                                              cons.StrQuoted(posicion, true, true)}
                                      << data::lineas_vigencia(fecha));
@@ -62,14 +62,12 @@ double Arancel::excepcion_de_tasa(int tributo, double Tasa, const QString& posic
         if (apertura) sql << QStringLiteral("and apertura=") + cons1.StrQuoted(*apertura, true, true);
         sql << QStringLiteral("and codi_lib=") + data::n(acuerdo) << data::lineas_vigencia(fecha);
         const bool hay = data::abro(cons1, sql);
-        if (hay)
-            tasa = cons1.FieldByName(QStringLiteral("tasa")).AsFloat();
+        if (hay) tasa = cons1.FieldByName(QStringLiteral("tasa")).AsFloat();
         cons1.Close();
         return hay;
     };
     double tasa = Tasa;
-    if (!busco(posicion, &tnan, tasa))
-        busco(kTodasLasPosiciones, nullptr, tasa);
+    if (!busco(posicion, &tnan, tasa)) busco(kTodasLasPosiciones, nullptr, tasa);
     return tasa;
 }
 
@@ -121,13 +119,13 @@ QString Arancel::digito(const QString& pos)
 {
     static const int lugares[10] = {0, 1, 2, 3, 5, 6, 8, 9, 11, 12};
     static const int pesos[10] = {2, 5, 1, 3, 5, 7, 3, 8, 4, 3};
-    if (pos.size() != 13 || pos[4] != QLatin1Char('.') || pos[7] != QLatin1Char('.') || pos[10] != QLatin1Char('.'))
+    if (pos.size() != 13 || pos[4] != QLatin1Char('.') || pos[7] != QLatin1Char('.') ||
+        pos[10] != QLatin1Char('.'))
         return {};
     int suma = 0;
     for (int i = 0; i < 10; ++i) {
         const QChar c = pos[lugares[i]];
-        if (c >= QLatin1Char('0') && c <= QLatin1Char('9'))
-            suma += (c.unicode() - '0') * pesos[i];
+        if (c >= QLatin1Char('0') && c <= QLatin1Char('9')) suma += (c.unicode() - '0') * pesos[i];
     }
     const int resto = suma % 11;
     return QString::number(resto == 10 ? 0 : resto);

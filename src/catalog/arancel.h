@@ -6,9 +6,11 @@
 #include <QDate>
 #include <QString>
 
-namespace catalog {
+namespace catalog
+{
 
-class Arancel {
+class Arancel
+{
 public:
     explicit Arancel(data::Conexion* db);
 

@@ -2,7 +2,8 @@
 
 #include "data/sentencias.h"
 
-namespace catalog {
+namespace catalog
+{
 
 QString posicion_de_fila(const QVariant& dato)
 {
@@ -25,10 +26,8 @@ AperturaGlosa* AperturasGlosa::add()
 AperturaGlosa* AperturasGlosa::Posicion_existe(const QString& posicion) const
 {
     for (const auto& nodo : m_items) {
-        if (nodo->posicion == posicion)
-            return nodo.get();
-        if (AperturaGlosa* hallado = nodo->aperturas->Posicion_existe(posicion))
-            return hallado;
+        if (nodo->posicion == posicion) return nodo.get();
+        if (AperturaGlosa* hallado = nodo->aperturas->Posicion_existe(posicion)) return hallado;
     }
     return nullptr;
 }
@@ -38,25 +37,25 @@ AperturaGlosa* AperturasGlosa::doy_padre(const QString& posicion) const
     QString p = posicion;
     while (p.size() >= 3) {
         p.chop(1);
-        if (AperturaGlosa* padre = Posicion_existe(p))
-            return padre;
+        if (AperturaGlosa* padre = Posicion_existe(p)) return padre;
     }
     return nullptr;
 }
 
 AperturaGlosa* AperturasGlosa::Get_pos(const QString& posicion)
 {
-    if (AperturaGlosa* nodo = Posicion_existe(posicion))
-        return nodo;
+    if (AperturaGlosa* nodo = Posicion_existe(posicion)) return nodo;
     AperturasGlosa* hermanos = this;
-    if (AperturaGlosa* padre = doy_padre(posicion))
-        hermanos = padre->aperturas.get();
+    if (AperturaGlosa* padre = doy_padre(posicion)) hermanos = padre->aperturas.get();
     AperturaGlosa* nodo = hermanos->add();
     nodo->posicion = posicion;
     return nodo;
 }
 
-void AperturasGlosa::agrego(const QString& posicion, const QString& texto) { Get_pos(posicion)->texto << texto; }
+void AperturasGlosa::agrego(const QString& posicion, const QString& texto)
+{
+    Get_pos(posicion)->texto << texto;
+}
 
 // ---- glosas --------------------------------------------------------------------------------------
 
@@ -71,48 +70,43 @@ void Glosas::cargo_capitulo(const QString& s, const QDate& fecha)
                    << data::lineas_vigencia(fecha) << QStringLiteral("order by pos,item"));
     while (!cons.Eof()) {
         arbol.agrego(cons.FieldByName(QStringLiteral("pos")).AsString(),
-                         cons.FieldByName(QStringLiteral("descrip")).AsString());
+                     cons.FieldByName(QStringLiteral("descrip")).AsString());
         cons.Next();
     }
     cons.Close();
     capitulo = s;
 }
 
-namespace {
+namespace
+{
 
 // The chapter number of the first two characters: 1 to 99, or 0 when they are not digits.
 int numero_de_capitulo(const QString& p)
 {
     const QString dos = p.left(2);
-    if (dos.isEmpty())
-        return 0;
+    if (dos.isEmpty()) return 0;
     for (const QChar c : dos)
-        if (c < QLatin1Char('0') || c > QLatin1Char('9'))
-            return 0;
+        if (c < QLatin1Char('0') || c > QLatin1Char('9')) return 0;
     return dos.toInt();
 }
 
 } // namespace
 
-QString Glosas::cargo_glosas_y_aperturas(const QString& posicion, data::Filas& glosas, data::Filas& lista_aperturas,
-                                         const QDate& fecha)
+QString Glosas::cargo_glosas_y_aperturas(const QString& posicion, data::Filas& glosas,
+                                         data::Filas& lista_aperturas, const QDate& fecha)
 {
     glosas.Clear();
     const QString p = saco_invalidos(posicion);
     const int numero = numero_de_capitulo(p);
-    if (numero == 0)
-        return {};
+    if (numero == 0) return {};
     const QString cap = data::blancos_a_ceros(QStringLiteral("%1").arg(numero, 2));
-    if (cap != capitulo)
-        cargo_capitulo(cap, fecha);
+    if (cap != capitulo) cargo_capitulo(cap, fecha);
 
     data::PausaFilas pausa(lista_aperturas);
     lista_aperturas.Clear();
     const AperturaGlosa* nodo = arbol.Posicion_existe(p);
-    if (!nodo)
-        nodo = arbol.doy_padre(p);
-    if (!nodo)
-        return {};
+    if (!nodo) nodo = arbol.doy_padre(p);
+    if (!nodo) return {};
 
     const AperturasGlosa& hijos = *nodo->aperturas;
     for (int i = 0; i < hijos.Count(); ++i) {
@@ -145,8 +139,7 @@ QString Glosas::saco_invalidos(const QString& posicion)
 {
     const int blanco = posicion.indexOf(QLatin1Char(' '));
     QString p = (blanco >= 0 ? posicion.left(blanco) : posicion).left(13);
-    if (p.endsWith(QLatin1Char('.')))
-        p.chop(1);
+    if (p.endsWith(QLatin1Char('.'))) p.chop(1);
     return p;
 }
 
@@ -161,12 +154,10 @@ QByteArray Glosas::doy_texto(const QString& s, const QDate& fecha)
                              << data::lineas_vigencia(fecha) << QStringLiteral("order by item"));
         bool primera = true;
         while (!cons.Eof()) {
-            if (primera && !texto.isEmpty())
-                texto += QLatin1Char(';');
+            if (primera && !texto.isEmpty()) texto += QLatin1Char(';');
             primera = false;
             const QString linea = cons.FieldByName(QStringLiteral("descrip")).AsString();
-            if (!linea.startsWith(QLatin1Char(' ')))
-                texto += QLatin1Char(' ');
+            if (!linea.startsWith(QLatin1Char(' '))) texto += QLatin1Char(' ');
             texto += linea;
             cons.Next();
         }

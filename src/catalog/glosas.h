@@ -1,8 +1,8 @@
 #pragma once
 // Tariff texts: the tree of one chapter's texts, from the chapter down to its positions, and the
 // two lists of the tariff browser for a position.
-#include "data/listas.h"
 #include "data/consulta.h"
+#include "data/listas.h"
 
 #include <QByteArray>
 #include <QDate>
@@ -12,7 +12,8 @@
 #include <memory>
 #include <vector>
 
-namespace catalog {
+namespace catalog
+{
 
 // The data of an openings-list entry: the position a double click on it opens.
 struct PosicionGlosa {
@@ -24,7 +25,8 @@ QString posicion_de_fila(const QVariant& dato);
 
 class AperturasGlosa;
 
-class AperturaGlosa {
+class AperturaGlosa
+{
 public:
     AperturaGlosa();
     ~AperturaGlosa();
@@ -34,7 +36,8 @@ public:
 };
 
 // The roots of a tree of positions, or the children of one node; each node owns its children.
-class AperturasGlosa {
+class AperturasGlosa
+{
 public:
     int Count() const { return int(m_items.size()); }
     AperturaGlosa* get_item(int i) const { return m_items.at(std::size_t(i)).get(); }
@@ -53,7 +56,8 @@ private:
     std::vector<std::unique_ptr<AperturaGlosa>> m_items;
 };
 
-class Glosas {
+class Glosas
+{
 public:
     explicit Glosas(data::Conexion* db);
 
@@ -66,8 +70,8 @@ public:
     // children of that position) and returns the position found: the given one, its nearest
     // leading part in the tree, or empty. The chapter tree is reused while the chapter does not
     // change, whatever the date.
-    QString cargo_glosas_y_aperturas(const QString& posicion, data::Filas& glosas, data::Filas& lista_aperturas,
-                                     const QDate& fecha);
+    QString cargo_glosas_y_aperturas(const QString& posicion, data::Filas& glosas,
+                                     data::Filas& lista_aperturas, const QDate& fecha);
     bool existe_posicion(const QString& posicion);
     // The text before the first blank, without a trailing point: "8471.30.  .  " gives "8471.30".
     static QString saco_invalidos(const QString& posicion);

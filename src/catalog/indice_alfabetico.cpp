@@ -2,7 +2,8 @@
 
 #include "data/sentencias.h"
 
-namespace catalog {
+namespace catalog
+{
 
 IndiceAlfabetico::IndiceAlfabetico(data::Conexion* db) : cons(db, true) {}
 

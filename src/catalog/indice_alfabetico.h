@@ -1,14 +1,16 @@
 #pragma once
 // The alphabetical index of the tariff: positions found by a word of their index entries.
-#include "data/listas.h"
 #include "data/consulta.h"
+#include "data/listas.h"
 
 #include <QString>
 #include <functional>
 
-namespace catalog {
+namespace catalog
+{
 
-class IndiceAlfabetico {
+class IndiceAlfabetico
+{
 public:
     explicit IndiceAlfabetico(data::Conexion* db);
 

@@ -3,12 +3,14 @@
 #include "data/sentencias.h"
 #include "data/transaccion.h"
 
-namespace catalog {
+namespace catalog
+{
 
 using data::ejecuto;
 using data::pruebo;
 
-namespace {
+namespace
+{
 
 struct MonedaInicial {
     int codigo;
@@ -17,14 +19,30 @@ struct MonedaInicial {
 
 // Codes as the customs data stores them: several are not the ISO numbers (real 76, euro 902).
 constexpr MonedaInicial kMonedasIniciales[] = {
-    {32, "PESOS ARGENTINOS"},     {36, "DOLARES AUSTRALIANOS"}, {76, "REAL BRASILERO"},
-    {124, "DOLARES CANADIENSES"}, {152, "PESO CHILENO"},        {156, "YUANES RENMIBI"},
-    {208, "CORONAS DANESAS"},     {392, "YENS JAPONESES"},      {484, "PESO MEXICANO"},
-    {554, "DOLARES NEOZELANDES"}, {578, "CORONAS NORUEGAS"},    {600, "GUARANI"},
-    {710, "RAND SUDAFRICANO"},    {752, "CORONAS SUECAS"},      {756, "FRANCOS SUIZOS"},
-    {826, "LIBRAS ESTERLINAS"},   {840, "DOLARES AMERICANOS"},  {858, "PESO URUGUAYO"},
-    {862, "BOLIVAR"},             {902, "EURO"},                {170, "PESO COLOMBIANO"},
-    {604, "NUEVO SOL PERUANO"},   {792, "LIRA TURCA"},          {356, "RUPIA INDIA"},
+    {32, "PESOS ARGENTINOS"},
+    {36, "DOLARES AUSTRALIANOS"},
+    {76, "REAL BRASILERO"},
+    {124, "DOLARES CANADIENSES"},
+    {152, "PESO CHILENO"},
+    {156, "YUANES RENMIBI"},
+    {208, "CORONAS DANESAS"},
+    {392, "YENS JAPONESES"},
+    {484, "PESO MEXICANO"},
+    {554, "DOLARES NEOZELANDES"},
+    {578, "CORONAS NORUEGAS"},
+    {600, "GUARANI"},
+    {710, "RAND SUDAFRICANO"},
+    {752, "CORONAS SUECAS"},
+    {756, "FRANCOS SUIZOS"},
+    {826, "LIBRAS ESTERLINAS"},
+    {840, "DOLARES AMERICANOS"},
+    {858, "PESO URUGUAYO"},
+    {862, "BOLIVAR"},
+    {902, "EURO"},
+    {170, "PESO COLOMBIANO"},
+    {604, "NUEVO SOL PERUANO"},
+    {792, "LIRA TURCA"},
+    {356, "RUPIA INDIA"},
     {643, "RUBLO RUSO"},
 };
 
@@ -47,8 +65,7 @@ Monedas::Monedas(data::Conexion* Db, bool Cod) : cons(std::make_unique<data::Con
             cons->Close();
             transaccion.deshago();
             // Another program starting at the same time may have created it first.
-            if (!existe_tabla())
-                throw;
+            if (!existe_tabla()) throw;
         }
     }
     data::TablasReferencia& ds = data::tablas_referencia();
@@ -84,8 +101,8 @@ QStringList Monedas::monedas_iniciales()
     const QString vacio = data::texto_sql(QString(), true, true);
     for (const MonedaInicial& m : kMonedasIniciales)
         out << QStringLiteral("INSERT INTO D0000010 VALUES(") + QString::number(m.codigo).rightJustified(3) +
-                   QLatin1Char(',') + data::texto_sql(QString::fromLatin1(m.nombre), true, true) + QLatin1Char(',') +
-                   vacio + QStringLiteral(",0,0,0,") + vacio + QLatin1Char(')');
+                   QLatin1Char(',') + data::texto_sql(QString::fromLatin1(m.nombre), true, true) +
+                   QLatin1Char(',') + vacio + QStringLiteral(",0,0,0,") + vacio + QLatin1Char(')');
     return out;
 }
 
@@ -95,13 +112,25 @@ void Monedas::cargo_monedas_iniciales()
         ejecuto(*cons, {s});
 }
 
-void Monedas::cargo_combo(data::Lista& combo) { data::tablas_referencia().cargo_combo_nombre(combo, *Data); }
+void Monedas::cargo_combo(data::Lista& combo)
+{
+    data::tablas_referencia().cargo_combo_nombre(combo, *Data);
+}
 
-int Monedas::doy_codigo(const QString& nombre) { return data::tablas_referencia().doy_codigo(nombre, *Data); }
+int Monedas::doy_codigo(const QString& nombre)
+{
+    return data::tablas_referencia().doy_codigo(nombre, *Data);
+}
 
-QString Monedas::doy_nombre(int codigo) { return data::tablas_referencia().doy_nombre(codigo, *Data); }
+QString Monedas::doy_nombre(int codigo)
+{
+    return data::tablas_referencia().doy_nombre(codigo, *Data);
+}
 
-bool Monedas::existe(int codigo) { return data::tablas_referencia().busco_entero(kCodigo, kCodigo, codigo, *Data) > 0; }
+bool Monedas::existe(int codigo)
+{
+    return data::tablas_referencia().busco_entero(kCodigo, kCodigo, codigo, *Data) > 0;
+}
 
 QString Monedas::doy_nombre_latu(int codigo)
 {
@@ -174,9 +203,15 @@ void Monedas::lleno_por_columna(data::Lista& combo, const QString& columna)
     combo.EndUpdate();
 }
 
-void Monedas::cargo_monedas_fact(data::Lista& combo) { lleno_por_columna(combo, QStringLiteral("mone_fact")); }
+void Monedas::cargo_monedas_fact(data::Lista& combo)
+{
+    lleno_por_columna(combo, QStringLiteral("mone_fact"));
+}
 
-void Monedas::cargo_combo_latu(data::Lista& combo) { lleno_por_columna(combo, QStringLiteral("cod_latu")); }
+void Monedas::cargo_combo_latu(data::Lista& combo)
+{
+    lleno_por_columna(combo, QStringLiteral("cod_latu"));
+}
 
 void Monedas::lleno_grilla(data::Filas& arbitrajes)
 {
@@ -186,8 +221,7 @@ void Monedas::lleno_grilla(data::Filas& arbitrajes)
     const int cn = d.FieldByName(kNombre);
     arbitrajes.BeginUpdate();
     for (int f = 0; f < d.RecordCount(); ++f)
-        if (d.AsInteger(f, cc) != kDolar)
-            arbitrajes.Add({d.AsString(f, cn)});
+        if (d.AsInteger(f, cc) != kDolar) arbitrajes.Add({d.AsString(f, cn)});
     arbitrajes.EndUpdate();
 }
 

@@ -5,9 +5,11 @@
 
 #include <memory>
 
-namespace catalog {
+namespace catalog
+{
 
-class Monedas {
+class Monedas
+{
 public:
     Monedas(data::Conexion* Db, bool Cod);
     ~Monedas();

@@ -4,7 +4,8 @@
 #include "data/sentencias.h"
 #include "data/transaccion.h"
 
-namespace catalog {
+namespace catalog
+{
 
 using data::ejecuto;
 using data::ejecuto_si_puedo;
@@ -15,10 +16,9 @@ Paises::Paises(data::Conexion* Db) : cons(std::make_unique<data::Consulta>(Db, t
     const QString hoy = data::texto_sql(fecha_yyyymmdd(QDate::currentDate()), true, true);
     // Strict bounds: a country that starts or ends today is not offered.
     const QString condicion = QStringLiteral("desde < ") + hoy + QStringLiteral(" AND hasta > ") + hoy;
-    Data = data::tablas_referencia().CreateDataSet(QStringLiteral("DUA00007"), cons.get(), QStringLiteral("nombre"), false,
-                                            0, condicion, QString());
-    if (!existe_tabla_referencias())
-        creo_tabla_referencias();
+    Data = data::tablas_referencia().CreateDataSet(QStringLiteral("DUA00007"), cons.get(),
+                                                   QStringLiteral("nombre"), false, 0, condicion, QString());
+    if (!existe_tabla_referencias()) creo_tabla_referencias();
 }
 
 Paises::~Paises() = default;
@@ -31,15 +31,25 @@ bool Paises::existe_tabla_referencias()
 void Paises::creo_tabla_referencias()
 {
     // A failure of either shows later, when a reference statement finds no table.
-    ejecuto_si_puedo(*cons, {QStringLiteral("create table DUA00007R (codigo integer, referencia varchar(100))")});
+    ejecuto_si_puedo(*cons,
+                     {QStringLiteral("create table DUA00007R (codigo integer, referencia varchar(100))")});
     ejecuto_si_puedo(*cons, {QStringLiteral("create unique index DUA00007RPX on DUA00007R (codigo)")});
 }
 
-void Paises::cargo_combo(data::Lista& combo) { data::tablas_referencia().cargo_combo_nombre(combo, *Data); }
+void Paises::cargo_combo(data::Lista& combo)
+{
+    data::tablas_referencia().cargo_combo_nombre(combo, *Data);
+}
 
-int Paises::doy_codigo(const QString& n) { return data::tablas_referencia().doy_codigo(n, *Data); }
+int Paises::doy_codigo(const QString& n)
+{
+    return data::tablas_referencia().doy_codigo(n, *Data);
+}
 
-QString Paises::doy_nombre(int codigo) { return data::tablas_referencia().doy_nombre(codigo, *Data); }
+QString Paises::doy_nombre(int codigo)
+{
+    return data::tablas_referencia().doy_nombre(codigo, *Data);
+}
 
 QString Paises::doy_referencia(int Cod)
 {
@@ -56,8 +66,7 @@ int Paises::doy_referencia(const QString& Referencia)
 
 void Paises::salvo_referencia(int cod, const QString& Referencia)
 {
-    if (cod <= 0)
-        throw data::ErrorBaseDatos(QStringLiteral("Falta seleccionar el pais de la referencia"));
+    if (cod <= 0) throw data::ErrorBaseDatos(QStringLiteral("Falta seleccionar el pais de la referencia"));
     if (Referencia.size() > kLargoReferencia)
         throw data::ErrorBaseDatos(
             QStringLiteral("La referencia no puede tener mas de %1 caracteres").arg(kLargoReferencia));
@@ -175,21 +184,18 @@ void Paises::cargo_combo_tipo_1(data::Lista& combo)
     combo.BeginUpdate();
     for (int f = 0; f < d.RecordCount(); ++f) {
         bool ok = false;
-        if (d.AsInteger(f, ct, &ok) == 1 && ok)
-            combo.Add(d.AsString(f, cn).toUpper());
+        if (d.AsInteger(f, ct, &ok) == 1 && ok) combo.Add(d.AsString(f, cn).toUpper());
     }
     combo.EndUpdate();
 }
 
 bool Paises::Pais(QString& texto, int& sel_inicio, int& sel_largo)
 {
-    if (texto.isEmpty())
-        return false;
+    if (texto.isEmpty()) return false;
     const QVariant v =
         data::primer_valor(*cons, {QStringLiteral("select nombre from DUA00007 where nombre like ") +
                                    cons->StrQuoted(texto + QLatin1Char('%'), true, true)});
-    if (v.isNull())
-        return false;
+    if (v.isNull()) return false;
     const QString nombre = data::valor_texto(v);
     sel_inicio = int(texto.size());
     sel_largo = int(nombre.size()) - sel_inicio;

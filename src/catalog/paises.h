@@ -5,9 +5,11 @@
 
 #include <memory>
 
-namespace catalog {
+namespace catalog
+{
 
-class Paises {
+class Paises
+{
 public:
     // Countries in force today, with strict bounds; creates DUA00007R when it is missing.
     explicit Paises(data::Conexion* Db);

@@ -2,9 +2,11 @@
 
 #include "catalog/vigencia.h"
 
-namespace catalog {
+namespace catalog
+{
 
-namespace {
+namespace
+{
 
 // Column positions of DUA00092a in the lookup table.
 struct ColTasas {
@@ -20,7 +22,8 @@ struct ColTasas {
     int tributo, fdesde, fhasta, desde, hasta, tipo, importe, minimo, maximo, reg, id, anticipo;
 };
 
-bool de_tributo_vigente(const data::TablaMemoria& d, const ColTasas& c, int f, int tributo, const QString& fecha)
+bool de_tributo_vigente(const data::TablaMemoria& d, const ColTasas& c, int f, int tributo,
+                        const QString& fecha)
 {
     bool ok = false;
     return d.AsInteger(f, c.tributo, &ok) == tributo && ok &&
@@ -45,7 +48,8 @@ constexpr int kGuiasTto = 27;
 Tasas::Tasas(data::Conexion* db) : cons(std::make_unique<data::Consulta>(db, true))
 {
     data::TablasReferencia& ds = data::tablas_referencia();
-    Data = ds.CreateDataSet(QStringLiteral("DUA00092a"), cons.get(), QString(), false, 0, QString(), QString());
+    Data =
+        ds.CreateDataSet(QStringLiteral("DUA00092a"), cons.get(), QString(), false, 0, QString(), QString());
     DataExcepciones =
         ds.CreateDataSet(QStringLiteral("DUA00205"), cons.get(), QString(), false, 0, QString(), QString());
 }
@@ -58,8 +62,7 @@ double Tasas::calculo_tasa(int tributo, double imponible, const QDate& fecha) co
     const ColTasas c(d);
     const QString f8 = fecha_yyyymmdd(fecha);
     for (int f = 0; f < d.RecordCount(); ++f) {
-        if (!de_tributo_vigente(d, c, f, tributo, f8) || !en_banda(d, c, f, imponible))
-            continue;
+        if (!de_tributo_vigente(d, c, f, tributo, f8) || !en_banda(d, c, f, imponible)) continue;
         const QString tipo = d.AsString(f, c.tipo).trimmed();
         const double importe = d.AsFloat(f, c.importe);
         double r = 0.0;
@@ -69,19 +72,16 @@ double Tasas::calculo_tasa(int tributo, double imponible, const QDate& fecha) co
             r = imponible * importe / 100.0;
             const double minimo = d.AsFloat(f, c.minimo);
             const double maximo = d.AsFloat(f, c.maximo);
-            if (minimo > 0 && r < minimo)
-                r = minimo;
-            if (maximo > 0 && r > maximo)
-                r = maximo;
+            if (minimo > 0 && r < minimo) r = minimo;
+            if (maximo > 0 && r > maximo) r = maximo;
         }
-        if (r != 0.0)
-            return r;
+        if (r != 0.0) return r;
     }
     return 0.0;
 }
 
-double Tasas::doy_tasa(int tributo, double imponible, const QDate& fecha, const QString& regimen, QString& tipo,
-                        double& maximo, double& minimo) const
+double Tasas::doy_tasa(int tributo, double imponible, const QDate& fecha, const QString& regimen,
+                       QString& tipo, double& maximo, double& minimo) const
 {
     tipo = QStringLiteral("P");
     const data::TablaMemoria& d = *Data;
@@ -99,7 +99,8 @@ double Tasas::doy_tasa(int tributo, double imponible, const QDate& fecha, const 
     return 0.0;
 }
 
-namespace {
+namespace
+{
 
 // The first row of the tax in force on the date (today when empty) that passes; -1 when none.
 template <typename Pasa>
@@ -108,8 +109,7 @@ int primera_vigente(const data::TablaMemoria& d, int tributo, const QDate& fecha
     const ColTasas c(d);
     const QString f8 = fecha_yyyymmdd(fecha_o_hoy(fecha));
     for (int f = 0; f < d.RecordCount(); ++f)
-        if (de_tributo_vigente(d, c, f, tributo, f8) && pasa(c, f))
-            return f;
+        if (de_tributo_vigente(d, c, f, tributo, f8) && pasa(c, f)) return f;
     return -1;
 }
 
@@ -141,7 +141,7 @@ double Tasas::tasa_anticipo(double tasa_iva, const QDate& fecha) const
 }
 
 double Tasas::doy_tasa_excepcion(int tributo, const QDate& fecha, const QString& regimen, int cod_depo,
-                                  int cod_transporte) const
+                                 int cod_transporte) const
 {
     const data::TablaMemoria& d = *DataExcepciones;
     const int ct = d.FieldByName(QStringLiteral("cod_tributo"));
@@ -160,8 +160,8 @@ double Tasas::doy_tasa_excepcion(int tributo, const QDate& fecha, const QString&
     for (int f = 0; f < d.RecordCount(); ++f) {
         bool ok = false;
         if (d.AsInteger(f, ct, &ok) != tributo || !ok || !vigente(d.AsString(f, cd), d.AsString(f, ch), f8) ||
-            !es_o_todos(d.AsString(f, cr).trimmed(), regimen, QStringLiteral("99")) || !es_o_9999(f, cdep, cod_depo) ||
-            !es_o_9999(f, ctr, cod_transporte))
+            !es_o_todos(d.AsString(f, cr).trimmed(), regimen, QStringLiteral("99")) ||
+            !es_o_9999(f, cdep, cod_depo) || !es_o_9999(f, ctr, cod_transporte))
             continue;
         return d.AsFloat(f, cv);
     }

@@ -6,9 +6,11 @@
 #include <QDate>
 #include <memory>
 
-namespace catalog {
+namespace catalog
+{
 
-class Tasas {
+class Tasas
+{
 public:
     explicit Tasas(data::Conexion* db);
     ~Tasas();

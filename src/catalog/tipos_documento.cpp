@@ -3,9 +3,11 @@
 #include "catalog/vigencia.h"
 #include "data/sentencias.h"
 
-namespace catalog {
+namespace catalog
+{
 
-namespace {
+namespace
+{
 
 const QString kCodigo = QStringLiteral("codigo");
 const QString kNombre = QStringLiteral("nombre");
@@ -22,7 +24,8 @@ TiposDocumento::TiposDocumento(data::Conexion* db) : cons(std::make_unique<data:
         data::ejecuto_si_puedo(*cons, {QStringLiteral("alter table DUA00038 add nombre2 varchar(240)")});
     data::TablasReferencia& ds = data::tablas_referencia();
     Data = ds.CreateDataSet(QStringLiteral("DUA00038"), cons.get(), kNombre, false, 0, QString(), QString());
-    Data1 = ds.CreateDataSet(QStringLiteral("DUA00181"), cons.get(), QString(), false, 0, QString(), QString());
+    Data1 =
+        ds.CreateDataSet(QStringLiteral("DUA00181"), cons.get(), QString(), false, 0, QString(), QString());
 }
 
 TiposDocumento::~TiposDocumento() = default;
@@ -33,8 +36,7 @@ int TiposDocumento::ultima_fila(const QString& cod) const
     int ultima = -1;
     if (cc >= 0)
         for (int f = 0; f < Data->RecordCount(); ++f)
-            if (Data->AsString(f, cc) == cod)
-                ultima = f;
+            if (Data->AsString(f, cc) == cod) ultima = f;
     return ultima;
 }
 
@@ -54,14 +56,20 @@ QString TiposDocumento::valor_trimmed(const QString& cod) const
     return data::valor_texto(valor_de(cod, QStringLiteral("valor"))).trimmed();
 }
 
-QString TiposDocumento::doy_nombre(const QString& cod) { return data::tablas_referencia().doy_nombre(cod, *Data); }
+QString TiposDocumento::doy_nombre(const QString& cod)
+{
+    return data::tablas_referencia().doy_nombre(cod, *Data);
+}
 
 QString TiposDocumento::doy_nombreExt(const QString& cod) const
 {
     return data::valor_texto(valor_de(cod, QStringLiteral("nombre2")));
 }
 
-QString TiposDocumento::doy_codigo(const QString& nom) { return data::tablas_referencia().doy_codigo_String(nom, *Data); }
+QString TiposDocumento::doy_codigo(const QString& nom)
+{
+    return data::tablas_referencia().doy_codigo_String(nom, *Data);
+}
 
 int TiposDocumento::doy_tipo(const QString& cod) const
 {
@@ -92,8 +100,7 @@ QString TiposDocumento::doy_tipo_unidad_str(const QString& cod, const QDate& fec
 bool TiposDocumento::cargo(const QString& cod)
 {
     const int f = ultima_fila(cod);
-    if (f < 0)
-        return false;
+    if (f < 0) return false;
     const data::TablaMemoria& d = *Data;
     codigo = d.AsString(f, d.FieldByName(kCodigo));
     nombre = d.AsString(f, d.FieldByName(kNombre));
@@ -116,19 +123,16 @@ void TiposDocumento::lleno(data::Lista* combo, data::Lista* combo_cod, Pasa pasa
     const int cc = d.FieldByName(kCodigo);
     const int cn = d.FieldByName(kNombre);
     for (int f = 0; f < d.RecordCount(); ++f) {
-        if (!pasa(d, f))
-            continue;
-        if (combo)
-            combo->Add(d.AsString(f, cn));
-        if (combo_cod)
-            combo_cod->Add(d.AsString(f, cc));
+        if (!pasa(d, f)) continue;
+        if (combo) combo->Add(d.AsString(f, cn));
+        if (combo_cod) combo_cod->Add(d.AsString(f, cc));
     }
     for (data::Lista* l : {combo, combo_cod})
-        if (l)
-            l->EndUpdate();
+        if (l) l->EndUpdate();
 }
 
-void TiposDocumento::cargo_combo(data::Lista& combo, data::Lista* combo_cod, int tip, const QString& accion) const
+void TiposDocumento::cargo_combo(data::Lista& combo, data::Lista* combo_cod, int tip,
+                                 const QString& accion) const
 {
     const int ct = Data->FieldByName(QStringLiteral("tipo"));
     const int cr = Data->FieldByName(QStringLiteral("correccion"));
@@ -155,15 +159,34 @@ void TiposDocumento::cargo_combo_Facturas(data::Lista& combo_cod) const
 void TiposDocumento::cargo_combo_sin_tipo(data::Lista& combo, int tip) const
 {
     const int ct = Data->FieldByName(QStringLiteral("tipo"));
-    lleno(&combo, nullptr, [ct, tip](const data::TablaMemoria& d, int f) { return d.AsInteger(f, ct) != tip; });
+    lleno(&combo, nullptr,
+          [ct, tip](const data::TablaMemoria& d, int f) { return d.AsInteger(f, ct) != tip; });
 }
 
-bool TiposDocumento::envio_de_correccion(const QString& cod) const { return es_uno(cod, QStringLiteral("correccion")); }
-bool TiposDocumento::envio_de_documentos(const QString& cod) const { return es_uno(cod, QStringLiteral("documentos")); }
-bool TiposDocumento::es_VUCE(const QString& cod) const { return es_uno(cod, QStringLiteral("vuce")); }
-bool TiposDocumento::imagen_obligatoria(const QString& cod) const { return es_uno(cod, QStringLiteral("imagen")); }
-bool TiposDocumento::es_doc_origen(const QString& cod) const { return es_uno(cod, QStringLiteral("origen")); }
-bool TiposDocumento::es_parcial(const QString& cod) const { return es_uno(cod, QStringLiteral("parcial")); }
+bool TiposDocumento::envio_de_correccion(const QString& cod) const
+{
+    return es_uno(cod, QStringLiteral("correccion"));
+}
+bool TiposDocumento::envio_de_documentos(const QString& cod) const
+{
+    return es_uno(cod, QStringLiteral("documentos"));
+}
+bool TiposDocumento::es_VUCE(const QString& cod) const
+{
+    return es_uno(cod, QStringLiteral("vuce"));
+}
+bool TiposDocumento::imagen_obligatoria(const QString& cod) const
+{
+    return es_uno(cod, QStringLiteral("imagen"));
+}
+bool TiposDocumento::es_doc_origen(const QString& cod) const
+{
+    return es_uno(cod, QStringLiteral("origen"));
+}
+bool TiposDocumento::es_parcial(const QString& cod) const
+{
+    return es_uno(cod, QStringLiteral("parcial"));
+}
 
 bool TiposDocumento::puede_ir_imagen(const QString& cod) const
 {
@@ -171,9 +194,21 @@ bool TiposDocumento::puede_ir_imagen(const QString& cod) const
     return !v.isNull() && data::valor_entero(v) != 0;
 }
 
-bool TiposDocumento::es_doc_valor(const QString& codigo) const { return !valor_trimmed(codigo).isEmpty(); }
-bool TiposDocumento::es_doc_flete(const QString& codigo) const { return valor_trimmed(codigo) == QLatin1String("F"); }
-bool TiposDocumento::es_doc_seguro(const QString& codigo) const { return valor_trimmed(codigo) == QLatin1String("S"); }
-bool TiposDocumento::es_doc_gastos(const QString& codigo) const { return valor_trimmed(codigo) == QLatin1String("G"); }
+bool TiposDocumento::es_doc_valor(const QString& codigo) const
+{
+    return !valor_trimmed(codigo).isEmpty();
+}
+bool TiposDocumento::es_doc_flete(const QString& codigo) const
+{
+    return valor_trimmed(codigo) == QLatin1String("F");
+}
+bool TiposDocumento::es_doc_seguro(const QString& codigo) const
+{
+    return valor_trimmed(codigo) == QLatin1String("S");
+}
+bool TiposDocumento::es_doc_gastos(const QString& codigo) const
+{
+    return valor_trimmed(codigo) == QLatin1String("G");
+}
 
 } // namespace catalog

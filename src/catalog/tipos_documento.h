@@ -6,9 +6,11 @@
 #include <QDate>
 #include <memory>
 
-namespace catalog {
+namespace catalog
+{
 
-class TiposDocumento {
+class TiposDocumento
+{
 public:
     explicit TiposDocumento(data::Conexion* db);
     ~TiposDocumento();
@@ -57,8 +59,7 @@ private:
     bool es_uno(const QString& cod, const QString& campo) const;
     QString valor_trimmed(const QString& cod) const;
     // Adds name (and code to combo_cod) of every row that passes, after clearing both lists.
-    template <typename Pasa>
-    void lleno(data::Lista* combo, data::Lista* combo_cod, Pasa pasa) const;
+    template <typename Pasa> void lleno(data::Lista* combo, data::Lista* combo_cod, Pasa pasa) const;
 
     std::unique_ptr<data::Consulta> cons;
     std::unique_ptr<data::TablaMemoria> Data;

@@ -1,23 +1,38 @@
 #include "catalog/unidades_medida.h"
 
-namespace catalog {
+namespace catalog
+{
 
-UnidadesMedida::UnidadesMedida(data::Conexion* db, bool Cod) : cons(std::make_unique<data::Consulta>(db, true))
+UnidadesMedida::UnidadesMedida(data::Conexion* db, bool Cod)
+    : cons(std::make_unique<data::Consulta>(db, true))
 {
     data::TablasReferencia& ds = data::tablas_referencia();
     Data = ds.CreateDataSet(QStringLiteral("DUA00025"), cons.get(), QString(), Cod, 2, QString(), QString());
-    DataImp = ds.CreateDataSet(QStringLiteral("DUA00025"), cons.get(), QString(), false, 0, QString(), QString());
+    DataImp =
+        ds.CreateDataSet(QStringLiteral("DUA00025"), cons.get(), QString(), false, 0, QString(), QString());
 }
 
 UnidadesMedida::~UnidadesMedida() = default;
 
-QString UnidadesMedida::doy_nombre(int cod) { return data::tablas_referencia().doy_nombre(cod, *Data); }
+QString UnidadesMedida::doy_nombre(int cod)
+{
+    return data::tablas_referencia().doy_nombre(cod, *Data);
+}
 
-QString UnidadesMedida::doy_nombreImpr(int cod) { return data::tablas_referencia().doy_nombre(cod, *DataImp); }
+QString UnidadesMedida::doy_nombreImpr(int cod)
+{
+    return data::tablas_referencia().doy_nombre(cod, *DataImp);
+}
 
-int UnidadesMedida::doy_codigo(const QString& nom) { return data::tablas_referencia().doy_codigo(nom, *Data); }
+int UnidadesMedida::doy_codigo(const QString& nom)
+{
+    return data::tablas_referencia().doy_codigo(nom, *Data);
+}
 
-void UnidadesMedida::cargo_combo(data::Lista& combo) { data::tablas_referencia().cargo_combo_nombre(combo, *Data); }
+void UnidadesMedida::cargo_combo(data::Lista& combo)
+{
+    data::tablas_referencia().cargo_combo_nombre(combo, *Data);
+}
 
 void UnidadesMedida::cargo_combo_mas_blanco(data::Lista& combo)
 {
@@ -31,8 +46,7 @@ void UnidadesMedida::cargo_combo_mas_blanco(data::Lista& combo)
     combo.Clear();
     for (const auto& e : entradas)
         combo.Add(e.texto, e.objeto);
-    if (elegido >= 0)
-        combo.SetItemIndex(elegido + 1);
+    if (elegido >= 0) combo.SetItemIndex(elegido + 1);
     combo.EndUpdate();
 }
 
@@ -43,53 +57,61 @@ double UnidadesMedida::doy_equivalencia(int cod, int uc, double unidades, double
         return neto;
     case 11:
         switch (uc) {
-        case 2: return unidades;
-        case 7: return unidades * 2;
-        case 14: return unidades * 144;
-        case 15: return unidades * 12;
-        case 25: return unidades * 1000;
-        case 44: return unidades * 24;
+        case 2:
+            return unidades;
+        case 7:
+            return unidades * 2;
+        case 14:
+            return unidades * 144;
+        case 15:
+            return unidades * 12;
+        case 25:
+            return unidades * 1000;
+        case 44:
+            return unidades * 24;
         }
         break;
     case 12:
         switch (uc) {
-        case 2: return unidades / 1000;
-        case 7: return unidades / 500;
-        case 14: return unidades / 1000 * 144;
-        case 15: return unidades / 1000 * 12;
+        case 2:
+            return unidades / 1000;
+        case 7:
+            return unidades / 500;
+        case 14:
+            return unidades / 1000 * 144;
+        case 15:
+            return unidades / 1000 * 12;
         }
         break;
     case 13:
         switch (uc) {
-        case 2: return unidades / 2;
-        case 7: return unidades;
-        case 14: return unidades * 144 / 2;
-        case 15: return unidades * 12 / 2;
+        case 2:
+            return unidades / 2;
+        case 7:
+            return unidades;
+        case 14:
+            return unidades * 144 / 2;
+        case 15:
+            return unidades * 12 / 2;
         }
         break;
     case 14:
-        if (uc == 23 || uc == 91)
-            return unidades;
+        if (uc == 23 || uc == 91) return unidades;
         break;
     case 15:
-        if (uc == 21 || uc == 82)
-            return unidades;
+        if (uc == 21 || uc == 82) return unidades;
         break;
     case 16:
-        if (uc == 3)
-            return unidades;
+        if (uc == 3) return unidades;
         break;
     case 17:
-        if (uc == 5)
-            return unidades;
+        if (uc == 5) return unidades;
         break;
     case 18:
-        if (uc == 4)
-            return unidades / 1000;
+        if (uc == 4) return unidades / 1000;
         break;
     case 19:
-        if (uc == 53)
-            return unidades;
+        if (uc == 53) return unidades;
         break;
     }
     return 0.0;

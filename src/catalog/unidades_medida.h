@@ -5,9 +5,11 @@
 
 #include <memory>
 
-namespace catalog {
+namespace catalog
+{
 
-class UnidadesMedida {
+class UnidadesMedida
+{
 public:
     // With Cod, the names of the lists read "05 - KILOGRAMO".
     UnidadesMedida(data::Conexion* db, bool Cod);

@@ -5,7 +5,8 @@
 #include <QDate>
 #include <QString>
 
-namespace catalog {
+namespace catalog
+{
 
 using data::fecha_yyyymmdd;
 

@@ -7,7 +7,8 @@
 #include <QString>
 #include <QVariant>
 
-namespace data {
+namespace data
+{
 
 // The definition of one column of an open result: name, type and declared size (0 when unknown).
 struct DefinicionCampo {
@@ -17,7 +18,8 @@ struct DefinicionCampo {
 };
 
 // The value of one column of the current row.
-class Campo {
+class Campo
+{
 public:
     Campo() = default;
     Campo(const QString& name, const QVariant& v) : m_name(name), m_v(v) {}

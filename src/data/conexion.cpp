@@ -11,9 +11,11 @@
 #include <clocale>
 #include <langinfo.h>
 
-namespace data {
+namespace data
+{
 
-namespace {
+namespace
+{
 
 QAtomicInt g_serial;
 
@@ -31,8 +33,7 @@ void texto_odbc_en_utf8()
 QString ini_value(const QString& path, const QString& section, const QString& key)
 {
     QFile f(path);
-    if (!f.open(QIODevice::ReadOnly | QIODevice::Text))
-        return {};
+    if (!f.open(QIODevice::ReadOnly | QIODevice::Text)) return {};
     QTextStream ts(&f);
     bool in = false;
     while (!ts.atEnd()) {
@@ -43,8 +44,7 @@ QString ini_value(const QString& path, const QString& section, const QString& ke
             in = line.mid(1, line.size() - 2).trimmed().compare(section, Qt::CaseInsensitive) == 0;
             continue;
         }
-        if (!in)
-            continue;
+        if (!in) continue;
         const int eq = line.indexOf(QLatin1Char('='));
         if (eq > 0 && line.left(eq).trimmed().compare(key, Qt::CaseInsensitive) == 0)
             return line.mid(eq + 1).trimmed();
@@ -54,19 +54,16 @@ QString ini_value(const QString& path, const QString& section, const QString& ke
 
 QString driver_en(const QString& path, const QString& alias)
 {
-    if (path.isEmpty())
-        return {};
+    if (path.isEmpty()) return {};
     QString d = ini_value(path, QStringLiteral("ODBC Data Sources"), alias);
-    if (d.isEmpty())
-        d = ini_value(path, alias, QStringLiteral("Driver"));
+    if (d.isEmpty()) d = ini_value(path, alias, QStringLiteral("Driver"));
     return d;
 }
 
 QString user_ini()
 {
     const QString env = qEnvironmentVariable("ODBCINI");
-    if (!env.isEmpty())
-        return env;
+    if (!env.isEmpty()) return env;
     return QDir::homePath() + QStringLiteral("/.odbc.ini");
 }
 
@@ -81,19 +78,16 @@ QString system_ini()
 QString driver_de_alias(const QString& alias)
 {
     const QString a = alias.toUpper();
-    if (a.isEmpty())
-        return {};
+    if (a.isEmpty()) return {};
     QString d = driver_en(user_ini(), a);
-    if (d.isEmpty())
-        d = driver_en(system_ini(), a);
+    if (d.isEmpty()) d = driver_en(system_ini(), a);
     return d;
 }
 
 Motor motor_de_alias(const QString& alias)
 {
     const QString driver = driver_de_alias(alias);
-    if (driver.isEmpty())
-        return Motor::Ninguno;
+    if (driver.isEmpty()) return Motor::Ninguno;
     return motor_de_driver(driver);
 }
 
@@ -106,12 +100,10 @@ Conexion::Conexion() : Request(std::make_unique<PedidoWeb>())
 Conexion::~Conexion()
 {
     for (Engine* e : {&m_ado, &m_sql, &m_fd}) {
-        if (e->name.isEmpty())
-            continue;
+        if (e->name.isEmpty()) continue;
         {
             QSqlDatabase db = QSqlDatabase::database(e->name, false);
-            if (db.isOpen())
-                db.close();
+            if (db.isOpen()) db.close();
         }
         QSqlDatabase::removeDatabase(e->name);
     }
@@ -131,13 +123,15 @@ Conexion::Engine* Conexion::engine_of(Acceso t)
     }
 }
 
-const Conexion::Engine* Conexion::engine_of(Acceso t) const { return const_cast<Conexion*>(this)->engine_of(t); }
+const Conexion::Engine* Conexion::engine_of(Acceso t) const
+{
+    return const_cast<Conexion*>(this)->engine_of(t);
+}
 
 QSqlDatabase Conexion::database() const
 {
     const Engine* e = engine_of(tipo);
-    if (!e || e->name.isEmpty())
-        return {};
+    if (!e || e->name.isEmpty()) return {};
     return QSqlDatabase::database(e->name, false);
 }
 
@@ -158,8 +152,7 @@ QSqlDatabase Conexion::prepare(Engine& e, const QString& driver)
         QSqlDatabase::addDatabase(driver, e.name);
     }
     QSqlDatabase db = QSqlDatabase::database(e.name, false);
-    if (db.isOpen())
-        db.close();
+    if (db.isOpen()) db.close();
     return db;
 }
 
@@ -192,10 +185,8 @@ bool Conexion::Connect(ParametrosConexion p, const QString& dbName)
     Alias = p.Alias;
     Usuario = p.Username;
     Password = p.Password;
-    if (Usuario.isEmpty())
-        Usuario = util::ajuste(QStringLiteral("DB_USUARIO"));
-    if (Password.isEmpty())
-        Password = util::ajuste(QStringLiteral("DB_PASSWORD"));
+    if (Usuario.isEmpty()) Usuario = util::ajuste(QStringLiteral("DB_USUARIO"));
+    if (Password.isEmpty()) Password = util::ajuste(QStringLiteral("DB_PASSWORD"));
     p.Username = Usuario;
     p.Password = Password;
     UniDirectional = p.UniDirectional;
@@ -207,8 +198,7 @@ bool Conexion::Connect(ParametrosConexion p, const QString& dbName)
     switch (p.Tipo) {
     case BDAdo: {
         // Neither a data source nor a file: nothing to connect to.
-        if (p.Alias.isEmpty() && p.Path.isEmpty())
-            return false;
+        if (p.Alias.isEmpty() && p.Path.isEmpty()) return false;
         if (!p.Path.isEmpty()) {
             QSqlDatabase db = prepare(m_ado, QStringLiteral("QSQLITE"));
             db.setDatabaseName(p.Path);
@@ -263,16 +253,14 @@ bool Conexion::Connect(ParametrosConexion p, const QString& dbName)
 bool Conexion::IsConnected() const
 {
     const Engine* e = engine_of(tipo);
-    if (!e || e->name.isEmpty())
-        return false;
+    if (!e || e->name.isEmpty()) return false;
     return QSqlDatabase::database(e->name, false).isOpen();
 }
 
 void Conexion::DeConnect()
 {
     Engine* e = engine_of(tipo);
-    if (!e || e->name.isEmpty())
-        return;
+    if (!e || e->name.isEmpty()) return;
     QSqlDatabase::database(e->name, false).close();
     m_en_transaccion = false;
 }
@@ -280,16 +268,14 @@ void Conexion::DeConnect()
 void Conexion::GetTableNames(QStringList& l) const
 {
     const QSqlDatabase db = database();
-    if (!db.isOpen())
-        return;
+    if (!db.isOpen()) return;
     l << db.tables(QSql::Tables);
 }
 
 bool Conexion::Vive()
 {
     QSqlDatabase db = database();
-    if (!db.isValid() || !db.isOpen())
-        return false;
+    if (!db.isValid() || !db.isOpen()) return false;
     QSqlQuery q(db);
     q.setForwardOnly(true);
     return q.exec(QStringLiteral("select 1")) && q.next();
@@ -298,10 +284,8 @@ bool Conexion::Vive()
 bool Conexion::compruebo_perdida()
 {
     const Engine* e = engine_of(tipo);
-    if (!e || e->name.isEmpty())
-        return false;
-    if (!Vive())
-        m_perdida = true;
+    if (!e || e->name.isEmpty()) return false;
+    if (!Vive()) m_perdida = true;
     return m_perdida;
 }
 
@@ -327,23 +311,21 @@ void Conexion::BeginTransaction()
     // A connection lost since its last use would fail the transaction's first statement.
     if (m_conectada_alguna_vez && !m_en_transaccion && (m_perdida || !Vive())) {
         if (!Reconecto())
-            throw ErrorBaseDatos(QStringLiteral("Se perdio la conexion con la base de datos \"%1\" y no se pudo "
-                                                "volver a conectar: %2")
-                                     .arg(Alias, m_ultimo_error));
+            throw ErrorBaseDatos(
+                QStringLiteral("Se perdio la conexion con la base de datos \"%1\" y no se pudo "
+                               "volver a conectar: %2")
+                    .arg(Alias, m_ultimo_error));
         db = database();
     }
-    if (!db.isOpen())
-        throw ErrorBaseDatos(QStringLiteral("La conexion %1 no esta abierta").arg(Alias));
-    if (!db.transaction())
-        throw ErrorBaseDatos(db.lastError().text());
+    if (!db.isOpen()) throw ErrorBaseDatos(QStringLiteral("La conexion %1 no esta abierta").arg(Alias));
+    if (!db.transaction()) throw ErrorBaseDatos(db.lastError().text());
     m_en_transaccion = true;
 }
 
 void Conexion::EndTransaction()
 {
     QSqlDatabase db = database();
-    if (!m_en_transaccion)
-        return;
+    if (!m_en_transaccion) return;
     m_en_transaccion = false;
     if (!db.commit()) {
         const QString msg = db.lastError().text();
@@ -358,8 +340,7 @@ void Conexion::EndTransaction()
 void Conexion::RollbackTransaction()
 {
     QSqlDatabase db = database();
-    if (!m_en_transaccion)
-        return;
+    if (!m_en_transaccion) return;
     m_en_transaccion = false;
     db.rollback();
 }

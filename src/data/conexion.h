@@ -10,7 +10,8 @@
 #include <QStringList>
 #include <memory>
 
-namespace data {
+namespace data
+{
 
 enum Acceso { BDAdo, BDSqlConn, BDFireDac, BDParadox, BDBDE, BDUnDefined, BdWebData };
 
@@ -24,7 +25,8 @@ struct ParametrosConexion {
     bool UniDirectional = false;
 };
 
-class Conexion {
+class Conexion
+{
 public:
     Conexion();
     ~Conexion();

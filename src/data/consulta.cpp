@@ -6,9 +6,11 @@
 #include <QSqlField>
 #include <QSqlRecord>
 
-namespace data {
+namespace data
+{
 
-namespace {
+namespace
+{
 
 // The SQLite ODBC driver names the columns of "select *" "TABLE.column"; callers ask by column.
 QString nombre_de_columna(const QString& n)
@@ -52,14 +54,11 @@ TipoCampo tipo_de_campo(QMetaType t)
     }
 }
 
-
 QString error_text(const QSqlError& e)
 {
     QString t = e.databaseText().trimmed();
-    if (t.isEmpty())
-        t = e.text().trimmed();
-    if (t.isEmpty())
-        t = QStringLiteral("Error de la base de datos");
+    if (t.isEmpty()) t = e.text().trimmed();
+    if (t.isEmpty()) t = QStringLiteral("Error de la base de datos");
     return t;
 }
 
@@ -77,28 +76,28 @@ Consulta::~Consulta() = default;
 
 void Consulta::setSQL(const QStringList& lines)
 {
-    if (lines == m_sql)
-        return;
+    if (lines == m_sql) return;
     Close();
     m_sql = lines;
 }
 
 QSqlDatabase Consulta::db_or_throw() const
 {
-    if (!m_db)
-        throw ErrorBaseDatos(QStringLiteral("La consulta no tiene conexion"));
+    if (!m_db) throw ErrorBaseDatos(QStringLiteral("La consulta no tiene conexion"));
     QSqlDatabase db = m_db->database();
     // A connection closed by a failed reconnection is tried again once the server may be back.
     if (db.isValid() && !db.isOpen() && m_db->Perdida() && !m_db->EnTransaccion()) {
         if (!m_db->Reconecto())
-            throw ErrorBaseDatos(QStringLiteral("Se perdio la conexion con la base de datos \"%1\" y no se pudo volver a "
-                                                "conectar: %2")
-                                     .arg(m_db->Alias, m_db->UltimoError()),
-                                 texto());
+            throw ErrorBaseDatos(
+                QStringLiteral("Se perdio la conexion con la base de datos \"%1\" y no se pudo volver a "
+                               "conectar: %2")
+                    .arg(m_db->Alias, m_db->UltimoError()),
+                texto());
         db = m_db->database();
     }
     if (!db.isValid() || !db.isOpen())
-        throw ErrorBaseDatos(QStringLiteral("La base de datos \"%1\" no esta conectada").arg(m_db->Alias), texto());
+        throw ErrorBaseDatos(QStringLiteral("La base de datos \"%1\" no esta conectada").arg(m_db->Alias),
+                             texto());
     return db;
 }
 
@@ -110,32 +109,29 @@ std::unique_ptr<QSqlQuery> Consulta::corro(const QString& text, bool reintentar)
 {
     auto q = std::make_unique<QSqlQuery>(db_or_throw());
     q->setForwardOnly(true);
-    if (q->exec(text))
-        return q;
+    if (q->exec(text)) return q;
     const QString motor = error_text(q->lastError());
     q.reset();
-    if (!m_db->compruebo_perdida())
-        throw ErrorBaseDatos(motor, text);
+    if (!m_db->compruebo_perdida()) throw ErrorBaseDatos(motor, text);
     const QString perdida =
         QStringLiteral("Se perdio la conexion con la base de datos \"%1\": %2").arg(m_db->Alias, motor);
-    if (m_db->EnTransaccion())
-        throw ErrorBaseDatos(perdida, text);
+    if (m_db->EnTransaccion()) throw ErrorBaseDatos(perdida, text);
     if (!m_db->Reconecto())
-        throw ErrorBaseDatos(perdida + QStringLiteral(" - no se pudo volver a conectar: ") + m_db->UltimoError(), text);
+        throw ErrorBaseDatos(
+            perdida + QStringLiteral(" - no se pudo volver a conectar: ") + m_db->UltimoError(), text);
     if (!reintentar)
-        throw ErrorBaseDatos(perdida + QStringLiteral(" - la conexion se restablecio; repita la operacion"), text);
+        throw ErrorBaseDatos(perdida + QStringLiteral(" - la conexion se restablecio; repita la operacion"),
+                             text);
     q = std::make_unique<QSqlQuery>(db_or_throw());
     q->setForwardOnly(true);
-    if (!q->exec(text))
-        throw ErrorBaseDatos(error_text(q->lastError()), text);
+    if (!q->exec(text)) throw ErrorBaseDatos(error_text(q->lastError()), text);
     return q;
 }
 
 bool RespuestasLeidas::tomo(const QString& sentencia, RespuestaLeida& r)
 {
     auto it = m_r.find(sentencia);
-    if (it == m_r.end())
-        return false;
+    if (it == m_r.end()) return false;
     r = std::move(it.value());
     m_r.erase(it);
     return true;
@@ -169,8 +165,7 @@ void Consulta::setActive(bool value)
 {
     if (!value) {
         m_params.clear();
-        if (m_q)
-            m_q.reset();
+        if (m_q) m_q.reset();
         m_active = false;
         m_eof = true;
         m_names.clear();
@@ -182,8 +177,7 @@ void Consulta::setActive(bool value)
         m_servida = {};
         return;
     }
-    if (m_active)
-        return;
+    if (m_active) return;
     // Textual parameter substitution, in list order, ignoring case.
     for (const QString& p : std::as_const(m_params)) {
         const int eq = p.indexOf(QLatin1Char('='));
@@ -208,8 +202,7 @@ void Consulta::setActive(bool value)
         fetch_row();
         return;
     }
-    if (sql_log_todo())
-        log_statement(text);
+    if (sql_log_todo()) log_statement(text);
     if (m_tipo == BdWebData) {
         abro_web(text);
         return;
@@ -234,8 +227,7 @@ void Consulta::setActive(bool value)
 // One request of the web engine with the query's statement; errors carry the statement.
 QString Consulta::envio_web(AccionWeb accion, const QString& text)
 {
-    if (!m_db)
-        throw ErrorBaseDatos(QStringLiteral("La consulta no tiene conexion"), text);
+    if (!m_db) throw ErrorBaseDatos(QStringLiteral("La consulta no tiene conexion"), text);
     m_db->Request->Query = m_sql;
     try {
         return m_db->Request->envio(accion);
@@ -265,29 +257,28 @@ void Consulta::abro_web(const QString& text)
 
 void Consulta::Next()
 {
-    if (!m_active || m_eof)
-        return;
+    if (!m_active || m_eof) return;
     fetch_row();
 }
 
 void Consulta::Last()
 {
-    if (log && m_tipo != BDSqlConn && m_tipo != BdWebData)
-        log_statement(texto());
-    if (!m_active || m_eof || m_tipo == BdWebData)
-        return;
+    if (log && m_tipo != BDSqlConn && m_tipo != BdWebData) log_statement(texto());
+    if (!m_active || m_eof || m_tipo == BdWebData) return;
     QVector<QVariant> last = m_row;
     while (true) {
         fetch_row();
-        if (m_eof)
-            break;
+        if (m_eof) break;
         last = m_row;
     }
     m_row = last;
     m_eof = false;
 }
 
-QString Consulta::FieldName(const QString& Name) const { return nombre_de_campo(m_motor, Name); }
+QString Consulta::FieldName(const QString& Name) const
+{
+    return nombre_de_campo(m_motor, Name);
+}
 
 Campo Consulta::FieldByName(const QString& name) const
 {
@@ -295,8 +286,7 @@ Campo Consulta::FieldByName(const QString& name) const
     const auto it = m_index.constFind(n.toLower());
     if (it == m_index.constEnd())
         throw ErrorBaseDatos(QStringLiteral("Campo '%1' no encontrado").arg(n), texto());
-    if (m_eof || *it >= m_row.size())
-        return Campo(m_names.value(*it), QVariant());
+    if (m_eof || *it >= m_row.size()) return Campo(m_names.value(*it), QVariant());
     return Campo(m_names[*it], m_row[*it]);
 }
 
@@ -304,8 +294,7 @@ Campo Consulta::Fields(int i) const
 {
     if (i < 0 || i >= m_names.size())
         throw ErrorBaseDatos(QStringLiteral("Campo %1 fuera de rango").arg(i), texto());
-    if (m_eof || i >= m_row.size())
-        return Campo(m_names[i], QVariant());
+    if (m_eof || i >= m_row.size()) return Campo(m_names[i], QVariant());
     return Campo(m_names[i], m_row[i]);
 }
 
@@ -316,41 +305,33 @@ DefinicionCampo Consulta::FieldDef(int i) const
     return m_defs[i];
 }
 
-
 int Consulta::RecordCount()
 {
-    if (m_tipo == BdWebData)
-        return ConsWeb.RecordCount();
-    if (m_de_memoria)
-        return int(m_servida.filas.size());
+    if (m_tipo == BdWebData) return ConsWeb.RecordCount();
+    if (m_de_memoria) return int(m_servida.filas.size());
     const QString cuenta = cuento_registros();
-    if (sql_log_todo())
-        log_statement(cuenta);
+    if (sql_log_todo()) log_statement(cuenta);
     const auto q = corro(cuenta, true);
-    if (!q->next())
-        return 0;
+    if (!q->next()) return 0;
     return q->value(0).toInt();
 }
 
 QString Consulta::ExecSQL()
 {
     const QString text = texto();
-    if (log || sql_log_todo())
-        log_statement(text);
+    if (log || sql_log_todo()) log_statement(text);
     if (!tiene_where(text)) {
-        util::muestro_error(QStringLiteral("QorQuery"), QStringLiteral("Falta el where en la consulta"), std::nullopt,
-                            text);
+        util::muestro_error(QStringLiteral("QorQuery"), QStringLiteral("Falta el where en la consulta"),
+                            std::nullopt, text);
         return {};
     }
     if (m_tipo == BdWebData) {
         const QString respuesta = envio_web(DbExecSql, text);
-        if (m_validar_update)
-            marco_vigencia(tabla_de_sentencia(text), QString());
+        if (m_validar_update) marco_vigencia(tabla_de_sentencia(text), QString());
         return respuesta;
     }
     corro(text, false);
-    if (m_validar_update)
-        marco_vigencia(tabla_de_sentencia(text), QString());
+    if (m_validar_update) marco_vigencia(tabla_de_sentencia(text), QString());
     return {};
 }
 
@@ -358,6 +339,5 @@ void Consulta::ParamByName(const QString& Param, const QString& Value)
 {
     m_params << Param + QLatin1Char('=') + Value;
 }
-
 
 } // namespace data

@@ -14,7 +14,8 @@
 #include <QVector>
 #include <memory>
 
-namespace data {
+namespace data
+{
 
 // The columns and rows of one statement, read ahead of it.
 struct RespuestaLeida {
@@ -25,7 +26,8 @@ struct RespuestaLeida {
 // Answers read in bulk for statements a run is about to ask one by one. A query given these
 // answers serves a statement found here from memory, and only once: asked again, the statement
 // runs on the engine, so that what the run has written since is read as it stands.
-class RespuestasLeidas {
+class RespuestasLeidas
+{
 public:
     void agrego(const QString& sentencia, RespuestaLeida r) { m_r.insert(sentencia, std::move(r)); }
     bool tomo(const QString& sentencia, RespuestaLeida& r);
@@ -35,7 +37,8 @@ private:
     QHash<QString, RespuestaLeida> m_r;
 };
 
-class Consulta {
+class Consulta
+{
 public:
     explicit Consulta(Conexion* Db, bool UniDirectional = true);
     ~Consulta();
@@ -106,9 +109,10 @@ public:
     int ProximoCodigoNombre(const QString& Tabla, const QString& campo, int ValorID);
     bool verificar_campo(const QString& campo, const QString& tabla, TipoCampo Tipo_dato, int largo,
                          const QString& Condicion_where = QString());
-    bool verificar_campo_existencia(const QString& campo, const QString& tabla, TipoCampo Tipo_dato, int largo,
-                                    const QString& Condicion_where = QString());
-    bool set_value_for_all(const QString& campo, const QString& tabla, const QString& value, TipoCampo Tipo_dato);
+    bool verificar_campo_existencia(const QString& campo, const QString& tabla, TipoCampo Tipo_dato,
+                                    int largo, const QString& Condicion_where = QString());
+    bool set_value_for_all(const QString& campo, const QString& tabla, const QString& value,
+                           TipoCampo Tipo_dato);
     bool datos_vigentes(const QString& tabla);
     void marco_vigencia(const QString& tabla, QString Vigencia);
 

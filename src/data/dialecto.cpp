@@ -3,9 +3,11 @@
 
 #include <algorithm>
 
-namespace data {
+namespace data
+{
 
-namespace {
+namespace
+{
 
 // Where a word of the statement starts, outside its quoted literals (a searched word such as
 // "BORDER" must not cut the statement); -1 when it is not there.
@@ -27,10 +29,11 @@ struct ReglaDriver {
     Motor motor;
 };
 constexpr ReglaDriver kReglasDriver[] = {
-    {"ACCESS", Motor::Access}, {"INTERBASE", Motor::Interbase}, {"ADAPTIVE", Motor::Sybase},
-    {"IB7", Motor::Interbase}, {"SQL SERVER", Motor::SqlServer}, {"ORACLE", Motor::Oracle},
-    {"MYSQL", Motor::MySql},   {"DBASE", Motor::Dbf},           {"SQLITE", Motor::Sqlite},
-    {"POSTGRES", Motor::Postgresql},
+    {"ACCESS", Motor::Access},        {"INTERBASE", Motor::Interbase},
+    {"ADAPTIVE", Motor::Sybase},      {"IB7", Motor::Interbase},
+    {"SQL SERVER", Motor::SqlServer}, {"ORACLE", Motor::Oracle},
+    {"MYSQL", Motor::MySql},          {"DBASE", Motor::Dbf},
+    {"SQLITE", Motor::Sqlite},        {"POSTGRES", Motor::Postgresql},
 };
 
 constexpr const char* kIso = "yyyy-MM-dd";
@@ -60,7 +63,10 @@ constexpr Dialecto kDialectos[] = {
 };
 // clang-format on
 
-QString texto(const char* c) { return c ? QString::fromLatin1(c) : QString(); }
+QString texto(const char* c)
+{
+    return c ? QString::fromLatin1(c) : QString();
+}
 
 } // namespace
 
@@ -69,20 +75,21 @@ Motor motor_de_driver(const QString& driver)
     const QString d = driver.toUpper();
     Motor m = Motor::Ninguno;
     for (const ReglaDriver& regla : kReglasDriver)
-        if (d.contains(QLatin1String(regla.contiene)))
-            m = regla.motor;
+        if (d.contains(QLatin1String(regla.contiene))) m = regla.motor;
     return m;
 }
 
 const Dialecto& dialecto(Motor motor)
 {
     for (const Dialecto& d : kDialectos)
-        if (d.motor == motor)
-            return d;
+        if (d.motor == motor) return d;
     return kDialectos[0];
 }
 
-QString nombre_motor(Motor motor) { return texto(dialecto(motor).nombre); }
+QString nombre_motor(Motor motor)
+{
+    return texto(dialecto(motor).nombre);
+}
 
 QString fecha_sql(Motor motor, const QDateTime& f)
 {
@@ -93,8 +100,7 @@ QString fecha_sql(Motor motor, const QDateTime& f)
         return QString::number(serial, 'f', 10);
     }
     const char* formato = f.time() != QTime(0, 0) ? d.fecha_hora : d.fecha;
-    if (!formato)
-        return {};
+    if (!formato) return {};
     return QLatin1Char('\'') + f.toString(QLatin1String(formato)) + QLatin1Char('\'');
 }
 
@@ -104,18 +110,20 @@ QString bool_sql(Motor motor, bool valor)
     return texto(valor ? d.verdadero : d.falso);
 }
 
-QString tipo_real(Motor motor) { return texto(dialecto(motor).tipo_real); }
+QString tipo_real(Motor motor)
+{
+    return texto(dialecto(motor).tipo_real);
+}
 
 QString texto_quoted(Motor motor, const QString& s)
 {
     const Dialecto& d = dialecto(motor);
     QString v = s;
-    if (d.vacio_como_blanco && v.isEmpty())
-        v = QStringLiteral(" ");
-    if (d.dobla_barras)
-        v.replace(QLatin1Char('\\'), QLatin1String("\\\\"));
+    if (d.vacio_como_blanco && v.isEmpty()) v = QStringLiteral(" ");
+    if (d.dobla_barras) v.replace(QLatin1Char('\\'), QLatin1String("\\\\"));
     v.replace(QLatin1Char('\''), QLatin1String("''"));
-    if (d.fuera_del_plano_como_codigo && std::any_of(v.cbegin(), v.cend(), [](QChar c) { return c.isSurrogate(); })) {
+    if (d.fuera_del_plano_como_codigo &&
+        std::any_of(v.cbegin(), v.cend(), [](QChar c) { return c.isSurrogate(); })) {
         QString out = QStringLiteral("('");
         for (qsizetype i = 0; i < v.size(); ++i) {
             if (v[i].isHighSurrogate() && i + 1 < v.size() && v[i + 1].isLowSurrogate()) {
@@ -146,26 +154,24 @@ QString cuento_registros(Motor motor, const QStringList& lineas)
     QString cuenta;
     if (!u.contains(QLatin1String("GROUP BY"))) {
         const int fr = u.indexOf(QLatin1String(" FROM "));
-        cuenta = QStringLiteral("select count(") + expr + QStringLiteral(") ") + (fr >= 0 ? t.mid(fr) : QString());
+        cuenta =
+            QStringLiteral("select count(") + expr + QStringLiteral(") ") + (fr >= 0 ? t.mid(fr) : QString());
     } else {
         QString v = u;
         const int o = fuera_de_literales(v, QLatin1String("ORDER"));
-        if (o >= 0)
-            v = v.left(o);
+        if (o >= 0) v = v.left(o);
         cuenta = QStringLiteral("select count(*) from (") + v + QStringLiteral(")") +
                  texto(dialecto(motor).alias_subconsulta);
     }
     const int o = fuera_de_literales(cuenta, QLatin1String("ORDER"));
-    if (o >= 0)
-        cuenta = cuenta.left(o);
+    if (o >= 0) cuenta = cuenta.left(o);
     return cuenta;
 }
 
 QString reserva_de_tabla(Motor motor, const QString& tabla, const QString& columna)
 {
     const char* r = dialecto(motor).reserva_tabla;
-    if (!r)
-        return {};
+    if (!r) return {};
     return QString::fromLatin1(r).replace(QLatin1String("%1"), tabla).replace(QLatin1String("%2"), columna);
 }
 
@@ -177,21 +183,35 @@ QString nombre_de_campo(Motor motor, const QString& nombre)
 
 // ---- the query's literals, in its connection's engine -------------------------------------
 
-QString Consulta::cuento_registros() const { return data::cuento_registros(m_motor, m_sql); }
+QString Consulta::cuento_registros() const
+{
+    return data::cuento_registros(m_motor, m_sql);
+}
 
-QString Consulta::fecha_sql(const QDateTime& f) const { return data::fecha_sql(m_motor, f); }
+QString Consulta::fecha_sql(const QDateTime& f) const
+{
+    return data::fecha_sql(m_motor, f);
+}
 
-QString Consulta::bool_sql(bool valor) const { return data::bool_sql(m_motor, valor); }
+QString Consulta::bool_sql(bool valor) const
+{
+    return data::bool_sql(m_motor, valor);
+}
 
-QString Consulta::DoubleDef() const { return tipo_real(m_motor); }
+QString Consulta::DoubleDef() const
+{
+    return tipo_real(m_motor);
+}
 
-QString Consulta::StrQuoted(const QString& s, bool, bool) const { return texto_quoted(m_motor, s); }
+QString Consulta::StrQuoted(const QString& s, bool, bool) const
+{
+    return texto_quoted(m_motor, s);
+}
 
 QString Consulta::FloatToStr(double valor)
 {
     QString s = QString::number(valor, 'f', 6);
-    if (s == QLatin1String("-0.000000"))
-        s = QStringLiteral("0.000000");
+    if (s == QLatin1String("-0.000000")) s = QStringLiteral("0.000000");
     return s.trimmed();
 }
 
@@ -226,8 +246,7 @@ QString Consulta::tabla_de_sentencia(const QString& texto)
         cur += c;
     }
     words << cur;
-    if (words.value(0) == QLatin1String("UPDATE"))
-        return words.value(1);
+    if (words.value(0) == QLatin1String("UPDATE")) return words.value(1);
     if (words.value(0) == QLatin1String("DELETE") || words.value(0) == QLatin1String("INSERT"))
         return words.value(2);
     return {};
@@ -240,12 +259,10 @@ QString texto_sql(const QString& texto, bool sin_comillas, bool recorto)
     QString t = texto;
     t.remove(QLatin1Char('`'));
     t.remove(QLatin1Char('\''));
-    if (sin_comillas)
-        t.replace(QLatin1Char('"'), QLatin1Char(' '));
+    if (sin_comillas) t.replace(QLatin1Char('"'), QLatin1Char(' '));
     if (recorto) {
         const QString tr = t.trimmed();
-        if (!tr.isEmpty())
-            t = tr;
+        if (!tr.isEmpty()) t = tr;
     }
     return QLatin1Char('\'') + t + QLatin1Char('\'');
 }

@@ -6,10 +6,24 @@
 #include <QString>
 #include <QStringList>
 
-namespace data {
+namespace data
+{
 
 // The engines the program knows. Ninguno: a data source whose driver says nothing known.
-enum class Motor { Ninguno, Access, Interbase, Sybase, SqlServer, Oracle, MySql, Dbf, Sqlite, Postgresql, Paradox, Predeterminado };
+enum class Motor {
+    Ninguno,
+    Access,
+    Interbase,
+    Sybase,
+    SqlServer,
+    Oracle,
+    MySql,
+    Dbf,
+    Sqlite,
+    Postgresql,
+    Paradox,
+    Predeterminado
+};
 
 // The engine of an ODBC driver name: the rules of dialecto.cpp tried in order, the last match wins.
 Motor motor_de_driver(const QString& driver);

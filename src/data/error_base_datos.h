@@ -2,10 +2,12 @@
 #include <QString>
 #include <stdexcept>
 
-namespace data {
+namespace data
+{
 
 // The one error of the data layer: the engine's message and the statement that failed.
-class ErrorBaseDatos : public std::runtime_error {
+class ErrorBaseDatos : public std::runtime_error
+{
 public:
     ErrorBaseDatos(const QString& mensaje, const QString& sentencia = QString())
         : std::runtime_error(mensaje.toStdString()), m_mensaje(mensaje), m_sentencia(sentencia)

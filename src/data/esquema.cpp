@@ -1,10 +1,15 @@
 #include "data/consulta.h"
 
-namespace data {
+namespace data
+{
 
-namespace {
+namespace
+{
 
-QString ahora_sello() { return QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMddHHmmsszzz")); }
+QString ahora_sello()
+{
+    return QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMddHHmmsszzz"));
+}
 
 } // namespace
 
@@ -25,7 +30,8 @@ int Consulta::ProximoCodigo(const QString& Tabla, int ValorID, const QString& no
         ExecSQL();
         Close();
         m_sql.clear();
-        m_sql << QStringLiteral("INSERT INTO ") + Tabla + QStringLiteral(" (") + nombre_clave + QStringLiteral(") Values (")
+        m_sql << QStringLiteral("INSERT INTO ") + Tabla + QStringLiteral(" (") + nombre_clave +
+                     QStringLiteral(") Values (")
               << QString::number(ValorID) + QStringLiteral(")");
         ExecSQL();
         Close();
@@ -35,14 +41,14 @@ int Consulta::ProximoCodigo(const QString& Tabla, int ValorID, const QString& no
     for (int intento = 1;; ++intento) {
         Close();
         m_sql.clear();
-        m_sql << QStringLiteral("INSERT INTO ") + Tabla + QStringLiteral(" (") + nombre_clave + QStringLiteral(") Values (")
+        m_sql << QStringLiteral("INSERT INTO ") + Tabla + QStringLiteral(" (") + nombre_clave +
+                     QStringLiteral(") Values (")
               << QString::number(candidato) + QStringLiteral(")");
         try {
             ExecSQL();
             return candidato;
         } catch (const ErrorBaseDatos&) {
-            if (intento >= kMaxIntentosCodigo)
-                throw;
+            if (intento >= kMaxIntentosCodigo) throw;
             ++candidato;
         }
     }
@@ -50,24 +56,23 @@ int Consulta::ProximoCodigo(const QString& Tabla, int ValorID, const QString& no
 
 int Consulta::ProximoCodigoNombre(const QString& Tabla, const QString& campo, int ValorID)
 {
-    if (m_tipo == BdWebData)
-        return 0;
+    if (m_tipo == BdWebData) return 0;
     auto run = [&](const QString& sql) {
-        if (sql_log_todo())
-            log_statement(sql);
+        if (sql_log_todo()) log_statement(sql);
         const bool lectura = sql.startsWith(QLatin1String("SELECT"));
         const auto q = corro(sql, lectura);
         return q->next() ? q->value(0) : QVariant();
     };
-    const QString max = QStringLiteral("SELECT MAX(") + campo + QStringLiteral(") AS MaxCodigo From ") + Tabla;
+    const QString max =
+        QStringLiteral("SELECT MAX(") + campo + QStringLiteral(") AS MaxCodigo From ") + Tabla;
     auto insert = [&](int v) {
-        return QStringLiteral("INSERT INTO ") + Tabla + QStringLiteral(" (") + campo + QStringLiteral(") Values (\n") +
-               QString::number(v) + QStringLiteral(")");
+        return QStringLiteral("INSERT INTO ") + Tabla + QStringLiteral(" (") + campo +
+               QStringLiteral(") Values (\n") + QString::number(v) + QStringLiteral(")");
     };
     Close();
     if (ValorID != 0) {
-        run(QStringLiteral("delete from ") + Tabla + QStringLiteral("\nwhere ") + campo + QStringLiteral(" = ") +
-            QString::number(ValorID));
+        run(QStringLiteral("delete from ") + Tabla + QStringLiteral("\nwhere ") + campo +
+            QStringLiteral(" = ") + QString::number(ValorID));
         run(insert(ValorID));
         return ValorID;
     }
@@ -77,14 +82,13 @@ int Consulta::ProximoCodigoNombre(const QString& Tabla, const QString& campo, in
             run(insert(candidato));
             return candidato;
         } catch (const ErrorBaseDatos&) {
-            if (intento >= kMaxIntentosCodigo)
-                throw;
+            if (intento >= kMaxIntentosCodigo) throw;
         }
     }
 }
 
 bool Consulta::verificar_campo(const QString& campo, const QString& tabla, TipoCampo Tipo_dato, int largo,
-                                const QString&)
+                               const QString&)
 {
     QString tipo;
     switch (Tipo_dato) {
@@ -105,7 +109,8 @@ bool Consulta::verificar_campo(const QString& campo, const QString& tabla, TipoC
     }
     Close();
     m_sql.clear();
-    m_sql << QStringLiteral("alter table ") + tabla + QStringLiteral(" add ") + campo + QLatin1Char(' ') + tipo;
+    m_sql << QStringLiteral("alter table ") + tabla + QStringLiteral(" add ") + campo + QLatin1Char(' ') +
+                 tipo;
     bool ok = true;
     try {
         ExecSQL();
@@ -116,8 +121,8 @@ bool Consulta::verificar_campo(const QString& campo, const QString& tabla, TipoC
     return ok;
 }
 
-bool Consulta::verificar_campo_existencia(const QString& campo, const QString& tabla, TipoCampo Tipo_dato, int largo,
-                                           const QString& Condicion_where)
+bool Consulta::verificar_campo_existencia(const QString& campo, const QString& tabla, TipoCampo Tipo_dato,
+                                          int largo, const QString& Condicion_where)
 {
     Close();
     m_sql.clear();
@@ -134,7 +139,7 @@ bool Consulta::verificar_campo_existencia(const QString& campo, const QString& t
 }
 
 bool Consulta::set_value_for_all(const QString& campo, const QString& tabla, const QString& value,
-                                  TipoCampo Tipo_dato)
+                                 TipoCampo Tipo_dato)
 {
     QString literal;
     switch (Tipo_dato) {
@@ -150,7 +155,8 @@ bool Consulta::set_value_for_all(const QString& campo, const QString& tabla, con
     }
     Close();
     m_sql.clear();
-    m_sql << QStringLiteral("update ") + tabla + QStringLiteral(" set ") + campo + QStringLiteral(" = ") + literal
+    m_sql << QStringLiteral("update ") + tabla + QStringLiteral(" set ") + campo + QStringLiteral(" = ") +
+                 literal
           << QStringLiteral("where 1=1");
     bool ok = true;
     try {
@@ -164,14 +170,13 @@ bool Consulta::set_value_for_all(const QString& campo, const QString& tabla, con
 
 bool Consulta::datos_vigentes(const QString& tabla)
 {
-    if (!m_validar_update)
-        return true;
-    if (tabla.isEmpty())
-        return false;
+    if (!m_validar_update) return true;
+    if (tabla.isEmpty()) return false;
     QString sello;
     Close();
     m_sql.clear();
-    m_sql << QStringLiteral("select vigencia from TABLESUPDATE") << QStringLiteral("where tabla=") + StrQuoted(tabla);
+    m_sql << QStringLiteral("select vigencia from TABLESUPDATE")
+          << QStringLiteral("where tabla=") + StrQuoted(tabla);
     bool abrio = true;
     try {
         Open();
@@ -186,8 +191,9 @@ bool Consulta::datos_vigentes(const QString& tabla)
             sello = FieldByName(QStringLiteral("vigencia")).AsString();
         }
     } else {
-        for (const QString& s : {QStringLiteral("create table TABLESUPDATE (tabla varchar(100), vigencia varchar(20))"),
-                                 QStringLiteral("create unique index TABLESUPDATEpx on TABLESUPDATE (tabla)")}) {
+        for (const QString& s :
+             {QStringLiteral("create table TABLESUPDATE (tabla varchar(100), vigencia varchar(20))"),
+              QStringLiteral("create unique index TABLESUPDATEpx on TABLESUPDATE (tabla)")}) {
             Close();
             m_sql.clear();
             m_sql << s;
@@ -208,13 +214,12 @@ bool Consulta::datos_vigentes(const QString& tabla)
 
 void Consulta::marco_vigencia(const QString& tabla, QString Vigencia)
 {
-    if (!m_validar_update || tabla.toUpper() == QLatin1String("TABLESUPDATE"))
-        return;
-    if (Vigencia.isEmpty())
-        Vigencia = ahora_sello();
+    if (!m_validar_update || tabla.toUpper() == QLatin1String("TABLESUPDATE")) return;
+    if (Vigencia.isEmpty()) Vigencia = ahora_sello();
     Close();
     m_sql.clear();
-    m_sql << QStringLiteral("insert into TABLESUPDATE (tabla) values (") + StrQuoted(tabla) + QLatin1Char(')');
+    m_sql << QStringLiteral("insert into TABLESUPDATE (tabla) values (") + StrQuoted(tabla) +
+                 QLatin1Char(')');
     try {
         ExecSQL();
     } catch (const ErrorBaseDatos&) {

@@ -6,10 +6,12 @@
 #include <QVariant>
 #include <QVector>
 
-namespace data {
+namespace data
+{
 
 // A combo box or list box: entries of text, each with an attached object (an integer code or a text).
-class Lista {
+class Lista
+{
 public:
     virtual ~Lista() = default;
     virtual void Clear() = 0;
@@ -25,7 +27,8 @@ public:
 };
 
 // A list view in report style: rows of column texts, each row with attached data and an image index.
-class Filas {
+class Filas
+{
 public:
     virtual ~Filas() = default;
     virtual void Clear() = 0;
@@ -52,7 +55,8 @@ private:
 using PausaFilas = Pausa<Filas>;
 using PausaLista = Pausa<Lista>;
 
-class ListaMemoria : public Lista {
+class ListaMemoria : public Lista
+{
 public:
     struct Entrada {
         QString texto;
@@ -86,7 +90,8 @@ private:
     int m_index = -1;
 };
 
-class FilasMemoria : public Filas {
+class FilasMemoria : public Filas
+{
 public:
     struct Fila {
         QStringList columnas;
@@ -113,8 +118,7 @@ private:
 inline int codigo_de_combo(const Lista& combo)
 {
     const int i = combo.ItemIndex();
-    if (i < 0 || i >= combo.Count())
-        return 0;
+    if (i < 0 || i >= combo.Count()) return 0;
     bool ok = false;
     const int codigo = combo.Objeto(i).toInt(&ok);
     return ok ? codigo : 0;

@@ -3,15 +3,15 @@
 #include <QString>
 #include <cmath>
 
-namespace data {
+namespace data
+{
 
 double trunco_decimales(double valor, int n)
 {
     const double p = std::pow(10.0, n);
     QString s = QString::number(valor * p, 'f', n);
     const int dot = s.indexOf(QLatin1Char('.'));
-    if (dot >= 0)
-        s.truncate(dot);
+    if (dot >= 0) s.truncate(dot);
     return s.toDouble() / p;
 }
 

@@ -1,16 +1,18 @@
 #include "data/pedido_web.h"
 
-#include "data/error_base_datos.h"
 #include "data/consulta.h"
+#include "data/error_base_datos.h"
 #include "util/cliente_https.h"
 #include "util/textos.h"
 
 #include <QBuffer>
 #include <QDomDocument>
 
-namespace data {
+namespace data
+{
 
-namespace {
+namespace
+{
 
 // Alias, user and password inside their elements: markup characters as entities, and line
 // breaks as character references so the request keeps its seven lines.
@@ -36,8 +38,7 @@ QString numero_inicial(const QString& texto, bool real)
     while (i < n && t.at(i) == QLatin1Char(' '))
         ++i;
     const qsizetype inicio = i;
-    if (i < n && (t.at(i) == QLatin1Char('+') || t.at(i) == QLatin1Char('-')))
-        ++i;
+    if (i < n && (t.at(i) == QLatin1Char('+') || t.at(i) == QLatin1Char('-'))) ++i;
     qsizetype fin = digitos(i);
     bool hay = fin > i;
     if (real && fin < n && t.at(fin) == QLatin1Char('.')) {
@@ -49,11 +50,9 @@ QString numero_inicial(const QString& texto, bool real)
     }
     if (real && hay && fin < n && (t.at(fin) == QLatin1Char('e') || t.at(fin) == QLatin1Char('E'))) {
         qsizetype e = fin + 1;
-        if (e < n && (t.at(e) == QLatin1Char('+') || t.at(e) == QLatin1Char('-')))
-            ++e;
+        if (e < n && (t.at(e) == QLatin1Char('+') || t.at(e) == QLatin1Char('-'))) ++e;
         const qsizetype f3 = digitos(e);
-        if (f3 > e)
-            fin = f3;
+        if (f3 > e) fin = f3;
     }
     return hay ? t.mid(inicio, fin - inicio) : QString();
 }
@@ -61,15 +60,13 @@ QString numero_inicial(const QString& texto, bool real)
 QDomElement hijo_exacto(const QDomNode& node, const QString& name)
 {
     for (QDomElement e = node.firstChildElement(); !e.isNull(); e = e.nextSiblingElement())
-        if (e.nodeName() == name)
-            return e;
+        if (e.nodeName() == name) return e;
     return {};
 }
 
 QString texto_de(const QDomElement& e)
 {
-    if (e.isNull() || !e.firstChildElement().isNull())
-        return {};
+    if (e.isNull() || !e.firstChildElement().isNull()) return {};
     return e.text().trimmed();
 }
 
@@ -101,21 +98,21 @@ PedidoWeb::~PedidoWeb() = default;
 
 util::ClienteHttps& PedidoWeb::Pag()
 {
-    if (!m_pag)
-        m_pag = std::make_unique<util::ClienteHttps>();
+    if (!m_pag) m_pag = std::make_unique<util::ClienteHttps>();
     return *m_pag;
 }
 
 void PedidoWeb::CreateRequest(AccionWeb Operacion, QByteArray& Ms) const
 {
     const QString crlf = QStringLiteral("\r\n");
-    const QString t = QStringLiteral("<xml>") + crlf +                                             //
+    const QString t = QStringLiteral("<xml>") + crlf +                                                   //
                       QStringLiteral("<Alias>") + texto_xml(Alias) + QStringLiteral("</Alias>") + crlf + //
-                      QStringLiteral("<Username>") + texto_xml(UserName) + QStringLiteral("</Username>") + crlf +
-                      QStringLiteral("<Password>") + texto_xml(Password) + QStringLiteral("</Password>") + crlf +
-                      QStringLiteral("<Action>") + palabra_de_accion(Operacion) + QStringLiteral("</Action>") + crlf +
-                      QStringLiteral("<Query>") + codifico_sentencia(Query) + QStringLiteral("</Query>") + crlf +
-                      QStringLiteral("</xml>") + crlf;
+                      QStringLiteral("<Username>") + texto_xml(UserName) + QStringLiteral("</Username>") +
+                      crlf + QStringLiteral("<Password>") + texto_xml(Password) +
+                      QStringLiteral("</Password>") + crlf + QStringLiteral("<Action>") +
+                      palabra_de_accion(Operacion) + QStringLiteral("</Action>") + crlf +
+                      QStringLiteral("<Query>") + codifico_sentencia(Query) + QStringLiteral("</Query>") +
+                      crlf + QStringLiteral("</xml>") + crlf;
     Ms = util::a_ansi(t);
 }
 
@@ -134,7 +131,8 @@ QString PedidoWeb::envio(AccionWeb accion)
     const QString answer = Execute(ms);
     const util::ClienteHttps& pag = Pag();
     if (!pag.UltimoError().isEmpty())
-        throw ErrorBaseDatos(QStringLiteral("No se pudo comunicar con el servicio de datos web: ") + pag.UltimoError());
+        throw ErrorBaseDatos(QStringLiteral("No se pudo comunicar con el servicio de datos web: ") +
+                             pag.UltimoError());
     if (pag.httpRes < 200 || pag.httpRes > 299)
         throw ErrorBaseDatos(QStringLiteral("El servicio de datos web respondio %1: %2")
                                  .arg(pag.httpRes)
@@ -145,8 +143,7 @@ QString PedidoWeb::envio(AccionWeb accion)
 int TablaWeb::IndiceDe(const QString& nombre) const
 {
     for (int i = 0; i < FieldDefs.size(); ++i)
-        if (FieldDefs[i].FieldName.compare(nombre, Qt::CaseInsensitive) == 0)
-            return i;
+        if (FieldDefs[i].FieldName.compare(nombre, Qt::CaseInsensitive) == 0) return i;
     return -1;
 }
 
@@ -156,8 +153,7 @@ QDomElement xml_nodo(const QDomNode& node, const QString& name)
     for (QDomElement e = node.firstChildElement(); !e.isNull(); e = e.nextSiblingElement()) {
         const QString n = e.nodeName();
         const QString local = n.contains(QLatin1Char(':')) ? util::campo_n(n, 2, QLatin1Char(':'), false) : n;
-        if (local.compare(name, Qt::CaseInsensitive) == 0)
-            hallado = e;
+        if (local.compare(name, Qt::CaseInsensitive) == 0) hallado = e;
     }
     return hallado;
 }
@@ -165,8 +161,7 @@ QDomElement xml_nodo(const QDomNode& node, const QString& name)
 QString xml_texto(const QDomNode& node, const QString& name)
 {
     QDomElement e = hijo_exacto(node, name);
-    if (e.isNull())
-        e = xml_nodo(node, name);
+    if (e.isNull()) e = xml_nodo(node, name);
     return texto_de(e);
 }
 
@@ -197,8 +192,7 @@ QDateTime xml_fecha(const QDomNode& node, const QString& name, const QString& fo
     const int mes = parte(4, 2, ok);
     const int dia = parte(6, 2, ok);
     const QDate d(anio, mes, dia);
-    if (!ok || !d.isValid())
-        return fecha_cero();
+    if (!ok || !d.isValid()) return fecha_cero();
     return QDateTime(d, QTime(0, 0));
 }
 
@@ -210,13 +204,12 @@ TipoCampo tipo_de_campo(const QString& nombre)
     };
     // "tDate" is the name the service gives date columns.
     static constexpr Par tabla[] = {
-        {"ftString", ftString},     {"ftSmallint", ftSmallint}, {"ftInteger", ftInteger},
-        {"ftWord", ftWord},         {"ftFloat", ftFloat},       {"ftCurrency", ftCurrency},
-        {"tDate", ftDate},          {"ftTime", ftTime},         {"ftDateTime", ftDateTime},
+        {"ftString", ftString}, {"ftSmallint", ftSmallint}, {"ftInteger", ftInteger},
+        {"ftWord", ftWord},     {"ftFloat", ftFloat},       {"ftCurrency", ftCurrency},
+        {"tDate", ftDate},      {"ftTime", ftTime},         {"ftDateTime", ftDateTime},
     };
     for (const Par& p : tabla)
-        if (nombre == QLatin1String(p.nombre))
-            return p.tipo;
+        if (nombre == QLatin1String(p.nombre)) return p.tipo;
     return ftString;
 }
 
@@ -226,9 +219,10 @@ QDomDocument documento_de_respuesta(const QString& answer)
     QString error;
     int linea = 0;
     if (!xml.setContent(answer, &error, &linea))
-        throw ErrorBaseDatos(QStringLiteral("La respuesta del servicio de datos web no es XML valido: %1 (linea %2)")
-                                 .arg(error)
-                                 .arg(linea));
+        throw ErrorBaseDatos(
+            QStringLiteral("La respuesta del servicio de datos web no es XML valido: %1 (linea %2)")
+                .arg(error)
+                .arg(linea));
     return xml;
 }
 
@@ -250,8 +244,7 @@ void cargo_respuesta_web(const QString& answer, TablaWeb& tabla)
         QVector<QVariant> valores(tabla.FieldDefs.size());
         for (QDomElement v = fila.firstChildElement(); !v.isNull(); v = v.nextSiblingElement()) {
             const int col = tabla.IndiceDe(xml_texto(v, QStringLiteral("FieldName")));
-            if (col < 0)
-                continue;
+            if (col < 0) continue;
             switch (tabla.FieldDefs[col].DataType) {
             case ftSmallint:
             case ftInteger:

@@ -13,11 +13,13 @@
 #include <QVector>
 #include <memory>
 
-namespace util {
+namespace util
+{
 class ClienteHttps;
 }
 
-namespace data {
+namespace data
+{
 
 enum AccionWeb { DbConnect, DbActive, DbExecSql };
 
@@ -28,7 +30,8 @@ QString palabra_de_accion(AccionWeb accion);
 // entity table of codifico_html, reduced to the ANSI code page, URL-encoded.
 QString codifico_sentencia(const QStringList& lineas);
 
-class PedidoWeb {
+class PedidoWeb
+{
 public:
     PedidoWeb();
     ~PedidoWeb();
@@ -65,7 +68,8 @@ struct ColumnaWeb {
     int Size = 0;
 };
 
-class TablaWeb {
+class TablaWeb
+{
 public:
     QVector<ColumnaWeb> FieldDefs;
     QVector<QVector<QVariant>> Filas; // one value per column; null where the answer gave none

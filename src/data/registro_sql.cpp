@@ -3,9 +3,11 @@
 #include <QDateTime>
 #include <QMutex>
 
-namespace data {
+namespace data
+{
 
-namespace {
+namespace
+{
 
 QMutex g_log_mutex;
 QStringList g_log;
@@ -22,7 +24,6 @@ void log_statement(const QString& text)
     g_log << text;
 }
 
-
 QStringList sql_log()
 {
     QMutexLocker lock(&g_log_mutex);
@@ -35,8 +36,14 @@ void sql_log_clear()
     g_log.clear();
 }
 
-void sql_log_todo(bool on) { g_log_todo = on; }
-bool sql_log_todo() { return g_log_todo; }
+void sql_log_todo(bool on)
+{
+    g_log_todo = on;
+}
+bool sql_log_todo()
+{
+    return g_log_todo;
+}
 
 QStringList sql_log_sentencias()
 {

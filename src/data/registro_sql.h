@@ -3,7 +3,8 @@
 #include <QString>
 #include <QStringList>
 
-namespace data {
+namespace data
+{
 
 // The process-wide statement log (500 entries: a date line, then the statement).
 QStringList sql_log();

@@ -124,16 +124,17 @@ void lleno_filas(Consulta& q, const QStringList& lineas, Filas& filas)
     q.Close();
 }
 
-void inserto_filas(Consulta& q, const QString& tabla, const QStringList& columnas, const QVector<QStringList>& filas,
-                   int por_sentencia)
+void inserto_filas(Consulta& q, const QString& tabla, const QStringList& columnas,
+                   const QVector<QStringList>& filas, int por_sentencia)
 {
     por_sentencia = std::max(1, por_sentencia);
     for (qsizetype i = 0; i < filas.size(); i += por_sentencia) {
-        QStringList l{QStringLiteral("insert into ") + tabla + QStringLiteral(" (") + columnas.join(QLatin1Char(',')) +
-                      QStringLiteral(") values")};
+        QStringList l{QStringLiteral("insert into ") + tabla + QStringLiteral(" (") +
+                      columnas.join(QLatin1Char(',')) + QStringLiteral(") values")};
         const qsizetype fin = std::min<qsizetype>(filas.size(), i + por_sentencia);
         for (qsizetype k = i; k < fin; ++k)
-            l << QLatin1Char('(') + filas[k].join(QLatin1Char(',')) + (k + 1 < fin ? QStringLiteral("),") : QStringLiteral(")"));
+            l << QLatin1Char('(') + filas[k].join(QLatin1Char(',')) +
+                     (k + 1 < fin ? QStringLiteral("),") : QStringLiteral(")"));
         ejecuto(q, l);
     }
 }

@@ -52,8 +52,8 @@ struct ColumnaSql {
 };
 // Writes rows of literals with "insert into <tabla> (<columnas>) values (...),(...)", at most
 // por_sentencia rows to a statement (one row to a line), so that none grows without bound.
-void inserto_filas(Consulta& q, const QString& tabla, const QStringList& columnas, const QVector<QStringList>& filas,
-                   int por_sentencia);
+void inserto_filas(Consulta& q, const QString& tabla, const QStringList& columnas,
+                   const QVector<QStringList>& filas, int por_sentencia);
 
 // One-value look-ups: the value of the first row, q closed afterwards. Without a row: 0, empty or
 // false. An engine error, a missing column or a value that does not convert reaches the caller.

@@ -6,9 +6,11 @@
 
 #include <algorithm>
 
-namespace data {
+namespace data
+{
 
-namespace {
+namespace
+{
 
 const QString kNombre = QStringLiteral("nombre");
 const QString kCodigo = QStringLiteral("codigo");
@@ -16,29 +18,34 @@ const QString kCodigo = QStringLiteral("codigo");
 // Composed names are looked up by the name after the code: "05 - KILOGRAMO" -> "KILOGRAMO".
 QString sin_codigo(const QString& s, bool usar_Codigo)
 {
-    if (!usar_Codigo)
-        return s;
+    if (!usar_Codigo) return s;
     const int i = s.indexOf(QLatin1Char('-'));
     return i < 0 ? s : s.mid(i + 1).trimmed();
 }
 
-bool columna_de_texto(TipoCampo t) { return t == ftString || t == ftMemo; }
-bool columna_entera(TipoCampo t) { return t == ftSmallint || t == ftInteger; }
+bool columna_de_texto(TipoCampo t)
+{
+    return t == ftString || t == ftMemo;
+}
+bool columna_entera(TipoCampo t)
+{
+    return t == ftSmallint || t == ftInteger;
+}
 
 } // namespace
 
-QString valor_texto(const QVariant& v) { return Campo(QString(), v).AsString(); }
+QString valor_texto(const QVariant& v)
+{
+    return Campo(QString(), v).AsString();
+}
 
 int valor_entero(const QVariant& v, bool* ok)
 {
-    if (ok)
-        *ok = false;
-    if (v.isNull() || !v.isValid())
-        return 0;
+    if (ok) *ok = false;
+    if (v.isNull() || !v.isValid()) return 0;
     try {
         const int i = Campo(QString(), v).AsInteger();
-        if (ok)
-            *ok = true;
+        if (ok) *ok = true;
         return i;
     } catch (const ErrorBaseDatos&) {
         return 0;
@@ -58,8 +65,7 @@ QString CamposLogicos::Doy_Nombre(const QString& FieldName) const
     const QString buscado = FieldName.toUpper();
     QString out;
     for (const CampoLogico& c : m_items)
-        if (c.Nombre == buscado)
-            out = c.FieldName;
+        if (c.Nombre == buscado) out = c.FieldName;
     return out;
 }
 
@@ -68,18 +74,15 @@ QString CamposLogicos::Doy_Nombre(const QString& FieldName) const
 int TablaMemoria::FieldByName(const QString& FieldName) const
 {
     const QString real = campos.Doy_Nombre(FieldName);
-    if (real.isEmpty())
-        return -1;
+    if (real.isEmpty()) return -1;
     for (int c = 0; c < m_columnas.size(); ++c)
-        if (m_columnas[c].nombre.compare(real, Qt::CaseInsensitive) == 0)
-            return c;
+        if (m_columnas[c].nombre.compare(real, Qt::CaseInsensitive) == 0) return c;
     return -1;
 }
 
 bool TablaMemoria::renombro_campo(const QString& CampoAnterior, const QString& Campo_Actual)
 {
-    if (!activa)
-        return false;
+    if (!activa) return false;
     const QString anterior = CampoAnterior.toUpper();
     bool cambio = false;
     for (int i = 0; i < campos.Count(); ++i) {
@@ -94,14 +97,19 @@ bool TablaMemoria::renombro_campo(const QString& CampoAnterior, const QString& C
 
 QVariant TablaMemoria::Valor(int fila, int col) const
 {
-    if (fila < 0 || fila >= m_filas.size() || col < 0 || col >= m_columnas.size())
-        return {};
+    if (fila < 0 || fila >= m_filas.size() || col < 0 || col >= m_columnas.size()) return {};
     return m_filas[fila].value(col);
 }
 
-QString TablaMemoria::AsString(int fila, int col) const { return valor_texto(Valor(fila, col)); }
+QString TablaMemoria::AsString(int fila, int col) const
+{
+    return valor_texto(Valor(fila, col));
+}
 
-int TablaMemoria::AsInteger(int fila, int col, bool* ok) const { return valor_entero(Valor(fila, col), ok); }
+int TablaMemoria::AsInteger(int fila, int col, bool* ok) const
+{
+    return valor_entero(Valor(fila, col), ok);
+}
 
 double TablaMemoria::AsFloat(int fila, int col) const
 {
@@ -120,11 +128,15 @@ TablasReferencia& tablas_referencia()
     return instancia;
 }
 
-QString TablasReferencia::CodigoField() const { return fcodigoField.isEmpty() ? kCodigo : fcodigoField; }
+QString TablasReferencia::CodigoField() const
+{
+    return fcodigoField.isEmpty() ? kCodigo : fcodigoField;
+}
 
 std::unique_ptr<TablaMemoria> TablasReferencia::CreateDataSet(const QString& Tabla, Consulta* Cons,
                                                               const QString& orden, bool Cod, int largo,
-                                                              const QString& where, const QString& CodigoField)
+                                                              const QString& where,
+                                                              const QString& CodigoField)
 {
     auto data = std::make_unique<TablaMemoria>();
     fcodigoField = CodigoField;
@@ -132,8 +144,7 @@ std::unique_ptr<TablaMemoria> TablasReferencia::CreateDataSet(const QString& Tab
     data->usar_Codigo = Cod;
     data->Largo_Codigo = largo;
     data->ConsData = Cons;
-    if (!Cons)
-        return data;
+    if (!Cons) return data;
     QStringList sql{QStringLiteral("select * from ") + Tabla};
     if (!where.isEmpty()) sql << QStringLiteral("where ") + where;
     if (!orden.isEmpty()) sql << QStringLiteral("order by ") + orden;
@@ -159,8 +170,7 @@ void TablasReferencia::cargo_datos(TablaMemoria& data)
 {
     data.m_filas.clear();
     Consulta* cons = data.ConsData;
-    if (!cons || !cons->Active())
-        return;
+    if (!cons || !cons->Active()) return;
     const int n = data.m_columnas.size();
     // A table whose source lacks the code column keeps its plain names.
     auto codigo_de = [&](const QString& campo) {
@@ -176,13 +186,14 @@ void TablasReferencia::cargo_datos(TablaMemoria& data)
             const TablaMemoria::Columna& col = data.m_columnas[c];
             const QString nombre = col.nombre.toUpper();
             QVariant v = cons->Fields(c).AsVariant();
-            if (data.usar_Codigo && (nombre == QLatin1String("NOMBRE") || nombre == QLatin1String("MONEDA"))) {
-                QString codigo = codigo_de(nombre == QLatin1String("NOMBRE") ? CodigoField() : QStringLiteral("CODIGO"));
+            if (data.usar_Codigo &&
+                (nombre == QLatin1String("NOMBRE") || nombre == QLatin1String("MONEDA"))) {
+                QString codigo =
+                    codigo_de(nombre == QLatin1String("NOMBRE") ? CodigoField() : QStringLiteral("CODIGO"));
                 if (nombre == QLatin1String("NOMBRE") && data.Largo_Codigo != 0)
                     codigo = codigo.rightJustified(data.Largo_Codigo, QLatin1Char('0'));
                 QString compuesto = codigo + QStringLiteral(" - ") + valor_texto(v);
-                if (col.largo > 0 && compuesto.size() > col.largo)
-                    compuesto.truncate(col.largo);
+                if (col.largo > 0 && compuesto.size() > col.largo) compuesto.truncate(col.largo);
                 v = compuesto;
             }
             fila[c] = v;
@@ -195,10 +206,8 @@ void TablasReferencia::cargo_datos(TablaMemoria& data)
 void TablasReferencia::ValidData(TablaMemoria& Data)
 {
     Consulta* cons = Data.ConsData;
-    if (!cons || !Data.activa)
-        return;
-    if (cons->datos_vigentes(Data.TableName))
-        return;
+    if (!cons || !Data.activa) return;
+    if (cons->datos_vigentes(Data.TableName)) return;
     // The last snapshot stays in use rather than an empty table.
     if (!abro_si_puedo(*cons, {Data.Query})) return;
     cargo_datos(Data);
@@ -206,17 +215,14 @@ void TablasReferencia::ValidData(TablaMemoria& Data)
 
 int TablasReferencia::fila_de_nombre(const QString& nombre, const TablaMemoria& data) const
 {
-    if (!data.activa)
-        return -1;
+    if (!data.activa) return -1;
     const int col = data.FieldByName(kNombre);
-    if (col < 0)
-        return -1;
+    if (col < 0) return -1;
     const QString reducido = sin_codigo(nombre, data.usar_Codigo);
     for (int f = 0; f < data.RecordCount(); ++f) {
         const QString fila = sin_codigo(data.AsString(f, col), data.usar_Codigo);
         // A plain name with a hyphen ("KILOWATT-HORA") is found as it is written, too.
-        if (fila == reducido || fila == nombre)
-            return f;
+        if (fila == reducido || fila == nombre) return f;
     }
     return -1;
 }
@@ -235,37 +241,31 @@ QString TablasReferencia::doy_codigo_String(const QString& nombre, TablaMemoria&
 
 QString TablasReferencia::doy_nombre(int codigo, TablaMemoria& data)
 {
-    if (!data.activa)
-        return {};
+    if (!data.activa) return {};
     const int cc = data.FieldByName(kCodigo);
     const int cn = data.FieldByName(kNombre);
     for (int f = 0; f < data.RecordCount(); ++f) {
         bool ok = false;
-        if (data.AsInteger(f, cc, &ok) == codigo && ok)
-            return data.AsString(f, cn);
+        if (data.AsInteger(f, cc, &ok) == codigo && ok) return data.AsString(f, cn);
     }
     return {};
 }
 
 QString TablasReferencia::doy_nombre(const QString& codigo, TablaMemoria& data)
 {
-    if (!data.activa)
-        return {};
+    if (!data.activa) return {};
     ValidData(data);
     const int cc = data.FieldByName(kCodigo);
     const int cn = data.FieldByName(kNombre);
-    if (cc < 0)
-        return {};
+    if (cc < 0) return {};
     for (int f = 0; f < data.RecordCount(); ++f)
-        if (data.AsString(f, cc) == codigo)
-            return data.AsString(f, cn);
+        if (data.AsString(f, cc) == codigo) return data.AsString(f, cn);
     return {};
 }
 
 void TablasReferencia::cargo_combo_nombre(Lista& Combo, TablaMemoria& data)
 {
-    if (!data.activa)
-        return;
+    if (!data.activa) return;
     ValidData(data);
     const int cc = data.FieldByName(kCodigo);
     const int cn = data.FieldByName(kNombre);
@@ -283,8 +283,7 @@ void TablasReferencia::cargo_combo_nombre(Lista& Combo, TablaMemoria& data)
 
 void TablasReferencia::cargo_combo_codigo(Lista& Combo, TablaMemoria& data)
 {
-    if (!data.activa)
-        return;
+    if (!data.activa) return;
     const int cc = data.FieldByName(kCodigo);
     QVector<ListaMemoria::Entrada> entradas;
     if (cc >= 0 && columna_de_texto(data.columna(cc).tipo))
@@ -299,23 +298,21 @@ bool TablasReferencia::renombro_campo(const QString& CampoAnterior, const QStrin
     return data.renombro_campo(CampoAnterior, Campo_Actual);
 }
 
-namespace {
+namespace
+{
 
 // The first non-zero, non-empty result among the rows whose search column matches, in table order.
 template <typename R, typename Coincide, typename Lee>
-R primer_resultado(const TablaMemoria& d, const QString& busqueda, const QString& resultante, Coincide coincide,
-                   Lee lee)
+R primer_resultado(const TablaMemoria& d, const QString& busqueda, const QString& resultante,
+                   Coincide coincide, Lee lee)
 {
     const int cb = d.FieldByName(busqueda);
     const int cr = d.FieldByName(resultante);
-    if (!d.activa || cb < 0 || cr < 0)
-        return R();
+    if (!d.activa || cb < 0 || cr < 0) return R();
     for (int f = 0; f < d.RecordCount(); ++f) {
-        if (!coincide(f, cb))
-            continue;
+        if (!coincide(f, cb)) continue;
         const R r = lee(f, cr);
-        if (r != R())
-            return r;
+        if (r != R()) return r;
     }
     return R();
 }
@@ -345,32 +342,32 @@ auto lee_texto(const TablaMemoria& d)
 
 } // namespace
 
-int TablasReferencia::busco_entero(const QString& Campo_busqueda, const QString& Campo_Resultante, int Valor_Busqueda,
-                               const TablaMemoria& data) const
+int TablasReferencia::busco_entero(const QString& Campo_busqueda, const QString& Campo_Resultante,
+                                   int Valor_Busqueda, const TablaMemoria& data) const
 {
     return primer_resultado<int>(data, Campo_busqueda, Campo_Resultante, igual_entero(data, Valor_Busqueda),
                                  lee_entero(data));
 }
 
 int TablasReferencia::busco_entero(const QString& Campo_busqueda, const QString& Campo_Resultante,
-                               const QString& Valor_Busqueda, const TablaMemoria& data) const
+                                   const QString& Valor_Busqueda, const TablaMemoria& data) const
 {
     return primer_resultado<int>(data, Campo_busqueda, Campo_Resultante, igual_texto(data, Valor_Busqueda),
                                  lee_entero(data));
 }
 
 QString TablasReferencia::busco_texto(const QString& Campo_busqueda, const QString& Campo_Resultante,
-                                   int Valor_Busqueda, const TablaMemoria& data) const
+                                      int Valor_Busqueda, const TablaMemoria& data) const
 {
-    return primer_resultado<QString>(data, Campo_busqueda, Campo_Resultante, igual_entero(data, Valor_Busqueda),
-                                     lee_texto(data));
+    return primer_resultado<QString>(data, Campo_busqueda, Campo_Resultante,
+                                     igual_entero(data, Valor_Busqueda), lee_texto(data));
 }
 
 QString TablasReferencia::busco_texto(const QString& Campo_busqueda, const QString& Campo_Resultante,
-                                   const QString& Valor_Busqueda, const TablaMemoria& data) const
+                                      const QString& Valor_Busqueda, const TablaMemoria& data) const
 {
-    return primer_resultado<QString>(data, Campo_busqueda, Campo_Resultante, igual_texto(data, Valor_Busqueda),
-                                     lee_texto(data));
+    return primer_resultado<QString>(data, Campo_busqueda, Campo_Resultante,
+                                     igual_texto(data, Valor_Busqueda), lee_texto(data));
 }
 
 // ---- list controls ---------------------------------------------------------------------------
@@ -397,8 +394,7 @@ void lleno_lista_ordenada(Lista& lista, QVector<ListaMemoria::Entrada> entradas)
     lista.Clear();
     for (const ListaMemoria::Entrada& e : entradas)
         lista.Add(e.texto, e.objeto);
-    if (lista.Count() == 1)
-        lista.SetItemIndex(0);
+    if (lista.Count() == 1) lista.SetItemIndex(0);
     lista.EndUpdate();
 }
 

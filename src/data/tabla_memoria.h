@@ -1,25 +1,27 @@
 #pragma once
 // In-memory copies of the small reference tables, read once and scanned by the catalogues, and the
 // filling of list controls from them.
-#include "data/listas.h"
 #include "data/consulta.h"
+#include "data/listas.h"
 
 #include <QString>
 #include <QVariant>
 #include <QVector>
 #include <memory>
 
-namespace data {
+namespace data
+{
 
 // One column of an in-memory table as callers know it: a logical name over the real column name.
 struct CampoLogico {
-    QString Nombre;    // logical name, upper case
-    QString FieldName; // real column name, upper case
+    QString Nombre;                  // logical name, upper case
+    QString FieldName;               // real column name, upper case
     TipoCampo FieldType = ftUnknown; // not filled here
     int Largo = 0;
 };
 
-class CamposLogicos {
+class CamposLogicos
+{
 public:
     CampoLogico& add();
     int Count() const { return int(m_items.size()); }
@@ -33,7 +35,8 @@ private:
     QVector<CampoLogico> m_items;
 };
 
-class TablaMemoria {
+class TablaMemoria
+{
 public:
     struct Columna {
         QString nombre;
@@ -69,7 +72,8 @@ private:
 };
 
 // Builds the in-memory tables and scans them. One instance serves the whole process (tablas_referencia()).
-class TablasReferencia {
+class TablasReferencia
+{
 public:
     // The code column of composed names; "codigo" while empty.
     QString CodigoField() const;
@@ -77,8 +81,8 @@ public:
 
     // Never throws for a failing source statement: the table then stays inactive and empty.
     std::unique_ptr<TablaMemoria> CreateDataSet(const QString& Tabla, Consulta* Cons, const QString& orden,
-                                                     bool Cod, int largo, const QString& where,
-                                                     const QString& CodigoField);
+                                                bool Cod, int largo, const QString& where,
+                                                const QString& CodigoField);
     // Reloads Data when its source table was marked as changed.
     void ValidData(TablaMemoria& Data);
 
@@ -91,13 +95,13 @@ public:
     bool renombro_campo(const QString& CampoAnterior, const QString& Campo_Actual, TablaMemoria& data);
 
     int busco_entero(const QString& Campo_busqueda, const QString& Campo_Resultante, int Valor_Busqueda,
-                      const TablaMemoria& data) const;
-    int busco_entero(const QString& Campo_busqueda, const QString& Campo_Resultante, const QString& Valor_Busqueda,
-                      const TablaMemoria& data) const;
+                     const TablaMemoria& data) const;
+    int busco_entero(const QString& Campo_busqueda, const QString& Campo_Resultante,
+                     const QString& Valor_Busqueda, const TablaMemoria& data) const;
     QString busco_texto(const QString& Campo_busqueda, const QString& Campo_Resultante, int Valor_Busqueda,
-                          const TablaMemoria& data) const;
+                        const TablaMemoria& data) const;
     QString busco_texto(const QString& Campo_busqueda, const QString& Campo_Resultante,
-                          const QString& Valor_Busqueda, const TablaMemoria& data) const;
+                        const QString& Valor_Busqueda, const TablaMemoria& data) const;
 
 private:
     void cargo_datos(TablaMemoria& data);

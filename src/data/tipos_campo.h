@@ -1,6 +1,7 @@
 #pragma once
 
-namespace data {
+namespace data
+{
 
 // Field types of the schema helpers and of the web answer's in-memory table.
 enum TipoCampo {

@@ -3,7 +3,8 @@
 #include "data/sentencias.h"
 #include "data/transaccion.h"
 
-namespace records {
+namespace records
+{
 
 using data::abro;
 using data::Consulta;
@@ -27,16 +28,19 @@ void CertificadosFactura::Salvo(int cod)
     ejecuto(c, {QStringLiteral("delete from DUA00189"), QStringLiteral("where factura=") + n(cod)});
     for (int i = 0; i < Count(); ++i) {
         const CertificadoFactura& k = *m_items[size_t(i)];
-        ejecuto(c, {QStringLiteral("insert into DUA00189 (factura,orden) values ("), n(cod) + QLatin1Char(','),
-                    n(i) + QLatin1Char(')')});
+        ejecuto(c, {QStringLiteral("insert into DUA00189 (factura,orden) values ("),
+                    n(cod) + QLatin1Char(','), n(i) + QLatin1Char(')')});
         auto q = [&](const QString& s) { return c.StrQuoted(s) + QLatin1Char(','); };
         auto r = [](double v) { return Consulta::FloatToStr(v) + QLatin1Char(','); };
-        ejecuto(c, {QStringLiteral("update DUA00189 set "), QStringLiteral("cert=") + q(k.codigo),
-                    QStringLiteral("venc=") + q(k.vencimiento), QStringLiteral("numero=") + q(k.numero),
-                    QStringLiteral("imagen=") + q(k.escaneado), QStringLiteral("serie=") + n(k.serie) + QLatin1Char(','),
-                    QStringLiteral("cantidad=") + r(k.cantidad), QStringLiteral("peso=") + r(k.peso),
-                    QStringLiteral("valor=") + r(k.valor), QStringLiteral("tiporeg=") + c.StrQuoted(k.operacion),
-                    QStringLiteral("where factura=") + Consulta::FloatToStr(cod), QStringLiteral("and orden=") + n(i)});
+        ejecuto(c,
+                {QStringLiteral("update DUA00189 set "), QStringLiteral("cert=") + q(k.codigo),
+                 QStringLiteral("venc=") + q(k.vencimiento), QStringLiteral("numero=") + q(k.numero),
+                 QStringLiteral("imagen=") + q(k.escaneado),
+                 QStringLiteral("serie=") + n(k.serie) + QLatin1Char(','),
+                 QStringLiteral("cantidad=") + r(k.cantidad), QStringLiteral("peso=") + r(k.peso),
+                 QStringLiteral("valor=") + r(k.valor), QStringLiteral("tiporeg=") + c.StrQuoted(k.operacion),
+                 QStringLiteral("where factura=") + Consulta::FloatToStr(cod),
+                 QStringLiteral("and orden=") + n(i)});
     }
     c.Close();
     transaccion.confirmo();

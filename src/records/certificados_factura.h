@@ -5,9 +5,11 @@
 #include <memory>
 #include <vector>
 
-namespace records {
+namespace records
+{
 
-class CertificadoFactura {
+class CertificadoFactura
+{
 public:
     int orden = 0;
     QString codigo;      // column cert: certificate type
@@ -21,7 +23,8 @@ public:
     QString operacion; // column tiporeg
 };
 
-class CertificadosFactura {
+class CertificadosFactura
+{
 public:
     explicit CertificadosFactura(data::Conexion* db);
     ~CertificadosFactura();

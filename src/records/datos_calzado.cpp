@@ -3,7 +3,8 @@
 #include "data/sentencias.h"
 #include "data/transaccion.h"
 
-namespace records {
+namespace records
+{
 
 using data::abro;
 using data::Consulta;
@@ -12,10 +13,26 @@ using data::n;
 
 void DatosCalzado::inicializo()
 {
-    for (int* v : {&usuario, &numeracion, &material_cape, &caract_cape, &tipo_cuero, &terminacion,
-                   &material_forro_cape, &material_suela, &caract_suela, &material_plant_vista, &m_e_plant_vista,
-                   &material_plant_armado, &caract_plant_armado, &material_tacos, &caract_tacos, &forma_tacos,
-                   &altura_tacos, &material_forro_tacos, &material_otros, &caract_otros})
+    for (int* v : {&usuario,
+                   &numeracion,
+                   &material_cape,
+                   &caract_cape,
+                   &tipo_cuero,
+                   &terminacion,
+                   &material_forro_cape,
+                   &material_suela,
+                   &caract_suela,
+                   &material_plant_vista,
+                   &m_e_plant_vista,
+                   &material_plant_armado,
+                   &caract_plant_armado,
+                   &material_tacos,
+                   &caract_tacos,
+                   &forma_tacos,
+                   &altura_tacos,
+                   &material_forro_tacos,
+                   &material_otros,
+                   &caract_otros})
         *v = -1;
     forro_cape = plant_vista = plant_armado = tacos = forro_tacos = false;
     desc_otros.clear();
@@ -71,7 +88,8 @@ void DatosCalzado::salvo(int cod_merca, Consulta& c)
 {
     data::Transaccion transaccion(c.Database());
     if (!abro(c, {QStringLiteral(" Select * from DUA00137 where mercaderia=") + n(cod_merca)}))
-        ejecuto(c, {QStringLiteral("Insert into DUA00137 (mercaderia) values(") + n(cod_merca) + QLatin1Char(')')});
+        ejecuto(c, {QStringLiteral("Insert into DUA00137 (mercaderia) values(") + n(cod_merca) +
+                    QLatin1Char(')')});
     auto e = [](int v) { return n(v) + QLatin1Char(','); };
     auto b = [](bool v) { return QLatin1String(v ? "1," : "0,"); };
     ejecuto(c, {QStringLiteral(" Update DUA00137 set "),

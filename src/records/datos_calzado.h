@@ -3,9 +3,11 @@
 // record's query, passed in.
 #include "data/consulta.h"
 
-namespace records {
+namespace records
+{
 
-class DatosCalzado {
+class DatosCalzado
+{
 public:
     DatosCalzado() = default;
 

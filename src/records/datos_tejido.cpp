@@ -3,7 +3,8 @@
 #include "data/sentencias.h"
 #include "data/transaccion.h"
 
-namespace records {
+namespace records
+{
 
 using data::abro;
 using data::abro_si_puedo;
@@ -26,8 +27,7 @@ DatosTejido::DatosTejido(Consulta* Cons)
         // longer load, and the next save of their goods would delete them for good.
         ejecuto_si_puedo(*Cons, {QStringLiteral("update DUA00135 set codigo=0 where codigo is null")});
     }
-    if (Cons)
-        Cons->Close();
+    if (Cons) Cons->Close();
 }
 
 void DatosTejido::inicializo()
@@ -60,7 +60,8 @@ void DatosTejido::inicializo()
 
 QStringList DatosTejido::sentencia_carga(int merca, int Cod)
 {
-    return {QStringLiteral("Select * from DUA00135 where mercaderia=") + n(merca), QStringLiteral("and codigo=") + n(Cod)};
+    return {QStringLiteral("Select * from DUA00135 where mercaderia=") + n(merca),
+            QStringLiteral("and codigo=") + n(Cod)};
 }
 
 QStringList DatosTejido::sentencia_composicion(int merca, int Cod)
@@ -120,9 +121,10 @@ void DatosTejido::salvo(int merca, int Cod, Consulta& c)
 {
     data::Transaccion transaccion(c.Database());
     const QString clave = QStringLiteral("and codigo=") + n(Cod);
-    if (!abro(c, {QStringLiteral("Select titulo_urdimbre from DUA00135 where mercaderia=") + n(merca), clave}))
-        ejecuto(c, {QStringLiteral(" Insert Into DUA00135 (mercaderia,codigo) values(") + n(merca) + QLatin1Char(',') +
-                    n(Cod) + QLatin1Char(')')});
+    if (!abro(c,
+              {QStringLiteral("Select titulo_urdimbre from DUA00135 where mercaderia=") + n(merca), clave}))
+        ejecuto(c, {QStringLiteral(" Insert Into DUA00135 (mercaderia,codigo) values(") + n(merca) +
+                    QLatin1Char(',') + n(Cod) + QLatin1Char(')')});
     auto q = [&](const QString& v) { return c.StrQuoted(v) + QLatin1Char(','); };
     auto r = [&](double v) { return Consulta::FloatToStr(v) + QLatin1Char(','); };
     auto e = [&](int v) { return n(v) + QLatin1Char(','); };
@@ -149,14 +151,17 @@ void DatosTejido::salvo(int merca, int Cod, Consulta& c)
                 QStringLiteral("numRegistro=") + q(numRegistro),
                 QStringLiteral("tipo_usuario=") + e(tipo_usuario),
                 QStringLiteral("porcentaje=") + Consulta::FloatToStr(porcentaje),
-                QStringLiteral("where mercaderia=") + n(merca), clave});
+                QStringLiteral("where mercaderia=") + n(merca),
+                clave});
     ejecuto(c, {QStringLiteral("delete from DUA00136 where mercaderia=") + n(merca), clave});
     c.Close();
     for (int i = 0; i < items.Count(); ++i) {
         const ItemComposicion* it = items.getitem(i);
-        ejecuto(c, {QStringLiteral("insert into DUA00136 (mercaderia, codigo, orden, componente, porcentaje) values("),
+        ejecuto(c, {QStringLiteral(
+                        "insert into DUA00136 (mercaderia, codigo, orden, componente, porcentaje) values("),
                     n(merca) + QLatin1Char(','), n(Cod) + QLatin1Char(','), n(i) + QLatin1Char(','),
-                    n(it->componente) + QLatin1Char(','), Consulta::FloatToStr(it->porcentaje) + QLatin1Char(')')});
+                    n(it->componente) + QLatin1Char(','),
+                    Consulta::FloatToStr(it->porcentaje) + QLatin1Char(')')});
         c.Close();
     }
     transaccion.confirmo();
@@ -165,8 +170,8 @@ void DatosTejido::salvo(int merca, int Cod, Consulta& c)
 void DatosTejido::borro_datos(int merca, int, Consulta& c)
 {
     if (merca == 0)
-        throw data::ErrorBaseDatos(
-            QStringLiteral("No se borran datos textiles de la mercaderia 0: son los registros DNI genericos"));
+        throw data::ErrorBaseDatos(QStringLiteral(
+            "No se borran datos textiles de la mercaderia 0: son los registros DNI genericos"));
     data::Transaccion transaccion(c.Database());
     ejecuto(c, {QStringLiteral("delete from DUA00135 where mercaderia=") + n(merca)});
     c.Close();

@@ -7,15 +7,18 @@
 #include <memory>
 #include <vector>
 
-namespace records {
+namespace records
+{
 
-class ItemComposicion {
+class ItemComposicion
+{
 public:
     int componente = 0;
     double porcentaje = 0;
 };
 
-class Composicion {
+class Composicion
+{
 public:
     Composicion() = default;
     ItemComposicion* add();
@@ -27,7 +30,8 @@ private:
     std::vector<std::unique_ptr<ItemComposicion>> m_items;
 };
 
-class DatosTejido {
+class DatosTejido
+{
 public:
     // With a query, adds the codigo column of DUA00135 when it is missing.
     explicit DatosTejido(data::Consulta* Cons);

@@ -3,7 +3,8 @@
 #include "data/sentencias.h"
 #include "data/transaccion.h"
 
-namespace records {
+namespace records
+{
 
 using data::abro;
 using data::Consulta;
@@ -29,14 +30,17 @@ void Empadronamientos::salvo(int f, int it)
     data::Transaccion transaccion(Database);
     Consulta& c = *cons;
     if (it > 0)
-        ejecuto(c, {QStringLiteral("delete from DUA00084 where factura=") + n(f) + QStringLiteral(" and item=") + n(it)});
+        ejecuto(c, {QStringLiteral("delete from DUA00084 where factura=") + n(f) +
+                    QStringLiteral(" and item=") + n(it)});
     for (const auto& e : m_items) {
         // The table's unique key makes two programs that compute the same key take different ones.
         e->codigo = c.ProximoCodigo(QStringLiteral("DUA00084"), e->codigo, QStringLiteral("CODIGO"));
-        ejecuto(c, {QStringLiteral("update DUA00084 set "), QStringLiteral("factura=") + n(f) + QLatin1Char(','),
-                    QStringLiteral("item=") + n(it) + QLatin1Char(','),
-                    QStringLiteral("certificado=") + c.StrQuoted(e->certif) + QLatin1Char(','),
-                    QStringLiteral("nombre=") + c.StrQuoted(e->nombre), QStringLiteral("where codigo=") + n(e->codigo)});
+        ejecuto(c,
+                {QStringLiteral("update DUA00084 set "), QStringLiteral("factura=") + n(f) + QLatin1Char(','),
+                 QStringLiteral("item=") + n(it) + QLatin1Char(','),
+                 QStringLiteral("certificado=") + c.StrQuoted(e->certif) + QLatin1Char(','),
+                 QStringLiteral("nombre=") + c.StrQuoted(e->nombre),
+                 QStringLiteral("where codigo=") + n(e->codigo)});
         ejecuto(c, {QStringLiteral("delete from DUA00080 where empad=") + n(e->codigo)});
         e->valores->salvo(e->codigo);
     }
@@ -67,8 +71,7 @@ void Empadronamientos::cargo(int f, int it, bool cargar_valores_empad)
 Empadronamiento* Empadronamientos::get_empad(const QString& nombre) const
 {
     for (auto i = m_items.rbegin(); i != m_items.rend(); ++i)
-        if ((*i)->nombre == nombre)
-            return i->get();
+        if ((*i)->nombre == nombre) return i->get();
     return nullptr;
 }
 

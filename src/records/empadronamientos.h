@@ -6,9 +6,11 @@
 #include <memory>
 #include <vector>
 
-namespace records {
+namespace records
+{
 
-class Empadronamiento {
+class Empadronamiento
+{
 public:
     explicit Empadronamiento(data::Conexion* db) : valores(std::make_unique<ValoresEmpadronamiento>(db)) {}
     int codigo = 0; // 0: a key is allocated on the next save
@@ -17,7 +19,8 @@ public:
     std::unique_ptr<ValoresEmpadronamiento> valores;
 };
 
-class Empadronamientos {
+class Empadronamientos
+{
 public:
     explicit Empadronamientos(data::Conexion* Db);
     ~Empadronamientos();

@@ -5,7 +5,8 @@
 
 #include <vector>
 
-namespace records {
+namespace records
+{
 
 using data::abro;
 using data::abro_si_puedo;
@@ -22,7 +23,8 @@ using data::un_texto;
 
 Factura::Factura(data::Conexion* db)
     : cons1(std::make_unique<Consulta>(db, true)), cons(std::make_unique<Consulta>(db, true)),
-      items(std::make_unique<records::ItemsFactura>(db)), certificados(std::make_unique<CertificadosFactura>(db))
+      items(std::make_unique<records::ItemsFactura>(db)),
+      certificados(std::make_unique<CertificadosFactura>(db))
 {
     Consulta& c = *cons;
     if (!abro_si_puedo(c, {QStringLiteral("select monto_d from D0000002 where codigo=0")}))
@@ -35,11 +37,13 @@ Factura::Factura(data::Conexion* db)
     if (!abro_si_puedo(c, {certificados})) {
         try {
             ejecuto(c, {QStringLiteral("CREATE TABLE DUA00189 ("), QStringLiteral("factura integer,"),
-                        QStringLiteral("orden integer,"), QStringLiteral("CERT VARCHAR(4),"), QStringLiteral("VENC VARCHAR(10),"),
-                        QStringLiteral("NUMERO VARCHAR(25),"), QStringLiteral("IMAGEN VARCHAR(50),"),
-                        QStringLiteral("SERIE INTEGER,"), QStringLiteral("CANTIDAD ") + c.DoubleDef() + QLatin1Char(','),
+                        QStringLiteral("orden integer,"), QStringLiteral("CERT VARCHAR(4),"),
+                        QStringLiteral("VENC VARCHAR(10),"), QStringLiteral("NUMERO VARCHAR(25),"),
+                        QStringLiteral("IMAGEN VARCHAR(50),"), QStringLiteral("SERIE INTEGER,"),
+                        QStringLiteral("CANTIDAD ") + c.DoubleDef() + QLatin1Char(','),
                         QStringLiteral("PESO ") + c.DoubleDef() + QLatin1Char(','),
-                        QStringLiteral("VALOR ") + c.DoubleDef() + QLatin1Char(','), QStringLiteral("TIPOREG VARCHAR(1))")});
+                        QStringLiteral("VALOR ") + c.DoubleDef() + QLatin1Char(','),
+                        QStringLiteral("TIPOREG VARCHAR(1))")});
         } catch (const ErrorBaseDatos&) {
             // Another program starting at the same time may have created it first.
             if (!abro_si_puedo(c, {certificados})) throw;
@@ -57,8 +61,9 @@ void Factura::inicializo()
 {
     codigo = proveedor = plaz_credi = moneda = pago = financia = MSDOCGRLID = Ordinal = 0;
     porc_credi = gastos = seguro = flete = monto_d = 0;
-    for (double* v : {&vcomisi, &vcorret, &venv_embal, &incorpo, &herram, &consum, &pres_biser, &pago_indir, &vder_licen,
-                      &prod_reven, &vgas_carde, &vgas_eposi, &vint_deven, &votr_gasto, &vasi_tecni, &vder_aduan})
+    for (double* v :
+         {&vcomisi, &vcorret, &venv_embal, &incorpo, &herram, &consum, &pres_biser, &pago_indir, &vder_licen,
+          &prod_reven, &vgas_carde, &vgas_eposi, &vint_deven, &votr_gasto, &vasi_tecni, &vder_aduan})
         *v = 0;
     for (QString* s : {&numero, &condicion, &condicion_dna, &lugar, &imagenrade, &hashrade, &destinotto})
         s->clear();
@@ -74,8 +79,7 @@ int Factura::doy_codigo(int prov, const QString& num, int cod_a_validar)
 {
     QStringList l{QStringLiteral("select codigo from D0000002 where proveedor=") + n(prov),
                   QStringLiteral("and numero=") + cons->StrQuoted(num)};
-    if (cod_a_validar > 0)
-        l << QStringLiteral("and codigo<>") + n(cod_a_validar);
+    if (cod_a_validar > 0) l << QStringLiteral("and codigo<>") + n(cod_a_validar);
     return un_entero(*cons, l, QStringLiteral("codigo"));
 }
 
@@ -85,19 +89,20 @@ void Factura::escribo_cabezal(bool completo)
     if (!abro(c, {QStringLiteral("select numero from D0000002 where codigo=") + n(codigo)})) {
         const int otra = doy_codigo(proveedor, numero, 0);
         if (otra > 0)
-            throw ErrorBaseDatos(QStringLiteral("La factura %1 del proveedor %2 ya esta ingresada (codigo %3)")
-                                     .arg(numero)
-                                     .arg(proveedor)
-                                     .arg(otra));
+            throw ErrorBaseDatos(
+                QStringLiteral("La factura %1 del proveedor %2 ya esta ingresada (codigo %3)")
+                    .arg(numero)
+                    .arg(proveedor)
+                    .arg(otra));
         ejecuto(c, {QStringLiteral("insert into D0000002 (numero,proveedor) values ("),
                     c.StrQuoted(numero) + QLatin1Char(','), n(proveedor) + QLatin1Char(')')});
         metval = 1;
         if (!completo) {
             plaz_credi = 0;
             porc_credi = 0;
-            for (double* v : {&vcomisi, &vcorret, &venv_embal, &incorpo, &herram, &consum, &pres_biser, &pago_indir,
-                              &vder_licen, &prod_reven, &vgas_carde, &vgas_eposi, &vint_deven, &votr_gasto,
-                              &vasi_tecni, &vder_aduan})
+            for (double* v : {&vcomisi, &vcorret, &venv_embal, &incorpo, &herram, &consum, &pres_biser,
+                              &pago_indir, &vder_licen, &prod_reven, &vgas_carde, &vgas_eposi, &vint_deven,
+                              &votr_gasto, &vasi_tecni, &vder_aduan})
                 *v = 0;
         }
         // Read back by number and supplier: a second row means another program entered the same
@@ -141,16 +146,17 @@ void Factura::escribo_cabezal(bool completo)
       << QStringLiteral("porc_credi=") + r(porc_credi) << QStringLiteral("proforma=") + tf(proforma)
       << QStringLiteral("financia=") + e(financia);
     const std::pair<const char*, double> valoracion[] = {
-        {"vcomisi", vcomisi},       {"vcorret", vcorret},       {"venv_embal", venv_embal}, {"incorpo", incorpo},
-        {"herram", herram},         {"consum", consum},         {"pres_biser", pres_biser}, {"pago_indir", pago_indir},
-        {"vder_licen", vder_licen}, {"prod_reven", prod_reven}, {"vgas_carde", vgas_carde}, {"vgas_eposi", vgas_eposi},
-        {"vint_deven", vint_deven}, {"votr_gasto", votr_gasto}, {"vasi_tecni", vasi_tecni}, {"vder_aduan", vder_aduan}};
+        {"vcomisi", vcomisi},       {"vcorret", vcorret},       {"venv_embal", venv_embal},
+        {"incorpo", incorpo},       {"herram", herram},         {"consum", consum},
+        {"pres_biser", pres_biser}, {"pago_indir", pago_indir}, {"vder_licen", vder_licen},
+        {"prod_reven", prod_reven}, {"vgas_carde", vgas_carde}, {"vgas_eposi", vgas_eposi},
+        {"vint_deven", vint_deven}, {"votr_gasto", votr_gasto}, {"vasi_tecni", vasi_tecni},
+        {"vder_aduan", vder_aduan}};
     for (const auto& [columna, valor] : valoracion)
         l << QLatin1String(columna) + QLatin1Char('=') + r(valor);
     l << QStringLiteral("imagenrade=") + q(imagenrade) << QStringLiteral("destinotto=") + q(destinotto)
       << QStringLiteral("hashrade=") + q(hashrade) << QStringLiteral("MSDOCGRLID=") + e(MSDOCGRLID);
-    if (completo)
-        l << QStringLiteral("ordinal=") + e(Ordinal);
+    if (completo) l << QStringLiteral("ordinal=") + e(Ordinal);
     l << QStringLiteral("moneda=") + n(moneda);
     l << (completo ? QStringLiteral("where codigo=") : QStringLiteral(" where codigo=")) + n(codigo);
     ejecuto(c, l);
@@ -159,8 +165,7 @@ void Factura::escribo_cabezal(bool completo)
 void Factura::salvo(Avance* barra)
 {
     data::Transaccion transaccion(cons->Database());
-    if (barra)
-        barra->Mostrar(true);
+    if (barra) barra->Mostrar(true);
     escribo_cabezal(true);
     items->salvo(codigo, barra);
     certificados->Salvo(codigo);
@@ -170,11 +175,9 @@ void Factura::salvo(Avance* barra)
 void Factura::salvo_en_bloque(Avance* barra, int por_sentencia)
 {
     data::Transaccion transaccion(cons->Database());
-    if (barra)
-        barra->Mostrar(true);
+    if (barra) barra->Mostrar(true);
     escribo_cabezal(true);
-    if (!items->salvo_en_bloque(codigo, barra, por_sentencia))
-        items->salvo(codigo, barra);
+    if (!items->salvo_en_bloque(codigo, barra, por_sentencia)) items->salvo(codigo, barra);
     certificados->Salvo(codigo);
     transaccion.confirmo();
 }
@@ -241,13 +244,13 @@ bool Factura::cargo_cabezal(int cod)
 {
     inicializo();
     const bool hay = abro(*cons, {QStringLiteral("select * from D0000002 where codigo=") + n(cod)});
-    if (hay)
-        leo_cabezal();
+    if (hay) leo_cabezal();
     cons->Close();
     return hay;
 }
 
-bool Factura::cargo(int cod, bool /*consulta: the lines always come with their registration values*/, Avance* barra)
+bool Factura::cargo(int cod, bool /*consulta: the lines always come with their registration values*/,
+                    Avance* barra)
 {
     if (barra) {
         barra->Posicion(0);
@@ -258,8 +261,7 @@ bool Factura::cargo(int cod, bool /*consulta: the lines always come with their r
         items->cargo(cod, barra, true);
         certificados->cargo(cod);
     }
-    if (barra)
-        barra->Mostrar(false);
+    if (barra) barra->Mostrar(false);
     return hay;
 }
 
@@ -272,8 +274,9 @@ QString Factura::columna_de_factura(const QString& campo, int cod)
 
 double Factura::doy_total_items(int cod)
 {
-    abro(*cons, {QStringLiteral("select sum(unitario),sum(a_incluir),sum(a_deducir) from D0000003 where factura=") +
-                 n(cod)});
+    abro(*cons,
+         {QStringLiteral("select sum(unitario),sum(a_incluir),sum(a_deducir) from D0000003 where factura=") +
+          n(cod)});
     const double v = cons->Fields(0).AsFloat() + cons->Fields(1).AsFloat() - cons->Fields(2).AsFloat();
     cons->Close();
     return v;
@@ -334,8 +337,10 @@ bool Factura::tiene_dec_valor(int cod)
 
 bool Factura::es_proforma(int cod)
 {
-    const bool v = abro(*cons, {QStringLiteral("select proforma from D0000002"), QStringLiteral("where codigo=") + n(cod)}) &&
-                   cons->FieldByName(QStringLiteral("proforma")).AsString().trimmed().toUpper() == QLatin1String("T");
+    const bool v =
+        abro(*cons,
+             {QStringLiteral("select proforma from D0000002"), QStringLiteral("where codigo=") + n(cod)}) &&
+        cons->FieldByName(QStringLiteral("proforma")).AsString().trimmed().toUpper() == QLatin1String("T");
     cons->Close();
     return v;
 }
@@ -348,18 +353,23 @@ void Factura::bajo_factura(int cod)
     transaccion.confirmo();
 }
 
-void Factura::bajo_items() { items->Clear(); }
+void Factura::bajo_items()
+{
+    items->Clear();
+}
 
 void Factura::marco_saldo(int cod, bool sald)
 {
-    ejecuto(*cons, {QStringLiteral("update D0000002 set saldo=") + cons->StrQuoted(QLatin1String(sald ? "T" : "F")) +
-                    QStringLiteral(" where codigo=") + n(cod)});
+    ejecuto(*cons,
+            {QStringLiteral("update D0000002 set saldo=") + cons->StrQuoted(QLatin1String(sald ? "T" : "F")) +
+             QStringLiteral(" where codigo=") + n(cod)});
 }
 
 void Factura::seteo_tipo_dna(int cf, const QString& tipoDna)
 {
-    ejecuto(*cons, {QStringLiteral("update D0000002 set "), QStringLiteral("tipo_Dna=") + cons->StrQuoted(tipoDna),
-                    QStringLiteral("where codigo=") + n(cf)});
+    ejecuto(*cons,
+            {QStringLiteral("update D0000002 set "), QStringLiteral("tipo_Dna=") + cons->StrQuoted(tipoDna),
+             QStringLiteral("where codigo=") + n(cf)});
 }
 
 void Factura::actualizar_saldo(int cf, int pos, Avance* barra)
@@ -371,11 +381,11 @@ void Factura::actualizar_saldo(int cf, int pos, Avance* barra)
         *cons,
         {QStringLiteral("select sum(cantidad) from D0000005"), QStringLiteral(" where factura=") + n(cf)}, 0);
     ejecuto(*cons, {QStringLiteral("update D0000002"),
-                    QStringLiteral("set saldo=") + cons->StrQuoted(QLatin1String(despachado >= facturado ? "F" : "T")),
+                    QStringLiteral("set saldo=") +
+                        cons->StrQuoted(QLatin1String(despachado >= facturado ? "F" : "T")),
                     QStringLiteral("where codigo=") + n(cf)});
     cons->Close();
-    if (barra)
-        barra->Posicion(pos);
+    if (barra) barra->Posicion(pos);
 }
 
 void Factura::actualizo_saldos(const QStringList& lineas, Avance* barra)
@@ -398,15 +408,15 @@ void Factura::actualizar_todos_los_saldos(Avance* barra)
 
 void Factura::actualizar_por_proveedor(int cp, Avance* barra)
 {
-    actualizo_saldos({QStringLiteral("select codigo from D0000002"), QStringLiteral("where proveedor=") + n(cp)}, barra);
+    actualizo_saldos(
+        {QStringLiteral("select codigo from D0000002"), QStringLiteral("where proveedor=") + n(cp)}, barra);
 }
 
 void Factura::cargo_combo(data::Lista& combo, int prov, bool sin_afectar)
 {
     combo.Clear();
     QStringList l{QStringLiteral("select numero,codigo from D0000002 where proveedor=") + n(prov)};
-    if (sin_afectar)
-        l << QStringLiteral("and saldo='T'");
+    if (sin_afectar) l << QStringLiteral("and saldo='T'");
     l << QStringLiteral("order by fecha desc");
     lleno_lista(*cons, l, combo, QStringLiteral("numero"), data::Columna(QStringLiteral("codigo")));
 }
@@ -438,13 +448,14 @@ int Factura::doy_pais_origen(int cf, int it)
 double Factura::doy_valor_unitario_item(int cf, int it)
 {
     double v = 0;
-    if (abro(*cons, {QStringLiteral("select unitario,a_incluir,a_deducir,cantidad from D0000003 where factura=") + n(cf),
-                     QStringLiteral(" and item=") + n(it)})) {
+    if (abro(*cons,
+             {QStringLiteral("select unitario,a_incluir,a_deducir,cantidad from D0000003 where factura=") +
+                  n(cf),
+              QStringLiteral(" and item=") + n(it)})) {
         const Consulta& c = *cons;
         v = c.Fields(0).AsFloat() + c.Fields(1).AsFloat() - c.Fields(2).AsFloat();
         const double cantidad = c.Fields(3).AsFloat();
-        if (cantidad > 0)
-            v /= cantidad;
+        if (cantidad > 0) v /= cantidad;
     }
     cons->Close();
     return v;
@@ -470,12 +481,14 @@ bool Factura::tiene_facturas_afectadas(int cod_prov)
 bool Factura::factura_parcializada(int cf)
 {
     const QString f = n(cf);
-    bool v = abro(*cons, {QStringLiteral("select i.item from D0000003 i where i.factura=") + f,
-                          QStringLiteral("and not exists (select a.orden from D0000005 a where a.factura=i.factura and "
-                                         "a.orden=i.item)")});
+    bool v = abro(
+        *cons, {QStringLiteral("select i.item from D0000003 i where i.factura=") + f,
+                QStringLiteral("and not exists (select a.orden from D0000005 a where a.factura=i.factura and "
+                               "a.orden=i.item)")});
     if (!v)
-        v = abro(*cons, {QStringLiteral("select i.item from D0000003 i, D0000005 a where i.factura=") + f,
-                         QStringLiteral("and a.factura=i.factura and a.orden=i.item and a.cantidad<>i.cantidad")});
+        v = abro(*cons,
+                 {QStringLiteral("select i.item from D0000003 i, D0000005 a where i.factura=") + f,
+                  QStringLiteral("and a.factura=i.factura and a.orden=i.item and a.cantidad<>i.cantidad")});
     if (!v)
         v = un_real(*cons,
                     {QStringLiteral("select count(distinct operacion) from D0000005 where factura=") + f},
@@ -484,16 +497,15 @@ bool Factura::factura_parcializada(int cf)
     return v;
 }
 
-void Factura::listo_facXprov(int cod, data::Filas& lista, int mon, const QDateTime& desde, const QDateTime& hasta,
-                             const std::function<QString(int)>& nombre_moneda)
+void Factura::listo_facXprov(int cod, data::Filas& lista, int mon, const QDateTime& desde,
+                             const QDateTime& hasta, const std::function<QString(int)>& nombre_moneda)
 {
     lista.Clear();
     QStringList l{QStringLiteral("select codigo, numero, fecha, moneda from D0000002"),
                   QStringLiteral("where proveedor=") + n(cod)};
-    if (mon > 0)
-        l << QStringLiteral(" and moneda=") + n(mon);
-    l << QStringLiteral(" and fecha>=") + cons->fecha_sql(desde) << QStringLiteral(" and fecha<=") + cons->fecha_sql(hasta)
-      << QStringLiteral("order by fecha");
+    if (mon > 0) l << QStringLiteral(" and moneda=") + n(mon);
+    l << QStringLiteral(" and fecha>=") + cons->fecha_sql(desde)
+      << QStringLiteral(" and fecha<=") + cons->fecha_sql(hasta) << QStringLiteral("order by fecha");
     struct Fila {
         int codigo;
         QString numero;
@@ -512,7 +524,8 @@ void Factura::listo_facXprov(int cod, data::Filas& lista, int mon, const QDateTi
     cons->Close();
     for (const Fila& f : filas)
         lista.Add({f.numero, f.fecha.toString(QStringLiteral("dd/MM/yyyy")),
-                   nombre_moneda ? nombre_moneda(f.moneda) : n(f.moneda), QString::number(doy_total(f.codigo), 'f', 2)},
+                   nombre_moneda ? nombre_moneda(f.moneda) : n(f.moneda),
+                   QString::number(doy_total(f.codigo), 'f', 2)},
                   f.codigo);
 }
 

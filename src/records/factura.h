@@ -1,7 +1,7 @@
 #pragma once
 // Commercial invoices (table D0000002) with their lines and attached certificates.
-#include "data/listas.h"
 #include "data/consulta.h"
+#include "data/listas.h"
 #include "records/certificados_factura.h"
 #include "records/items_factura.h"
 
@@ -9,16 +9,18 @@
 #include <functional>
 #include <memory>
 
-namespace records {
+namespace records
+{
 
-class Factura {
+class Factura
+{
 public:
     // Brings D0000002, D0000003 and the certificate table DUA00189 up to date.
     explicit Factura(data::Conexion* db);
     ~Factura();
 
 private:
-    std::unique_ptr<data::Consulta> cons1; // balance updates
+    std::unique_ptr<data::Consulta> cons1;     // balance updates
     std::unique_ptr<data::Consulta> cons_temp; // never created
 
 public:
@@ -102,8 +104,8 @@ public:
     bool factura_parcializada(int cf);
     // Rows: number, date "dd/MM/yyyy", currency name (through nombre_moneda; the code when none
     // is given), total with two decimals. moneda 0: every currency.
-    void listo_facXprov(int cod, data::Filas& lista, int moneda, const QDateTime& desde, const QDateTime& hasta,
-                        const std::function<QString(int)>& nombre_moneda = {});
+    void listo_facXprov(int cod, data::Filas& lista, int moneda, const QDateTime& desde,
+                        const QDateTime& hasta, const std::function<QString(int)>& nombre_moneda = {});
 
 private:
     void escribo_cabezal(bool completo);
@@ -114,7 +116,8 @@ private:
 };
 
 // One invoice's figures inside a customs operation.
-class FacturaOperacion {
+class FacturaOperacion
+{
 public:
     int codigo = 0;
     int Proveedor = 0;

@@ -4,7 +4,8 @@
 #include "data/sentencias.h"
 #include "data/transaccion.h"
 
-namespace records {
+namespace records
+{
 
 using data::abro;
 using data::abro_si_puedo;
@@ -18,22 +19,15 @@ void ItemFactura::actualizo()
     Consulta c(m_db, true);
     auto e = [](int v) { return n(v) + QLatin1Char(','); };
     auto q = [&](const QString& s) { return c.StrQuoted(s) + QLatin1Char(','); };
-    ejecuto(c, {QStringLiteral("update D0000003 set"),
-                QStringLiteral("ano_manif=") + e(ano_manif),
-                QStringLiteral("ad_carga=") + e(ad_carga),
-                QStringLiteral("doc_carga=") + e(doc_carga),
+    ejecuto(c, {QStringLiteral("update D0000003 set"), QStringLiteral("ano_manif=") + e(ano_manif),
+                QStringLiteral("ad_carga=") + e(ad_carga), QStringLiteral("doc_carga=") + e(doc_carga),
                 QStringLiteral("regim_carga=") + e(regim_carga),
                 QStringLiteral("num_doc=") + Consulta::FloatToStr(num_doc) + QLatin1Char(','),
-                QStringLiteral("conoc=") + q(conoc),
-                QStringLiteral("tipo_manif=") + q(tipo_manif),
-                QStringLiteral("nro_manif=") + q(nro_manif),
-                QStringLiteral("fecha=") + q(fecha),
-                QStringLiteral("nro_conoc=") + q(nro_conoc),
-                QStringLiteral("linea=") + q(linea),
-                QStringLiteral("depo=") + q(depo),
-                QStringLiteral("dep_entr=") + q(dep_entr),
-                QStringLiteral("tipo_trans=") + q(n(tipo_trans)),
-                QStringLiteral("nro_stock=") + q(nro_stock),
+                QStringLiteral("conoc=") + q(conoc), QStringLiteral("tipo_manif=") + q(tipo_manif),
+                QStringLiteral("nro_manif=") + q(nro_manif), QStringLiteral("fecha=") + q(fecha),
+                QStringLiteral("nro_conoc=") + q(nro_conoc), QStringLiteral("linea=") + q(linea),
+                QStringLiteral("depo=") + q(depo), QStringLiteral("dep_entr=") + q(dep_entr),
+                QStringLiteral("tipo_trans=") + q(n(tipo_trans)), QStringLiteral("nro_stock=") + q(nro_stock),
                 QStringLiteral("ano_mov=") + n(ano_mov),
                 QStringLiteral("where factura=") + n(factura) + QStringLiteral(" and "),
                 QStringLiteral("item=") + n(item_)});
@@ -75,8 +69,7 @@ void ItemsFactura::salvo(int cod, Avance* barra)
 {
     data::Transaccion transaccion(m_db);
     Consulta& c = *cons;
-    if (barra)
-        barra->Posicion(0);
+    if (barra) barra->Posicion(0);
     ejecuto(c, {QStringLiteral("delete from D0000003 where factura=") + n(cod)});
     const int total = Count();
     for (int k = 0; k < total; ++k) {
@@ -88,12 +81,12 @@ void ItemsFactura::salvo(int cod, Avance* barra)
         const QVector<data::ColumnaSql> cols = columnas_sql(it, c);
         QStringList l{QStringLiteral("update D0000003 set")};
         for (qsizetype k = 0; k < cols.size(); ++k)
-            l << cols[k].columna + QLatin1Char('=') + cols[k].valor + (k + 1 < cols.size() ? QStringLiteral(",") : QString());
+            l << cols[k].columna + QLatin1Char('=') + cols[k].valor +
+                     (k + 1 < cols.size() ? QStringLiteral(",") : QString());
         l << QStringLiteral("where factura=") + n(cod) << QStringLiteral("and item=") + n(nro);
         ejecuto(c, l);
         it.lista_empad->salvo(cod, nro);
-        if (barra)
-            barra->Posicion(int(double(nro) / total * 100));
+        if (barra) barra->Posicion(int(double(nro) / total * 100));
     }
     borro_empadronamientos_sobrantes(cod, total);
     transaccion.confirmo();
@@ -104,9 +97,11 @@ void ItemsFactura::borro_empadronamientos_sobrantes(int cod, int total)
     Consulta& c = *cons;
     // Registrations of lines the invoice no longer has would be picked up by a later line of
     // that number.
-    ejecuto(c, {QStringLiteral("delete from DUA00080 where empad in (select codigo from DUA00084 where factura=") +
+    ejecuto(c, {QStringLiteral(
+                    "delete from DUA00080 where empad in (select codigo from DUA00084 where factura=") +
                 n(cod) + QStringLiteral(" and item>") + n(total) + QLatin1Char(')')});
-    ejecuto(c, {QStringLiteral("delete from DUA00084 where factura=") + n(cod) + QStringLiteral(" and item>") + n(total)});
+    ejecuto(c, {QStringLiteral("delete from DUA00084 where factura=") + n(cod) +
+                QStringLiteral(" and item>") + n(total)});
     c.Close();
 }
 
@@ -145,12 +140,10 @@ QVector<data::ColumnaSql> ItemsFactura::columnas_sql(const ItemFactura& it, cons
 bool ItemsFactura::salvo_en_bloque(int cod, Avance* barra, int por_sentencia)
 {
     for (const auto& it : m_items)
-        if (it->lista_empad->Count() > 0)
-            return false;
+        if (it->lista_empad->Count() > 0) return false;
     data::Transaccion transaccion(m_db);
     Consulta& c = *cons;
-    if (barra)
-        barra->Posicion(0);
+    if (barra) barra->Posicion(0);
     ejecuto(c, {QStringLiteral("delete from D0000003 where factura=") + n(cod)});
     const int total = Count();
     QStringList columnas{QStringLiteral("factura"), QStringLiteral("item")};
@@ -162,8 +155,7 @@ bool ItemsFactura::salvo_en_bloque(int cod, Avance* barra, int por_sentencia)
         const QVector<data::ColumnaSql> cols = columnas_sql(it, c);
         QStringList f{n(cod), n(k + 1)};
         for (const data::ColumnaSql& col : cols) {
-            if (k == 0)
-                columnas << col.columna;
+            if (k == 0) columnas << col.columna;
             f << col.valor;
         }
         filas << f;
@@ -171,11 +163,10 @@ bool ItemsFactura::salvo_en_bloque(int cod, Avance* barra, int por_sentencia)
     data::inserto_filas(c, QStringLiteral("D0000003"), columnas, filas, por_sentencia);
     // What each line's empty registration list deletes one line at a time.
     if (total > 0)
-        ejecuto(c, {QStringLiteral("delete from DUA00084 where factura=") + n(cod) + QStringLiteral(" and item>=1 and item<=") +
-                    n(total)});
+        ejecuto(c, {QStringLiteral("delete from DUA00084 where factura=") + n(cod) +
+                    QStringLiteral(" and item>=1 and item<=") + n(total)});
     borro_empadronamientos_sobrantes(cod, total);
-    if (barra)
-        barra->Posicion(100);
+    if (barra) barra->Posicion(100);
     transaccion.confirmo();
     return true;
 }
@@ -221,8 +212,7 @@ void ItemsFactura::leo_item(ItemFactura& it)
 
 void ItemsFactura::cargo(int f, Avance* barra, bool borrar_items)
 {
-    if (borrar_items)
-        Clear();
+    if (borrar_items) Clear();
     int total = 0;
     if (barra) {
         abro(*cons, {QStringLiteral("select count(*) from D0000003 where factura=") + n(f)});
@@ -231,13 +221,13 @@ void ItemsFactura::cargo(int f, Avance* barra, bool borrar_items)
     }
     // Registrations are read after the lines: their collection runs its own statements.
     std::vector<ItemFactura*> leidos;
-    abro(*cons, {QStringLiteral("select * from D0000003 where factura=") + n(f) + QStringLiteral(" order by item")});
+    abro(*cons,
+         {QStringLiteral("select * from D0000003 where factura=") + n(f) + QStringLiteral(" order by item")});
     while (!cons->Eof()) {
         ItemFactura* it = add();
         leo_item(*it);
         leidos.push_back(it);
-        if (barra && total > 0)
-            barra->Posicion(int(double(leidos.size()) / total * 100));
+        if (barra && total > 0) barra->Posicion(int(double(leidos.size()) / total * 100));
         cons->Next();
     }
     cons->Close();
@@ -247,7 +237,8 @@ void ItemsFactura::cargo(int f, Avance* barra, bool borrar_items)
 
 std::unique_ptr<ItemFactura> ItemsFactura::cargo_item(int f, int i, bool cargar_valores_empad)
 {
-    if (!abro(*cons, {QStringLiteral("select * from D0000003 where factura=") + n(f), QStringLiteral("and item=") + n(i)})) {
+    if (!abro(*cons, {QStringLiteral("select * from D0000003 where factura=") + n(f),
+                      QStringLiteral("and item=") + n(i)})) {
         cons->Close();
         return nullptr;
     }
@@ -271,8 +262,8 @@ void ItemsFactura::doy_saldos_del_item(int factura, int it, double& saldo_cant, 
 {
     saldo_cant = 0;
     saldo_valor = 0;
-    if (!abro(*cons, {QStringLiteral("select * from D0000003 where factura=") + n(factura) + QStringLiteral(" and item=") +
-                      n(it)})) {
+    if (!abro(*cons, {QStringLiteral("select * from D0000003 where factura=") + n(factura) +
+                      QStringLiteral(" and item=") + n(it)})) {
         cons->Close();
         return;
     }

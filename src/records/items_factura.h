@@ -2,16 +2,18 @@
 // The lines of an invoice (table D0000003), each with its registrations.
 #include "data/consulta.h"
 #include "data/sentencias.h"
-#include "records/vigencia.h"
 #include "records/empadronamientos.h"
+#include "records/vigencia.h"
 
 #include <memory>
 #include <vector>
 
-namespace records {
+namespace records
+{
 
 // A progress bar as the record layer moves it; the windows implement it over their bars.
-class Avance {
+class Avance
+{
 public:
     virtual ~Avance() = default;
     virtual void Mostrar(bool visible) = 0;
@@ -19,9 +21,12 @@ public:
     virtual void Posicion(int valor) = 0;
 };
 
-class ItemFactura {
+class ItemFactura
+{
 public:
-    explicit ItemFactura(data::Conexion* db) : lista_empad(std::make_unique<Empadronamientos>(db)), m_db(db) {}
+    explicit ItemFactura(data::Conexion* db) : lista_empad(std::make_unique<Empadronamientos>(db)), m_db(db)
+    {
+    }
 
     int factura = 0;
     int item_ = 0; // column item, the line number (C++ keeps the name item for the class)
@@ -63,7 +68,8 @@ private:
     data::Conexion* m_db;
 };
 
-class ItemsFactura {
+class ItemsFactura
+{
 public:
     // Adds acuerdo, pesoneto and pesobruto to D0000003 when missing.
     explicit ItemsFactura(data::Conexion* db);

@@ -4,7 +4,8 @@
 #include "data/transaccion.h"
 #include "records/vigencia.h"
 
-namespace records {
+namespace records
+{
 
 using data::abro;
 using data::abro_si_puedo;
@@ -20,9 +21,13 @@ using data::RespuestaLeida;
 using data::un_entero;
 using data::un_texto;
 
-namespace {
-bool es_T(const data::Campo& f) { return f.AsString().trimmed().toUpper() == QLatin1String("T"); }
+namespace
+{
+bool es_T(const data::Campo& f)
+{
+    return f.AsString().trimmed().toUpper() == QLatin1String("T");
 }
+} // namespace
 
 Mercaderias::Mercaderias(data::Conexion* db)
     : cons(std::make_unique<Consulta>(db, true)), datos_tejidos(std::make_unique<DatosTejido>(cons.get())),
@@ -59,9 +64,9 @@ void Mercaderias::inicializo()
     peso = 0;
     nombre.clear();
     p = PosicionesMercaderia{};
-    for (QString* s : {&cod_prod, &constitutivo, &tnan, &codigo_merca, &desc_dna, &aper_inac, &aper_latu, &aper_inape,
-                       &aper_detrac, &aper_fis, &aper_sul, &aper_imeba, &aper_imemev, &aper_imeinia, &aper_mgap,
-                       &aper_arroz, &aper_aets, &desc_dni, &ModeloLatu})
+    for (QString* s : {&cod_prod, &constitutivo, &tnan, &codigo_merca, &desc_dna, &aper_inac, &aper_latu,
+                       &aper_inape, &aper_detrac, &aper_fis, &aper_sul, &aper_imeba, &aper_imemev,
+                       &aper_imeinia, &aper_mgap, &aper_arroz, &aper_aets, &desc_dni, &ModeloLatu})
         s->clear();
     analisis = latu = imesi = etiquetado_dec = peso_rebaja_oblig = ocultar_nueva_fact = false;
     desde = QDateTime(QDate::currentDate(), QTime(0, 0));
@@ -106,8 +111,7 @@ void Mercaderias::leo_columnas(bool con_aper_aets)
     aper_imeinia = s("aper_imeinia");
     aper_mgap = s("aper_mgap");
     aper_arroz = s("aper_arroz");
-    if (con_aper_aets)
-        aper_aets = s("aper_aets");
+    if (con_aper_aets) aper_aets = s("aper_aets");
     ModeloLatu = s("modelolatu");
     ocultar_nueva_fact = i("ocultar_nueva_fact") == 1;
     etiquetado_dec = i("etiquetado_dec") == 1;
@@ -138,9 +142,13 @@ bool Mercaderias::cargo_mercaderia(int cod)
     return true;
 }
 
-QStringList Mercaderias::sentencia_carga(int cod) { return {QStringLiteral("select * from D0000004 where codigo=") + n(cod)}; }
+QStringList Mercaderias::sentencia_carga(int cod)
+{
+    return {QStringLiteral("select * from D0000004 where codigo=") + n(cod)};
+}
 
-namespace {
+namespace
+{
 
 using Clave = QPair<int, int>;
 
@@ -151,7 +159,8 @@ struct Agrupadas {
 };
 
 // The rows of "<inicio>(codes)", 500 codes to a statement so that none grows without bound.
-void agrupo(Consulta& c, const QString& inicio, QVector<int> codigos, const QString& a, const QString& b, Agrupadas& g)
+void agrupo(Consulta& c, const QString& inicio, QVector<int> codigos, const QString& a, const QString& b,
+            Agrupadas& g)
 {
     std::sort(codigos.begin(), codigos.end());
     codigos.erase(std::unique(codigos.begin(), codigos.end()), codigos.end());
@@ -165,7 +174,8 @@ void agrupo(Consulta& c, const QString& inicio, QVector<int> codigos, const QStr
             for (int k = 0; k < c.FieldCount(); ++k)
                 g.defs << c.FieldDef(k);
         for (; !c.Eof(); c.Next())
-            g.filas[{c.FieldByName(a).AsInteger(), b.isEmpty() ? 0 : c.FieldByName(b).AsInteger()}] << c.Fila();
+            g.filas[{c.FieldByName(a).AsInteger(), b.isEmpty() ? 0 : c.FieldByName(b).AsInteger()}]
+                << c.Fila();
         c.Close();
     }
 }
@@ -186,19 +196,16 @@ void Mercaderias::leo_en_bloque(const QVector<int>& codigos, data::RespuestasLei
     const QString mercaderia = QStringLiteral("mercaderia"), cod_col = QStringLiteral("codigo");
     QVector<int> pedidos;
     for (int cod : codigos)
-        if (cod > 0)
-            pedidos << cod;
+        if (cod > 0) pedidos << cod;
     Agrupadas merc;
     agrupo(c, QStringLiteral("select * from D0000004 where codigo in ("), pedidos, cod_col, {}, merc);
     int col_tejido = -1;
     for (int i = 0; i < merc.defs.size(); ++i)
-        if (merc.defs[i].Name.compare(QLatin1String("codtejido"), Qt::CaseInsensitive) == 0)
-            col_tejido = i;
+        if (merc.defs[i].Name.compare(QLatin1String("codtejido"), Qt::CaseInsensitive) == 0) col_tejido = i;
     // The textile row each record reads: its own (goods, 0), or the generic one it names (0, generic).
     QHash<int, Clave> tejido;
     for (auto it = merc.filas.cbegin(); it != merc.filas.cend(); ++it) {
-        if (it.value().size() != 1)
-            continue;
+        if (it.value().size() != 1) continue;
         const int cod = it.key().first;
         const int gen = col_tejido < 0 ? 0 : data::Campo(QString(), it.value()[0][col_tejido]).AsInteger();
         tejido.insert(cod, gen <= 0 ? Clave{cod, 0} : Clave{0, gen});
@@ -211,10 +218,9 @@ void Mercaderias::leo_en_bloque(const QVector<int>& codigos, data::RespuestasLei
     for (const auto& l : lados) {
         QVector<int> claves;
         for (const Clave& k : std::as_const(tejido))
-            if ((k.first == 0) == l.generica)
-                claves << (l.generica ? k.second : k.first);
-        agrupo(c, QStringLiteral("select * from DUA00135 where ") + QLatin1String(l.filtro), claves, mercaderia, cod_col,
-               tej);
+            if ((k.first == 0) == l.generica) claves << (l.generica ? k.second : k.first);
+        agrupo(c, QStringLiteral("select * from DUA00135 where ") + QLatin1String(l.filtro), claves,
+               mercaderia, cod_col, tej);
         // Composition only of the rows that have one to read.
         QVector<int> con_fila;
         for (const Clave& k : std::as_const(tejido))
@@ -225,16 +231,15 @@ void Mercaderias::leo_en_bloque(const QVector<int>& codigos, data::RespuestasLei
                    QLatin1String(l.filtro),
                con_fila, mercaderia, cod_col, comp);
     }
-    agrupo(c, QStringLiteral("select * from DUA00137 where mercaderia in ("), QVector<int>(tejido.keyBegin(), tejido.keyEnd()),
-           mercaderia, {}, calz);
+    agrupo(c, QStringLiteral("select * from DUA00137 where mercaderia in ("),
+           QVector<int>(tejido.keyBegin(), tejido.keyEnd()), mercaderia, {}, calz);
 
     for (auto it = tejido.cbegin(); it != tejido.cend(); ++it) {
         const int cod = it.key();
         const Clave kt = it.value();
         RespuestaLeida rm, rt, rc;
         respuesta_unica(merc, {cod, 0}, rm);
-        if (!respuesta_unica(tej, kt, rt) || !respuesta_unica(calz, {cod, 0}, rc))
-            continue;
+        if (!respuesta_unica(tej, kt, rt) || !respuesta_unica(calz, {cod, 0}, rc)) continue;
         RespuestaLeida rcomp;
         if (!rt.filas.isEmpty()) {
             // Only an order the engine cannot choose itself: every "orden" present and different.
@@ -247,10 +252,10 @@ void Mercaderias::leo_en_bloque(const QVector<int>& codigos, data::RespuestasLei
             }
             std::sort(orden.begin(), orden.end());
             claro = claro && std::adjacent_find(orden.begin(), orden.end()) == orden.end();
-            if (!claro)
-                continue;
-            std::sort(filas.begin(), filas.end(),
-                      [](const QVector<QVariant>& x, const QVector<QVariant>& y) { return x[4].toDouble() < y[4].toDouble(); });
+            if (!claro) continue;
+            std::sort(filas.begin(), filas.end(), [](const QVector<QVariant>& x, const QVector<QVariant>& y) {
+                return x[4].toDouble() < y[4].toDouble();
+            });
             rcomp.defs = comp.defs.mid(0, 2);
             for (const auto& f : std::as_const(filas))
                 rcomp.filas << f.mid(0, 2);
@@ -260,7 +265,8 @@ void Mercaderias::leo_en_bloque(const QVector<int>& codigos, data::RespuestasLei
         if (!respuestas.tiene(st)) {
             respuestas.agrego(st, rt);
             if (!rt.filas.isEmpty())
-                respuestas.agrego(Consulta::texto_de(DatosTejido::sentencia_composicion(kt.first, kt.second)), rcomp);
+                respuestas.agrego(Consulta::texto_de(DatosTejido::sentencia_composicion(kt.first, kt.second)),
+                                  rcomp);
         }
         respuestas.agrego(Consulta::texto_de(DatosCalzado::sentencia_carga(cod)), rc);
         respuestas.agrego(Consulta::texto_de(sentencia_carga(cod)), rm);
@@ -302,8 +308,9 @@ bool Mercaderias::salvo()
     data::Transaccion transaccion(c.Database());
     m_motivo.clear();
     if (!abro(c, {QStringLiteral("select nombre from D0000004 where codigo=") + n(codigo)})) {
-        if (abro(c, {QStringLiteral("select codigo from D0000004"), QStringLiteral("where nombre=") + c.StrQuoted(nombre) +
-                                                                         QStringLiteral(" and proveedor=") + n(proveedor)})) {
+        if (abro(c, {QStringLiteral("select codigo from D0000004"),
+                     QStringLiteral("where nombre=") + c.StrQuoted(nombre) +
+                         QStringLiteral(" and proveedor=") + n(proveedor)})) {
             const int otra = c.FieldByName(QStringLiteral("codigo")).AsInteger();
             c.Close();
             m_motivo = QStringLiteral("La mercaderia \"%1\" ya existe para el proveedor %2 con el codigo %3")
@@ -315,17 +322,17 @@ bool Mercaderias::salvo()
         ejecuto(c, {QStringLiteral("insert into D0000004 (nombre,proveedor) values (") + c.StrQuoted(nombre) +
                         QLatin1Char(','),
                     n(proveedor) + QLatin1Char(')')});
-        const bool hallada = abro(c, {QStringLiteral("select codigo from D0000004 where nombre=") + c.StrQuoted(nombre) +
-                                          QStringLiteral(" and "),
+        const bool hallada = abro(c, {QStringLiteral("select codigo from D0000004 where nombre=") +
+                                          c.StrQuoted(nombre) + QStringLiteral(" and "),
                                       QStringLiteral("proveedor=") + n(proveedor)});
-        if (hallada)
-            codigo = c.FieldByName(QStringLiteral("codigo")).AsInteger();
+        if (hallada) codigo = c.FieldByName(QStringLiteral("codigo")).AsInteger();
         c.Close();
         if (!hallada || codigo == 0) {
             // Without its code nothing more may run: code 0 would reach the generic DNI records.
-            m_motivo = QStringLiteral("La mercaderia \"%1\" del proveedor %2 no se encontro despues de ingresarla")
-                           .arg(nombre)
-                           .arg(proveedor);
+            m_motivo =
+                QStringLiteral("La mercaderia \"%1\" del proveedor %2 no se encontro despues de ingresarla")
+                    .arg(nombre)
+                    .arg(proveedor);
             return false;
         }
     }
@@ -345,11 +352,9 @@ bool Mercaderias::salvo()
     ejecuto(c, l);
     if (codigo != 0) {
         datos_tejidos->borro_datos(codigo, 0, c);
-        if (!datos_tejidos->den_comercial.isEmpty())
-            datos_tejidos->salvo(codigo, 0, c);
+        if (!datos_tejidos->den_comercial.isEmpty()) datos_tejidos->salvo(codigo, 0, c);
         datos_calzados->borro_datos(codigo, c);
-        if (datos_calzados->usuario > 0)
-            datos_calzados->salvo(codigo, c);
+        if (datos_calzados->usuario > 0) datos_calzados->salvo(codigo, c);
     }
     transaccion.confirmo();
     return true;
@@ -406,8 +411,7 @@ QString Mercaderias::nombre_dni_generico_unico(const QString& NCM, int CP)
     if (!abro(c, {QStringLiteral("select nombre from DUA00135"), QStringLiteral("where proveedor=") + n(CP),
                   QStringLiteral("and posicion=") + c.StrQuoted(NCM)}))
         return {};
-    if (c.RecordCount() == 1)
-        return c.FieldByName(QStringLiteral("nombre")).AsString();
+    if (c.RecordCount() == 1) return c.FieldByName(QStringLiteral("nombre")).AsString();
     return QStringLiteral("** Multiples Genericos **");
 }
 
@@ -416,8 +420,7 @@ int Mercaderias::doy_codigo_DNI_por_Nombre_Prov_NCM(const QString& Nom, const QS
     Consulta& c = *cons;
     QStringList l{QStringLiteral("select codigo from DUA00135"), QStringLiteral("where proveedor=") + n(CP),
                   QStringLiteral("and nombre=") + c.StrQuoted(Nom), QStringLiteral("and mercaderia=0")};
-    if (!NCM.isEmpty())
-        l << QStringLiteral("and posicion=") + c.StrQuoted(NCM);
+    if (!NCM.isEmpty()) l << QStringLiteral("and posicion=") + c.StrQuoted(NCM);
     return abro(c, l) ? c.FieldByName(QStringLiteral("codigo")).AsInteger() : 0;
 }
 
@@ -478,7 +481,10 @@ bool Mercaderias::cargo_mercaderia_por_prov_y_nombre(int prov, const QString& no
     return hay && cargo_mercaderia(cod);
 }
 
-double Mercaderias::doy_peso_mercaderia(int) const { return 0; }
+double Mercaderias::doy_peso_mercaderia(int) const
+{
+    return 0;
+}
 
 QString Mercaderias::doy_ModeloLatu(int cod)
 {
@@ -486,12 +492,14 @@ QString Mercaderias::doy_ModeloLatu(int cod)
                     QStringLiteral("modelolatu"));
 }
 
-void Mercaderias::doy_datos_alta_item(int cm, QString& pos, bool& Latu, double& Peso, QString& NombreMercaderia,
-                                      QString& NombreMercaderiaDNI, int& CodTejido, QString& Constitutivo)
+void Mercaderias::doy_datos_alta_item(int cm, QString& pos, bool& Latu, double& Peso,
+                                      QString& NombreMercaderia, QString& NombreMercaderiaDNI, int& CodTejido,
+                                      QString& Constitutivo)
 {
     Consulta& c = *cons;
-    if (abro(c, {QStringLiteral("select nombre,desc_dni,posicion,latu,peso,codtejido,constitutivo from D0000004 where "
-                                "codigo=") +
+    if (abro(c, {QStringLiteral(
+                     "select nombre,desc_dni,posicion,latu,peso,codtejido,constitutivo from D0000004 where "
+                     "codigo=") +
                  n(cm)})) {
         NombreMercaderia = c.FieldByName(QStringLiteral("nombre")).AsString();
         NombreMercaderiaDNI = c.FieldByName(QStringLiteral("desc_dni")).AsString();
@@ -504,7 +512,10 @@ void Mercaderias::doy_datos_alta_item(int cm, QString& pos, bool& Latu, double& 
     c.Close();
 }
 
-QString Mercaderias::nombre_dni() const { return desc_dni.trimmed().isEmpty() ? nombre : desc_dni; }
+QString Mercaderias::nombre_dni() const
+{
+    return desc_dni.trimmed().isEmpty() ? nombre : desc_dni;
+}
 
 bool Mercaderias::existe_mercaderia(int cp, const QString& nom, int cod)
 {
@@ -515,22 +526,23 @@ bool Mercaderias::existe_mercaderia(int cp, const QString& nom, int cod)
 
 bool Mercaderias::tiene_datos_tejido(int codigo_mercaderia, int codigo_generico)
 {
-    if (codigo_generico > 0)
-        return datos_tejidos->cargo(0, codigo_generico, *cons);
+    if (codigo_generico > 0) return datos_tejidos->cargo(0, codigo_generico, *cons);
     return datos_tejidos->cargo(codigo_mercaderia, 0, *cons);
 }
 
-bool Mercaderias::tiene_datos_calzado(int codigo_mercaderia) { return datos_calzados->cargo(codigo_mercaderia, *cons); }
+bool Mercaderias::tiene_datos_calzado(int codigo_mercaderia)
+{
+    return datos_calzados->cargo(codigo_mercaderia, *cons);
+}
 
-void Mercaderias::cargo_lista(int cp, const QDateTime& fecha_vigencia, data::Lista& lista, const QString& posicion,
-                              bool Ocultar)
+void Mercaderias::cargo_lista(int cp, const QDateTime& fecha_vigencia, data::Lista& lista,
+                              const QString& posicion, bool Ocultar)
 {
     lista.Clear();
     QStringList l{QStringLiteral("select nombre,codigo from D0000004 where proveedor=") + n(cp)};
     if (!posicion.contains(QLatin1Char(' ')))
         l << QStringLiteral("and posicion=") + cons->StrQuoted(posicion);
-    if (Ocultar)
-        l << QStringLiteral("and ocultar_nueva_fact=0");
+    if (Ocultar) l << QStringLiteral("and ocultar_nueva_fact=0");
     l << lineas_vigencia(fecha_vigencia) << QStringLiteral("order by nombre");
     lleno_lista(*cons, l, lista, QStringLiteral("nombre"), data::Columna(QStringLiteral("codigo")));
 }
@@ -541,8 +553,7 @@ void Mercaderias::cargo_lista_con_ncm(int cp, data::Lista& lista, const QString&
     QStringList l{QStringLiteral("select nombre,posicion from D0000004 where proveedor=") + n(cp)};
     if (!posicion.contains(QLatin1Char(' ')))
         l << QStringLiteral("and posicion=") + cons->StrQuoted(posicion);
-    if (uc != 0)
-        l << QStringLiteral("and uc=") + n(uc);
+    if (uc != 0) l << QStringLiteral("and uc=") + n(uc);
     abro(*cons, l);
     while (!cons->Eof()) {
         if (!cons->FieldByName(QStringLiteral("posicion")).AsString().contains(QLatin1Char(' ')))
@@ -567,7 +578,8 @@ void Mercaderias::cargo_combo_filtrado(int cp, data::Lista& lista, const QString
 int Mercaderias::nuevo_codigo_tejido_dni()
 {
     Consulta& c = *cons;
-    int numero = (abro(c, {QStringLiteral("select max(codigo) from DUA00135")}) ? c.Fields(0).AsInteger() : 0) + 1;
+    int numero =
+        (abro(c, {QStringLiteral("select max(codigo) from DUA00135")}) ? c.Fields(0).AsInteger() : 0) + 1;
     c.Close();
     for (int intento = 1;; ++intento, ++numero) {
         try {
@@ -576,8 +588,7 @@ int Mercaderias::nuevo_codigo_tejido_dni()
             c.Close();
             return numero;
         } catch (const data::ErrorBaseDatos&) {
-            if (intento >= Consulta::kMaxIntentosCodigo)
-                throw;
+            if (intento >= Consulta::kMaxIntentosCodigo) throw;
         }
     }
 }
@@ -587,8 +598,7 @@ void Mercaderias::cargo_combo_genericos_DNI(int CP, data::Lista& combo, const QS
     combo.Clear();
     combo.Add(QString());
     QStringList l{QStringLiteral("select nombre from DUA00135"), QStringLiteral("where proveedor=") + n(CP)};
-    if (!NCM.isEmpty())
-        l << QStringLiteral("and posicion=") + cons->StrQuoted(NCM);
+    if (!NCM.isEmpty()) l << QStringLiteral("and posicion=") + cons->StrQuoted(NCM);
     l << QStringLiteral("and mercaderia=0") << QStringLiteral("order by nombre");
     lleno_lista(*cons, l, combo, QStringLiteral("nombre"));
 }
@@ -609,8 +619,7 @@ void Mercaderias::cargo_combo_NCMs(int CP, const QString& nom, data::Lista& comb
                  QStringLiteral("where proveedor=") + n(CP),
                  QStringLiteral("and nombre=") + cons->StrQuoted(nom), QStringLiteral("order by posicion")},
                 combo, 0);
-    if (combo.Count() == 1)
-        combo.SetItemIndex(0);
+    if (combo.Count() == 1) combo.SetItemIndex(0);
 }
 
 void Mercaderias::seteo_codigo_generico_dni(int codmerca, int CodGenerico)

@@ -1,17 +1,18 @@
 #pragma once
 // The broker's goods catalogue (table D0000004), with the textile and footwear details of each
 // goods record and the generic DNI records of DUA00135.
-#include "data/listas.h"
 #include "data/consulta.h"
+#include "data/listas.h"
 #include "data/sentencias.h"
 #include "records/datos_calzado.h"
-#include "records/vigencia.h"
 #include "records/datos_tejido.h"
+#include "records/vigencia.h"
 
 #include <QDateTime>
 #include <memory>
 
-namespace records {
+namespace records
+{
 
 // The empty position of a masked position field.
 inline const QString kPosicionVacia = QStringLiteral("    .  .  .  ");
@@ -25,7 +26,8 @@ struct PosicionesMercaderia {
     QString ncm_acuerdo;
 };
 
-class Mercaderias {
+class Mercaderias
+{
 public:
     // Brings D0000004 and DUA00135 up to date; only a failing validity back-fill raises.
     explicit Mercaderias(data::Conexion* db);

@@ -4,7 +4,8 @@
 #include "data/transaccion.h"
 #include "records/vigencia.h"
 
-namespace records {
+namespace records
+{
 
 using data::abro;
 using data::abro_si_puedo;
@@ -77,7 +78,8 @@ void Proveedores::salvo()
     data::Transaccion transaccion(cons->Database());
     Consulta& c = *cons;
     if (codigo == 0) {
-        ejecuto(c, {QStringLiteral("insert into D0000007 (nombre) values (") + c.StrQuoted(nombre) + QLatin1Char(')')});
+        ejecuto(c, {QStringLiteral("insert into D0000007 (nombre) values (") + c.StrQuoted(nombre) +
+                    QLatin1Char(')')});
         if (abro(c, {QStringLiteral("select codigo from D0000007 where nombre=") + c.StrQuoted(nombre)}))
             codigo = c.FieldByName(QStringLiteral("codigo")).AsInteger();
         c.Close();
@@ -146,7 +148,8 @@ void Proveedores::baja(int cp)
     transaccion.confirmo();
 }
 
-void Proveedores::cargo_combo_extranjeros(data::Lista& lista, const QDateTime& fecha_vigencia, const QString& where)
+void Proveedores::cargo_combo_extranjeros(data::Lista& lista, const QDateTime& fecha_vigencia,
+                                          const QString& where)
 {
     lista.Clear();
     QStringList l{QStringLiteral("select codigo, nombre from D0000007 where pais<>858")};
@@ -211,7 +214,8 @@ void Proveedores::cargo_combo_por_ncm(const QString& posicion, data::Lista& list
     lista.Clear();
     QStringList l;
     if (!posicion.contains(QLatin1Char(' ')))
-        l << QStringLiteral("select p.nombre from D0000007 p,D0000004 m") << QStringLiteral("where p.codigo=m.proveedor and ")
+        l << QStringLiteral("select p.nombre from D0000007 p,D0000004 m")
+          << QStringLiteral("where p.codigo=m.proveedor and ")
           << QStringLiteral("m.posicion=") + cons->StrQuoted(posicion) << QStringLiteral("group by p.nombre");
     else
         l << QStringLiteral("select p.nombre from D0000007 p");
@@ -227,13 +231,11 @@ void Proveedores::cargo_combo_con_ncm(data::Lista& lista, const QString& posicio
                   QStringLiteral("where m.proveedor=p.codigo"), QStringLiteral("and m.posicion >'!'")};
     if (!posicion.contains(QLatin1Char(' ')))
         l << QStringLiteral("and m.posicion=") + cons->StrQuoted(posicion);
-    if (unidad_com != 0)
-        l << QStringLiteral("and m.uc=") + n(unidad_com);
+    if (unidad_com != 0) l << QStringLiteral("and m.uc=") + n(unidad_com);
     // The engines name the distinct column differently; the first column is the name.
     lleno_lista(*cons, l, lista, 0);
     for (int i = 0; i < lista.Count(); ++i)
-        if (lista.Texto(i) == anterior)
-            lista.SetItemIndex(i);
+        if (lista.Texto(i) == anterior) lista.SetItemIndex(i);
 }
 
 void Proveedores::cargo_combo_nacionales(data::Lista& lista)
@@ -267,7 +269,8 @@ void Proveedores::cargo_mercaderias(data::Filas& lista, int codP, const QString&
                  QStringLiteral(") or (desc_dni like ") + q + QStringLiteral("))");
     }
     if (!ncm.isEmpty())
-        l << QStringLiteral("and posicion like ") + cons->StrQuoted(QLatin1Char('%') + ncm + QLatin1Char('%'));
+        l << QStringLiteral("and posicion like ") +
+                 cons->StrQuoted(QLatin1Char('%') + ncm + QLatin1Char('%'));
     l << QStringLiteral("order by posicion ");
     abro(*cons, l);
     while (!cons->Eof()) {
@@ -282,14 +285,16 @@ void Proveedores::cargo_mercaderias(data::Filas& lista, int codP, const QString&
 
 void Proveedores::cambioEstadoExcelDua(int cod, int estado)
 {
-    ejecuto(*cons, {QStringLiteral("update D0000007 set exceldua=") + n(estado), QStringLiteral("where codigo=") + n(cod)});
+    ejecuto(*cons, {QStringLiteral("update D0000007 set exceldua=") + n(estado),
+                    QStringLiteral("where codigo=") + n(cod)});
 }
 
 void Proveedores::cargarLista(data::Filas& lista, const QString& nombreBuscar)
 {
     lista.Clear();
     abro(*cons, {QStringLiteral("select codigo, nombre "), QStringLiteral("from D0000007"),
-                 QStringLiteral("where nombre like ") + cons->StrQuoted(QLatin1Char('%') + nombreBuscar + QLatin1Char('%')),
+                 QStringLiteral("where nombre like ") +
+                     cons->StrQuoted(QLatin1Char('%') + nombreBuscar + QLatin1Char('%')),
                  QStringLiteral("order by nombre")});
     while (!cons->Eof()) {
         const int cod = cons->FieldByName(QStringLiteral("codigo")).AsInteger();

@@ -1,14 +1,16 @@
 #pragma once
 // The broker's suppliers (table D0000007).
-#include "data/listas.h"
 #include "data/consulta.h"
+#include "data/listas.h"
 
 #include <QDateTime>
 #include <memory>
 
-namespace records {
+namespace records
+{
 
-class Proveedores {
+class Proveedores
+{
 public:
     // Brings D0000007 up to date; only a failing validity back-fill raises.
     explicit Proveedores(data::Conexion* db);

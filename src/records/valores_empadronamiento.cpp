@@ -3,12 +3,16 @@
 #include "data/sentencias.h"
 #include "data/transaccion.h"
 
-namespace records {
+namespace records
+{
 
 using data::abro;
 using data::ejecuto;
 using data::n;
-ValoresEmpadronamiento::ValoresEmpadronamiento(data::Conexion* db) : cons(std::make_unique<data::Consulta>(db, true)) {}
+ValoresEmpadronamiento::ValoresEmpadronamiento(data::Conexion* db)
+    : cons(std::make_unique<data::Consulta>(db, true))
+{
+}
 
 ValoresEmpadronamiento::~ValoresEmpadronamiento() = default;
 
@@ -22,8 +26,8 @@ void ValoresEmpadronamiento::salvo(int cod)
 {
     data::Transaccion transaccion(cons->Database());
     for (const auto& v : m_items)
-        ejecuto(*cons, {QStringLiteral("insert into DUA00080 (empad,campo,valor) values ("), n(cod) + QLatin1Char(','),
-                        cons->StrQuoted(v->codigo) + QLatin1Char(','),
+        ejecuto(*cons, {QStringLiteral("insert into DUA00080 (empad,campo,valor) values ("),
+                        n(cod) + QLatin1Char(','), cons->StrQuoted(v->codigo) + QLatin1Char(','),
                         cons->StrQuoted(v->valor.left(50)) + QLatin1Char(')')});
     cons->Close();
     transaccion.confirmo();
@@ -32,8 +36,7 @@ void ValoresEmpadronamiento::salvo(int cod)
 ValorEmpadronamiento* ValoresEmpadronamiento::addCampo(const QString& Campo)
 {
     for (auto it = m_items.rbegin(); it != m_items.rend(); ++it)
-        if ((*it)->codigo == Campo)
-            return it->get();
+        if ((*it)->codigo == Campo) return it->get();
     ValorEmpadronamiento* v = add();
     v->codigo = Campo;
     return v;
@@ -54,8 +57,8 @@ void ValoresEmpadronamiento::cargo(int cod)
 
 bool ValoresEmpadronamiento::codigo_a_eliminar(const QString& cod)
 {
-    return cod == QLatin1String("GXCHASSI") || cod == QLatin1String("GXMOTOR") || cod == QLatin1String("GXSERIE") ||
-           cod == QLatin1String("GXVIN");
+    return cod == QLatin1String("GXCHASSI") || cod == QLatin1String("GXMOTOR") ||
+           cod == QLatin1String("GXSERIE") || cod == QLatin1String("GXVIN");
 }
 
 } // namespace records

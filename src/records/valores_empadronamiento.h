@@ -5,15 +5,18 @@
 #include <memory>
 #include <vector>
 
-namespace records {
+namespace records
+{
 
-class ValorEmpadronamiento {
+class ValorEmpadronamiento
+{
 public:
     QString codigo; // field code, column campo
     QString valor;  // at most 50 characters are written
 };
 
-class ValoresEmpadronamiento {
+class ValoresEmpadronamiento
+{
 public:
     explicit ValoresEmpadronamiento(data::Conexion* db);
     ~ValoresEmpadronamiento();

@@ -4,19 +4,26 @@
 
 #include <atomic>
 
-namespace records {
+namespace records
+{
 
-namespace {
+namespace
+{
 std::atomic<bool> g_validez{false};
 }
 
-bool validez_activa() { return g_validez.load(); }
-void set_validez_activa(bool activa) { g_validez.store(activa); }
+bool validez_activa()
+{
+    return g_validez.load();
+}
+void set_validez_activa(bool activa)
+{
+    g_validez.store(activa);
+}
 
 QStringList lineas_vigencia(const QDateTime& fecha_vigencia, const QString& prefijo)
 {
-    if (!validez_activa() || !fecha_vigencia.isValid() || fecha_vigencia <= data::fecha_cero())
-        return {};
+    if (!validez_activa() || !fecha_vigencia.isValid() || fecha_vigencia <= data::fecha_cero()) return {};
     return data::lineas_vigencia(fecha_vigencia.date(), prefijo);
 }
 

@@ -6,7 +6,8 @@
 #include <QDateTime>
 #include <QStringList>
 
-namespace records {
+namespace records
+{
 
 // The validity switch: list fillers add their validity lines only while it is on. The program
 // never turns it on; it exists so that the lists behave as the shared catalogue expects.

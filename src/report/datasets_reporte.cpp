@@ -4,13 +4,13 @@
 #include <QRegularExpression>
 #include <cmath>
 
-namespace report {
+namespace report
+{
 
 ValorCampo* ValoresRegistro::busco(const QString& Field) const
 {
     for (int i = Count() - 1; i >= 0; --i)
-        if (get_item(i)->Field.compare(Field, Qt::CaseInsensitive) == 0)
-            return get_item(i);
+        if (get_item(i)->Field.compare(Field, Qt::CaseInsensitive) == 0) return get_item(i);
     return nullptr;
 }
 
@@ -39,22 +39,19 @@ QString ValoresRegistro::Get_DataFormatted(const QString& Field) const
 
 void ValoresRegistro::Set_Data(const QString& Field, const QString& Value)
 {
-    if (ValorCampo* d = busco(Field))
-        d->ValueFormatted = Value;
+    if (ValorCampo* d = busco(Field)) d->ValueFormatted = Value;
 }
 
 CampoReporte* DatasetReporte::campo(const QString& nombre) const
 {
     for (int i = Fields.Count() - 1; i >= 0; --i)
-        if (Fields.get_item(i)->Field.compare(nombre, Qt::CaseInsensitive) == 0)
-            return Fields.get_item(i);
+        if (Fields.get_item(i)->Field.compare(nombre, Qt::CaseInsensitive) == 0) return Fields.get_item(i);
     return nullptr;
 }
 
 void DatasetReporte::agrego_valor(const QString& campo_, const QString& valor, int fila)
 {
-    if (!campo(campo_))
-        Fields.add()->Field = campo_;
+    if (!campo(campo_)) Fields.add()->Field = campo_;
     RegistroReporte* r;
     if (Records.Count() == 0)
         r = Records.add();
@@ -100,15 +97,13 @@ void DatasetReporte::armo_datos(const QString& directorio, bool sin_copia)
 DatasetReporte* DatasetsReporte::busco(const QString& nombre) const
 {
     for (int i = Count() - 1; i >= 0; --i)
-        if (get_item(i)->Nombre.compare(nombre, Qt::CaseInsensitive) == 0)
-            return get_item(i);
+        if (get_item(i)->Nombre.compare(nombre, Qt::CaseInsensitive) == 0) return get_item(i);
     return nullptr;
 }
 
 DatasetReporte* DatasetsReporte::doy_dataset(const QString& nombre)
 {
-    if (DatasetReporte* d = busco(nombre))
-        return d;
+    if (DatasetReporte* d = busco(nombre)) return d;
     DatasetReporte* d = add();
     d->Nombre = nombre;
     d->Tabla.Name = nombre;
@@ -126,13 +121,11 @@ QString formato_numero(double valor, const QString& formato, const QLocale& loca
     int ini = -1, fin = -1;
     for (int i = 0; i < seccion.size(); ++i)
         if (seccion[i] == QLatin1Char('0') || seccion[i] == QLatin1Char('#')) {
-            if (ini < 0)
-                ini = i;
+            if (ini < 0) ini = i;
             fin = i;
         }
     auto literal = [](QString s) { return s.remove(QLatin1Char('"')).remove(QLatin1Char('\'')); };
-    if (ini < 0)
-        return literal(seccion);
+    if (ini < 0) return literal(seccion);
     const QString patron = seccion.mid(ini, fin - ini + 1);
     const int punto = patron.indexOf(QLatin1Char('.'));
     const QString entero = punto < 0 ? patron : patron.left(punto);
@@ -147,16 +140,14 @@ QString formato_numero(double valor, const QString& formato, const QLocale& loca
     QString dec = num.section(QLatin1Char('.'), 1, 1);
     while (dec.size() > min_dec && dec.endsWith(QLatin1Char('0')))
         dec.chop(1);
-    if (ent == QLatin1String("0") && min_ent == 0)
-        ent.clear();
+    if (ent == QLatin1String("0") && min_ent == 0) ent.clear();
     while (ent.size() < min_ent)
         ent.prepend(QLatin1Char('0'));
     if (grupos)
         for (int i = ent.size() - 3; i > 0; i -= 3)
             ent.insert(i, locale.groupSeparator());
     QString cuerpo = ent;
-    if (!dec.isEmpty())
-        cuerpo += locale.decimalPoint() + dec;
+    if (!dec.isEmpty()) cuerpo += locale.decimalPoint() + dec;
     const bool negativo = valor < 0 && (cuerpo.contains(QRegularExpression(QStringLiteral("[1-9]"))));
     return literal(seccion.left(ini)) + (negativo ? QStringLiteral("-") : QString()) + cuerpo +
            literal(seccion.mid(fin + 1));
@@ -183,8 +174,8 @@ QString formato_fecha_qt(const QString& formato)
             out += (tras_hora && n <= 2) ? QString(n, QLatin1Char('m')) : QString(n, QLatin1Char('M'));
         else if (l == QLatin1Char('n'))
             out += QString(n, QLatin1Char('m'));
-        else if (l == QLatin1Char('d') || l == QLatin1Char('y') || l == QLatin1Char('h') || l == QLatin1Char('s') ||
-                 l == QLatin1Char('z'))
+        else if (l == QLatin1Char('d') || l == QLatin1Char('y') || l == QLatin1Char('h') ||
+                 l == QLatin1Char('s') || l == QLatin1Char('z'))
             out += QString(n, l);
         else if (c.isLetter())
             out += QLatin1Char('\'') + formato.mid(i, n) + QLatin1Char('\'');
@@ -199,7 +190,8 @@ QString formato_fecha_qt(const QString& formato)
     return out;
 }
 
-namespace {
+namespace
+{
 
 QDateTime leo_fecha(const QString& texto, const QLocale& locale, bool con_hora)
 {
@@ -208,11 +200,11 @@ QDateTime leo_fecha(const QString& texto, const QLocale& locale, bool con_hora)
     if (con_hora)
         formatos << locale.dateTimeFormat(QLocale::ShortFormat) << QStringLiteral("d/M/yyyy H:m:s")
                  << QStringLiteral("d/M/yyyy H:m") << QStringLiteral("yyyy-MM-dd HH:mm:ss");
-    formatos << locale.dateFormat(QLocale::ShortFormat) << QStringLiteral("d/M/yyyy") << QStringLiteral("yyyy-MM-dd");
+    formatos << locale.dateFormat(QLocale::ShortFormat) << QStringLiteral("d/M/yyyy")
+             << QStringLiteral("yyyy-MM-dd");
     for (const QString& f : formatos) {
         const QDateTime d = locale.toDateTime(t, f);
-        if (d.isValid())
-            return d;
+        if (d.isValid()) return d;
     }
     return {};
 }
@@ -231,8 +223,7 @@ QString formateo_valor(CampoReporte& f, const QString& valor, const QLocale& loc
     case data::ftFloat:
     case data::ftCurrency:
     case data::ftExtended: {
-        if (f.Format.isEmpty())
-            f.Format = QStringLiteral("#,##0.00");
+        if (f.Format.isEmpty()) f.Format = QStringLiteral("#,##0.00");
         bool ok = false;
         const double x = valor.trimmed().toDouble(&ok); // "." is the decimal point
         return ok ? formato_numero(x, f.Format, locale) : valor;
@@ -242,18 +233,17 @@ QString formateo_valor(CampoReporte& f, const QString& valor, const QLocale& loc
         QString t = valor;
         if (f.FormatIN.toUpper() == QLatin1String("YYYYMMDD"))
             t = t.mid(6, 2) + QLatin1Char('/') + t.mid(4, 2) + QLatin1Char('/') + t.left(4);
-        if (f.Format.isEmpty())
-            f.Format = QStringLiteral("dd/MM/yyyy");
+        if (f.Format.isEmpty()) f.Format = QStringLiteral("dd/MM/yyyy");
         const QDateTime d = leo_fecha(t, locale, false);
         return d.isValid() ? d.toString(formato_fecha_qt(f.Format)) : valor;
     }
     case data::ftTimeStamp: {
-        if (f.Format.isEmpty())
-            f.Format = QStringLiteral("dd/MM/yyyy hh:nn:ss");
+        if (f.Format.isEmpty()) f.Format = QStringLiteral("dd/MM/yyyy hh:nn:ss");
         const QDateTime d = leo_fecha(valor, locale, true);
         return d.isValid() ? d.toString(formato_fecha_qt(f.Format)) : valor;
     }
-    default: return valor;
+    default:
+        return valor;
     }
 }
 

@@ -10,11 +10,12 @@
 #include <memory>
 #include <vector>
 
-namespace report {
+namespace report
+{
 
 // A collection that owns its items, in order.
-template <class T>
-class Coleccion {
+template <class T> class Coleccion
+{
 public:
     T* add()
     {
@@ -36,7 +37,8 @@ struct ValorCampo {
 };
 
 // The values of one record; field names compared without regard to case, the last match counts.
-class ValoresRegistro : public Coleccion<ValorCampo> {
+class ValoresRegistro : public Coleccion<ValorCampo>
+{
 public:
     ValorCampo* addData(const QString& Field, const QString& Value);
     QString Get_Data(const QString& Field) const;
@@ -55,7 +57,8 @@ struct CampoReporte {
 
 using TReportDataSetsFields = Coleccion<CampoReporte>;
 
-class RegistroReporte {
+class RegistroReporte
+{
 public:
     ValorCampo* addData(const QString& Field, const QString& Value) { return Data.addData(Field, Value); }
     QString GetValue(const QString& Field) const { return Data.Get_Data(Field); }
@@ -64,11 +67,12 @@ public:
 
 using TReportRecords = Coleccion<RegistroReporte>;
 
-class DatasetReporte {
+class DatasetReporte
+{
 public:
     TReportDataSetsFields Fields;
-    QByteArray Paquete;  // the last data packet written
-    QString ArchivoXml;  // the rowset copy, when one was written
+    QByteArray Paquete; // the last data packet written
+    QString ArchivoXml; // the rowset copy, when one was written
     TablaPaquete Tabla;
     QString Nombre;
     TReportRecords Records;
@@ -82,7 +86,8 @@ public:
     CampoReporte* campo(const QString& nombre) const;
 };
 
-class DatasetsReporte : public Coleccion<DatasetReporte> {
+class DatasetsReporte : public Coleccion<DatasetReporte>
+{
 public:
     DatasetReporte* doy_dataset(const QString& nombre);
     // The dataset of that name without regard to case, or none.

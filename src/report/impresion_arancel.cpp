@@ -7,17 +7,18 @@
 #include <QDir>
 #include <QFileInfo>
 
-namespace report {
+namespace report
+{
 
-namespace {
+namespace
+{
 
 const QString kPlantilla = QStringLiteral("Arancel");
 
 // Whether the connection holds the template store.
 bool tiene_almacen(data::Conexion* db)
 {
-    if (!db || !db->IsConnected())
-        return false;
+    if (!db || !db->IsConnected()) return false;
     data::Consulta q(db);
     return data::pruebo(
                q, {QStringLiteral("select cod,nombre,extension,descripcion from REPORT01 where 1=0")}) &&
@@ -25,7 +26,6 @@ bool tiene_almacen(data::Conexion* db)
 }
 
 } // namespace
-
 
 std::unique_ptr<Reporte> creo_reporte(data::Conexion* almacen)
 {
@@ -43,10 +43,14 @@ void lleno_datasets_arancel(Reporte& reporte, const DatosImpresionArancel& d)
     DatasetReporte* cab = reporte.datasets.doy_dataset(QStringLiteral("CABEZAL"));
     cab->nuevo_registro();
     const QList<QPair<QString, QString>> valores = {
-        {QStringLiteral("Posicion"), d.posicion}, {QStringLiteral("Apertura"), d.apertura},
-        {QStringLiteral("AEC"), d.aec},           {QStringLiteral("EXTRA"), d.extra},
-        {QStringLiteral("MERCO"), d.merco},       {QStringLiteral("IVA"), d.iva},
-        {QStringLiteral("TCIZ"), d.tciz},         {QStringLiteral("TCEZ"), d.tcez},
+        {QStringLiteral("Posicion"), d.posicion},
+        {QStringLiteral("Apertura"), d.apertura},
+        {QStringLiteral("AEC"), d.aec},
+        {QStringLiteral("EXTRA"), d.extra},
+        {QStringLiteral("MERCO"), d.merco},
+        {QStringLiteral("IVA"), d.iva},
+        {QStringLiteral("TCIZ"), d.tciz},
+        {QStringLiteral("TCEZ"), d.tcez},
         {QStringLiteral("UVF"), d.uvf},
         {QStringLiteral("VIGENCIA"), d.vigencia.toString(QStringLiteral("dd/MM/yyyy"))}};
     for (const auto& [campo, valor] : valores)
@@ -71,8 +75,10 @@ QString imprimo_arancel(Reporte& reporte, const DatosImpresionArancel& datos, co
     QString base;
     if (!archivo_pdf.isEmpty()) {
         const QFileInfo fi(archivo_pdf);
-        if (fi.suffix().compare(QLatin1String("pdf"), Qt::CaseInsensitive) != 0 || fi.completeBaseName().isEmpty())
-            throw ErrorReporte(QStringLiteral("El archivo de salida debe terminar en .pdf: %1").arg(archivo_pdf));
+        if (fi.suffix().compare(QLatin1String("pdf"), Qt::CaseInsensitive) != 0 ||
+            fi.completeBaseName().isEmpty())
+            throw ErrorReporte(
+                QStringLiteral("El archivo de salida debe terminar en .pdf: %1").arg(archivo_pdf));
         dir = fi.absolutePath();
         base = fi.completeBaseName();
     }

@@ -9,11 +9,13 @@
 #include <QVector>
 #include <memory>
 
-namespace data {
+namespace data
+{
 class Conexion;
 }
 
-namespace report {
+namespace report
+{
 
 // What the browser shows when "Imprimir" is pressed, as it shows it.
 struct DatosImpresionArancel {
@@ -44,7 +46,8 @@ void lleno_datasets_arancel(Reporte& reporte, const DatosImpresionArancel& datos
 // The whole print on a report object: template "Arancel", datasets, PDF. The file is archivo_pdf
 // (which must end in ".pdf") or, when empty, "Arancel.pdf" in directorio_impresion(), opened with
 // the desktop's viewer. Returns the path; raises EReportError or the store's errors.
-QString imprimo_arancel(Reporte& reporte, const DatosImpresionArancel& datos, const QString& archivo_pdf = {});
+QString imprimo_arancel(Reporte& reporte, const DatosImpresionArancel& datos,
+                        const QString& archivo_pdf = {});
 
 // The browser's "Imprimir": imprimo_arancel on the report object of the run; any error is shown
 // with the error message box. Returns the path written, empty when nothing was written.

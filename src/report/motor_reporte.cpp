@@ -13,16 +13,19 @@
 #include <cmath>
 #include <memory>
 
-namespace report {
+namespace report
+{
 
-namespace {
+namespace
+{
 
 constexpr int kResolucion = 720; // device units per inch of the PDF: a tenth of a point
 constexpr double kMmPorUnidad = 25.4 / kResolucion;
 
 const QRegularExpression& kReferencia()
 {
-    static const QRegularExpression re(QStringLiteral("\\[([A-Za-z_][A-Za-z0-9_]*)(?:\\.([A-Za-z_][A-Za-z0-9_]*))?\\]"));
+    static const QRegularExpression re(
+        QStringLiteral("\\[([A-Za-z_][A-Za-z0-9_]*)(?:\\.([A-Za-z_][A-Za-z0-9_]*))?\\]"));
     return re;
 }
 
@@ -31,7 +34,8 @@ const QRegularExpression& kReferencia()
     throw ErrorReporte(QStringLiteral("Plantilla invalida: %1").arg(motivo));
 }
 
-class Atributos {
+class Atributos
+{
 public:
     Atributos(const QXmlStreamAttributes& a, const QString& elemento) : m_a(a), m_elemento(elemento) {}
     bool tiene(const char* n) const { return m_a.hasAttribute(QLatin1String(n)); }
@@ -41,12 +45,14 @@ public:
     }
     double numero(const char* n, double defecto, double min, double max) const
     {
-        if (!tiene(n))
-            return defecto;
+        if (!tiene(n)) return defecto;
         bool ok = false;
         const double v = m_a.value(QLatin1String(n)).toDouble(&ok);
         if (!ok || !std::isfinite(v) || v < min || v > max)
-            invalida(QStringLiteral("%1 de <%2> fuera de rango (%3 a %4)").arg(QLatin1String(n), m_elemento).arg(min).arg(max));
+            invalida(QStringLiteral("%1 de <%2> fuera de rango (%3 a %4)")
+                         .arg(QLatin1String(n), m_elemento)
+                         .arg(min)
+                         .arg(max));
         return v;
     }
     bool si(const char* n) const
@@ -56,11 +62,9 @@ public:
     }
     QColor color(const char* n, const QColor& defecto) const
     {
-        if (!tiene(n))
-            return defecto;
+        if (!tiene(n)) return defecto;
         const QColor c = QColor::fromString(texto(n));
-        if (!c.isValid())
-            invalida(QStringLiteral("color %1 de <%2>").arg(texto(n), m_elemento));
+        if (!c.isValid()) invalida(QStringLiteral("color %1 de <%2>").arg(texto(n), m_elemento));
         return c;
     }
 
@@ -75,8 +79,7 @@ QFont fuente(const QString& familias, double tamano, bool negrita, bool cursiva)
     QStringList lista;
     for (const QString& s : familias.split(QLatin1Char(','), Qt::SkipEmptyParts))
         lista << s.trimmed();
-    if (!lista.isEmpty())
-        f.setFamilies(lista);
+    if (!lista.isEmpty()) f.setFamilies(lista);
     f.setPointSizeF(tamano);
     f.setBold(negrita);
     f.setItalic(cursiva);
@@ -90,24 +93,22 @@ QFont fuente(const QString& familias, double tamano, bool negrita, bool cursiva)
 
 int alineacion(const QString& a)
 {
-    if (a.isEmpty() || a == QLatin1String("izquierda"))
-        return Qt::AlignLeft;
-    if (a == QLatin1String("centro"))
-        return Qt::AlignHCenter;
-    if (a == QLatin1String("derecha"))
-        return Qt::AlignRight;
+    if (a.isEmpty() || a == QLatin1String("izquierda")) return Qt::AlignLeft;
+    if (a == QLatin1String("centro")) return Qt::AlignHCenter;
+    if (a == QLatin1String("derecha")) return Qt::AlignRight;
     invalida(QStringLiteral("alinear=\"%1\"").arg(a));
 }
 
 Banda::Tipo tipo_banda(const QString& t)
 {
     static const QList<QPair<QString, Banda::Tipo>> tipos = {
-        {QStringLiteral("titulo"), Banda::Titulo}, {QStringLiteral("encabezado"), Banda::Encabezado},
-        {QStringLiteral("datos"), Banda::Datos},   {QStringLiteral("resumen"), Banda::Resumen},
+        {QStringLiteral("titulo"), Banda::Titulo},
+        {QStringLiteral("encabezado"), Banda::Encabezado},
+        {QStringLiteral("datos"), Banda::Datos},
+        {QStringLiteral("resumen"), Banda::Resumen},
         {QStringLiteral("pie"), Banda::Pie}};
     for (const auto& [nombre, tipo] : tipos)
-        if (nombre == t)
-            return tipo;
+        if (nombre == t) return tipo;
     invalida(QStringLiteral("tipo de banda \"%1\"").arg(t));
 }
 
@@ -115,10 +116,8 @@ Banda::Tipo tipo_banda(const QString& t)
 
 Plantilla Plantilla::leo(const QByteArray& contenido)
 {
-    if (contenido.trimmed().isEmpty())
-        throw ErrorReporte(QStringLiteral("Plantilla invalida"));
-    if (contenido.size() > kMaxBytes)
-        invalida(QStringLiteral("mayor que %1 bytes").arg(kMaxBytes));
+    if (contenido.trimmed().isEmpty()) throw ErrorReporte(QStringLiteral("Plantilla invalida"));
+    if (contenido.size() > kMaxBytes) invalida(QStringLiteral("mayor que %1 bytes").arg(kMaxBytes));
     Plantilla p;
     QString familia = QStringLiteral("Arial, Liberation Sans, Nimbus Sans, DejaVu Sans");
     double tamano = 9;
@@ -130,21 +129,19 @@ Plantilla Plantilla::leo(const QByteArray& contenido)
         x.readNext();
         if (x.tokenType() == QXmlStreamReader::DTD || x.tokenType() == QXmlStreamReader::EntityReference)
             invalida(QStringLiteral("DTD o entidades no admitidas"));
-        if (x.isEndElement() && x.name() == QLatin1String("banda"))
-            banda = nullptr;
-        if (!x.isStartElement())
-            continue;
+        if (x.isEndElement() && x.name() == QLatin1String("banda")) banda = nullptr;
+        if (!x.isStartElement()) continue;
         const QString el = x.name().toString();
         const QXmlStreamAttributes xa = x.attributes();
         const Atributos a(xa, el);
         if (!raiz) {
-            if (el != QLatin1String("plantilla"))
-                invalida(QStringLiteral("falta <plantilla>"));
+            if (el != QLatin1String("plantilla")) invalida(QStringLiteral("falta <plantilla>"));
             if (a.texto("version", QStringLiteral("1")) != QLatin1String("1"))
                 invalida(QStringLiteral("version %1 desconocida").arg(a.texto("version")));
             raiz = true;
         } else if (el == QLatin1String("pagina") && !banda) {
-            p.pagina = QSizeF(a.numero("ancho", p.pagina.width(), 50, 1200), a.numero("alto", p.pagina.height(), 50, 1200));
+            p.pagina = QSizeF(a.numero("ancho", p.pagina.width(), 50, 1200),
+                              a.numero("alto", p.pagina.height(), 50, 1200));
             p.izquierdo = a.numero("izquierdo", p.izquierdo, 0, 100);
             p.derecho = a.numero("derecho", p.derecho, 0, 100);
             p.superior = a.numero("superior", p.superior, 0, 100);
@@ -153,8 +150,7 @@ Plantilla Plantilla::leo(const QByteArray& contenido)
             familia = a.texto("familia", familia);
             tamano = a.numero("tamano", tamano, 4, 72);
         } else if (el == QLatin1String("banda") && !banda) {
-            if (p.bandas.size() >= kMaxBandas)
-                invalida(QStringLiteral("mas de %1 bandas").arg(kMaxBandas));
+            if (p.bandas.size() >= kMaxBandas) invalida(QStringLiteral("mas de %1 bandas").arg(kMaxBandas));
             Banda b;
             b.tipo = tipo_banda(a.texto("tipo"));
             b.alto = a.numero("alto", 5, 0, 1000);
@@ -163,9 +159,9 @@ Plantilla Plantilla::leo(const QByteArray& contenido)
                 invalida(QStringLiteral("banda de datos sin dataset"));
             p.bandas.push_back(b);
             banda = &p.bandas.last();
-        } else if (banda && (el == QLatin1String("texto") || el == QLatin1String("linea") || el == QLatin1String("rect"))) {
-            if (++items > kMaxItems)
-                invalida(QStringLiteral("mas de %1 elementos").arg(kMaxItems));
+        } else if (banda && (el == QLatin1String("texto") || el == QLatin1String("linea") ||
+                             el == QLatin1String("rect"))) {
+            if (++items > kMaxItems) invalida(QStringLiteral("mas de %1 elementos").arg(kMaxItems));
             ElementoPlantilla it;
             it.color = a.color("color", Qt::black);
             it.grosor = a.numero("grosor", 0.3, 0, 10);
@@ -174,15 +170,15 @@ Plantilla Plantilla::leo(const QByteArray& contenido)
                 it.caja = QRectF(QPointF(a.numero("x1", 0, 0, 1200), a.numero("y1", 0, 0, 1200)),
                                  QPointF(a.numero("x2", 0, 0, 1200), a.numero("y2", 0, 0, 1200)));
             } else {
-                it.caja = QRectF(a.numero("x", 0, 0, 1200), a.numero("y", 0, 0, 1200), a.numero("ancho", 10, 0, 1200),
-                                 a.numero("alto", 5, 0, 1200));
+                it.caja = QRectF(a.numero("x", 0, 0, 1200), a.numero("y", 0, 0, 1200),
+                                 a.numero("ancho", 10, 0, 1200), a.numero("alto", 5, 0, 1200));
                 it.fondo = a.color("fondo", QColor());
                 if (el == QLatin1String("rect")) {
                     it.tipo = ElementoPlantilla::Rect;
                 } else {
                     it.tipo = ElementoPlantilla::Texto;
-                    it.fuente = fuente(a.texto("familia", familia), a.numero("tamano", tamano, 4, 72), a.si("negrita"),
-                                       a.si("cursiva"));
+                    it.fuente = fuente(a.texto("familia", familia), a.numero("tamano", tamano, 4, 72),
+                                       a.si("negrita"), a.si("cursiva"));
                     it.alinear = alineacion(a.texto("alinear"));
                     it.ajustar = a.si("ajustar");
                     it.texto = x.readElementText(QXmlStreamReader::ErrorOnUnexpectedElement);
@@ -193,10 +189,8 @@ Plantilla Plantilla::leo(const QByteArray& contenido)
             invalida(QStringLiteral("elemento <%1> inesperado en la linea %2").arg(el).arg(x.lineNumber()));
         }
     }
-    if (x.hasError())
-        invalida(QStringLiteral("%1 (linea %2)").arg(x.errorString()).arg(x.lineNumber()));
-    if (!raiz)
-        invalida(QStringLiteral("falta <plantilla>"));
+    if (x.hasError()) invalida(QStringLiteral("%1 (linea %2)").arg(x.errorString()).arg(x.lineNumber()));
+    if (!raiz) invalida(QStringLiteral("falta <plantilla>"));
     if (p.pagina.width() - p.izquierdo - p.derecho < 20 || p.pagina.height() - p.superior - p.inferior < 20)
         invalida(QStringLiteral("margenes mayores que la pagina"));
     return p;
@@ -229,7 +223,8 @@ void MotorReporte::LoadFromStream(const QByteArray& contenido)
     m_cargada = true;
 }
 
-namespace {
+namespace
+{
 
 // Resolves the references of a text; page variables stay for the export.
 QString resuelvo(const QString& texto, const TBuscoTabla& tablas, const QString& dataset_banda, int fila)
@@ -248,12 +243,12 @@ QString resuelvo(const QString& texto, const TBuscoTabla& tablas, const QString&
             else if (ds == QLatin1String("FECHA"))
                 out += QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy"));
             else
-                throw ErrorReporte(QStringLiteral("Variable desconocida en la plantilla: %1").arg(r.captured(0)));
+                throw ErrorReporte(
+                    QStringLiteral("Variable desconocida en la plantilla: %1").arg(r.captured(0)));
             continue;
         }
         const TablaPaquete* t = tablas(ds);
-        if (!t)
-            throw ErrorReporte(QStringLiteral("Dataset desconocido en la plantilla: %1").arg(ds));
+        if (!t) throw ErrorReporte(QStringLiteral("Dataset desconocido en la plantilla: %1").arg(ds));
         const int col = t->IndiceCampo(r.captured(2));
         if (col < 0)
             throw ErrorReporte(QStringLiteral("Campo desconocido en la plantilla: %1").arg(r.captured(0)));
@@ -264,7 +259,8 @@ QString resuelvo(const QString& texto, const TBuscoTabla& tablas, const QString&
 }
 
 // Lays bands out on pages; every length in millimetres.
-class Armador {
+class Armador
+{
 public:
     Armador(const Plantilla& p, const TBuscoTabla& tablas, QVector<MotorReporte::Pagina>& paginas)
         : m_p(p), m_tablas(tablas), m_paginas(paginas)
@@ -278,8 +274,7 @@ public:
     {
         double alto_pie = 0;
         for (const Banda& b : m_p.bandas)
-            if (b.tipo == Banda::Pie)
-                alto_pie += b.alto;
+            if (b.tipo == Banda::Pie) alto_pie += b.alto;
         m_fondo = m_p.pagina.height() - m_p.inferior - alto_pie;
         nueva_pagina(true);
         for (const Banda& b : m_p.bandas) {
@@ -288,7 +283,8 @@ public:
             } else if (b.tipo == Banda::Datos) {
                 const TablaPaquete* t = m_tablas(b.dataset);
                 if (!t)
-                    throw ErrorReporte(QStringLiteral("Dataset desconocido en la plantilla: %1").arg(b.dataset));
+                    throw ErrorReporte(
+                        QStringLiteral("Dataset desconocido en la plantilla: %1").arg(b.dataset));
                 for (int f = 0; f < t->RecordCount(); ++f)
                     coloco(b, b.dataset, f);
             }
@@ -336,22 +332,21 @@ private:
     void nueva_pagina(bool primera)
     {
         if (m_paginas.size() >= MotorReporte::kMaxPaginas)
-            throw ErrorReporte(QStringLiteral("El reporte supera las %1 paginas").arg(MotorReporte::kMaxPaginas));
+            throw ErrorReporte(
+                QStringLiteral("El reporte supera las %1 paginas").arg(MotorReporte::kMaxPaginas));
         m_actual.clear();
         m_y = m_p.superior;
         m_inicio = m_y;
         if (primera) // the title, then the page headers
             for (const Banda& b : m_p.bandas)
-                if (b.tipo == Banda::Titulo)
-                    coloco(b, QString(), 0, true);
+                if (b.tipo == Banda::Titulo) coloco(b, QString(), 0, true);
         encabezados();
     }
 
     void encabezados()
     {
         for (const Banda& b : m_p.bandas)
-            if (b.tipo == Banda::Encabezado)
-                coloco(b, QString(), 0, true);
+            if (b.tipo == Banda::Encabezado) coloco(b, QString(), 0, true);
         m_inicio = m_y;
     }
 
@@ -385,13 +380,11 @@ private:
 bool MotorReporte::PrepareReport(const TBuscoTabla& tablas)
 {
     m_paginas.clear();
-    if (!m_cargada)
-        return false;
+    if (!m_cargada) return false;
     // Every reference must name a dataset and field the report has.
     for (const Banda& b : m_plantilla.bandas)
         for (const ElementoPlantilla& it : b.items)
-            if (it.tipo == ElementoPlantilla::Texto)
-                resuelvo(it.texto, tablas, QString(), 0);
+            if (it.tipo == ElementoPlantilla::Texto) resuelvo(it.texto, tablas, QString(), 0);
     QVector<Pagina> paginas;
     Armador(m_plantilla, tablas, paginas).armo();
     m_paginas = paginas;
@@ -401,26 +394,23 @@ bool MotorReporte::PrepareReport(const TBuscoTabla& tablas)
 bool MotorReporte::ExportPdf(const QString& ruta, const QString& titulo) const
 {
     QSaveFile archivo(ruta);
-    if (!archivo.open(QIODevice::WriteOnly))
-        return false;
+    if (!archivo.open(QIODevice::WriteOnly)) return false;
     {
         QPdfWriter pdf(&archivo);
         pdf.setResolution(kResolucion);
         pdf.setTitle(titulo);
         pdf.setCreator(QStringLiteral("VelmoraFact"));
-        pdf.setPageLayout(QPageLayout(QPageSize(m_plantilla.pagina, QPageSize::Millimeter), QPageLayout::Portrait,
-                                      QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter));
+        pdf.setPageLayout(QPageLayout(QPageSize(m_plantilla.pagina, QPageSize::Millimeter),
+                                      QPageLayout::Portrait, QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter));
         QPainter p;
-        if (!p.begin(&pdf))
-            return false;
+        if (!p.begin(&pdf)) return false;
         const double escala = 1.0 / kMmPorUnidad; // painter works in device units
         auto a_unidades = [escala](const QRectF& r) {
             return QRectF(r.x() * escala, r.y() * escala, r.width() * escala, r.height() * escala);
         };
         const QString total = QString::number(m_paginas.size());
         for (int n = 0; n < m_paginas.size(); ++n) {
-            if (n > 0)
-                pdf.newPage();
+            if (n > 0) pdf.newPage();
             for (const Trazo& t : m_paginas.at(n)) {
                 const ElementoPlantilla& it = *t.item;
                 QPen pen(it.color);
@@ -434,8 +424,7 @@ bool MotorReporte::ExportPdf(const QString& ruta, const QString& titulo) const
                     }
                     break;
                 case ElementoPlantilla::Rect:
-                    if (it.fondo.isValid())
-                        p.fillRect(caja, it.fondo);
+                    if (it.fondo.isValid()) p.fillRect(caja, it.fondo);
                     if (it.grosor > 0) {
                         p.setPen(pen);
                         p.setBrush(Qt::NoBrush);
@@ -443,21 +432,21 @@ bool MotorReporte::ExportPdf(const QString& ruta, const QString& titulo) const
                     }
                     break;
                 case ElementoPlantilla::Texto: {
-                    if (it.fondo.isValid())
-                        p.fillRect(caja, it.fondo);
+                    if (it.fondo.isValid()) p.fillRect(caja, it.fondo);
                     QString texto = t.texto;
-                    texto.replace(QLatin1String("[PAGINAS]"), total).replace(QLatin1String("[PAGINA]"), QString::number(n + 1));
+                    texto.replace(QLatin1String("[PAGINAS]"), total)
+                        .replace(QLatin1String("[PAGINA]"), QString::number(n + 1));
                     p.setPen(it.color);
                     p.setFont(it.fuente);
-                    const int flags = it.alinear | (it.ajustar ? Qt::TextWordWrap | Qt::AlignTop : Qt::AlignVCenter);
+                    const int flags =
+                        it.alinear | (it.ajustar ? Qt::TextWordWrap | Qt::AlignTop : Qt::AlignVCenter);
                     p.drawText(caja, flags, texto);
                     break;
                 }
                 }
             }
         }
-        if (!p.end())
-            return false;
+        if (!p.end()) return false;
     }
     return archivo.commit();
 }

@@ -32,17 +32,18 @@
 #include <QVector>
 #include <functional>
 
-namespace report {
+namespace report
+{
 
 struct ElementoPlantilla {
     enum Tipo { Texto, Linea, Rect } tipo = Texto;
-    QRectF caja;      // texto, rect: x, y, ancho, alto; linea: from top-left to bottom-right corner
-    QString texto;    // with its [..] references
+    QRectF caja;   // texto, rect: x, y, ancho, alto; linea: from top-left to bottom-right corner
+    QString texto; // with its [..] references
     QFont fuente;
-    int alinear = 0;  // Qt::Alignment
+    int alinear = 0; // Qt::Alignment
     bool ajustar = false;
     QColor color = Qt::black;
-    QColor fondo;     // invalid: none
+    QColor fondo; // invalid: none
     double grosor = 0.3;
 };
 
@@ -73,7 +74,8 @@ struct Plantilla {
 using TBuscoTabla = std::function<const TablaPaquete*(const QString& nombre)>;
 
 // The engine's report: a template, its prepared pages, the PDF export.
-class MotorReporte {
+class MotorReporte
+{
 public:
     void Clear();
     void LoadFromStream(const QByteArray& contenido);

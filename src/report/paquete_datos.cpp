@@ -10,9 +10,11 @@
 #include <QSaveFile>
 #include <QXmlStreamReader>
 
-namespace report {
+namespace report
+{
 
-namespace {
+namespace
+{
 
 const QString kDesconocido = QStringLiteral("Tipo de datos desconocido");
 
@@ -20,8 +22,8 @@ QString fila(const QString& inicio, const AtributosPaquete& columnas, const Dato
 {
     QString s = inicio;
     for (int c = 0; c < columnas.size(); ++c)
-        s += QLatin1Char(' ') + columnas.at(c).attname + QStringLiteral("=\"") + escapo_valor(r.data.value(c)) +
-             QLatin1Char('"');
+        s += QLatin1Char(' ') + columnas.at(c).attname + QStringLiteral("=\"") +
+             escapo_valor(r.data.value(c)) + QLatin1Char('"');
     return s + QStringLiteral(" />");
 }
 
@@ -29,8 +31,8 @@ QString fila(const QString& inicio, const AtributosPaquete& columnas, const Dato
 
 QString escapo_valor(const QString& valor)
 {
-    return util::reemplazo_tabla(valor, {{u"&", u"&amp;"}, {u"\"", u"&quot;"}, {u"'", u"&apos;"},
-                                         {u"<", u"&lt;"}, {u">", u"&gt;"}});
+    return util::reemplazo_tabla(
+        valor, {{u"&", u"&amp;"}, {u"\"", u"&quot;"}, {u"'", u"&apos;"}, {u"<", u"&lt;"}, {u">", u"&gt;"}});
 }
 
 void EscritorPaqueteDatos::agrego_atributo(const QString& Name, TipoAtributo AttType, int AttLen)
@@ -38,21 +40,35 @@ void EscritorPaqueteDatos::agrego_atributo(const QString& Name, TipoAtributo Att
     Attributes.push_back({Name, AttType, AttLen});
 }
 
-void EscritorPaqueteDatos::AddData(const QStringList& DataToAdd) { Data.push_back({DataToAdd}); }
+void EscritorPaqueteDatos::AddData(const QStringList& DataToAdd)
+{
+    Data.push_back({DataToAdd});
+}
 
 QByteArray EscritorPaqueteDatos::paquete() const
 {
     QStringList l;
-    l << QStringLiteral("<?xml version=\"1.0\" standalone=\"yes\"?>") << QStringLiteral("<DATAPACKET Version=\"2.0\">")
-      << QStringLiteral("<METADATA>") << QStringLiteral("<FIELDS>");
+    l << QStringLiteral("<?xml version=\"1.0\" standalone=\"yes\"?>")
+      << QStringLiteral("<DATAPACKET Version=\"2.0\">") << QStringLiteral("<METADATA>")
+      << QStringLiteral("<FIELDS>");
     for (const AtributoPaquete& a : Attributes) {
-        const QString inicio = QStringLiteral("<FIELD attrname=\"") + a.attname + QStringLiteral("\" fieldtype=\"");
+        const QString inicio =
+            QStringLiteral("<FIELD attrname=\"") + a.attname + QStringLiteral("\" fieldtype=\"");
         switch (a.atttype) {
-        case attint: l << inicio + QStringLiteral("int\"/>"); break;
-        case attfloat: l << inicio + QStringLiteral("float\"/>"); break;
-        case attstring: l << inicio + QStringLiteral("string\" WIDTH=\"%1\"/>").arg(a.attlenght); break;
-        case attGraphic: l << inicio + QStringLiteral("bin.hex\" SUBTYPE=\"Graphics\"/>"); break;
-        default: throw ErrorReporte(kDesconocido);
+        case attint:
+            l << inicio + QStringLiteral("int\"/>");
+            break;
+        case attfloat:
+            l << inicio + QStringLiteral("float\"/>");
+            break;
+        case attstring:
+            l << inicio + QStringLiteral("string\" WIDTH=\"%1\"/>").arg(a.attlenght);
+            break;
+        case attGraphic:
+            l << inicio + QStringLiteral("bin.hex\" SUBTYPE=\"Graphics\"/>");
+            break;
+        default:
+            throw ErrorReporte(kDesconocido);
         }
     }
     l << QStringLiteral("</FIELDS>") << QStringLiteral("</METADATA>") << QStringLiteral("<ROWDATA>");
@@ -67,32 +83,40 @@ QByteArray EscritorPaqueteDatos::rowset() const
     QStringList l;
     l << QStringLiteral("<xml xmlns:s='uuid:BDC6E3F0-6DA3-11d1-A2A3-00AA00C14882'")
       << QStringLiteral("  xmlns:dt='uuid:C2F41010-65B3-11d1-A29F-00AA00C14882'")
-      << QStringLiteral("  xmlns:rs='urn:schemas-microsoft-com:rowset'") << QStringLiteral("  xmlns:z='#RowsetSchema'>")
-      << QStringLiteral("<s:Schema id='RowsetSchema'>")
+      << QStringLiteral("  xmlns:rs='urn:schemas-microsoft-com:rowset'")
+      << QStringLiteral("  xmlns:z='#RowsetSchema'>") << QStringLiteral("<s:Schema id='RowsetSchema'>")
       << QStringLiteral("  <s:ElementType name='row' content='eltOnly' rs:updatable='true'>") << QString();
     for (int i = 0; i < Attributes.size(); ++i) {
         const AtributoPaquete& a = Attributes.at(i);
         QString nombre = a.attname;
         nombre.replace(QLatin1Char('\''), QStringLiteral("''"));
-        l << QStringLiteral("    <s:AttributeType name='%1' rs:number='%2' rs:basecolumn='%1'>").arg(nombre).arg(i + 1);
+        l << QStringLiteral("    <s:AttributeType name='%1' rs:number='%2' rs:basecolumn='%1'>")
+                 .arg(nombre)
+                 .arg(i + 1);
         switch (a.atttype) {
         case attint:
-            l << QStringLiteral("    <s:datatype dt:type='int'    dt:maxLength='4' rs:precision='10' rs:fixedlength='true'/>");
+            l << QStringLiteral("    <s:datatype dt:type='int'    dt:maxLength='4' rs:precision='10' "
+                                "rs:fixedlength='true'/>");
             break;
         case attfloat:
-            l << QStringLiteral("    <s:datatype dt:type='float'  dt:maxLength='8' rs:precision='10' rs:fixedlength='true'/>");
+            l << QStringLiteral("    <s:datatype dt:type='float'  dt:maxLength='8' rs:precision='10' "
+                                "rs:fixedlength='true'/>");
             break;
         case attstring:
-            l << QStringLiteral("    <s:datatype dt:type='string' dt:maxLength='%1' rs:fixedlength='true'/>").arg(a.attlenght);
+            l << QStringLiteral("    <s:datatype dt:type='string' dt:maxLength='%1' rs:fixedlength='true'/>")
+                     .arg(a.attlenght);
             break;
         case attGraphic:
-            l << QStringLiteral("    <s:datatype dt:type='bin.hex' SUBTYPE='Graphics' rs:fixedlength='false'/>");
+            l << QStringLiteral(
+                "    <s:datatype dt:type='bin.hex' SUBTYPE='Graphics' rs:fixedlength='false'/>");
             break;
-        default: throw ErrorReporte(kDesconocido);
+        default:
+            throw ErrorReporte(kDesconocido);
         }
         l << QStringLiteral("    </s:AttributeType>");
     }
-    l << QString() << QStringLiteral("  </s:ElementType>") << QStringLiteral("</s:Schema>") << QStringLiteral("<rs:data>");
+    l << QString() << QStringLiteral("  </s:ElementType>") << QStringLiteral("</s:Schema>")
+      << QStringLiteral("<rs:data>");
     for (const DatosRegistro& r : Data)
         l << fila(QStringLiteral("<z:row"), Attributes, r);
     l << QStringLiteral("</rs:data>") << QStringLiteral("</xml>");
@@ -114,7 +138,8 @@ QString EscritorPaqueteDatos::escribo_archivo(const QString& filename, const QSt
         ruta = tempdir + filename;
     } else {
         QRandomGenerator azar(quint32(QDateTime::currentMSecsSinceEpoch()));
-        ruta = QDir::tempPath() + QLatin1Char('/') + filename + QLocale().toString(azar.generateDouble(), 'g', 15) +
+        ruta = QDir::tempPath() + QLatin1Char('/') + filename +
+               QLocale().toString(azar.generateDouble(), 'g', 15) +
                QTime::currentTime().toString(QStringLiteral("hhsszzz")) + QStringLiteral(".ixml");
     }
     QSaveFile f(ruta);
@@ -151,7 +176,8 @@ void TablaPaquete::LoadFromStream(const QByteArray& paquete)
                 en_filas = true;
             } else if (en_campos && n == QLatin1String("FIELD")) {
                 const auto a = x.attributes();
-                Campo c{a.value(QLatin1String("attrname")).toString(), a.value(QLatin1String("fieldtype")).toString(),
+                Campo c{a.value(QLatin1String("attrname")).toString(),
+                        a.value(QLatin1String("fieldtype")).toString(),
                         a.value(QLatin1String("WIDTH")).toInt()};
                 indice.insert(c.nombre.toLower(), campos.size()); // the last of equal names wins
                 campos.push_back(c);
@@ -177,15 +203,20 @@ void TablaPaquete::LoadFromStream(const QByteArray& paquete)
     m_activo = true;
 }
 
-int TablaPaquete::IndiceCampo(const QString& nombre) const { return m_indice.value(nombre.toLower(), -1); }
+int TablaPaquete::IndiceCampo(const QString& nombre) const
+{
+    return m_indice.value(nombre.toLower(), -1);
+}
 
 QString TablaPaquete::Valor(int fila, int columna) const
 {
-    if (fila < 0 || fila >= m_filas.size())
-        return {};
+    if (fila < 0 || fila >= m_filas.size()) return {};
     return m_filas.at(fila).value(columna);
 }
 
-QString TablaPaquete::Valor(int fila, const QString& campo) const { return Valor(fila, IndiceCampo(campo)); }
+QString TablaPaquete::Valor(int fila, const QString& campo) const
+{
+    return Valor(fila, IndiceCampo(campo));
+}
 
 } // namespace report

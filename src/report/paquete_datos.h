@@ -8,10 +8,12 @@
 #include <QVector>
 #include <stdexcept>
 
-namespace report {
+namespace report
+{
 
 // The one error type of the report layer: writers, templates, preparing.
-class ErrorReporte : public std::runtime_error {
+class ErrorReporte : public std::runtime_error
+{
 public:
     explicit ErrorReporte(const QString& mensaje) : std::runtime_error(mensaje.toStdString()) {}
     QString mensaje() const { return QString::fromStdString(what()); }
@@ -32,7 +34,8 @@ struct DatosRegistro {
 using AtributosPaquete = QVector<AtributoPaquete>;
 using TData = QVector<DatosRegistro>;
 
-class EscritorPaqueteDatos {
+class EscritorPaqueteDatos
+{
 public:
     AtributosPaquete Attributes;
     TData Data;
@@ -55,7 +58,8 @@ public:
 QString escapo_valor(const QString& valor);
 
 // The in-memory table: loads a data packet written by EscritorPaqueteDatos.
-class TablaPaquete {
+class TablaPaquete
+{
 public:
     struct Campo {
         QString nombre;

@@ -15,11 +15,16 @@
 #include <QUrl>
 
 // The templates shipped inside the program (a static library registers its resources by hand).
-static void inicio_recursos() { Q_INIT_RESOURCE(reportes); }
+static void inicio_recursos()
+{
+    Q_INIT_RESOURCE(reportes);
+}
 
-namespace report {
+namespace report
+{
 
-namespace {
+namespace
+{
 
 bool g_permitir_abrir = true;
 
@@ -46,14 +51,16 @@ bool plantilla_valida(const QByteArray& bytes)
 
 Reporte::Reporte(data::Conexion* almacen)
     : consulta(almacen ? std::make_unique<data::Consulta>(almacen) : nullptr),
-      extension(QStringLiteral("FR3")),
-      cliente_web(std::make_unique<util::ClienteHttps>())
+      extension(QStringLiteral("FR3")), cliente_web(std::make_unique<util::ClienteHttps>())
 {
 }
 
 Reporte::~Reporte() = default;
 
-void Reporte::permito_abrir(bool permitir) { g_permitir_abrir = permitir; }
+void Reporte::permito_abrir(bool permitir)
+{
+    g_permitir_abrir = permitir;
+}
 
 void Reporte::nuevo()
 {
@@ -70,12 +77,10 @@ void Reporte::nuevo()
 QString Reporte::direccion_web(const QString& nombre)
 {
     QString carpeta = util::ajuste(QStringLiteral("WEB_PLANTILLAS")).trimmed();
-    if (carpeta.isEmpty())
-        return {};
-    if (!carpeta.endsWith(QLatin1Char('/')))
-        carpeta += QLatin1Char('/');
-    return carpeta + QString::fromLatin1(QUrl::toPercentEncoding(util::nombre_programa())) + QLatin1Char('/') +
-           QString::fromLatin1(QUrl::toPercentEncoding(nombre)) + QStringLiteral(".fr3");
+    if (carpeta.isEmpty()) return {};
+    if (!carpeta.endsWith(QLatin1Char('/'))) carpeta += QLatin1Char('/');
+    return carpeta + QString::fromLatin1(QUrl::toPercentEncoding(util::nombre_programa())) +
+           QLatin1Char('/') + QString::fromLatin1(QUrl::toPercentEncoding(nombre)) + QStringLiteral(".fr3");
 }
 
 QByteArray Reporte::plantilla_incorporada(const QString& nombre)
@@ -90,22 +95,19 @@ QStringList Reporte::trozos(const QString& texto)
     QStringList out;
     for (qsizetype i = 0; i < texto.size(); i += kLargoTrozo)
         out << texto.mid(i, kLargoTrozo);
-    if (out.isEmpty())
-        out << QString();
+    if (out.isEmpty()) out << QString();
     return out;
 }
 
 int Reporte::doy_codigo_plantilla(const QString& nombre)
 {
-    if (!consulta)
-        return -1;
+    if (!consulta) return -1;
     data::Consulta& q = *consulta;
     int codigo = 0;
     if (data::abro(q, {QStringLiteral("select cod,extension from REPORT01"),
                        QStringLiteral("where nombre=") + q.StrQuoted(nombre, true, true)})) {
         codigo = q.FieldByName(QStringLiteral("cod")).AsInteger();
-        if (codigo > 0)
-            extension = q.FieldByName(QStringLiteral("extension")).AsString().trimmed();
+        if (codigo > 0) extension = q.FieldByName(QStringLiteral("extension")).AsString().trimmed();
     }
     q.Close();
     return codigo;
@@ -127,8 +129,7 @@ bool Reporte::descargo_plantilla(const QString& nombre)
         bytes = plantilla_incorporada(nombre);
         ok = !bytes.isEmpty();
     }
-    if (!ok)
-        return false;
+    if (!ok) return false;
     const QString texto = QString::fromLatin1(bytes.toBase64());
     if (!consulta) {
         contenido = bytes;
@@ -173,8 +174,7 @@ void Reporte::leo_plantilla(const QString& nombre)
     contenido.clear();
     // A damaged store decodes to nothing, which preparing reports as an invalid template.
     const auto r = QByteArray::fromBase64Encoding(texto, QByteArray::AbortOnBase64DecodingErrors);
-    if (r)
-        contenido = *r;
+    if (r) contenido = *r;
 }
 
 void Reporte::cargo_plantilla(const QString& nombre)
@@ -182,18 +182,15 @@ void Reporte::cargo_plantilla(const QString& nombre)
     verifico_nombre(nombre);
     plantilla = nombre;
     if (consulta) {
-        if (doy_codigo_plantilla(nombre) == 0)
-            descargo_plantilla(nombre);
+        if (doy_codigo_plantilla(nombre) == 0) descargo_plantilla(nombre);
         leo_plantilla(nombre);
     } else if (contenido.isEmpty()) {
         QFile f(nombre + QStringLiteral(".fr3"));
         if (f.exists()) {
-            if (f.open(QIODevice::ReadOnly))
-                contenido = f.read(Plantilla::kMaxBytes + 1);
+            if (f.open(QIODevice::ReadOnly)) contenido = f.read(Plantilla::kMaxBytes + 1);
         } else if (descargo_plantilla(nombre)) {
             QSaveFile s(f.fileName());
-            if (s.open(QIODevice::WriteOnly) && s.write(contenido) == contenido.size())
-                s.commit();
+            if (s.open(QIODevice::WriteOnly) && s.write(contenido) == contenido.size()) s.commit();
         }
     }
     libero_datasets();
@@ -202,11 +199,9 @@ void Reporte::cargo_plantilla(const QString& nombre)
 void Reporte::set_descripcion(const QString& texto)
 {
     descripcion = texto;
-    if (!consulta)
-        return;
+    if (!consulta) return;
     const int codigo = doy_codigo_plantilla(plantilla);
-    if (codigo <= 0)
-        return;
+    if (codigo <= 0) return;
     data::Consulta& q = *consulta;
     data::ejecuto(q, {QStringLiteral("update REPORT01 set "),
                       QStringLiteral("descripcion=") + q.StrQuoted(texto, true, true),
@@ -216,20 +211,22 @@ void Reporte::set_descripcion(const QString& texto)
 void Reporte::set_directorio(const QString& dir)
 {
     directorio = dir;
-    if (!directorio.isEmpty() && !directorio.endsWith(QLatin1Char('/')) && !directorio.endsWith(QLatin1Char('\\')))
+    if (!directorio.isEmpty() && !directorio.endsWith(QLatin1Char('/')) &&
+        !directorio.endsWith(QLatin1Char('\\')))
         directorio += QDir::separator();
 }
 
-void Reporte::set_archivo(const QString& nombre) { archivo = nombre; }
+void Reporte::set_archivo(const QString& nombre)
+{
+    archivo = nombre;
+}
 
 bool Reporte::preparo()
 {
     for (int i = 0; i < datasets.Count(); ++i)
         datasets.get_item(i)->armo_datos(directorio, sin_copia);
-    if (extension != QLatin1String("FR3"))
-        return false;
-    if (contenido.isEmpty())
-        throw ErrorReporte(QStringLiteral("Plantilla invalida"));
+    if (extension != QLatin1String("FR3")) return false;
+    if (contenido.isEmpty()) throw ErrorReporte(QStringLiteral("Plantilla invalida"));
     reporte.LoadFromStream(contenido);
     return reporte.PrepareReport([this](const QString& nombre) -> const TablaPaquete* {
         const DatasetReporte* d = datasets.busco(nombre);
@@ -240,10 +237,8 @@ bool Reporte::preparo()
 QString Reporte::exporto_pdf()
 {
     exportado = false;
-    if (archivo.isEmpty())
-        archivo = plantilla;
-    if (archivo.isEmpty())
-        return {};
+    if (archivo.isEmpty()) archivo = plantilla;
+    if (archivo.isEmpty()) return {};
     const QString ruta = directorio + archivo + QStringLiteral(".pdf");
     if (QFileInfo::exists(ruta) && !QFile::remove(ruta)) {
         util::muestro_mensaje_error(QStringLiteral("Archivo Destino ya existe y no pudo ser eliminado\r"

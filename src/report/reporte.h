@@ -2,24 +2,28 @@
 // The report object: loads a template by name (from the template store REPORT01/REPORT02, or a
 // file in the current directory, downloading it from the web template folder when missing), takes
 // the caller's datasets, prepares the report and exports it to a PDF file that it can open.
-#include "report/motor_reporte.h"
 #include "report/datasets_reporte.h"
+#include "report/motor_reporte.h"
 
 #include <QByteArray>
 #include <QString>
 #include <memory>
 
-namespace data {
+namespace data
+{
 class Conexion;
 class Consulta;
 } // namespace data
-namespace util {
+namespace util
+{
 class ClienteHttps;
 }
 
-namespace report {
+namespace report
+{
 
-class Reporte {
+class Reporte
+{
 public:
     // With a connection, templates are kept in its REPORT01 and REPORT02 tables.
     explicit Reporte(data::Conexion* almacen = nullptr);
@@ -29,10 +33,10 @@ public:
 
     std::unique_ptr<data::Consulta> consulta;
     QString plantilla;
-    QString archivo;     // base name of the output file; empty: the template's name
+    QString archivo; // base name of the output file; empty: the template's name
     QString descripcion;
-    QString directorio;  // ends with a path separator when not empty
-    QString extension;   // kind of the template
+    QString directorio; // ends with a path separator when not empty
+    QString extension;  // kind of the template
     QByteArray contenido;
     MotorReporte reporte;
     std::unique_ptr<util::ClienteHttps> cliente_web;

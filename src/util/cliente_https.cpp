@@ -15,11 +15,13 @@
 #include <QUrl>
 #include <stdexcept>
 
-namespace util {
+namespace util
+{
 
 DatosProxy THttpsClientProxy;
 
-namespace {
+namespace
+{
 
 const QString kClaveProxy = QStringLiteral("Software\\Tarvena\\Proxy");
 const QByteArray kTipoXml = QByteArrayLiteral("text/xml;charset=UTF-8");
@@ -34,7 +36,10 @@ QByteArray lineas_a_bytes(const QStringList& lineas)
 }
 
 // A header value must not carry a line break: it would start a header of its own.
-bool valor_de_cabecera_valido(const QString& v) { return !v.contains(QLatin1Char('\r')) && !v.contains(QLatin1Char('\n')); }
+bool valor_de_cabecera_valido(const QString& v)
+{
+    return !v.contains(QLatin1Char('\r')) && !v.contains(QLatin1Char('\n'));
+}
 
 // A file name inside a quoted form-data parameter.
 QString nombre_en_formulario(QString n)
@@ -48,8 +53,7 @@ QString nombre_en_formulario(QString n)
 bool es_falla_de_transferencia(QNetworkReply::NetworkError e)
 {
     // A refusal of the proxy's own authentication is still an HTTP answer (407).
-    if (e == QNetworkReply::ProxyAuthenticationRequiredError)
-        return false;
+    if (e == QNetworkReply::ProxyAuthenticationRequiredError) return false;
     return (e > QNetworkReply::NoError && e < QNetworkReply::ContentAccessDenied) ||
            e == QNetworkReply::ProtocolFailure;
 }
@@ -69,14 +73,11 @@ QByteArray OAuth2::Cuerpo() const
             campos << qMakePair(QStringLiteral("redirect_uri"), RedirectionEndpoint);
     }
     campos << qMakePair(QStringLiteral("client_id"), ClientID);
-    if (!ClientSecret.isEmpty())
-        campos << qMakePair(QStringLiteral("client_secret"), ClientSecret);
-    if (!Scope.isEmpty())
-        campos << qMakePair(QStringLiteral("scope"), Scope);
+    if (!ClientSecret.isEmpty()) campos << qMakePair(QStringLiteral("client_secret"), ClientSecret);
+    if (!Scope.isEmpty()) campos << qMakePair(QStringLiteral("scope"), Scope);
     QByteArray out;
     for (const auto& [nombre, valor] : campos) {
-        if (!out.isEmpty())
-            out += '&';
+        if (!out.isEmpty()) out += '&';
         out += QUrl::toPercentEncoding(nombre) + '=' + QUrl::toPercentEncoding(valor);
     }
     return out;
@@ -89,7 +90,8 @@ ClienteHttps::ClienteHttps() : m_nam(std::make_unique<QNetworkAccessManager>())
     QObject::connect(m_nam.get(), &QNetworkAccessManager::authenticationRequired, m_nam.get(),
                      [this](QNetworkReply* reply, QAuthenticator* auth) {
                          // One try per request: rejected credentials end the request with 401.
-                         if ((m_usuario.isEmpty() && m_clave.isEmpty()) || reply->property(kAutenticado).toBool())
+                         if ((m_usuario.isEmpty() && m_clave.isEmpty()) ||
+                             reply->property(kAutenticado).toBool())
                              return;
                          reply->setProperty(kAutenticado, true);
                          auth->setUser(m_usuario);
@@ -99,8 +101,7 @@ ClienteHttps::ClienteHttps() : m_nam(std::make_unique<QNetworkAccessManager>())
     const QString ca = ajuste(QStringLiteral("HTTPS_CA_EXTRA")).trimmed();
     if (!ca.isEmpty()) {
         m_ca_extra = QSslCertificate::fromPath(ca, QSsl::Pem);
-        if (m_ca_extra.isEmpty())
-            m_ca_extra = QSslCertificate::fromPath(ca, QSsl::Der);
+        if (m_ca_extra.isEmpty()) m_ca_extra = QSslCertificate::fromPath(ca, QSsl::Der);
         if (m_ca_extra.isEmpty())
             m_problema_ca = QStringLiteral("no se pudo leer el certificado de HTTPS_CA_EXTRA (%1)").arg(ca);
     }
@@ -123,16 +124,14 @@ void ClienteHttps::seteo_proxy()
         autenticacion = int(THttpsClientProxy.Autentication);
     } else {
         Registro r;
-        if (!r.abrir(kClaveProxy, true))
-            return;
+        if (!r.abrir(kClaveProxy, true)) return;
         const std::pair<const char*, const char*> defectos[] = {
             {"HOST", ""}, {"PORT", "0"}, {"AUTENTICATION", "0"}, {"USER", ""}, {"PASS", ""}};
         for (const auto& [nombre, valor] : defectos)
             if (!r.existe_valor(QLatin1String(nombre)))
                 r.escribir(QLatin1String(nombre), QLatin1String(valor));
         host = r.leer(QStringLiteral("HOST")).trimmed();
-        if (host.isEmpty())
-            return;
+        if (host.isEmpty()) return;
         usuario = r.leer(QStringLiteral("USER"));
         clave = r.leer(QStringLiteral("PASS"));
         puerto = r.leer(QStringLiteral("PORT")).trimmed().toUInt();
@@ -147,9 +146,15 @@ void ClienteHttps::seteo_proxy()
     m_nam->setProxy(p);
 }
 
-QNetworkProxy ClienteHttps::proxy() const { return m_nam->proxy(); }
+QNetworkProxy ClienteHttps::proxy() const
+{
+    return m_nam->proxy();
+}
 
-QNetworkCookieJar* ClienteHttps::ECookieManager() const { return m_nam->cookieJar(); }
+QNetworkCookieJar* ClienteHttps::ECookieManager() const
+{
+    return m_nam->cookieJar();
+}
 
 void ClienteHttps::SetDnaPass()
 {
@@ -163,8 +168,7 @@ QNetworkRequest ClienteHttps::armo_pedido(const QString& url, const QByteArray& 
     req.setTransferTimeout(kTimeoutMs);
     req.setAttribute(QNetworkRequest::Http2AllowedAttribute, false);
     req.setRawHeader("Connection", "Keep-Alive");
-    if (!tipo.isEmpty())
-        req.setHeader(QNetworkRequest::ContentTypeHeader, tipo);
+    if (!tipo.isEmpty()) req.setHeader(QNetworkRequest::ContentTypeHeader, tipo);
     if (!SoapAction.isEmpty() && valor_de_cabecera_valido(SoapAction))
         req.setRawHeader("SOAPAction", '"' + SoapAction.toUtf8() + '"');
     if (!Authorization.isEmpty() && valor_de_cabecera_valido(Authorization))
@@ -173,15 +177,13 @@ QNetworkRequest ClienteHttps::armo_pedido(const QString& url, const QByteArray& 
         const qsizetype dos_puntos = linea.indexOf(QLatin1Char(':'));
         const QString nombre = linea.left(dos_puntos).trimmed();
         const QString valor = linea.mid(dos_puntos + 1).trimmed();
-        if (dos_puntos <= 0 || nombre.isEmpty() || !valor_de_cabecera_valido(linea))
-            continue;
+        if (dos_puntos <= 0 || nombre.isEmpty() || !valor_de_cabecera_valido(linea)) continue;
         req.setRawHeader(nombre.toUtf8(), valor.toUtf8());
     }
     QSslConfiguration ssl = QSslConfiguration::defaultConfiguration();
     ssl.setProtocol(QSsl::TlsV1_2OrLater);
     ssl.setPeerVerifyMode(QSslSocket::VerifyPeer);
-    if (!m_ca_extra.isEmpty())
-        ssl.addCaCertificates(m_ca_extra);
+    if (!m_ca_extra.isEmpty()) ssl.addCaCertificates(m_ca_extra);
     req.setSslConfiguration(ssl);
     return req;
 }
@@ -199,8 +201,7 @@ QString ClienteHttps::envio(const QByteArray& verbo, const QString& url, const Q
         reply = verbo == "PUT" ? m_nam->put(req, multi) : m_nam->post(req, multi);
     else
         reply = m_nam->sendCustomRequest(req, verbo, cuerpo);
-    if (multi)
-        multi->setParent(reply);
+    if (multi) multi->setParent(reply);
     if (!reply->isFinished()) {
         QEventLoop loop;
         QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
@@ -213,20 +214,19 @@ QString ClienteHttps::envio(const QByteArray& verbo, const QString& url, const Q
     } else {
         m_error = reply->errorString();
         const QUrl u(url);
-        if (!u.password().isEmpty())
-            m_error.replace(u.password(), QLatin1String("****"));
-        if (!m_problema_ca.isEmpty())
-            m_error += QStringLiteral(" (") + m_problema_ca + QLatin1Char(')');
-        if (m_error.isEmpty())
-            m_error = QStringLiteral("Error de comunicacion");
-        if (get_404)
-            httpRes = 404;
+        if (!u.password().isEmpty()) m_error.replace(u.password(), QLatin1String("****"));
+        if (!m_problema_ca.isEmpty()) m_error += QStringLiteral(" (") + m_problema_ca + QLatin1Char(')');
+        if (m_error.isEmpty()) m_error = QStringLiteral("Error de comunicacion");
+        if (get_404) httpRes = 404;
     }
     reply->deleteLater();
     return de_ansi(m_ss);
 }
 
-QString ClienteHttps::Get(const QString& AUrl) { return envio("GET", AUrl, {}, kTipoXml, nullptr, true); }
+QString ClienteHttps::Get(const QString& AUrl)
+{
+    return envio("GET", AUrl, {}, kTipoXml, nullptr, true);
+}
 
 QString ClienteHttps::Get(const QString& AUrl, QByteArray& Ms)
 {
@@ -245,19 +245,24 @@ QIODevice& ClienteHttps::GetStream(const QString& AUrl)
     return *m_stream;
 }
 
-QString ClienteHttps::Post(const QString& AUrl, QIODevice& ASource) { return envio("POST", AUrl, ASource.readAll(), kTipoXml); }
+QString ClienteHttps::Post(const QString& AUrl, QIODevice& ASource)
+{
+    return envio("POST", AUrl, ASource.readAll(), kTipoXml);
+}
 
 QString ClienteHttps::Post(const QString& AUrl, const QStringList& ASource)
 {
     return envio("POST", AUrl, lineas_a_bytes(ASource), kTipoXml);
 }
 
-QString ClienteHttps::Post(const QString& AUrl, const QString& Source) { return envio("POST", AUrl, Source.toUtf8(), kTipoXml); }
+QString ClienteHttps::Post(const QString& AUrl, const QString& Source)
+{
+    return envio("POST", AUrl, Source.toUtf8(), kTipoXml);
+}
 
 QString ClienteHttps::Post(const OAuth2* oauth2)
 {
-    if (!oauth2)
-        throw std::invalid_argument("OAuth2 no puede ser null");
+    if (!oauth2) throw std::invalid_argument("OAuth2 no puede ser null");
     return envio("POST", oauth2->AccessTokenEndpoint, oauth2->Cuerpo(), "application/x-www-form-urlencoded");
 }
 
@@ -269,21 +274,28 @@ QString ClienteHttps::PostFile(const QString& AUrl, QIODevice& ASource, const QS
     campo.setBody("Upload");
     multi->append(campo);
     QHttpPart archivo;
-    archivo.setHeader(QNetworkRequest::ContentDispositionHeader,
-                      QStringLiteral("form-data; name=\"userfile\"; filename=\"%1\"").arg(nombre_en_formulario(FileName)));
+    archivo.setHeader(
+        QNetworkRequest::ContentDispositionHeader,
+        QStringLiteral("form-data; name=\"userfile\"; filename=\"%1\"").arg(nombre_en_formulario(FileName)));
     archivo.setHeader(QNetworkRequest::ContentTypeHeader, QStringLiteral("application/octet-stream"));
     archivo.setBody(ASource.readAll());
     multi->append(archivo);
     return envio("POST", AUrl, {}, {}, multi);
 }
 
-QString ClienteHttps::Put(const QString& AUrl, QIODevice& ASource) { return envio("PUT", AUrl, ASource.readAll(), kTipoXml); }
+QString ClienteHttps::Put(const QString& AUrl, QIODevice& ASource)
+{
+    return envio("PUT", AUrl, ASource.readAll(), kTipoXml);
+}
 
 QString ClienteHttps::Put(const QString& AUrl, const QStringList& ASource)
 {
     return envio("PUT", AUrl, lineas_a_bytes(ASource), kTipoXml);
 }
 
-QString ClienteHttps::Put(const QString& AUrl, const QString& Source) { return envio("PUT", AUrl, Source.toUtf8(), kTipoXml); }
+QString ClienteHttps::Put(const QString& AUrl, const QString& Source)
+{
+    return envio("PUT", AUrl, Source.toUtf8(), kTipoXml);
+}
 
 } // namespace util

@@ -19,7 +19,8 @@ class QNetworkAccessManager;
 class QNetworkCookieJar;
 class QNetworkRequest;
 
-namespace util {
+namespace util
+{
 
 // A proxy that a program imposes on every client created afterwards; an empty Host leaves the
 // choice to the settings store (key "Software\Tarvena\Proxy").
@@ -45,7 +46,8 @@ struct OAuth2 {
     QByteArray Cuerpo() const;
 };
 
-class ClienteHttps {
+class ClienteHttps
+{
 public:
     ClienteHttps();
     ~ClienteHttps();
@@ -90,7 +92,8 @@ public:
 private:
     QNetworkRequest armo_pedido(const QString& url, const QByteArray& tipo) const;
     QString envio(const QByteArray& verbo, const QString& url, const QByteArray& cuerpo,
-                  const QByteArray& tipo = QByteArray(), QHttpMultiPart* multi = nullptr, bool get_404 = false);
+                  const QByteArray& tipo = QByteArray(), QHttpMultiPart* multi = nullptr,
+                  bool get_404 = false);
 
     std::unique_ptr<QNetworkAccessManager> m_nam;
     QByteArray m_ss; // the body of the last answer

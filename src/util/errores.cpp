@@ -2,11 +2,14 @@
 
 #include <cstdio>
 
-namespace util {
+namespace util
+{
 
-namespace {
+namespace
+{
 
-class StderrReporter final : public ErrorReporter {
+class StderrReporter final : public ErrorReporter
+{
 public:
     void muestro_error(const QString& formulario, const QString& descripcion,
                        const std::optional<QString>& error, const QString& otros) override
@@ -31,7 +34,10 @@ ErrorReporter* instalo_reporter(ErrorReporter* r)
     return before == &g_default ? nullptr : before;
 }
 
-ErrorReporter& reporter() { return *g_current; }
+ErrorReporter& reporter()
+{
+    return *g_current;
+}
 
 QString texto_muestro_error(const QString& formulario, const QString& descripcion,
                             const std::optional<QString>& error, const QString& otros)
@@ -39,8 +45,7 @@ QString texto_muestro_error(const QString& formulario, const QString& descripcio
     QStringList l;
     l << QStringLiteral("Formulario: ") + formulario;
     l << QStringLiteral("Descripción: ") + descripcion;
-    if (error)
-        l << QStringLiteral("Error: ") + *error;
+    if (error) l << QStringLiteral("Error: ") + *error;
     l << QString();
     l << QStringLiteral("Otros Datos: ") + otros;
     return l.join(QLatin1Char('\n'));
@@ -58,6 +63,9 @@ void muestro_error(const QString& formulario, const QString& descripcion, const 
     reporter().muestro_error(formulario, descripcion, QString::fromUtf8(error.what()), otros);
 }
 
-void muestro_mensaje_error(const QString& texto) { reporter().muestro_mensaje_error(texto); }
+void muestro_mensaje_error(const QString& texto)
+{
+    reporter().muestro_mensaje_error(texto);
+}
 
 } // namespace util

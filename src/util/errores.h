@@ -6,9 +6,11 @@
 #include <exception>
 #include <optional>
 
-namespace util {
+namespace util
+{
 
-class ErrorReporter {
+class ErrorReporter
+{
 public:
     virtual ~ErrorReporter() = default;
     // Modal error window: form, description, the exception's message when there is one, other data.
@@ -27,8 +29,8 @@ ErrorReporter& reporter();
 QString texto_muestro_error(const QString& formulario, const QString& descripcion,
                             const std::optional<QString>& error, const QString& otros);
 
-void muestro_error(const QString& formulario, const QString& descripcion,
-                   const std::optional<QString>& error, const QString& otros);
+void muestro_error(const QString& formulario, const QString& descripcion, const std::optional<QString>& error,
+                   const QString& otros);
 void muestro_error(const QString& formulario, const QString& descripcion, const std::exception& error,
                    const QString& otros);
 void muestro_mensaje_error(const QString& texto);

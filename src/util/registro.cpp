@@ -9,9 +9,11 @@
 #include <QStringDecoder>
 #include <QTextStream>
 
-namespace util {
+namespace util
+{
 
-namespace {
+namespace
+{
 
 QString g_nombre_programa;
 
@@ -43,31 +45,30 @@ QStringList componentes(const QString& ruta)
 
 QString nombre_programa()
 {
-    if (!g_nombre_programa.isEmpty())
-        return g_nombre_programa;
+    if (!g_nombre_programa.isEmpty()) return g_nombre_programa;
     const QString env = qEnvironmentVariable("VELMORA_PROGRAMA");
-    if (!env.isEmpty())
-        return env;
+    if (!env.isEmpty()) return env;
     if (QCoreApplication::instance())
         return QFileInfo(QCoreApplication::applicationFilePath()).completeBaseName();
     return QStringLiteral("VelmoraFact");
 }
 
-void fijo_nombre_programa(const QString& nombre) { g_nombre_programa = nombre; }
+void fijo_nombre_programa(const QString& nombre)
+{
+    g_nombre_programa = nombre;
+}
 
 QString clave_programa()
 {
     const QString n = nombre_programa();
-    if (n.toUpper() == QLatin1String("ZONDAR"))
-        return QStringLiteral("PELDAN");
+    if (n.toUpper() == QLatin1String("ZONDAR")) return QStringLiteral("PELDAN");
     return n;
 }
 
 QString archivo_registro()
 {
     const QString env = qEnvironmentVariable("VELMORA_REGISTRO");
-    if (!env.isEmpty())
-        return env;
+    if (!env.isEmpty()) return env;
     return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) +
            QStringLiteral("/Tarvena/registro.ini");
 }
@@ -75,8 +76,7 @@ QString archivo_registro()
 Registro::Registro() = default;
 Registro::~Registro()
 {
-    if (m_s)
-        m_s->sync();
+    if (m_s) m_s->sync();
 }
 
 bool Registro::abrir(const QString& ruta, bool crear)
@@ -92,8 +92,7 @@ bool Registro::abrir(const QString& ruta, bool crear)
         m_open = false;
         return false;
     }
-    if (crear)
-        QDir().mkpath(QFileInfo(file).absolutePath());
+    if (crear) QDir().mkpath(QFileInfo(file).absolutePath());
     m_s = std::make_unique<QSettings>(file, QSettings::IniFormat);
 #endif
     // Walk the path matching each component without regard to case.
@@ -121,31 +120,29 @@ bool Registro::abrir(const QString& ruta, bool crear)
 
 QString Registro::real_name(const QString& nombre) const
 {
-    if (!m_s)
-        return {};
+    if (!m_s) return {};
     for (const QString& k : m_s->childKeys())
-        if (k.compare(nombre, Qt::CaseInsensitive) == 0)
-            return k;
+        if (k.compare(nombre, Qt::CaseInsensitive) == 0) return k;
     return {};
 }
 
-bool Registro::existe_valor(const QString& nombre) const { return m_open && !real_name(nombre).isEmpty(); }
+bool Registro::existe_valor(const QString& nombre) const
+{
+    return m_open && !real_name(nombre).isEmpty();
+}
 
 QString Registro::leer(const QString& nombre) const
 {
     const QString k = real_name(nombre);
-    if (k.isEmpty())
-        return {};
+    if (k.isEmpty()) return {};
     return m_s->value(k).toString();
 }
 
 void Registro::escribir(const QString& nombre, const QString& valor)
 {
-    if (!m_open)
-        return;
+    if (!m_open) return;
     QString k = real_name(nombre);
-    if (k.isEmpty())
-        k = nombre;
+    if (k.isEmpty()) k = nombre;
     m_s->setValue(k, valor);
     m_s->sync();
 #ifndef Q_OS_WIN
@@ -163,53 +160,51 @@ void Registro::borrar(const QString& nombre)
     }
 }
 
-QStringList Registro::valores() const { return m_s ? m_s->childKeys() : QStringList(); }
+QStringList Registro::valores() const
+{
+    return m_s ? m_s->childKeys() : QStringList();
+}
 
 QString leo_registro(const QString& nombre)
 {
     const QString clave = clave_programa();
-    if (clave.isEmpty())
-        return {};
+    if (clave.isEmpty()) return {};
     Registro r;
-    if (!r.abrir(kRaiz + clave, false))
-        return {};
+    if (!r.abrir(kRaiz + clave, false)) return {};
     return r.leer(nombre);
 }
 
 void escribo_registro(const QString& nombre, const QString& valor)
 {
     const QString clave = clave_programa();
-    if (clave.isEmpty())
-        return;
+    if (clave.isEmpty()) return;
     Registro r;
-    if (r.abrir(kRaiz + clave, true))
-        r.escribir(nombre, valor);
+    if (r.abrir(kRaiz + clave, true)) r.escribir(nombre, valor);
 }
 
-namespace {
+namespace
+{
 
 // The file that an ini read looks at: the given path, else the same name in the Windows directory;
 // without a name, the program's own ini in the current directory, else in the Windows directory.
 QString archivo_ini(const QString& archivo)
 {
     if (!archivo.isEmpty()) {
-        if (QFileInfo::exists(archivo))
-            return archivo;
+        if (QFileInfo::exists(archivo)) return archivo;
         return directorio_windows() + QLatin1Char('/') + QFileInfo(archivo).fileName();
     }
     const QString propio = nombre_programa() + QStringLiteral(".ini");
-    if (QFileInfo::exists(QDir::current().filePath(propio)))
-        return QDir::current().filePath(propio);
+    if (QFileInfo::exists(QDir::current().filePath(propio))) return QDir::current().filePath(propio);
     return directorio_windows() + QLatin1Char('/') + propio;
 }
 
 QStringList lineas_de(const QString& path)
 {
     QFile f(path);
-    if (!f.exists())
-        return {};
+    if (!f.exists()) return {};
     if (!f.open(QIODevice::ReadOnly | QIODevice::Text))
-        throw ErrorArchivo(QStringLiteral("No se puede leer el archivo %1: %2").arg(path, f.errorString()).toStdString());
+        throw ErrorArchivo(
+            QStringLiteral("No se puede leer el archivo %1: %2").arg(path, f.errorString()).toStdString());
     QTextStream ts(&f);
     QStringList out;
     while (!ts.atEnd())
@@ -232,8 +227,7 @@ QString parte_clave(const QString& linea, bool& hay_igual)
             hay_igual = true;
             break;
         }
-        if (!quoted && c == QLatin1Char('|'))
-            break;
+        if (!quoted && c == QLatin1Char('|')) break;
         out += c;
     }
     return out;
@@ -254,8 +248,7 @@ QString escaneo_ini(const QString& path, const QString& seccion, const QString& 
         const QString& linea = lineas[i];
         bool hay_igual;
         QString parte = parte_clave(linea, hay_igual);
-        if (trim_clave)
-            parte = parte.trimmed();
+        if (trim_clave) parte = parte.trimmed();
         if (parte.toUpper() == key) {
             *encontrado = true;
             return linea.mid(clave.length() + 1);
@@ -282,12 +275,10 @@ QString leo_ini(const QString& archivo, const QString& seccion, const QString& c
         valor = r.leer(clave);
     else
         r.escribir(clave, QString());
-    if (!valor.isEmpty())
-        return valor;
+    if (!valor.isEmpty()) return valor;
     bool found = false;
     valor = escaneo_ini(archivo_ini(archivo), seccion, clave, true, &found);
-    if (found)
-        r.escribir(clave.toUpper(), valor);
+    if (found) r.escribir(clave.toUpper(), valor);
     return valor;
 }
 
@@ -299,18 +290,19 @@ QString leo_configuracion(const QString& seccion, const QString& clave)
         if (r.abrir(kRaiz + nombre_programa().toUpper() + QStringLiteral("\\CFG\\") + seccion, false))
             valor = r.leer(clave);
     }
-    if (valor.isEmpty())
-        valor = leo_archivo_ini(QString(), seccion, clave);
+    if (valor.isEmpty()) valor = leo_archivo_ini(QString(), seccion, clave);
     return valor;
 }
 
-QString directorio_temporal() { return leo_configuracion(QStringLiteral("VAN"), QStringLiteral("temporal")); }
+QString directorio_temporal()
+{
+    return leo_configuracion(QStringLiteral("VAN"), QStringLiteral("temporal"));
+}
 
 QString directorio_windows()
 {
     const QString env = qEnvironmentVariable("VELMORA_WINDIR");
-    if (!env.isEmpty())
-        return env.left(255);
+    if (!env.isEmpty()) return env.left(255);
 #ifdef Q_OS_WIN
     return qEnvironmentVariable("WINDIR").left(255);
 #else
@@ -339,12 +331,11 @@ QString problema_registro()
 #else
     const QString file = archivo_registro();
     QFileInfo fi(file);
-    if (!fi.exists())
-        return {};
-    const QString invalida = QStringLiteral("La configuracion %1 no es valida; se usan los valores por defecto").arg(file);
+    if (!fi.exists()) return {};
+    const QString invalida =
+        QStringLiteral("La configuracion %1 no es valida; se usan los valores por defecto").arg(file);
     // A folder or a pipe in its place: opening a pipe would wait for a writer forever.
-    if (!fi.isFile())
-        return invalida;
+    if (!fi.isFile()) return invalida;
     QFile f(file);
     if (!f.open(QIODevice::ReadOnly))
         return QStringLiteral("No se puede leer la configuracion %1 (%2); se usan los valores por defecto")
@@ -353,16 +344,13 @@ QString problema_registro()
     // other file took its place.
     constexpr qint64 kMaximo = 1024 * 1024;
     const QByteArray datos = f.read(kMaximo + 1);
-    if (datos.size() > kMaximo || datos.contains('\0'))
-        return invalida;
+    if (datos.size() > kMaximo || datos.contains('\0')) return invalida;
     QStringDecoder utf8(QStringDecoder::Utf8);
     const QString texto = utf8.decode(datos); // decoding happens on this conversion
     Q_UNUSED(texto);
-    if (utf8.hasError())
-        return invalida;
+    if (utf8.hasError()) return invalida;
     QSettings s(file, QSettings::IniFormat);
-    if (s.status() != QSettings::NoError)
-        return invalida;
+    if (s.status() != QSettings::NoError) return invalida;
     return {};
 #endif
 }

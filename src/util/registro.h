@@ -9,10 +9,12 @@
 
 class QSettings;
 
-namespace util {
+namespace util
+{
 
 // A file that exists but cannot be read.
-class ErrorArchivo : public std::runtime_error {
+class ErrorArchivo : public std::runtime_error
+{
 public:
     using std::runtime_error::runtime_error;
 };
@@ -28,7 +30,8 @@ QString clave_programa();
 QString archivo_registro();
 
 // One open key of the store, like a registry key handle.
-class Registro {
+class Registro
+{
 public:
     Registro();
     ~Registro();

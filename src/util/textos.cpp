@@ -2,11 +2,16 @@
 
 #include <QStringList>
 
-namespace util {
+namespace util
+{
 
-namespace {
+namespace
+{
 
-bool en_tabla_html(char16_t c) { return c == u'$' || (c >= 0xA0 && c <= 0xFF && c != 0xAD); }
+bool en_tabla_html(char16_t c)
+{
+    return c == u'$' || (c >= 0xA0 && c <= 0xFF && c != 0xAD);
+}
 
 // Unicode of the Windows-1252 bytes 0x80..0x9F; the five unassigned bytes map to the C1 controls
 // of the same number, as the system's own conversion does.
@@ -19,11 +24,9 @@ constexpr char16_t kAnsi80[32] = {
 // The byte of a character in the code page; -1 when it has none.
 int byte_ansi(char32_t c)
 {
-    if (c < 0x80 || (c >= 0xA0 && c <= 0xFF))
-        return int(c);
+    if (c < 0x80 || (c >= 0xA0 && c <= 0xFF)) return int(c);
     for (int i = 0; i < 32; ++i)
-        if (kAnsi80[i] == c)
-            return 0x80 + i;
+        if (kAnsi80[i] == c) return 0x80 + i;
     return -1;
 }
 
@@ -43,7 +46,8 @@ QString codifico_html(const QString& texto)
     return out;
 }
 
-QString reemplazo_tabla(const QString& texto, std::initializer_list<std::pair<QStringView, QStringView>> pares)
+QString reemplazo_tabla(const QString& texto,
+                        std::initializer_list<std::pair<QStringView, QStringView>> pares)
 {
     QString t = texto;
     for (const auto& [viejo, nuevo] : pares)
@@ -53,8 +57,13 @@ QString reemplazo_tabla(const QString& texto, std::initializer_list<std::pair<QS
 
 QString codifico_xml(const QString& texto)
 {
-    return reemplazo_tabla(texto, {{u"&", u"&amp;"}, {u"\"", u"&quot;"}, {u"<", u"&lt;"}, {u">", u"&gt;"},
-                                   {u"'", u"&apos;"}, {u"\r", u""}, {u"\n", u""}})
+    return reemplazo_tabla(texto, {{u"&", u"&amp;"},
+                                   {u"\"", u"&quot;"},
+                                   {u"<", u"&lt;"},
+                                   {u">", u"&gt;"},
+                                   {u"'", u"&apos;"},
+                                   {u"\r", u""},
+                                   {u"\n", u""}})
         .trimmed();
 }
 
@@ -62,34 +71,48 @@ QString limpio_texto(const QString& texto, int largo)
 {
     // Order matters: the lone U+00C3 goes only after the pairs that begin with it.
     QString t = reemplazo_tabla(texto, {
-        {u"&", u"&amp;"}, {u"<", u""}, {u">", u""}, {u"\u00C1", u"A"},
-        {u"\u00C9", u"E"}, {u"\u00CD", u"I"}, {u"\u00D3", u"O"}, {u"\u00DA", u"U"},
-        {u"\u00E1", u"a"}, {u"\u00E9", u"e"}, {u"\u00ED", u"i"}, {u"\u00F3", u"o"},
-        {u"\u00FA", u"u"}, {u"\u00D1", u"N"}, {u"\u00F1", u"n"}, {u"\u00C3\u00B1", u"n"},
-        {u"\u00C3\u00B3", u"o"}, {u"\u00C3\u00AD", u"i"}, {u"\u00C3\u2018", u"N"}, {u"\n", u""},
-        {u"\r", u""}, {u"\u00C3", u"A"}, {u"\u0081", u""},
-    });
-    if (largo > 0)
-        t = t.left(largo);
+                                           {u"&", u"&amp;"},
+                                           {u"<", u""},
+                                           {u">", u""},
+                                           {u"\u00C1", u"A"},
+                                           {u"\u00C9", u"E"},
+                                           {u"\u00CD", u"I"},
+                                           {u"\u00D3", u"O"},
+                                           {u"\u00DA", u"U"},
+                                           {u"\u00E1", u"a"},
+                                           {u"\u00E9", u"e"},
+                                           {u"\u00ED", u"i"},
+                                           {u"\u00F3", u"o"},
+                                           {u"\u00FA", u"u"},
+                                           {u"\u00D1", u"N"},
+                                           {u"\u00F1", u"n"},
+                                           {u"\u00C3\u00B1", u"n"},
+                                           {u"\u00C3\u00B3", u"o"},
+                                           {u"\u00C3\u00AD", u"i"},
+                                           {u"\u00C3\u2018", u"N"},
+                                           {u"\n", u""},
+                                           {u"\r", u""},
+                                           {u"\u00C3", u"A"},
+                                           {u"\u0081", u""},
+                                       });
+    if (largo > 0) t = t.left(largo);
     return t.trimmed();
 }
 
-QString reemplazo_texto(const QString& texto, const QString& viejo, const QString& nuevo, OpcionesReemplazo opciones)
+QString reemplazo_texto(const QString& texto, const QString& viejo, const QString& nuevo,
+                        OpcionesReemplazo opciones)
 {
-    if (viejo.isEmpty())
-        return texto;
+    if (viejo.isEmpty()) return texto;
     const Qt::CaseSensitivity cs = (opciones & rfIgnoreCase) ? Qt::CaseInsensitive : Qt::CaseSensitive;
     QString out;
     qsizetype desde = 0;
     while (true) {
         const qsizetype i = texto.indexOf(viejo, desde, cs);
-        if (i < 0)
-            break;
+        if (i < 0) break;
         out += QStringView(texto).mid(desde, i - desde);
         out += nuevo;
         desde = i + viejo.size();
-        if (!(opciones & rfReplaceAll))
-            break;
+        if (!(opciones & rfReplaceAll)) break;
     }
     out += QStringView(texto).mid(desde);
     return out;
@@ -97,8 +120,7 @@ QString reemplazo_texto(const QString& texto, const QString& viejo, const QStrin
 
 QString campo_n(const QString& texto, int n, QChar separador, bool recorto)
 {
-    if (texto.isEmpty() || n < 1)
-        return {};
+    if (texto.isEmpty() || n < 1) return {};
     QString t = texto;
     bool comillas = false;
     for (QChar& c : t) {
@@ -108,14 +130,16 @@ QString campo_n(const QString& texto, int n, QChar separador, bool recorto)
             c = QLatin1Char('|');
     }
     const QStringList piezas = t.split(QLatin1Char('|'));
-    if (n > piezas.size())
-        return {};
+    if (n > piezas.size()) return {};
     QString r = piezas.at(n - 1);
     r.remove(QLatin1Char('"'));
     return recorto ? r.trimmed() : r;
 }
 
-double redondeo(int n, double x) { return QString::number(x, 'f', qMax(0, n)).toDouble(); }
+double redondeo(int n, double x)
+{
+    return QString::number(x, 'f', qMax(0, n)).toDouble();
+}
 
 QString codifico_url(const QString& texto)
 {
@@ -124,7 +148,8 @@ QString codifico_url(const QString& texto)
     const QByteArray utf8 = texto.toUtf8();
     for (char b : utf8) {
         const uchar c = uchar(b);
-        if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || quedan.contains(char(c)))
+        if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
+            quedan.contains(char(c)))
             out += QLatin1Char(char(c));
         else if (c == ' ')
             out += QLatin1Char('+');
@@ -134,7 +159,10 @@ QString codifico_url(const QString& texto)
     return out;
 }
 
-QString reduzco_a_ansi(const QString& texto) { return de_ansi(a_ansi(texto)); }
+QString reduzco_a_ansi(const QString& texto)
+{
+    return de_ansi(a_ansi(texto));
+}
 
 QByteArray a_ansi(const QString& texto)
 {

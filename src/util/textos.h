@@ -7,14 +7,16 @@
 #include <initializer_list>
 #include <utility>
 
-namespace util {
+namespace util
+{
 
 // Flags of reemplazo_texto.
 enum OpcionReemplazo { rfReplaceAll = 0x1, rfIgnoreCase = 0x2 };
 using OpcionesReemplazo = int;
 
 // Each pair in order: every occurrence of its first text replaced by its second.
-QString reemplazo_tabla(const QString& texto, std::initializer_list<std::pair<QStringView, QStringView>> pares);
+QString reemplazo_tabla(const QString& texto,
+                        std::initializer_list<std::pair<QStringView, QStringView>> pares);
 
 // "$" and the Latin-1 characters U+00A0..U+00FF (less the soft hyphen) as "&#NNN;".
 QString codifico_html(const QString& texto);
@@ -24,7 +26,8 @@ QString codifico_xml(const QString& texto);
 // cut to largo characters when largo > 0, then trimmed.
 QString limpio_texto(const QString& texto, int largo = 0);
 // Replaces viejo by nuevo (first occurrence, or all with rfReplaceAll); replaced text is not rescanned.
-QString reemplazo_texto(const QString& texto, const QString& viejo, const QString& nuevo, OpcionesReemplazo opciones);
+QString reemplazo_texto(const QString& texto, const QString& viejo, const QString& nuevo,
+                        OpcionesReemplazo opciones);
 // Field n (from 1) of a line split at separador outside double quotes ("|" always splits).
 QString campo_n(const QString& texto, int n, QChar separador, bool recorto);
 // x rounded to n decimals through its fixed-notation text.

@@ -29,8 +29,7 @@ Catalogos::Catalogos(data::Conexion& dua, data::Conexion& aduana)
       paises(creo<catalog::Paises>(&aduana)), monedas(creo<catalog::Monedas>(&aduana, false)),
       tipos_documento(creo<catalog::TiposDocumento>(&aduana)), tasas(creo<catalog::Tasas>(&aduana)),
       glosas(creo<catalog::Glosas>(&aduana)), indice_alfabetico(creo<catalog::IndiceAlfabetico>(&aduana)),
-      arancel(creo<catalog::Arancel>(&aduana)),
-      unidades_medida(creo<catalog::UnidadesMedida>(&aduana, false))
+      arancel(creo<catalog::Arancel>(&aduana)), unidades_medida(creo<catalog::UnidadesMedida>(&aduana, false))
 {
 }
 

@@ -5,9 +5,11 @@
 #include <QDate>
 #include <QString>
 
-namespace workbench {
+namespace workbench
+{
 
-class Consultas {
+class Consultas
+{
 public:
     virtual ~Consultas() = default;
     // Goods of supplier prov with this article code: their code and tariff position.

@@ -1,12 +1,12 @@
 #include "workbench/consultas_directas.h"
 
-namespace workbench {
+namespace workbench
+{
 
 bool ConsultasDirectas::mercaderia(int prov, const QString& codigo_merca, int* codigo, QString* ncm)
 {
     auto& m = objeto_de(m_catalogos.mercaderias, "de mercaderias");
-    if (!m.cargo_mercaderia_por_prov_y_codigo_merca(prov, codigo_merca))
-        return false;
+    if (!m.cargo_mercaderia_por_prov_y_codigo_merca(prov, codigo_merca)) return false;
     *codigo = m.codigo;
     *ncm = m.p.ncm;
     return true;

@@ -7,11 +7,11 @@
 
 #include <memory>
 
-namespace workbench {
+namespace workbench
+{
 
 // The object behind a catalogue pointer; a missing one (its connection did not open) raises.
-template <class T>
-T& objeto_de(const std::unique_ptr<T>& p, const char* nombre)
+template <class T> T& objeto_de(const std::unique_ptr<T>& p, const char* nombre)
 {
     if (!p)
         throw data::ErrorBaseDatos(QStringLiteral("El catalogo %1 no esta disponible: revise la conexion")
@@ -19,7 +19,8 @@ T& objeto_de(const std::unique_ptr<T>& p, const char* nombre)
     return *p;
 }
 
-class ConsultasDirectas : public Consultas {
+class ConsultasDirectas : public Consultas
+{
 public:
     explicit ConsultasDirectas(Contexto& contexto) : m_catalogos(contexto.catalogos()) {}
 

@@ -3,7 +3,8 @@
 #include "data/sentencias.h"
 #include "data/tabla_memoria.h"
 
-namespace workbench {
+namespace workbench
+{
 
 using data::n;
 
@@ -11,8 +12,7 @@ namespace
 {
 
 // Runs a statement and hands every row to leo, the query standing on it.
-template <class F>
-void recorro(data::Conexion* db, const QStringList& sentencia, F leo)
+template <class F> void recorro(data::Conexion* db, const QStringList& sentencia, F leo)
 {
     data::Consulta q(db, true);
     q.SQL() = sentencia;
@@ -45,8 +45,7 @@ void ConsultasEnBloque::nueva_corrida()
 // answers, the row the engines' index on (proveedor, codigo_merca) gives first.
 void ConsultasEnBloque::cargo_mercaderias(int prov)
 {
-    if (m_prov_mercaderias == prov)
-        return;
+    if (m_prov_mercaderias == prov) return;
     objeto_de(m_contexto.catalogos().mercaderias, "de mercaderias");
     m_mercaderias.clear();
     m_prov_mercaderias.reset();
@@ -55,11 +54,9 @@ void ConsultasEnBloque::cargo_mercaderias(int prov)
              QStringLiteral("where proveedor=") + n(prov), QStringLiteral("order by codigo")},
             [&](const data::Consulta& q) {
                 const data::Campo cm = q.FieldByName(QStringLiteral("codigo_merca"));
-                if (cm.IsNull())
-                    return;
+                if (cm.IsNull()) return;
                 const QString codigo_merca = cm.AsString();
-                if (m_mercaderias.contains(codigo_merca))
-                    return;
+                if (m_mercaderias.contains(codigo_merca)) return;
                 m_mercaderias.insert(codigo_merca, {q.FieldByName(QStringLiteral("codigo")).AsInteger(),
                                                     q.FieldByName(QStringLiteral("posicion")).AsString()});
             });
@@ -71,8 +68,7 @@ bool ConsultasEnBloque::mercaderia(int prov, const QString& codigo_merca, int* c
     cargo_mercaderias(prov);
     const auto it = m_mercaderias.constFind(codigo_merca);
     // A row with code 0 is no goods record.
-    if (it == m_mercaderias.constEnd() || it->codigo == 0)
-        return false;
+    if (it == m_mercaderias.constEnd() || it->codigo == 0) return false;
     *codigo = it->codigo;
     *ncm = it->ncm;
     return true;
@@ -80,8 +76,7 @@ bool ConsultasEnBloque::mercaderia(int prov, const QString& codigo_merca, int* c
 
 void ConsultasEnBloque::cargo_posiciones(const QDate& fecha)
 {
-    if (m_fecha_posiciones == fecha)
-        return;
+    if (m_fecha_posiciones == fecha) return;
     objeto_de(m_contexto.catalogos().arancel, "del arancel");
     m_posiciones.clear();
     m_fecha_posiciones.reset();
@@ -96,8 +91,7 @@ void ConsultasEnBloque::cargo_posiciones(const QDate& fecha)
 bool ConsultasEnBloque::esta_posicion(const QString& posicion, const QDate& fecha)
 {
     // A position with blanks is not asked of the tariff (as the tariff object itself answers).
-    if (posicion.contains(QLatin1Char(' ')))
-        return true;
+    if (posicion.contains(QLatin1Char(' '))) return true;
     cargo_posiciones(fecha);
     return m_posiciones.contains(posicion);
 }
@@ -105,8 +99,7 @@ bool ConsultasEnBloque::esta_posicion(const QString& posicion, const QDate& fech
 int ConsultasEnBloque::pais_por_nombre(const QString& nombre)
 {
     const auto it = m_paises.constFind(nombre);
-    if (it != m_paises.constEnd())
-        return *it;
+    if (it != m_paises.constEnd()) return *it;
     const int codigo = m_directas.pais_por_nombre(nombre);
     m_paises.insert(nombre, codigo);
     return codigo;
@@ -115,8 +108,7 @@ int ConsultasEnBloque::pais_por_nombre(const QString& nombre)
 // A word stored twice answers with its first row, as a search of the word without an index does.
 void ConsultasEnBloque::cargo_referencias()
 {
-    if (m_referencias_leidas)
-        return;
+    if (m_referencias_leidas) return;
     objeto_de(m_contexto.catalogos().paises, "de paises");
     m_referencias.clear();
     recorro(&m_contexto.aduana(), {QStringLiteral("select codigo, referencia from DUA00007R")},
@@ -140,8 +132,7 @@ int ConsultasEnBloque::pais_por_referencia(const QString& referencia)
 QString ConsultasEnBloque::nombre_pais(int codigo)
 {
     const auto it = m_nombres_pais.constFind(codigo);
-    if (it != m_nombres_pais.constEnd())
-        return *it;
+    if (it != m_nombres_pais.constEnd()) return *it;
     const QString nombre = m_directas.nombre_pais(codigo);
     m_nombres_pais.insert(codigo, nombre);
     return nombre;
@@ -155,8 +146,7 @@ int ConsultasEnBloque::factura_existente(int prov, const QString& numero)
 
 void ConsultasEnBloque::cargo_genericos(int prov)
 {
-    if (m_prov_genericos == prov)
-        return;
+    if (m_prov_genericos == prov) return;
     objeto_de(m_contexto.catalogos().mercaderias, "de mercaderias");
     m_genericos.clear();
     m_genericos_por_posicion.clear();
@@ -175,8 +165,7 @@ void ConsultasEnBloque::cargo_genericos(int prov)
                 const data::Campo m = q.FieldByName(QStringLiteral("mercaderia"));
                 // "nombre=" and "mercaderia=0" match no null.
                 g.generico = !nombre.IsNull() && !m.IsNull() && m.AsInteger() == 0;
-                if (!g.posicion_nula)
-                    m_genericos_por_posicion[g.posicion].push_back(int(m_genericos.size()));
+                if (!g.posicion_nula) m_genericos_por_posicion[g.posicion].push_back(int(m_genericos.size()));
                 m_genericos.push_back(g);
             });
     m_prov_genericos = prov;
@@ -186,10 +175,8 @@ QString ConsultasEnBloque::nombre_dni_generico(const QString& ncm, int prov)
 {
     cargo_genericos(prov);
     const auto it = m_genericos_por_posicion.constFind(ncm);
-    if (it == m_genericos_por_posicion.constEnd() || it->isEmpty())
-        return {};
-    if (it->size() == 1)
-        return m_genericos.at(it->first()).nombre;
+    if (it == m_genericos_por_posicion.constEnd() || it->isEmpty()) return {};
+    if (it->size() == 1) return m_genericos.at(it->first()).nombre;
     return QStringLiteral("** Multiples Genericos **");
 }
 
@@ -199,16 +186,13 @@ int ConsultasEnBloque::codigo_dni(const QString& nombre, const QString& ncm, int
     auto coincide = [&](const Generico& g) { return g.generico && g.nombre == nombre; };
     if (ncm.isEmpty()) {
         for (const Generico& g : std::as_const(m_genericos))
-            if (coincide(g))
-                return g.codigo;
+            if (coincide(g)) return g.codigo;
         return 0;
     }
     const auto it = m_genericos_por_posicion.constFind(ncm);
-    if (it == m_genericos_por_posicion.constEnd())
-        return 0;
+    if (it == m_genericos_por_posicion.constEnd()) return 0;
     for (int i : *it)
-        if (coincide(m_genericos.at(i)))
-            return m_genericos.at(i).codigo;
+        if (coincide(m_genericos.at(i))) return m_genericos.at(i).codigo;
     return 0;
 }
 

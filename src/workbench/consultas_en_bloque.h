@@ -11,9 +11,11 @@
 #include <QVector>
 #include <optional>
 
-namespace workbench {
+namespace workbench
+{
 
-class ConsultasEnBloque : public Consultas {
+class ConsultasEnBloque : public Consultas
+{
 public:
     explicit ConsultasEnBloque(Contexto& contexto) : m_contexto(contexto), m_directas(contexto) {}
 

@@ -172,8 +172,8 @@ QVector<bool> creo_mercaderias_en_bloque(FacturaImportada& f, int proveedor, rec
     for (qsizetype i = 0; i < nuevos.size(); i += kPorLectura)
         for (const char* tabla : {"DUA00135", "DUA00136", "DUA00137"})
             data::ejecuto(c, {QStringLiteral("delete from ") + QLatin1String(tabla) +
-                                 QStringLiteral(" where mercaderia in (") +
-                                 nuevos.mid(i, kPorLectura).join(QLatin1Char(',')) + QLatin1Char(')')});
+                              QStringLiteral(" where mercaderia in (") +
+                              nuevos.mid(i, kPorLectura).join(QLatin1Char(',')) + QLatin1Char(')')});
     c.Close();
     QVector<bool> hechas(total, false);
     for (int k = 0; k < nuevas.size(); ++k) {

@@ -1,6 +1,7 @@
 #include "workbench/importacion.h"
 
-namespace workbench {
+namespace workbench
+{
 
 LineaImportada& LineasImportadas::add()
 {

@@ -4,10 +4,12 @@
 #include <memory>
 #include <vector>
 
-namespace workbench {
+namespace workbench
+{
 
 // One line of an imported invoice.
-class LineaImportada {
+class LineaImportada
+{
 public:
     QString codigo;
     QString descripcion;
@@ -34,7 +36,8 @@ public:
     QString nombre_dni;
 };
 
-class LineasImportadas {
+class LineasImportadas
+{
 public:
     LineaImportada& add();
     LineaImportada& get_item(int i) { return *m_items.at(size_t(i)); }
@@ -45,14 +48,16 @@ private:
     std::vector<std::unique_ptr<LineaImportada>> m_items;
 };
 
-class FacturaImportada {
+class FacturaImportada
+{
 public:
     QString numero;
     LineasImportadas lineas;
     bool existe = false;
 };
 
-class FacturasImportadas {
+class FacturasImportadas
+{
 public:
     FacturaImportada& add();
     FacturaImportada& get_item(int i) { return *m_f.at(size_t(i)); }

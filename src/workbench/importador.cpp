@@ -12,11 +12,16 @@
 
 #include <QDateTime>
 
-namespace workbench {
+namespace workbench
+{
 
-namespace {
+namespace
+{
 
-QString columna(int c) { return QString(QChar(u'A' + c - 1)); }
+QString columna(int c)
+{
+    return QString(QChar(u'A' + c - 1));
+}
 
 // PostgreSQL text cannot hold a NUL character and other engines cut a text at one: a cell that
 // holds one ends the reading, naming the place, rather than storing a text other than the one
@@ -25,7 +30,7 @@ QString sin_nulos(const workbook::Hoja& h, int fila, int col, const QString& t)
 {
     if (t.contains(QChar(0)))
         throw ErrorImportacion(QStringLiteral("Hoja \"%1\", celda %2%3: el texto tiene un caracter nulo")
-                               .arg(h.nombre(), columna(col), QString::number(fila)));
+                                   .arg(h.nombre(), columna(col), QString::number(fila)));
     return t;
 }
 
@@ -35,7 +40,7 @@ QString texto_celda(const workbook::Hoja& h, int fila, int col)
     const workbook::Celda c = h.celda(fila, col);
     if (c.tipo == workbook::Tipo::Error)
         throw ErrorImportacion(QStringLiteral("Hoja \"%1\", celda %2%3: el valor %4 no se puede leer")
-                               .arg(h.nombre(), columna(col), QString::number(fila), c.cadena));
+                                   .arg(h.nombre(), columna(col), QString::number(fila), c.cadena));
     return sin_nulos(h, fila, col, c.texto());
 }
 
@@ -52,15 +57,16 @@ QString texto_legible(const workbook::Hoja& h, int fila, int col, bool* legible)
 // runs alone. The lock is taken before the save's first read and held until it ends.
 void reservo_mercaderias(data::Conexion& conn)
 {
-    const QString reserva = data::reserva_de_tabla(conn.motor(), QStringLiteral("D0000004"), QStringLiteral("codigo"));
-    if (reserva.isEmpty())
-        return;
+    const QString reserva =
+        data::reserva_de_tabla(conn.motor(), QStringLiteral("D0000004"), QStringLiteral("codigo"));
+    if (reserva.isEmpty()) return;
     data::Consulta q(&conn);
     q.SQL() << reserva;
     q.ExecSQL();
 }
 
-class BarraProgreso : public records::Avance {
+class BarraProgreso : public records::Avance
+{
 public:
     explicit BarraProgreso(const Progreso& p) : m_p(p) {}
     void Mostrar(bool) override {}
@@ -82,8 +88,14 @@ Importador::Importador(Contexto& contexto)
 }
 Importador::~Importador() = default;
 
-Consultas& Importador::consultas() { return *m_q; }
-void Importador::usa_consultas(std::unique_ptr<Consultas> q) { m_q = std::move(q); }
+Consultas& Importador::consultas()
+{
+    return *m_q;
+}
+void Importador::usa_consultas(std::unique_ptr<Consultas> q)
+{
+    m_q = std::move(q);
+}
 
 int Importador::codigo_proveedor(const QString& nombre)
 {
@@ -91,8 +103,8 @@ int Importador::codigo_proveedor(const QString& nombre)
     return proveedores ? proveedores->doy_codigo(nombre) : 0;
 }
 
-void Importador::leo_libro(const QString& path, int proveedor, FacturasImportadas& facturas, const Progreso& p,
-                           const QDate& hoy)
+void Importador::leo_libro(const QString& path, int proveedor, FacturasImportadas& facturas,
+                           const Progreso& p, const QDate& hoy)
 {
     facturas.Clear();
     m_q->nueva_corrida();
@@ -148,8 +160,8 @@ void Importador::preparo(FacturaImportada& f, int proveedor)
     }
 }
 
-void Importador::corrijo_ncm(FacturaImportada& f, const QVector<int>& lineas, const QString& ncm, int proveedor,
-                             const QDate& hoy)
+void Importador::corrijo_ncm(FacturaImportada& f, const QVector<int>& lineas, const QString& ncm,
+                             int proveedor, const QDate& hoy)
 {
     try {
         for (int i : lineas) {
@@ -168,8 +180,7 @@ void Importador::corrijo_ncm(FacturaImportada& f, const QVector<int>& lineas, co
 void Importador::corrijo_origen(FacturaImportada& f, const QVector<int>& lineas, const QString& nombre_pais)
 {
     // An empty choice changes nothing.
-    if (nombre_pais.isEmpty())
-        return;
+    if (nombre_pais.isEmpty()) return;
     int codigo;
     try {
         codigo = m_q->pais_por_nombre(nombre_pais);
@@ -192,9 +203,8 @@ void Importador::guardo_mercaderia(records::Mercaderias& merc, LineaImportada& i
     int encontrada = 0;
     if (it.mercaderia != 0) {
         if (!merc.cargo_mercaderia(it.mercaderia))
-            throw ErrorImportacion(QStringLiteral("Linea %1: la mercaderia %2 ya no existe")
-                                   .arg(i + 1)
-                                   .arg(it.mercaderia));
+            throw ErrorImportacion(
+                QStringLiteral("Linea %1: la mercaderia %2 ya no existe").arg(i + 1).arg(it.mercaderia));
         merc.nombre = nombre;
         merc.p.ncm = it.ncm;
         merc.desc_dna = it.descripcion;
@@ -224,8 +234,7 @@ int Importador::guardo(FacturaImportada& f, int proveedor, const CabezalFactura&
         (!dua.IsConnected() && !dua.Perdida()))
         throw ErrorImportacion(QStringLiteral("La base de datos DUA no esta disponible"));
     const QDate fecha = QDate::fromString(c.fecha, QStringLiteral("dd/MM/yyyy"));
-    if (!fecha.isValid())
-        throw ErrorImportacion(QStringLiteral("'%1' no es una fecha valida").arg(c.fecha));
+    if (!fecha.isValid()) throw ErrorImportacion(QStringLiteral("'%1' no es una fecha valida").arg(c.fecha));
 
     // What the save changes in the lines, to put back if it does not go through.
     struct Antes {
@@ -248,7 +257,8 @@ int Importador::guardo(FacturaImportada& f, int proveedor, const CabezalFactura&
     try {
         fac.inicializo();
         if (cat.proveedores->doy_codigo(c.proveedor) != proveedor)
-            throw ErrorImportacion(QStringLiteral("El proveedor cambio despues de Procesar: vuelva a Procesar el archivo"));
+            throw ErrorImportacion(
+                QStringLiteral("El proveedor cambio despues de Procesar: vuelva a Procesar el archivo"));
         const int moneda = cat.monedas->doy_codigo(c.moneda);
         p.uno(0);
         p.dos(0);
@@ -283,14 +293,12 @@ int Importador::guardo(FacturaImportada& f, int proveedor, const CabezalFactura&
                 respuestas = {};
                 QVector<int> codigos;
                 for (int k = i; k < std::min(n, i + m_lineas_por_lectura); ++k)
-                    if (!hechas[k])
-                        codigos << f.lineas.get_item(k).mercaderia;
+                    if (!hechas[k]) codigos << f.lineas.get_item(k).mercaderia;
                 merc.leo_en_bloque(codigos, respuestas);
                 merc.cons->setRespuestas(&respuestas);
             }
             LineaImportada& it = f.lineas.get_item(i);
-            if (!hechas[i])
-                guardo_mercaderia(merc, it, i, proveedor);
+            if (!hechas[i]) guardo_mercaderia(merc, it, i, proveedor);
 
             records::ItemFactura* li = fac.items->add();
             li->item_ = i + 1;
@@ -318,10 +326,8 @@ int Importador::guardo(FacturaImportada& f, int proveedor, const CabezalFactura&
             f.lineas.get_item(i).mercaderia = antes[i].mercaderia;
         }
         fac.inicializo();
-        if (auto* ei = dynamic_cast<const ErrorImportacion*>(&e))
-            throw ErrorImportacion(ei->mensaje());
-        if (auto* ed = dynamic_cast<const data::ErrorBaseDatos*>(&e))
-            throw ErrorImportacion(ed->mensaje());
+        if (auto* ei = dynamic_cast<const ErrorImportacion*>(&e)) throw ErrorImportacion(ei->mensaje());
+        if (auto* ed = dynamic_cast<const data::ErrorBaseDatos*>(&e)) throw ErrorImportacion(ed->mensaje());
         throw ErrorImportacion(QString::fromUtf8(e.what()));
     }
     return codigo;

@@ -11,16 +11,19 @@
 #include <memory>
 #include <stdexcept>
 
-namespace records {
+namespace records
+{
 class Mercaderias;
 }
 
-namespace workbench {
+namespace workbench
+{
 
 class Contexto;
 
 // A failure that ends a reading or a save with a message for the user.
-class ErrorImportacion : public std::runtime_error {
+class ErrorImportacion : public std::runtime_error
+{
 public:
     explicit ErrorImportacion(const QString& m) : std::runtime_error(m.toStdString()), m_msg(m) {}
     const QString& mensaje() const { return m_msg; }
@@ -34,9 +37,18 @@ struct Progreso {
     std::function<void(int)> barra_total;
     std::function<void(int)> barra_detalle;
     std::function<void()> eventos;
-    void uno(int v) const { if (barra_total) barra_total(v); }
-    void dos(int v) const { if (barra_detalle) barra_detalle(v); }
-    void procesa() const { if (eventos) eventos(); }
+    void uno(int v) const
+    {
+        if (barra_total) barra_total(v);
+    }
+    void dos(int v) const
+    {
+        if (barra_detalle) barra_detalle(v);
+    }
+    void procesa() const
+    {
+        if (eventos) eventos();
+    }
 };
 
 // The header data an "Ingresar" takes from the window.
@@ -48,7 +60,8 @@ struct CabezalFactura {
     QString fecha; // "dd/MM/yyyy" as typed in the page's date field
 };
 
-class Importador {
+class Importador
+{
 public:
     // Works on the connections and catalogues of the run's context, which outlives it.
     explicit Importador(Contexto& contexto);
@@ -62,12 +75,14 @@ public:
     int codigo_proveedor(const QString& nombre);
 
     // Reads every worksheet into an invoice; throws ErrorImportacion (facturas left empty).
-    void leo_libro(const QString& path, int proveedor, FacturasImportadas& facturas, const Progreso& p, const QDate& hoy);
+    void leo_libro(const QString& path, int proveedor, FacturasImportadas& facturas, const Progreso& p,
+                   const QDate& hoy);
     // Status of every line, generic goods names, whether the invoice exists.
     void preparo(FacturaImportada& f, int proveedor);
 
     // Corrections of lines (indexes into the invoice's lines).
-    void corrijo_ncm(FacturaImportada& f, const QVector<int>& lineas, const QString& ncm, int proveedor, const QDate& hoy);
+    void corrijo_ncm(FacturaImportada& f, const QVector<int>& lineas, const QString& ncm, int proveedor,
+                     const QDate& hoy);
     void corrijo_origen(FacturaImportada& f, const QVector<int>& lineas, const QString& nombre_pais);
 
     // "Ingresar": goods, header and lines in one transaction. Returns the invoice code; on failure

@@ -2,7 +2,8 @@
 
 #include "workbench/reglas.h"
 
-namespace workbench {
+namespace workbench
+{
 
 void leo_linea(LineaImportada& it, const CeldasLinea& cel, int prov, Consultas& q, const QDate& hoy)
 {
@@ -27,16 +28,14 @@ void leo_linea(LineaImportada& it, const CeldasLinea& cel, int prov, Consultas& 
         it.mercaderia = codigo;
         it.ncm = ncm_merca;
         const QString propio = it.ncm_completo ? it.ncm : it.ncm.left(10);
-        if (propio != it.ncm_excel)
-            it.ncm_cambiado = true;
+        if (propio != it.ncm_excel) it.ncm_cambiado = true;
     }
     // Only a complete position can be in force.
     it.ncm_valido = posicion_completa(it.ncm) && q.esta_posicion(it.ncm, hoy);
 
     const QString palabra = cel.f_legible ? cel.f : QString();
     int pais = q.pais_por_nombre(palabra);
-    if (pais == 0)
-        pais = q.pais_por_referencia(palabra);
+    if (pais == 0) pais = q.pais_por_referencia(palabra);
     it.origen_valido = pais != 0;
     it.origen = pais;
     it.nombre_origen = q.nombre_pais(pais);

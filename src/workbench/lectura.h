@@ -7,7 +7,8 @@
 #include <QDate>
 #include <functional>
 
-namespace workbench {
+namespace workbench
+{
 
 // The seven cells of a workbook row the import reads (B, C, D, F, G, I, J) as texts.
 struct CeldasLinea {
@@ -17,7 +18,8 @@ struct CeldasLinea {
 };
 
 // Fills one line from its cells.
-void leo_linea(LineaImportada& item, const CeldasLinea& celdas, int proveedor, Consultas& q, const QDate& hoy);
+void leo_linea(LineaImportada& item, const CeldasLinea& celdas, int proveedor, Consultas& q,
+               const QDate& hoy);
 
 // Status of every line and the generic goods name, as a page is built; sets existe.
 void preparo_factura(FacturaImportada& f, int proveedor, Consultas& q);

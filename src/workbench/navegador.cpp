@@ -2,7 +2,8 @@
 
 #include "data/sentencias.h"
 
-namespace workbench {
+namespace workbench
+{
 
 QString nivel_superior(const QString& posicion)
 {
@@ -14,33 +15,32 @@ QString nivel_superior(const QString& posicion)
             break;
         }
     }
-    if (ultima <= 0)
-        return {};
+    if (ultima <= 0) return {};
     QString arriba = posicion.left(ultima);
-    if (arriba.size() == 3)
-        arriba.chop(1); // a heading's first digits: back to the chapter
-    if (arriba.size() == 1)
-        return {};
+    if (arriba.size() == 3) arriba.chop(1); // a heading's first digits: back to the chapter
+    if (arriba.size() == 1) return {};
     return arriba;
 }
 
-QString formato_tasa(double tasa) { return QStringLiteral("%1 %").arg(tasa, 5, 'f', 2); }
+QString formato_tasa(double tasa)
+{
+    return QStringLiteral("%1 %").arg(tasa, 5, 'f', 2);
+}
 
 QString formato_uvf(int codigo, const QString& nombre)
 {
     return QString::number(codigo) + QStringLiteral(" - ") + nombre;
 }
 
-TasasApertura busco_tasas(catalog::Arancel& arancel, catalog::Aperturas& aperturas, catalog::UnidadesMedida* unidades,
-                          const QString& posicion, const QString& apertura, const QDate& fecha)
+TasasApertura busco_tasas(catalog::Arancel& arancel, catalog::Aperturas& aperturas,
+                          catalog::UnidadesMedida* unidades, const QString& posicion, const QString& apertura,
+                          const QDate& fecha)
 {
     TasasApertura t;
     t.con_tasas = arancel.cargo(posicion, apertura, fecha);
-    if (!t.con_tasas)
-        return t;
+    if (!t.con_tasas) return t;
     t.con_apertura = aperturas.cargo(posicion, apertura, fecha);
-    if (!t.con_apertura)
-        return t;
+    if (!t.con_apertura) return t;
     t.aec = arancel.aec;
     t.extra_zona = arancel.extra_zona;
     t.intra_zona = arancel.intra_zona;
@@ -94,9 +94,10 @@ QStringList texto_arancel(catalog::Glosas& g, const QString& prefijo, const QDat
                       << data::lineas_vigencia(fecha));
     while (!q.Eof()) {
         const QString descrip = q.FieldByName(QStringLiteral("descrip")).AsString();
-        const QString pos = q.FieldByName(QStringLiteral("item")).AsInteger() == 1
-                                ? q.FieldByName(QStringLiteral("pos")).AsString().leftJustified(13, QLatin1Char(' '))
-                                : QString(13, QLatin1Char(' '));
+        const QString pos =
+            q.FieldByName(QStringLiteral("item")).AsInteger() == 1
+                ? q.FieldByName(QStringLiteral("pos")).AsString().leftJustified(13, QLatin1Char(' '))
+                : QString(13, QLatin1Char(' '));
         memo << pos + QLatin1Char(' ') + descrip;
         q.Next();
     }

@@ -14,7 +14,8 @@
 #include <QString>
 #include <QStringList>
 
-namespace workbench {
+namespace workbench
+{
 
 // The empty position field.
 inline const QString kPosicionVacia = QStringLiteral("    .  .  .  ");
@@ -37,7 +38,8 @@ struct TasasApertura {
     bool con_tasas = false;
     // The opening's own row was found as well; the fields below are filled only then.
     bool con_apertura = false;
-    double aec = 0, extra_zona = 0, intra_zona = 0, iva = 0, consular_ez = 0, consular_iz = 0, anticipo_irae = 0;
+    double aec = 0, extra_zona = 0, intra_zona = 0, iva = 0, consular_ez = 0, consular_iz = 0,
+           anticipo_irae = 0;
     QString bk;
     int uvf = 0;
     QString nombre_uvf;
@@ -49,8 +51,9 @@ struct TasasApertura {
 // The one look-up of the rates: the tariff row (duties, consular fees after their exceptions, BK,
 // unit) and the opening's domestic row (VAT, IRAE advance, note, legal base). The unit's name comes
 // from unidades when there is a catalogue.
-TasasApertura busco_tasas(catalog::Arancel& arancel, catalog::Aperturas& aperturas, catalog::UnidadesMedida* unidades,
-                          const QString& posicion, const QString& apertura, const QDate& fecha);
+TasasApertura busco_tasas(catalog::Arancel& arancel, catalog::Aperturas& aperturas,
+                          catalog::UnidadesMedida* unidades, const QString& posicion, const QString& apertura,
+                          const QDate& fecha);
 
 // The rates of a print as the look-up found them; left empty without the opening's own row.
 void pongo_tasas(report::DatosImpresionArancel& d, const TasasApertura& t);

@@ -4,13 +4,13 @@
 #include <QStringList>
 #include <cmath>
 
-namespace workbench {
+namespace workbench
+{
 
 QString formato_ncm(const QString& codigo)
 {
     QString c = codigo;
-    if (c.size() == 9)
-        c.prepend(QLatin1Char('0'));
+    if (c.size() == 9) c.prepend(QLatin1Char('0'));
     return c.mid(0, 4) + QLatin1Char('.') + c.mid(4, 2) + QLatin1Char('.') + c.mid(6, 2) + QLatin1Char('.') +
            c.mid(8, 2);
 }
@@ -29,21 +29,21 @@ double numero_excel(const QString& texto, bool* ok)
     t.replace(QLatin1Char('|'), QLatin1Char(','));
     bool conv = false;
     const double v = t.trimmed().isEmpty() ? 0.0 : t.trimmed().toDouble(&conv);
-    if (ok)
-        *ok = conv && std::isfinite(v);
+    if (ok) *ok = conv && std::isfinite(v);
     return conv ? v : 0.0;
 }
 
 QString recorto(const QString& texto, int n)
 {
-    if (texto.size() <= n)
-        return texto;
-    if (n > 0 && texto.at(n - 1).isHighSurrogate())
-        --n;
+    if (texto.size() <= n) return texto;
+    if (n > 0 && texto.at(n - 1).isHighSurrogate()) --n;
     return texto.left(n);
 }
 
-QString numero_pagina(int n) { return QString::number(n).rightJustified(3, QLatin1Char('0')); }
+QString numero_pagina(int n)
+{
+    return QString::number(n).rightJustified(3, QLatin1Char('0'));
+}
 
 int valido_item(LineaImportada& item)
 {
@@ -55,8 +55,9 @@ int valido_item(LineaImportada& item)
         } else if (item.ncm_cambiado) {
             status = 4;
             const QString propio = item.ncm_completo ? item.ncm : item.ncm.left(10);
-            item.error = QStringLiteral("NCM de mercaderia (") + propio + QStringLiteral(") distinto a NCM del excel (") +
-                         item.ncm_excel + QStringLiteral(")");
+            item.error = QStringLiteral("NCM de mercaderia (") + propio +
+                         QStringLiteral(") distinto a NCM del excel (") + item.ncm_excel +
+                         QStringLiteral(")");
         } else {
             status = 2;
         }
@@ -87,7 +88,8 @@ QString texto_errores(const FacturaImportada& f)
     for (int i = 0; i < f.lineas.Count(); ++i) {
         const LineaImportada& it = f.lineas.get_item(i);
         if (!it.error.isEmpty())
-            t += QStringLiteral("Item: ") + QString::number(i + 1) + QStringLiteral(" - ") + it.error + QChar(13);
+            t += QStringLiteral("Item: ") + QString::number(i + 1) + QStringLiteral(" - ") + it.error +
+                 QChar(13);
     }
     return t;
 }
@@ -97,11 +99,9 @@ EstadoBotones habilito_botones(const FacturaImportada& f)
     bool alguno = false, bloqueante = false;
     for (int i = 0; i < f.lineas.Count(); ++i) {
         const LineaImportada& it = f.lineas.get_item(i);
-        if (it.error.isEmpty())
-            continue;
+        if (it.error.isEmpty()) continue;
         alguno = true;
-        if (it.cod_error != 4)
-            bloqueante = true;
+        if (it.cod_error != 4) bloqueante = true;
     }
     EstadoBotones b;
     if (f.existe) {

@@ -5,7 +5,8 @@
 
 #include <QString>
 
-namespace workbench {
+namespace workbench
+{
 
 // Digits of a workbook's tariff code brought to "9999.99.99.99" (nine digits get a leading zero).
 QString formato_ncm(const QString& codigo);

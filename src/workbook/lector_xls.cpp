@@ -350,9 +350,10 @@ QString LectorXls::texto_cortado(const Registro& r)
     const char* d = r.d + 2;
     std::uint32_t n = r.largo - 2;
     if (!biff8_)
-        return n < 1 ? QString() : pagina_.decode(QByteArray(d + 1, qsizetype(std::min<std::uint32_t>(n - 1, std::uint8_t(d[0])))));
-    if (n < 3)
-        return {};
+        return n < 1 ? QString()
+                     : pagina_.decode(
+                           QByteArray(d + 1, qsizetype(std::min<std::uint32_t>(n - 1, std::uint8_t(d[0])))));
+    if (n < 3) return {};
     const std::uint32_t cch = workbook::u16(d);
     const bool dos_bytes = d[2] & 1;
     d += 3;

@@ -55,7 +55,7 @@ QString relaciones_de(const QString& parte)
 }
 
 struct Relacion {
-    QString tipo; // last word of the type: "officeDocument", "worksheet", "sharedStrings", ...
+    QString tipo;  // last word of the type: "officeDocument", "worksheet", "sharedStrings", ...
     QString parte; // empty when the target is outside the package
     QString destino;
     // The part, for a relation the cells depend on: one outside the package cannot be read.

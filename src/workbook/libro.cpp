@@ -170,8 +170,8 @@ bool numero_xml(std::string_view s, double* v)
     if (s.empty()) return false;
     // Most cells hold a few digits with or without a fraction ("1234", "0.37"): up to 15 digits
     // make an exact integer, and one division by an exact power of ten rounds as from_chars does.
-    static constexpr double POTENCIA[] = {1, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9, 1e10, 1e11, 1e12,
-                                          1e13, 1e14, 1e15};
+    static constexpr double POTENCIA[] = {1,   1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                          1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
     {
         std::size_t i = s.front() == '-' ? 1 : 0, enteros = 0, decimales = 0;
         std::uint64_t m = 0;
@@ -365,8 +365,9 @@ void ArmadoHoja::agrego(int fila, int columna, double v, std::uint32_t texto, Ti
     ultima_fila_ = fila;
     ultima_columna_ = columna;
     const bool es_texto = tipo == Tipo::Texto || tipo == Tipo::Error;
-    e.push_back({es_texto ? std::array<std::uint32_t, 2>{texto, 0} : std::bit_cast<std::array<std::uint32_t, 2>>(v),
-                 std::uint16_t(columna), tipo, false});
+    e.push_back(
+        {es_texto ? std::array<std::uint32_t, 2>{texto, 0} : std::bit_cast<std::array<std::uint32_t, 2>>(v),
+         std::uint16_t(columna), tipo, false});
 }
 
 void ArmadoHoja::numero(int fila, int columna, double v, Tipo tipo)
@@ -438,7 +439,6 @@ bool ArmadoHoja::texto_base(int fila, int columna, qint64 indice)
     if (!hoja_->base_.at(indice).isEmpty()) agrego(fila, columna, 0, std::uint32_t(indice), Tipo::Texto);
     return true;
 }
-
 
 void ArmadoHoja::reservo(std::int64_t celdas, std::int64_t tope)
 {

@@ -369,7 +369,8 @@ bool XmlRapido::contenido_simple(std::string_view abre, std::string_view cierra,
     const std::string_view abierta = pila_.back();
     const std::size_t nombre = i + cierra.size() + 2, fin = nombre + abierta.size();
     if (fin >= n || b[fin] != '>' || !igual(std::string_view(b + i, cierra.size()), cierra) ||
-        b[nombre - 2] != '<' || b[nombre - 1] != '/' || !igual(std::string_view(b + nombre, abierta.size()), abierta))
+        b[nombre - 2] != '<' || b[nombre - 1] != '/' ||
+        !igual(std::string_view(b + nombre, abierta.size()), abierta))
         return false;
     // The inner tags would have been opened one level deeper each.
     if (pila_.size() + abre.size() > MAX_PROFUNDIDAD) {

@@ -10,7 +10,8 @@
 
 using app::ComboFiltrado;
 
-class TestComboBoxQor : public QObject {
+class TestComboBoxQor : public QObject
+{
     Q_OBJECT
 
     static QStringList visibles(const QComboBox& c)
@@ -31,8 +32,10 @@ private slots:
         QTest::addColumn<int>("sel_inicio");
         QTest::addColumn<int>("codigo");
         QTest::newRow("capitals") << "URU" << QStringList{"URUGUAY"} << "URUGUAY" << 3 << 1;
-        QTest::newRow("lower case, highlight one letter earlier") << "uru" << QStringList{"URUGUAY"} << "URUGUAY" << 2 << 1;
-        QTest::newRow("whole tail typed, nothing left to highlight") << "ERU" << QStringList{"PERU"} << "PERU" << 4 << 2;
+        QTest::newRow("lower case, highlight one letter earlier")
+            << "uru" << QStringList{"URUGUAY"} << "URUGUAY" << 2 << 1;
+        QTest::newRow("whole tail typed, nothing left to highlight")
+            << "ERU" << QStringList{"PERU"} << "PERU" << 4 << 2;
         QTest::newRow("several matches, sorted") << "U" << QStringList{"PERU", "URUGUAY"} << "U" << -1 << -1;
         QTest::newRow("no match") << "X" << QStringList{} << "X" << -1 << -1;
     }
@@ -63,8 +66,7 @@ private slots:
         QCOMPARE(c.entradas.size(), 2);
         if (sel_inicio >= 0) {
             QCOMPARE(c.lineEdit()->selectedText(), texto.mid(sel_inicio));
-            if (sel_inicio < texto.size())
-                QCOMPARE(c.lineEdit()->selectionStart(), sel_inicio);
+            if (sel_inicio < texto.size()) QCOMPARE(c.lineEdit()->selectionStart(), sel_inicio);
         } else {
             QVERIFY(!c.lineEdit()->hasSelectedText());
             QCOMPARE(c.lineEdit()->cursorPosition(), texto.size());

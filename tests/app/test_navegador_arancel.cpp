@@ -30,7 +30,8 @@
 using app::NavegadorArancel;
 using testsupport::control;
 
-namespace {
+namespace
+{
 
 QStringList columna(const QTreeWidget* v, int c)
 {
@@ -41,7 +42,10 @@ QStringList columna(const QTreeWidget* v, int c)
 }
 
 // The captions of the rows that start an entry (the others continue its text).
-QStringList posiciones(const QTreeWidget* v) { return columna(v, 0).filter(QRegularExpression(QStringLiteral("."))); }
+QStringList posiciones(const QTreeWidget* v)
+{
+    return columna(v, 0).filter(QRegularExpression(QStringLiteral(".")));
+}
 
 void busco(NavegadorArancel& w, const QString& pos)
 {
@@ -59,7 +63,8 @@ void doble_click(NavegadorArancel& w, const QString& pos)
 
 } // namespace
 
-class TestPantaNam : public QObject {
+class TestPantaNam : public QObject
+{
     Q_OBJECT
     std::unique_ptr<testsupport::ErrorRecorder> errores;
     std::unique_ptr<workbench::Contexto> m_contexto;
@@ -171,10 +176,13 @@ private slots:
         QTest::addColumn<QString>("desde");
         QTest::addColumn<QString>("llega");
         QTest::addColumn<QStringList>("glosas");
-        QTest::newRow("full position to its heading") << "8517.62.77.00" << "8517.62.  .  "
-                                                      << QStringList{"85", "8517", "8517.6", "8517.62"};
-        QTest::newRow("heading to chapter") << "8517.  .  .  " << "85  .  .  .  " << QStringList{"85"};
-        QTest::newRow("chapter stays") << "85  .  .  .  " << "85  .  .  .  " << QStringList{"85"};
+        QTest::newRow("full position to its heading")
+            << "8517.62.77.00"
+            << "8517.62.  .  " << QStringList{"85", "8517", "8517.6", "8517.62"};
+        QTest::newRow("heading to chapter") << "8517.  .  .  "
+                                            << "85  .  .  .  " << QStringList{"85"};
+        QTest::newRow("chapter stays") << "85  .  .  .  "
+                                       << "85  .  .  .  " << QStringList{"85"};
     }
     void volver()
     {
@@ -230,8 +238,7 @@ private slots:
         QCOMPARE(columna(control<QTreeWidget>(w, "lista_aperturas"), 0), hallados);
         QVERIFY(control<QProgressBar>(w, "barra")->isHidden());
         QVERIFY(control<QFrame>(w, "panel_tasas")->isHidden());
-        if (abro.isEmpty())
-            return;
+        if (abro.isEmpty()) return;
 
         doble_click(w, abro);
         QCOMPARE(w.modo_elegido(), NavegadorArancel::Modo::Posicion);
@@ -332,15 +339,15 @@ private slots:
         QString leido;
         QTimer::singleShot(0, [&] {
             auto* des = qobject_cast<app::DialogoTextoArancel*>(QApplication::activeModalWidget());
-            if (!des)
-                return;
+            if (!des) return;
             leido = des->windowTitle() + "\n" + control<QPlainTextEdit>(*des, "texto")->toPlainText();
             des->reject();
         });
         control<QToolButton>(w, "boton_texto")->click();
-        QCOMPARE(leido, QStringLiteral("Texto del Arancel\n"
-                                       "8517.14.00.00 -- Los demas telefonos moviles (celulares) y los de otras redes\n"
-                                       "              inalambricas"));
+        QCOMPARE(leido, QStringLiteral(
+                            "Texto del Arancel\n"
+                            "8517.14.00.00 -- Los demas telefonos moviles (celulares) y los de otras redes\n"
+                            "              inalambricas"));
     }
 
     void copiaEImprimir()
@@ -349,13 +356,14 @@ private slots:
         w.show();
         busco(w, QStringLiteral("0805.21.00.00"));
         control<QAction>(w, "accion_copiar_textos")->trigger();
-        QCOMPARE(QApplication::clipboard()->text(),
-                 QStringLiteral("'08\tFrutas y frutos comestibles; cortezas de agrios (citricos), melones o\r\n"
-                                "'\tsandias.\r\n"
-                                "'0805\tAgrios (citricos) frescos o secos.\r\n"
-                                "'0805.2\t- Mandarinas (incluidas las tangerinas y satsumas); clementinas,\r\n"
-                                "'\twilkings e hibridos similares de agrios (citricos):\r\n"
-                                "'0805.21.00.00\t-- Mandarinas (incluidas las tangerinas y satsumas)\r\n"));
+        QCOMPARE(
+            QApplication::clipboard()->text(),
+            QStringLiteral("'08\tFrutas y frutos comestibles; cortezas de agrios (citricos), melones o\r\n"
+                           "'\tsandias.\r\n"
+                           "'0805\tAgrios (citricos) frescos o secos.\r\n"
+                           "'0805.2\t- Mandarinas (incluidas las tangerinas y satsumas); clementinas,\r\n"
+                           "'\twilkings e hibridos similares de agrios (citricos):\r\n"
+                           "'0805.21.00.00\t-- Mandarinas (incluidas las tangerinas y satsumas)\r\n"));
 
         // "Imprimir" prints what the window shows into the work folder.
         QTemporaryDir carpeta;

@@ -13,7 +13,8 @@
 
 using testsupport::control;
 
-namespace {
+namespace
+{
 
 void elijo(QComboBox* c, const QString& nombre)
 {
@@ -24,7 +25,8 @@ void elijo(QComboBox* c, const QString& nombre)
 
 } // namespace
 
-class TestPaisesDialogos : public QObject {
+class TestPaisesDialogos : public QObject
+{
     Q_OBJECT
     std::unique_ptr<workbench::Contexto> m_contexto;
 
@@ -52,9 +54,15 @@ private slots:
         QTest::addColumn<QString>("escribo");
         QTest::addColumn<QStringList>("guardadas");
         // The demo data knows BRASIL as BRAZIL.
-        QTest::newRow("replace") << "BRASIL" << "BRAZIL" << "BRASILE" << QStringList{"76|BRASILE"};
-        QTest::newRow("store") << "CHILE" << "" << "CHILI" << QStringList{"76|BRASILE", "152|CHILI"};
-        QTest::newRow("clear") << "BRASIL" << "BRASILE" << "" << QStringList{"152|CHILI"};
+        QTest::newRow("replace") << "BRASIL"
+                                 << "BRAZIL"
+                                 << "BRASILE" << QStringList{"76|BRASILE"};
+        QTest::newRow("store") << "CHILE"
+                               << ""
+                               << "CHILI" << QStringList{"76|BRASILE", "152|CHILI"};
+        QTest::newRow("clear") << "BRASIL"
+                               << "BRASILE"
+                               << "" << QStringList{"152|CHILI"};
     }
     void referencias()
     {

@@ -32,12 +32,12 @@ QWidget* pagina(const app::VentanaImportacion& f, int i)
 
 } // namespace
 
-class TestProcesar : public QObject {
+class TestProcesar : public QObject
+{
     Q_OBJECT
     std::unique_ptr<workbench::Contexto> m_contexto;
     // Runs f while answering the modal box it opens; returns that box's text.
-    template <class F>
-    QString con_mensaje(F f)
+    template <class F> QString con_mensaje(F f)
     {
         const auto vistas = testsupport::cajas(f);
         return vistas.isEmpty() ? QString() : vistas.last().texto;
@@ -108,9 +108,10 @@ private Q_SLOTS:
         QVERIFY(boton(1, "boton_errores")->isEnabled());
         QVERIFY(!boton(2, "boton_ingresar")->isEnabled());
         control<QTabWidget>(f, "paginas")->setCurrentIndex(1);
-        QCOMPARE(con_mensaje([&] { f.muestro_errores(); }),
-                 QStringLiteral("Item: 1 - NCM de mercaderia (6205.20.00.00) distinto a NCM del excel "
-                                "(6205.30.00.00)\rItem: 2 - NCM Invalido\rItem: 3 - Pais de Origen Invalido\r"));
+        QCOMPARE(
+            con_mensaje([&] { f.muestro_errores(); }),
+            QStringLiteral("Item: 1 - NCM de mercaderia (6205.20.00.00) distinto a NCM del excel "
+                           "(6205.30.00.00)\rItem: 2 - NCM Invalido\rItem: 3 - Pais de Origen Invalido\r"));
         if (!qEnvironmentVariableIsEmpty("VELMORA_CAPTURA")) {
             f.resize(1100, 520);
             control<QTabWidget>(f, "paginas")->setCurrentIndex(1);

@@ -8,15 +8,16 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QProcess>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTabWidget>
-#include <QProcess>
 #include <QTest>
 
 using testsupport::control;
 
-class TestForm1 : public QObject {
+class TestForm1 : public QObject
+{
     Q_OBJECT
     std::unique_ptr<workbench::Contexto> m_contexto;
 
@@ -42,9 +43,10 @@ private Q_SLOTS:
         QCOMPARE(control<QTabWidget>(f, "paginas")->count(), 0);
         QVERIFY(control<QProgressBar>(f, "barra_total")->isHidden() &&
                 control<QProgressBar>(f, "barra_detalle")->isHidden());
-        for (const char* name : {"proveedores", "archivo_excel", "boton_elegir_archivo", "monedas", "condicion",
-                                 "lugar", "boton_procesar", "paginas", "barra_total", "barra_detalle", "panel_eleccion",
-                                 "panel_barras", "panel_procesar", "menu_lineas"})
+        for (const char* name :
+             {"proveedores", "archivo_excel", "boton_elegir_archivo", "monedas", "condicion", "lugar",
+              "boton_procesar", "paginas", "barra_total", "barra_detalle", "panel_eleccion", "panel_barras",
+              "panel_procesar", "menu_lineas"})
             QVERIFY2(f.findChild<QObject*>(QLatin1String(name)), name);
         QCOMPARE(control<QLabel>(f, "etiqueta_conexiones")->text(),
                  QStringLiteral("DUA: abierta   ADUANA: abierta"));
@@ -59,7 +61,8 @@ private Q_SLOTS:
             f.close();
         }
         QCOMPARE(util::leo_registro(QStringLiteral("LUGAR")), QStringLiteral("San Pablo"));
-        QCOMPARE(util::leo_registro(QStringLiteral("PROVEEDOR")), QString()); // nothing selected: stored empty
+        QCOMPARE(util::leo_registro(QStringLiteral("PROVEEDOR")),
+                 QString()); // nothing selected: stored empty
         app::VentanaImportacion g(*m_contexto);
         QCOMPARE(control<QLineEdit>(g, "lugar")->text(), QStringLiteral("San Pablo"));
         QCOMPARE(control<QLineEdit>(g, "condicion")->text(), QStringLiteral("CIF"));

@@ -1,12 +1,13 @@
 // The openings of a position and the domestic tax data of one opening.
-#include "catalog/aperturas.h"
 #include "arancel_prueba.h"
+#include "catalog/aperturas.h"
 
 #include <QtTest>
 
 using catalog::Aperturas;
 
-class TestObAperturas : public QObject {
+class TestObAperturas : public QObject
+{
     Q_OBJECT
     std::unique_ptr<data::Conexion> db;
     std::unique_ptr<Aperturas> ap;
@@ -28,8 +29,10 @@ private slots:
         QTest::addColumn<QString>("posicion");
         QTest::addColumn<QDate>("fecha");
         QTest::addColumn<QStringList>("esperado");
-        QTest::newRow("tres en vigor") << "8517.13.00.00" << QDate(2024, 6, 1) << QStringList{"00", "01", "02"};
-        QTest::newRow("antes de la tercera") << "8517.13.00.00" << QDate(2023, 12, 31) << QStringList{"00", "01"};
+        QTest::newRow("tres en vigor")
+            << "8517.13.00.00" << QDate(2024, 6, 1) << QStringList{"00", "01", "02"};
+        QTest::newRow("antes de la tercera")
+            << "8517.13.00.00" << QDate(2023, 12, 31) << QStringList{"00", "01"};
         // Two windows of the same opening in force: both stay, repeats are not removed.
         QTest::newRow("repetida") << "0808.10.00.00" << QDate(2025, 6, 1) << QStringList{"00", "00"};
         QTest::newRow("vencida") << "6109.10.00.00" << QDate(2024, 6, 1) << QStringList{};
@@ -77,10 +80,13 @@ private slots:
         QTest::addColumn<QString>("posicion");
         QTest::addColumn<QString>("aper");
         QTest::addColumn<QDate>("fecha");
-        QTest::newRow("fuera de vigencia") << "8415.10.11.00" << "00" << QDate(2041, 1, 1);
-        QTest::newRow("otra apertura") << "8415.10.11.00" << "01" << QDate(2024, 6, 1);
+        QTest::newRow("fuera de vigencia") << "8415.10.11.00"
+                                           << "00" << QDate(2041, 1, 1);
+        QTest::newRow("otra apertura") << "8415.10.11.00"
+                                       << "01" << QDate(2024, 6, 1);
         // The opening is always compared, also when empty.
-        QTest::newRow("apertura vacia") << "8415.10.11.00" << "" << QDate(2024, 6, 1);
+        QTest::newRow("apertura vacia") << "8415.10.11.00"
+                                        << "" << QDate(2024, 6, 1);
     }
     void cargo_sin_fila_pone_los_valores_por_defecto()
     {

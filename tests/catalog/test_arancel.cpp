@@ -1,12 +1,13 @@
 // Tariff positions in force, duties of a position and its consular fee rates after exceptions.
-#include "catalog/arancel.h"
 #include "arancel_prueba.h"
+#include "catalog/arancel.h"
 
 #include <QtTest>
 
 using catalog::Arancel;
 
-class TestObArancel : public QObject {
+class TestObArancel : public QObject
+{
     Q_OBJECT
     std::unique_ptr<data::Conexion> db;
     std::unique_ptr<Arancel> ar;
@@ -103,14 +104,15 @@ private slots:
         QTest::addColumn<double>("iz");
         QTest::addColumn<QString>("bki");
         QTest::addColumn<int>("uvf");
-        QTest::newRow("apertura pedida") << "8517.13.00.00" << "01" << QDate(2024, 6, 1) << 16.0 << 8.0 << 2.0
-                                         << "BIT" << 11;
-        QTest::newRow("sin apertura: desde mas reciente") << "8517.13.00.00" << "" << QDate(2024, 6, 1) << 14.0
-                                                          << 6.0 << 0.0 << "BK" << 12;
-        QTest::newRow("dos ventanas solapadas") << "0808.10.00.00" << "00" << QDate(2025, 6, 1) << 8.0 << 8.0
-                                                << 0.0 << "" << 10;
-        QTest::newRow("ventana anterior") << "0808.10.00.00" << "00" << QDate(2022, 6, 1) << 10.0 << 10.0 << 0.0
-                                          << "" << 10;
+        QTest::newRow("apertura pedida") << "8517.13.00.00"
+                                         << "01" << QDate(2024, 6, 1) << 16.0 << 8.0 << 2.0 << "BIT" << 11;
+        QTest::newRow("sin apertura: desde mas reciente")
+            << "8517.13.00.00"
+            << "" << QDate(2024, 6, 1) << 14.0 << 6.0 << 0.0 << "BK" << 12;
+        QTest::newRow("dos ventanas solapadas") << "0808.10.00.00"
+                                                << "00" << QDate(2025, 6, 1) << 8.0 << 8.0 << 0.0 << "" << 10;
+        QTest::newRow("ventana anterior") << "0808.10.00.00"
+                                          << "00" << QDate(2022, 6, 1) << 10.0 << 10.0 << 0.0 << "" << 10;
     }
     void cargo_toma_la_fila_mas_reciente()
     {
@@ -129,39 +131,39 @@ private slots:
     {
         QVERIFY(ar->cargo(QStringLiteral("8517.13.00.00"), QStringLiteral("01"), QDate(2024, 6, 1)));
         const QString vig = QStringLiteral("\nand desde<='20240601'\nand hasta>='20240601'");
-        const QString sustituto = QStringLiteral("select cod_ref from DUA00213\nwhere cod_acu=%1\nand cod_exo=0") + vig;
-        QCOMPARE(data::sql_log_sentencias(),
-                 (QStringList{
-                     QStringLiteral("select * from DUA00050 where cnan='8517.13.00.00'\nand tnan='01'") + vig
-                         + QStringLiteral("\norder by desde desc"),
-                     sustituto.arg(310),
-                     QStringLiteral("select tasa from DUA00187\nwhere tributo=20\nand posicion='8517.13.00.00'\n"
-                                    "and apertura='01'\nand codi_lib=312")
-                         + vig,
-                     QStringLiteral("select tasa from DUA00187\nwhere tributo=20\nand posicion='9999.99.99.99'\n"
-                                    "and codi_lib=312")
-                         + vig,
-                     sustituto.arg(9999),
-                     QStringLiteral("select tasa from DUA00187\nwhere tributo=20\nand posicion='8517.13.00.00'\n"
-                                    "and apertura='01'\nand codi_lib=9999")
-                         + vig,
-                 }));
+        const QString sustituto =
+            QStringLiteral("select cod_ref from DUA00213\nwhere cod_acu=%1\nand cod_exo=0") + vig;
+        QCOMPARE(
+            data::sql_log_sentencias(),
+            (QStringList{
+                QStringLiteral("select * from DUA00050 where cnan='8517.13.00.00'\nand tnan='01'") + vig +
+                    QStringLiteral("\norder by desde desc"),
+                sustituto.arg(310),
+                QStringLiteral("select tasa from DUA00187\nwhere tributo=20\nand posicion='8517.13.00.00'\n"
+                               "and apertura='01'\nand codi_lib=312") +
+                    vig,
+                QStringLiteral("select tasa from DUA00187\nwhere tributo=20\nand posicion='9999.99.99.99'\n"
+                               "and codi_lib=312") +
+                    vig,
+                sustituto.arg(9999),
+                QStringLiteral("select tasa from DUA00187\nwhere tributo=20\nand posicion='8517.13.00.00'\n"
+                               "and apertura='01'\nand codi_lib=9999") +
+                    vig,
+            }));
         data::sql_log_clear();
         QVERIFY(ar->cargo(QStringLiteral("8517.13.00.00"), QString(), QDate(2024, 6, 1)));
         QCOMPARE(data::sql_log_sentencias().value(0),
-                 QStringLiteral("select * from DUA00050 where cnan='8517.13.00.00'") + vig
-                     + QStringLiteral("\norder by desde desc"));
+                 QStringLiteral("select * from DUA00050 where cnan='8517.13.00.00'") + vig +
+                     QStringLiteral("\norder by desde desc"));
     }
 
     void cargo_fallido_no_cambia_nada()
     {
         QVERIFY(ar->cargo(QStringLiteral("8517.13.00.00"), QStringLiteral("00"), QDate(2024, 6, 1)));
-        for (const auto& [pos, aper, fecha] : {std::tuple{QStringLiteral("6109.10.00.00"), QStringLiteral("00"),
-                                                         QDate(2024, 1, 1)},
-                                               std::tuple{QStringLiteral("8517.13.00.00"), QStringLiteral("07"),
-                                                         QDate(2024, 6, 1)},
-                                               std::tuple{QStringLiteral("    .  .  .  "), QString(),
-                                                         QDate(2024, 6, 1)}}) {
+        for (const auto& [pos, aper, fecha] :
+             {std::tuple{QStringLiteral("6109.10.00.00"), QStringLiteral("00"), QDate(2024, 1, 1)},
+              std::tuple{QStringLiteral("8517.13.00.00"), QStringLiteral("07"), QDate(2024, 6, 1)},
+              std::tuple{QStringLiteral("    .  .  .  "), QString(), QDate(2024, 6, 1)}}) {
             QVERIFY(!ar->cargo(pos, aper, fecha));
             QCOMPARE(ar->aec, 16.0);
             QCOMPARE(ar->extra_zona, 12.5);
@@ -236,13 +238,20 @@ private slots:
     {
         QTest::addColumn<QString>("posicion");
         QTest::addColumn<QString>("esperado");
-        QTest::newRow("0101.21.00.00") << "0101.21.00.00" << "3";
-        QTest::newRow("8517.62.77.00") << "8517.62.77.00" << "8";
-        QTest::newRow("resto 10 da 0") << "0200.00.00.00" << "0";
-        QTest::newRow("blancos cuentan 0") << "8517.  .  .  " << "8";
-        QTest::newRow("corta") << "8517.62" << "";
-        QTest::newRow("sin puntos") << "8517627700000" << "";
-        QTest::newRow("vacia") << "" << "";
+        QTest::newRow("0101.21.00.00") << "0101.21.00.00"
+                                       << "3";
+        QTest::newRow("8517.62.77.00") << "8517.62.77.00"
+                                       << "8";
+        QTest::newRow("resto 10 da 0") << "0200.00.00.00"
+                                       << "0";
+        QTest::newRow("blancos cuentan 0") << "8517.  .  .  "
+                                           << "8";
+        QTest::newRow("corta") << "8517.62"
+                               << "";
+        QTest::newRow("sin puntos") << "8517627700000"
+                                    << "";
+        QTest::newRow("vacia") << ""
+                               << "";
     }
     void digito()
     {

@@ -7,7 +7,8 @@
 
 #include <QtTest>
 
-class TestArancelDemo : public QObject {
+class TestArancelDemo : public QObject
+{
     Q_OBJECT
     std::unique_ptr<data::Conexion> db;
     const QDate hoy = QDate(2026, 12, 1);
@@ -26,7 +27,8 @@ private slots:
         catalog::Glosas g(db.get());
         for (const char* cap : {"08", "61", "62", "64", "84", "85"}) {
             data::FilasMemoria textos, aperturas;
-            QCOMPARE(g.cargo_glosas_y_aperturas(QLatin1String(cap), textos, aperturas, hoy), QLatin1String(cap));
+            QCOMPARE(g.cargo_glosas_y_aperturas(QLatin1String(cap), textos, aperturas, hoy),
+                     QLatin1String(cap));
             QVERIFY2(textos.Count() > 0 && aperturas.Count() > 1, cap);
         }
     }
@@ -54,9 +56,12 @@ private slots:
         QTest::addColumn<QString>("apertura");
         QTest::addColumn<double>("iz");
         QTest::addColumn<double>("ez");
-        QTest::newRow("excepciones exactas") << "6109.10.00.00" << "00" << 1.5 << 5.0;
-        QTest::newRow("comodin y arancel") << "6105.10.00.00" << "00" << 0.0 << 5.0;
-        QTest::newRow("exacta extrazona") << "8471.30.19.00" << "01" << 0.0 << 0.0;
+        QTest::newRow("excepciones exactas") << "6109.10.00.00"
+                                             << "00" << 1.5 << 5.0;
+        QTest::newRow("comodin y arancel") << "6105.10.00.00"
+                                           << "00" << 0.0 << 5.0;
+        QTest::newRow("exacta extrazona") << "8471.30.19.00"
+                                          << "01" << 0.0 << 0.0;
     }
     void consulares()
     {

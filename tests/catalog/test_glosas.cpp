@@ -1,6 +1,6 @@
 // The tariff text tree of a chapter and the two lists of the tariff browser.
-#include "catalog/glosas.h"
 #include "arancel_prueba.h"
+#include "catalog/glosas.h"
 
 #include <QtTest>
 
@@ -8,7 +8,8 @@ using catalog::AperturaGlosa;
 using catalog::AperturasGlosa;
 using catalog::Glosas;
 
-namespace {
+namespace
+{
 
 // The tree as text: each node's position, its children in brackets.
 QString arbol(const AperturasGlosa& a)
@@ -16,8 +17,9 @@ QString arbol(const AperturasGlosa& a)
     QStringList nodos;
     for (int i = 0; i < a.Count(); ++i) {
         const AperturaGlosa* n = a.get_item(i);
-        nodos << n->posicion + (n->aperturas->Count() ? QLatin1Char('[') + arbol(*n->aperturas) + QLatin1Char(']')
-                                                      : QString());
+        nodos << n->posicion + (n->aperturas->Count()
+                                    ? QLatin1Char('[') + arbol(*n->aperturas) + QLatin1Char(']')
+                                    : QString());
     }
     return nodos.join(QLatin1Char(' '));
 }
@@ -27,8 +29,8 @@ QStringList filas(const data::FilasMemoria& f, bool con_dato)
 {
     QStringList out;
     for (int i = 0; i < f.Count(); ++i)
-        out << (con_dato ? catalog::posicion_de_fila(f.Dato(i)) + QLatin1Char('|') : QString())
-                   + f.Columnas(i).join(QLatin1Char('|'));
+        out << (con_dato ? catalog::posicion_de_fila(f.Dato(i)) + QLatin1Char('|') : QString()) +
+                   f.Columnas(i).join(QLatin1Char('|'));
     return out;
 }
 
@@ -42,15 +44,13 @@ int consultas_de_capitulo()
 
 } // namespace
 
-class TestObGlosas : public QObject {
+class TestObGlosas : public QObject
+{
     Q_OBJECT
     std::unique_ptr<data::Conexion> db;
 
 private slots:
-    void initTestCase()
-    {
-        db = base_arancel_prueba();
-    }
+    void initTestCase() { db = base_arancel_prueba(); }
     void cleanupTestCase() { db.reset(); }
     void cleanup() { data::sql_log_todo(false); }
 
@@ -63,10 +63,10 @@ private slots:
         QTest::newRow("padre mas largo existente")
             << QStringList{"01", "0101", "0101.2", "0101.21.00.00"} << "01[0101[0101.2[0101.21.00.00]]]";
         QTest::newRow("un caracter no es padre") << QStringList{"1", "12", "123"} << "1 12[123]";
-        QTest::newRow("sin capitulo es raiz") << QStringList{"8471.30", "8471.30.12.00", "85", "8501"}
-                                              << "8471.30[8471.30.12.00] 85[8501]";
-        QTest::newRow("hermanos en orden") << QStringList{"84", "8471", "8414", "8471.30", "8414.51"}
-                                           << "84[8471[8471.30] 8414[8414.51]]";
+        QTest::newRow("sin capitulo es raiz")
+            << QStringList{"8471.30", "8471.30.12.00", "85", "8501"} << "8471.30[8471.30.12.00] 85[8501]";
+        QTest::newRow("hermanos en orden")
+            << QStringList{"84", "8471", "8414", "8471.30", "8414.51"} << "84[8471[8471.30] 8414[8414.51]]";
         QTest::newRow("repetida suma lineas") << QStringList{"01", "01", "0101"} << "01[0101]";
     }
     void arbol_de_posiciones()
@@ -88,11 +88,16 @@ private slots:
     {
         QTest::addColumn<QString>("posicion");
         QTest::addColumn<QString>("padre");
-        QTest::newRow("posicion completa") << "0101.21.00.00" << "0101.2";
-        QTest::newRow("existente: su padre, no ella") << "0101.2" << "0101";
-        QTest::newRow("capitulo") << "0101" << "01";
-        QTest::newRow("el capitulo no tiene padre") << "01" << "";
-        QTest::newRow("otro capitulo") << "0201.10.00.00" << "";
+        QTest::newRow("posicion completa") << "0101.21.00.00"
+                                           << "0101.2";
+        QTest::newRow("existente: su padre, no ella") << "0101.2"
+                                                      << "0101";
+        QTest::newRow("capitulo") << "0101"
+                                  << "01";
+        QTest::newRow("el capitulo no tiene padre") << "01"
+                                                    << "";
+        QTest::newRow("otro capitulo") << "0201.10.00.00"
+                                       << "";
     }
     void doy_padre()
     {
@@ -111,26 +116,34 @@ private slots:
         QTest::addColumn<QStringList>("textos");
         QTest::addColumn<QStringList>("aperturas");
         QTest::newRow("posicion completa")
-            << "8471.30.19.00" << "8471.30.19.00"
-            << QStringList{"84|Maquinas y aparatos mecanicos.", "8471|Maquinas automaticas para tratamiento de datos.",
-                           "8471.30|- Portatiles, de peso inferior o igual a 10 kg:", "8471.30.19.00|--- Las demas",
-                           "|con teclado"}
+            << "8471.30.19.00"
+            << "8471.30.19.00"
+            << QStringList{"84|Maquinas y aparatos mecanicos.",
+                           "8471|Maquinas automaticas para tratamiento de datos.",
+                           "8471.30|- Portatiles, de peso inferior o igual a 10 kg:",
+                           "8471.30.19.00|--- Las demas", "|con teclado"}
             << QStringList{};
         QTest::newRow("parte inicial del campo")
-            << "8471.30.  .  " << "8471.30"
-            << QStringList{"84|Maquinas y aparatos mecanicos.", "8471|Maquinas automaticas para tratamiento de datos.",
+            << "8471.30.  .  "
+            << "8471.30"
+            << QStringList{"84|Maquinas y aparatos mecanicos.",
+                           "8471|Maquinas automaticas para tratamiento de datos.",
                            "8471.30|- Portatiles, de peso inferior o igual a 10 kg:"}
             << QStringList{"8471.30.12.00|8471.30.12.00|--- Con pantalla pequena",
                            "8471.30.19.00|8471.30.19.00|--- Las demas", "8471.30.19.00||con teclado"};
         QTest::newRow("sin texto propio: su padre")
-            << "0101.21.00.00" << "0101.21"
-            << QStringList{"01|Animales vivos.", "0101|Caballos, asnos, mulos y burdeganos, vivos.", "0101.2|- Caballos:",
-                           "0101.21|-- Reproductores de raza pura, con certificado", "|de origen"}
+            << "0101.21.00.00"
+            << "0101.21"
+            << QStringList{"01|Animales vivos.", "0101|Caballos, asnos, mulos y burdeganos, vivos.",
+                           "0101.2|- Caballos:", "0101.21|-- Reproductores de raza pura, con certificado",
+                           "|de origen"}
             << QStringList{"0101.21.00.10|0101.21.00.10|--- De carrera"};
-        QTest::newRow("capitulo") << "01" << "01" << QStringList{"01|Animales vivos."}
+        QTest::newRow("capitulo") << "01"
+                                  << "01" << QStringList{"01|Animales vivos."}
                                   << QStringList{"0101|0101|Caballos, asnos, mulos y burdeganos, vivos.",
                                                  "0102|0102|Animales vivos de la especie bovina."};
-        QTest::newRow("capitulo sin textos") << "9701.10.00.00" << "" << QStringList{} << QStringList{};
+        QTest::newRow("capitulo sin textos") << "9701.10.00.00"
+                                             << "" << QStringList{} << QStringList{};
     }
     void listas_de_una_posicion()
     {
@@ -217,13 +230,20 @@ private slots:
     {
         QTest::addColumn<QString>("posicion");
         QTest::addColumn<QString>("esperado");
-        QTest::newRow("vacia") << "    .  .  .  " << "";
-        QTest::newRow("dos grupos") << "8471.30.  .  " << "8471.30";
-        QTest::newRow("capitulo") << "84  .  .  .  " << "84";
-        QTest::newRow("partida") << "8471.  .  .  " << "8471";
-        QTest::newRow("completa") << "8471.30.19.00" << "8471.30.19.00";
-        QTest::newRow("mas de 13") << "8471.30.19.0012" << "8471.30.19.00";
-        QTest::newRow("digito suelto") << "8471.3 .  .  " << "8471.3";
+        QTest::newRow("vacia") << "    .  .  .  "
+                               << "";
+        QTest::newRow("dos grupos") << "8471.30.  .  "
+                                    << "8471.30";
+        QTest::newRow("capitulo") << "84  .  .  .  "
+                                  << "84";
+        QTest::newRow("partida") << "8471.  .  .  "
+                                 << "8471";
+        QTest::newRow("completa") << "8471.30.19.00"
+                                  << "8471.30.19.00";
+        QTest::newRow("mas de 13") << "8471.30.19.0012"
+                                   << "8471.30.19.00";
+        QTest::newRow("digito suelto") << "8471.3 .  .  "
+                                       << "8471.3";
     }
     void saco_invalidos()
     {
@@ -241,7 +261,8 @@ private slots:
             << blancos + " Animales vivos.; Caballos, asnos, mulos y burdeganos, vivos.; - Caballos:;"
                          " -- Reproductores de raza pura, con certificado de origen; --- De carrera";
         // A short text gives each of its leading parts once.
-        QTest::newRow("partida") << "0101" << blancos + " Animales vivos.; Caballos, asnos, mulos y burdeganos, vivos.";
+        QTest::newRow("partida") << "0101"
+                                 << blancos + " Animales vivos.; Caballos, asnos, mulos y burdeganos, vivos.";
         QTest::newRow("sin textos") << "9701" << blancos;
     }
     void doy_texto()
@@ -255,7 +276,8 @@ private slots:
     void doy_texto_final()
     {
         Glosas g(db.get());
-        QCOMPARE(g.doy_texto_final(QStringLiteral("0101.21")), QStringLiteral("-- Reproductores de raza pura, con certificado"));
+        QCOMPARE(g.doy_texto_final(QStringLiteral("0101.21")),
+                 QStringLiteral("-- Reproductores de raza pura, con certificado"));
         QCOMPARE(g.doy_texto_final(QStringLiteral("0102.2")), QString());
         QCOMPARE(g.doy_texto_final(QStringLiteral("9701")), QString());
     }

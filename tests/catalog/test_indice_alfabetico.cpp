@@ -1,21 +1,19 @@
 // The alphabetical index search.
+#include "arancel_prueba.h"
 #include "catalog/glosas.h"
 #include "catalog/indice_alfabetico.h"
-#include "arancel_prueba.h"
 
 #include <QtTest>
 
 using catalog::IndiceAlfabetico;
 
-class TestObIndice : public QObject {
+class TestObIndice : public QObject
+{
     Q_OBJECT
     std::unique_ptr<data::Conexion> db;
 
 private slots:
-    void initTestCase()
-    {
-        db = base_arancel_prueba();
-    }
+    void initTestCase() { db = base_arancel_prueba(); }
     void cleanupTestCase() { db.reset(); }
 
     void busqueda_data()
@@ -27,9 +25,10 @@ private slots:
             << "COMPUTADORAS"
             << QStringList{"8471.30.12.00|COMPUTADORAS DE BOLSILLO", "8471.30.19.00|COMPUTADORAS PORTATILES"}
             << QList<int>{50, 100};
-        QTest::newRow("parte de una palabra") << "CARRER" << QStringList{"0101.21.00.10|CABALLOS DE CARRERA"}
-                                              << QList<int>{100};
-        QTest::newRow("con comilla") << "O'NEIL" << QStringList{"8471.60.52.00|TECLADO O'NEIL"} << QList<int>{100};
+        QTest::newRow("parte de una palabra")
+            << "CARRER" << QStringList{"0101.21.00.10|CABALLOS DE CARRERA"} << QList<int>{100};
+        QTest::newRow("con comilla") << "O'NEIL" << QStringList{"8471.60.52.00|TECLADO O'NEIL"}
+                                     << QList<int>{100};
         QTest::newRow("sin coincidencias") << "PARAGUAS" << QStringList{} << QList<int>{};
     }
     void busqueda()
@@ -63,7 +62,8 @@ private slots:
     void doy_posicion()
     {
         IndiceAlfabetico ind(db.get());
-        QCOMPARE(ind.doy_posicion(QStringLiteral("COMPUTADORAS PORTATILES")), QStringLiteral("8471.30.19.00"));
+        QCOMPARE(ind.doy_posicion(QStringLiteral("COMPUTADORAS PORTATILES")),
+                 QStringLiteral("8471.30.19.00"));
         QCOMPARE(ind.doy_posicion(QStringLiteral("COMPUTADORAS")), QString());
         QCOMPARE(ind.doy_posicion(QStringLiteral("TECLADO O'NEIL")), QStringLiteral("8471.60.52.00"));
     }

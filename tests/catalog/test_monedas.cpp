@@ -7,7 +7,8 @@
 
 using catalog::Monedas;
 
-class TestObjMonedas : public QObject {
+class TestObjMonedas : public QObject
+{
     Q_OBJECT
 
     std::unique_ptr<data::Conexion> db;
@@ -45,10 +46,11 @@ private slots:
     void first_start_creates_and_seeds()
     {
         QVERIFY(!hay_tabla());
-        const QStringList crea{"select * from D0000010\nwhere codigo=0",
-                               "CREATE TABLE D0000010 (\ncodigo integer,\nmoneda varchar(240),\nsigno varchar(3),\n"
-                               "cod_brou integer,\nmone_fact integer,\ncod_latu integer,\ncodigo_dgi varchar(10))",
-                               "CREATE UNIQUE INDEX D0000010PX on D0000010 (codigo)"};
+        const QStringList crea{
+            "select * from D0000010\nwhere codigo=0",
+            "CREATE TABLE D0000010 (\ncodigo integer,\nmoneda varchar(240),\nsigno varchar(3),\n"
+            "cod_brou integer,\nmone_fact integer,\ncod_latu integer,\ncodigo_dgi varchar(10))",
+            "CREATE UNIQUE INDEX D0000010PX on D0000010 (codigo)"};
         data::sql_log_clear();
         data::sql_log_todo(true);
         Monedas m(db.get(), false);
@@ -59,18 +61,22 @@ private slots:
         QList<int> codigos;
         for (const QString& s : log.mid(3, 25))
             codigos << s.mid(int(strlen("INSERT INTO D0000010 VALUES(")), 3).trimmed().toInt();
-        QCOMPARE(codigos, (QList<int>{32, 36, 76, 124, 152, 156, 208, 392, 484, 554, 578, 600, 710, 752, 756, 826,
-                                      840, 858, 862, 902, 170, 604, 792, 356, 643}));
-        QCOMPARE(log.at(3), QStringLiteral("INSERT INTO D0000010 VALUES( 32,'PESOS ARGENTINOS','',0,0,0,'')"));
-        QCOMPARE(log.at(6), QStringLiteral("INSERT INTO D0000010 VALUES(124,'DOLARES CANADIENSES','',0,0,0,'')"));
+        QCOMPARE(codigos, (QList<int>{32,  36,  76,  124, 152, 156, 208, 392, 484, 554, 578, 600, 710,
+                                      752, 756, 826, 840, 858, 862, 902, 170, 604, 792, 356, 643}));
+        QCOMPARE(log.at(3),
+                 QStringLiteral("INSERT INTO D0000010 VALUES( 32,'PESOS ARGENTINOS','',0,0,0,'')"));
+        QCOMPARE(log.at(6),
+                 QStringLiteral("INSERT INTO D0000010 VALUES(124,'DOLARES CANADIENSES','',0,0,0,'')"));
         QCOMPARE(log.at(27), QStringLiteral("INSERT INTO D0000010 VALUES(643,'RUBLO RUSO','',0,0,0,'')"));
         QCOMPARE(log.last(), QStringLiteral("select * from D0000010"));
 
-        QCOMPARE(testsupport::rows(*db, "select codigo, moneda, signo, cod_brou, mone_fact, cod_latu, codigo_dgi "
-                                        "from D0000010 where codigo = 902"),
+        QCOMPARE(testsupport::rows(*db,
+                                   "select codigo, moneda, signo, cod_brou, mone_fact, cod_latu, codigo_dgi "
+                                   "from D0000010 where codigo = 902"),
                  QStringList{"902|EURO||0|0|0|"});
-        QVERIFY_THROWS_EXCEPTION(std::runtime_error,
-                                 testsupport::exec(*db, "INSERT INTO D0000010 (codigo, moneda) VALUES (902, 'X')"));
+        QVERIFY_THROWS_EXCEPTION(
+            std::runtime_error,
+            testsupport::exec(*db, "INSERT INTO D0000010 (codigo, moneda) VALUES (902, 'X')"));
 
         // The very first run offers the 25 currencies, in alphabetical order.
         data::ListaMemoria l;
@@ -84,7 +90,9 @@ private slots:
         // A second start finds the table and writes nothing.
         data::sql_log_clear();
         data::sql_log_todo(true);
-        { Monedas otra(db.get(), false); }
+        {
+            Monedas otra(db.get(), false);
+        }
         data::sql_log_todo(false);
         QCOMPARE(data::sql_log_sentencias(),
                  (QStringList{"select * from D0000010\nwhere codigo=0", "select * from D0000010"}));
@@ -107,17 +115,17 @@ private slots:
         QFETCH(int, codigo);
         Monedas m(db.get(), false);
         QCOMPARE(m.doy_codigo(nombre), codigo);
-        if (codigo)
-            QCOMPARE(m.doy_nombre(codigo), nombre);
+        if (codigo) QCOMPARE(m.doy_nombre(codigo), nombre);
     }
 
     // A table already in place is used as it is, whatever it holds, with its optional columns.
     void existing_table_and_other_codings()
     {
         testsupport::exec(*db, "DROP TABLE D0000010");
-        testsupport::exec(*db, "CREATE TABLE D0000010 (codigo integer, moneda varchar(240), signo varchar(3), "
-                               "cod_brou integer, mone_fact integer, cod_latu integer, codigo_dgi varchar(10), "
-                               "cod_dna varchar(5), CodExterno varchar(5))");
+        testsupport::exec(*db,
+                          "CREATE TABLE D0000010 (codigo integer, moneda varchar(240), signo varchar(3), "
+                          "cod_brou integer, mone_fact integer, cod_latu integer, codigo_dgi varchar(10), "
+                          "cod_dna varchar(5), CodExterno varchar(5))");
         testsupport::exec(*db, "INSERT INTO D0000010 VALUES "
                                "(840, 'DOLARES', 'U$S', 2225, 1, 2, 'USD', '2', 'USD'),"
                                "(858, 'PESOS', '$', 0, 0, 0, 'UYU', '0', ''),"
@@ -163,8 +171,9 @@ private slots:
         QCOMPARE(data::sql_log_sentencias(),
                  (QStringList{"Update D0000010\nset mone_fact = 1\nWhere codigo=902",
                               "Update D0000010\nset CodExterno='U''Y'\nWhere codigo=858"}));
-        QCOMPARE(testsupport::rows(*db, "select mone_fact, CodExterno from D0000010 where codigo in (902, 858) "
-                                        "order by codigo"),
+        QCOMPARE(testsupport::rows(*db,
+                                   "select mone_fact, CodExterno from D0000010 where codigo in (902, 858) "
+                                   "order by codigo"),
                  (QStringList{"0|U'Y", "1|EUR"}));
     }
 

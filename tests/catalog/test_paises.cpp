@@ -7,11 +7,16 @@
 
 using catalog::Paises;
 
-namespace {
-QString dia(int desde_hoy) { return QDate::currentDate().addDays(desde_hoy).toString(QStringLiteral("yyyyMMdd")); }
+namespace
+{
+QString dia(int desde_hoy)
+{
+    return QDate::currentDate().addDays(desde_hoy).toString(QStringLiteral("yyyyMMdd"));
+}
 } // namespace
 
-class TestObjPaises : public QObject {
+class TestObjPaises : public QObject
+{
     Q_OBJECT
 
     std::unique_ptr<data::Conexion> db;
@@ -24,12 +29,13 @@ private slots:
         testsupport::isolate_settings();
         testsupport::provision();
         db = testsupport::connect(QStringLiteral("ADUANA"));
-        testsupport::exec(*db, "INSERT INTO DUA00007 (codigo, nombre, desde, hasta, region, tipo, codigo_latu, "
-                               "codigo_pais, prefijo) VALUES "
-                               "(858, 'URUGUAY', '20000101', '20400101', 1, 1, 858, 'UY', 'URY'),"
-                               "(32, 'ARGENTINA', '20000101', '20400101', 1, 1, 32, 'AR', 'ARG'),"
-                               "(156, 'China', '20000101', '20400101', 2, 1, 0, 'CN', 'CHN'),"
-                               "(840, 'ESTADOS UNIDOS', '20000101', '20400101', 0, 2, 840, 'US', 'USA')");
+        testsupport::exec(*db,
+                          "INSERT INTO DUA00007 (codigo, nombre, desde, hasta, region, tipo, codigo_latu, "
+                          "codigo_pais, prefijo) VALUES "
+                          "(858, 'URUGUAY', '20000101', '20400101', 1, 1, 858, 'UY', 'URY'),"
+                          "(32, 'ARGENTINA', '20000101', '20400101', 1, 1, 32, 'AR', 'ARG'),"
+                          "(156, 'China', '20000101', '20400101', 2, 1, 0, 'CN', 'CHN'),"
+                          "(840, 'ESTADOS UNIDOS', '20000101', '20400101', 0, 2, 840, 'US', 'USA')");
         testsupport::exec(*db, "INSERT INTO pais_iso_cod (pais, codpais) VALUES ('UY', 858)");
     }
 
@@ -40,24 +46,31 @@ private slots:
     {
         const QString probe = QStringLiteral("select codigo from DUA00007R where codigo=0");
         const QString hoy = dia(0);
-        const QString fill = QStringLiteral("select * from DUA00007\nwhere desde < '%1' AND hasta > '%1'\norder by nombre")
-                                 .arg(hoy);
+        const QString fill =
+            QStringLiteral("select * from DUA00007\nwhere desde < '%1' AND hasta > '%1'\norder by nombre")
+                .arg(hoy);
         // The demo schema ships the table; an older database does not have it.
         testsupport::exec(*db, "DROP TABLE DUA00007R");
         data::sql_log_clear();
         data::sql_log_todo(true);
-        { Paises p(db.get()); }
+        {
+            Paises p(db.get());
+        }
         const QStringList primera = data::sql_log_sentencias();
         data::sql_log_clear();
-        { Paises p(db.get()); }
+        {
+            Paises p(db.get());
+        }
         const QStringList segunda = data::sql_log_sentencias();
         data::sql_log_todo(false);
-        QCOMPARE(primera, (QStringList{fill, probe, "create table DUA00007R (codigo integer, referencia varchar(100))",
-                                       "create unique index DUA00007RPX on DUA00007R (codigo)"}));
+        QCOMPARE(primera,
+                 (QStringList{fill, probe, "create table DUA00007R (codigo integer, referencia varchar(100))",
+                              "create unique index DUA00007RPX on DUA00007R (codigo)"}));
         QCOMPARE(segunda, (QStringList{fill, probe}));
         testsupport::exec(*db, "INSERT INTO DUA00007R (codigo, referencia) VALUES (1, 'A')");
-        QVERIFY_THROWS_EXCEPTION(std::runtime_error,
-                                 testsupport::exec(*db, "INSERT INTO DUA00007R (codigo, referencia) VALUES (1, 'B')"));
+        QVERIFY_THROWS_EXCEPTION(
+            std::runtime_error,
+            testsupport::exec(*db, "INSERT INTO DUA00007R (codigo, referencia) VALUES (1, 'B')"));
         testsupport::exec(*db, "DELETE FROM DUA00007R");
     }
 
@@ -78,9 +91,10 @@ private slots:
         QFETCH(int, desde);
         QFETCH(int, hasta);
         QFETCH(bool, vigente);
-        testsupport::exec(*db, QStringLiteral("INSERT INTO DUA00007 (codigo, nombre, desde, hasta, region, tipo) "
-                                              "VALUES (901, 'PAIS DE PRUEBA', '%1', '%2', 0, 1)")
-                                   .arg(dia(desde), dia(hasta)));
+        testsupport::exec(*db,
+                          QStringLiteral("INSERT INTO DUA00007 (codigo, nombre, desde, hasta, region, tipo) "
+                                         "VALUES (901, 'PAIS DE PRUEBA', '%1', '%2', 0, 1)")
+                              .arg(dia(desde), dia(hasta)));
         Paises p(db.get());
         testsupport::exec(*db, "DELETE FROM DUA00007 WHERE codigo = 901");
         QCOMPARE(p.doy_codigo(QStringLiteral("PAIS DE PRUEBA")), vigente ? 901 : 0);
@@ -125,7 +139,8 @@ private slots:
         QCOMPARE(p.doy_referencia(QStringLiteral("URU")), 0);
 
         // Bad input changes nothing.
-        QVERIFY_THROWS_EXCEPTION(data::ErrorBaseDatos, p.salvo_referencia(858, QString(101, QLatin1Char('X'))));
+        QVERIFY_THROWS_EXCEPTION(data::ErrorBaseDatos,
+                                 p.salvo_referencia(858, QString(101, QLatin1Char('X'))));
         QVERIFY_THROWS_EXCEPTION(data::ErrorBaseDatos, p.salvo_referencia(0, QStringLiteral("NINGUNO")));
         QCOMPARE(p.doy_referencia(858), QStringLiteral("R.O. DE L'URUGUAY"));
         QCOMPARE(p.doy_referencia(QStringLiteral("NINGUNO")), 0);

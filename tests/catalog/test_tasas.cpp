@@ -6,13 +6,17 @@
 
 using catalog::Tasas;
 
-class TestObjTasas : public QObject {
+class TestObjTasas : public QObject
+{
     Q_OBJECT
 
     std::unique_ptr<data::Conexion> db;
     std::unique_ptr<Tasas> tasas;
 
-    static QDate d(const char* yyyymmdd) { return QDate::fromString(QLatin1String(yyyymmdd), QStringLiteral("yyyyMMdd")); }
+    static QDate d(const char* yyyymmdd)
+    {
+        return QDate::fromString(QLatin1String(yyyymmdd), QStringLiteral("yyyyMMdd"));
+    }
 
 private slots:
     void initTestCase()
@@ -21,23 +25,25 @@ private slots:
         testsupport::provision();
         db = testsupport::connect(QStringLiteral("ADUANA"));
         const QString hoy = QDate::currentDate().toString(QStringLiteral("yyyyMMdd"));
-        testsupport::exec(*db,
-            "INSERT INTO DUA00092a (tributo, fdesde, fhasta, desde, hasta, tipo, importe, minimo, maximo, reg, id, anticipo) VALUES "
-            // tax 3: percentage with a floor; a fixed amount above the band
-            "(3, '20200101', '20201231', 0, 50000, 'P', 10, 50, 0, '99', 0, 0),"
-            "(3, '20200101', '20201231', 50000.01, 999999, 'F', 900, 0, 0, '99', 0, 0),"
-            // tax 4: a row of an unknown kind, then a percentage with a ceiling
-            "(4, '20200101', '20201231', 0, 999999, 'X', 5, 0, 0, '99', 0, 0),"
-            "(4, '20200101', '20201231', 0, 999999, 'P', 10, 0, 300, '99', 0, 0),"
-            // tax 5: a regime of its own before the general row
-            "(5, '20200101', '20201231', 0, 999999, 'P', 7, 1, 2, '10', 0, 0),"
-            "(5, '20200101', '20201231', 0, 999999, 'F', 3, 4, 5, '99', 0, 0),"
-            // VAT of old, VAT in force, a tax 27 fee in force today only
-            "(24, '20000101', '20191231', 0, 999999, 'P', 23, 0, 0, '99', 1, 12),"
-            "(24, '20200101', '20400101', 0, 999999, 'P', 22, 0, 0, '99', 1, 10),"
-            "(24, '20200101', '20400101', 0, 999999, 'P', 10, 0, 0, '99', 2, 3),"
-            "(27, '" + hoy + "', '" + hoy + "', 0, 999999, 'F', 12, 0, 0, '99', 0, 0)");
-        testsupport::exec(*db,
+        testsupport::exec(*db, "INSERT INTO DUA00092a (tributo, fdesde, fhasta, desde, hasta, tipo, importe, "
+                               "minimo, maximo, reg, id, anticipo) VALUES "
+                               // tax 3: percentage with a floor; a fixed amount above the band
+                               "(3, '20200101', '20201231', 0, 50000, 'P', 10, 50, 0, '99', 0, 0),"
+                               "(3, '20200101', '20201231', 50000.01, 999999, 'F', 900, 0, 0, '99', 0, 0),"
+                               // tax 4: a row of an unknown kind, then a percentage with a ceiling
+                               "(4, '20200101', '20201231', 0, 999999, 'X', 5, 0, 0, '99', 0, 0),"
+                               "(4, '20200101', '20201231', 0, 999999, 'P', 10, 0, 300, '99', 0, 0),"
+                               // tax 5: a regime of its own before the general row
+                               "(5, '20200101', '20201231', 0, 999999, 'P', 7, 1, 2, '10', 0, 0),"
+                               "(5, '20200101', '20201231', 0, 999999, 'F', 3, 4, 5, '99', 0, 0),"
+                               // VAT of old, VAT in force, a tax 27 fee in force today only
+                               "(24, '20000101', '20191231', 0, 999999, 'P', 23, 0, 0, '99', 1, 12),"
+                               "(24, '20200101', '20400101', 0, 999999, 'P', 22, 0, 0, '99', 1, 10),"
+                               "(24, '20200101', '20400101', 0, 999999, 'P', 10, 0, 0, '99', 2, 3),"
+                               "(27, '" +
+                                   hoy + "', '" + hoy + "', 0, 999999, 'F', 12, 0, 0, '99', 0, 0)");
+        testsupport::exec(
+            *db,
             "INSERT INTO DUA00205 (cod_tributo, desde, hasta, regimen, deposito, transporte, valor) VALUES "
             "(3, '20200101', '20201231', '20', 15, 9999, 1.5),"
             "(3, '20200101', '20201231', '99', 9999, 4, 2.5),"
@@ -121,13 +127,20 @@ private slots:
         QTest::addColumn<int>("deposito");
         QTest::addColumn<int>("transporte");
         QTest::addColumn<double>("valor");
-        QTest::newRow("exact regime and warehouse") << 3 << "20200615" << "20" << 15 << 1 << 1.5;
-        QTest::newRow("regime 99, transport named") << 3 << "20200615" << "20" << 16 << 4 << 2.5;
-        QTest::newRow("all wildcards") << 3 << "20200615" << "30" << 1 << 1 << 3.5;
-        QTest::newRow("outside the window") << 3 << "20210101" << "20" << 15 << 1 << 0.0;
-        QTest::newRow("all named") << 6 << "20200630" << "10" << 7 << 8 << 4.5;
-        QTest::newRow("other warehouse, no wildcard") << 6 << "20200615" << "10" << 9 << 8 << 0.0;
-        QTest::newRow("other regime, no wildcard") << 6 << "20200615" << "11" << 7 << 8 << 0.0;
+        QTest::newRow("exact regime and warehouse") << 3 << "20200615"
+                                                    << "20" << 15 << 1 << 1.5;
+        QTest::newRow("regime 99, transport named") << 3 << "20200615"
+                                                    << "20" << 16 << 4 << 2.5;
+        QTest::newRow("all wildcards") << 3 << "20200615"
+                                       << "30" << 1 << 1 << 3.5;
+        QTest::newRow("outside the window") << 3 << "20210101"
+                                            << "20" << 15 << 1 << 0.0;
+        QTest::newRow("all named") << 6 << "20200630"
+                                   << "10" << 7 << 8 << 4.5;
+        QTest::newRow("other warehouse, no wildcard") << 6 << "20200615"
+                                                      << "10" << 9 << 8 << 0.0;
+        QTest::newRow("other regime, no wildcard") << 6 << "20200615"
+                                                   << "11" << 7 << 8 << 0.0;
     }
     void doy_tasa_excepcion()
     {
@@ -137,7 +150,8 @@ private slots:
         QFETCH(int, deposito);
         QFETCH(int, transporte);
         QFETCH(double, valor);
-        QCOMPARE(tasas->doy_tasa_excepcion(tributo, d(fecha.toLatin1().constData()), regimen, deposito, transporte),
+        QCOMPARE(tasas->doy_tasa_excepcion(tributo, d(fecha.toLatin1().constData()), regimen, deposito,
+                                           transporte),
                  valor);
     }
 

@@ -7,7 +7,8 @@
 
 using catalog::TiposDocumento;
 
-class TestObjCertifDna : public QObject {
+class TestObjCertifDna : public QObject
+{
     Q_OBJECT
 
     std::unique_ptr<data::Conexion> db;
@@ -18,15 +19,15 @@ private slots:
         testsupport::isolate_settings();
         testsupport::provision();
         db = testsupport::connect(QStringLiteral("ADUANA"));
-        testsupport::exec(*db,
-            "INSERT INTO DUA00038 (codigo, nombre, tipo, cer_tipo, cer_forma, correccion, documentos, vuce, imagen, "
-            "valor, origen, factura, parcial) VALUES "
-            "('FACT', 'FACTURA', 1, 4, 5, 1, 1, 0, 1, '', 0, 1, 0),"
-            "('CONC', 'CONOCIMIENTO', 1, 0, 0, 0, 1, 0, 2, ' ', 0, 0, 0),"
-            "('LEMP', 'LISTA DE EMPAQUE', 10, 0, 0, 1, 0, 0, 0, NULL, 0, 0, 0),"
-            "('FLET', 'FLETE', 0, 0, 0, 0, 1, 0, 2, 'F', 0, 0, 0),"
-            "('SEGU', 'SEGURO', 2, 0, 0, 1, 1, 0, 2, 'S ', 0, 0, 0),"
-            "('COMS', 'ORIGEN MERCOSUR', 2, 1, 1, 0, 1, 1, 1, 'G', 1, 0, 1)");
+        testsupport::exec(*db, "INSERT INTO DUA00038 (codigo, nombre, tipo, cer_tipo, cer_forma, correccion, "
+                               "documentos, vuce, imagen, "
+                               "valor, origen, factura, parcial) VALUES "
+                               "('FACT', 'FACTURA', 1, 4, 5, 1, 1, 0, 1, '', 0, 1, 0),"
+                               "('CONC', 'CONOCIMIENTO', 1, 0, 0, 0, 1, 0, 2, ' ', 0, 0, 0),"
+                               "('LEMP', 'LISTA DE EMPAQUE', 10, 0, 0, 1, 0, 0, 0, NULL, 0, 0, 0),"
+                               "('FLET', 'FLETE', 0, 0, 0, 0, 1, 0, 2, 'F', 0, 0, 0),"
+                               "('SEGU', 'SEGURO', 2, 0, 0, 1, 1, 0, 2, 'S ', 0, 0, 0),"
+                               "('COMS', 'ORIGEN MERCOSUR', 2, 1, 1, 0, 1, 1, 1, 'G', 1, 0, 1)");
         testsupport::exec(*db, "INSERT INTO DUA00181 (codigo, desde, hasta, tipo_unid) VALUES "
                                "('FACT', '20000101', '20191231', 5), ('FACT', '20200101', '20400101', 11)");
     }
@@ -39,18 +40,23 @@ private slots:
         const QStringList llenado{"select * from DUA00038\norder by nombre", "select * from DUA00181"};
         data::sql_log_clear();
         data::sql_log_todo(true);
-        { TiposDocumento c(db.get()); }
+        {
+            TiposDocumento c(db.get());
+        }
         const QStringList primera = data::sql_log_sentencias();
         data::sql_log_clear();
         TiposDocumento c(db.get());
         const QStringList segunda = data::sql_log_sentencias();
         data::sql_log_todo(false);
-        QCOMPARE(primera, QStringList{probe} + QStringList{"alter table DUA00038 add nombre2 varchar(240)"} + llenado);
+        QCOMPARE(primera,
+                 QStringList{probe} + QStringList{"alter table DUA00038 add nombre2 varchar(240)"} + llenado);
         QCOMPARE(segunda, QStringList{probe} + llenado);
 
-        testsupport::exec(*db, "UPDATE DUA00038 SET nombre2 = 'FACTURA COMERCIAL DE EXPORTACION' WHERE codigo = 'FACT'");
+        testsupport::exec(
+            *db, "UPDATE DUA00038 SET nombre2 = 'FACTURA COMERCIAL DE EXPORTACION' WHERE codigo = 'FACT'");
         TiposDocumento leido(db.get());
-        QCOMPARE(leido.doy_nombreExt(QStringLiteral("FACT")), QStringLiteral("FACTURA COMERCIAL DE EXPORTACION"));
+        QCOMPARE(leido.doy_nombreExt(QStringLiteral("FACT")),
+                 QStringLiteral("FACTURA COMERCIAL DE EXPORTACION"));
         QVERIFY(leido.cargo(QStringLiteral("FACT")));
         QCOMPARE(leido.nombre2, QStringLiteral("FACTURA COMERCIAL DE EXPORTACION"));
         QCOMPARE(leido.cer_tipo, 4);
@@ -66,14 +72,23 @@ private slots:
         QTest::addColumn<QString>("marcas"); // one letter per true mark
         // c correccion, d documentos, v vuce, i imagen obligatoria, p puede ir imagen, o origen, r parcial,
         // V valor, F flete, S seguro, G gastos
-        QTest::newRow("invoice") << "FACT" << "cdip";
-        QTest::newRow("blank value is no value") << "CONC" << "dp";
-        QTest::newRow("null value") << "LEMP" << "c";
-        QTest::newRow("freight") << "FLET" << "dpVF";
-        QTest::newRow("insurance, trailing blank") << "SEGU" << "cdpVS";
-        QTest::newRow("origin") << "COMS" << "dvipoVG" "r";
-        QTest::newRow("unknown code") << "NADA" << "";
-        QTest::newRow("code compared exactly") << "fact" << "";
+        QTest::newRow("invoice") << "FACT"
+                                 << "cdip";
+        QTest::newRow("blank value is no value") << "CONC"
+                                                 << "dp";
+        QTest::newRow("null value") << "LEMP"
+                                    << "c";
+        QTest::newRow("freight") << "FLET"
+                                 << "dpVF";
+        QTest::newRow("insurance, trailing blank") << "SEGU"
+                                                   << "cdpVS";
+        QTest::newRow("origin") << "COMS"
+                                << "dvipoVG"
+                                   "r";
+        QTest::newRow("unknown code") << "NADA"
+                                      << "";
+        QTest::newRow("code compared exactly") << "fact"
+                                               << "";
     }
     void marks()
     {
@@ -87,8 +102,7 @@ private slots:
             {'r', c.es_parcial(cod)},          {'V', c.es_doc_valor(cod)},        {'F', c.es_doc_flete(cod)},
             {'S', c.es_doc_seguro(cod)},       {'G', c.es_doc_gastos(cod)}};
         for (const auto& [letra, si] : m)
-            if (si)
-                r += QLatin1Char(letra);
+            if (si) r += QLatin1Char(letra);
         QString esperado = marcas;
         std::sort(esperado.begin(), esperado.end());
         std::sort(r.begin(), r.end());

@@ -3,7 +3,8 @@
 
 #include <QtTest>
 
-class TestTruncoDecimales : public QObject {
+class TestTruncoDecimales : public QObject
+{
     Q_OBJECT
 private slots:
     void corta_data()

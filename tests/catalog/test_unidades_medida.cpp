@@ -6,7 +6,8 @@
 
 using catalog::UnidadesMedida;
 
-class TestObjUvf : public QObject {
+class TestObjUvf : public QObject
+{
     Q_OBJECT
 
     std::unique_ptr<data::Conexion> db;

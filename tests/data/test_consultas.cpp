@@ -13,7 +13,8 @@
 using data::Conexion;
 using data::Consulta;
 
-class TestConsultas : public QObject {
+class TestConsultas : public QObject
+{
     Q_OBJECT
     std::unique_ptr<Conexion> m_db;
 
@@ -37,8 +38,9 @@ private Q_SLOTS:
 
     void connectsThroughTheDataSource()
     {
-        const data::Motor motor =
-            testsupport::engine() == testsupport::Engine::SQLite ? data::Motor::Sqlite : data::Motor::Postgresql;
+        const data::Motor motor = testsupport::engine() == testsupport::Engine::SQLite
+                                      ? data::Motor::Sqlite
+                                      : data::Motor::Postgresql;
         QCOMPARE(m_db->motor(), motor);
         QVERIFY(m_db->IsConnected());
         QCOMPARE(m_db->nombre_conexion(), QStringLiteral("_DUA"));
@@ -89,8 +91,8 @@ private Q_SLOTS:
     void readsRowsForward()
     {
         Consulta q(m_db.get());
-        q.SQL() << QStringLiteral("select codigo, nombre, pais from D0000007") << QStringLiteral("where pais=:p")
-                << QStringLiteral("order by nombre");
+        q.SQL() << QStringLiteral("select codigo, nombre, pais from D0000007")
+                << QStringLiteral("where pais=:p") << QStringLiteral("order by nombre");
         q.ParamByName(QStringLiteral("P"), QStringLiteral("76"));
         q.Open();
         QCOMPARE(q.SQL().at(1), QStringLiteral("where pais=76"));
@@ -112,7 +114,8 @@ private Q_SLOTS:
     void nullsReadAsEmptyAndZero()
     {
         Consulta q(m_db.get());
-        q.SQL() << QStringLiteral("select MAX(codigo) AS MaxCodigo, MAX(fax) AS f from D0000007 where codigo < 0");
+        q.SQL() << QStringLiteral(
+            "select MAX(codigo) AS MaxCodigo, MAX(fax) AS f from D0000007 where codigo < 0");
         q.Open();
         QVERIFY(!q.Eof());
         QVERIFY(q.FieldByName(QStringLiteral("MaxCodigo")).IsNull());
@@ -130,7 +133,8 @@ private Q_SLOTS:
         QVERIFY(rec.shown[0].contains(QStringLiteral("Formulario: QorQuery")));
         QVERIFY(rec.shown[0].contains(QStringLiteral("Descripción: Falta el where en la consulta")));
         QVERIFY(rec.shown[0].contains(QStringLiteral("Otros Datos: update D0000007 set nombre='X'")));
-        QCOMPARE(testsupport::scalar(*m_db, QStringLiteral("select count(*) from D0000007 where nombre='X'")).toInt(),
+        QCOMPARE(testsupport::scalar(*m_db, QStringLiteral("select count(*) from D0000007 where nombre='X'"))
+                     .toInt(),
                  0);
     }
 
@@ -149,8 +153,9 @@ private Q_SLOTS:
 
     void nextKey()
     {
-        reset_table(QStringLiteral("create table tprueba (codigo integer not null unique, nombre varchar(40), "
-                                   "check (codigo <> 4))"));
+        reset_table(
+            QStringLiteral("create table tprueba (codigo integer not null unique, nombre varchar(40), "
+                           "check (codigo <> 4))"));
         Consulta q(m_db.get());
         QCOMPARE(q.ProximoCodigo(QStringLiteral("tprueba"), 0, QStringLiteral("codigo")), 1);
         QCOMPARE(testsupport::rows(*m_db, QStringLiteral("select codigo, nombre from tprueba")),
@@ -158,8 +163,9 @@ private Q_SLOTS:
         QCOMPARE(q.ProximoCodigo(QStringLiteral("tprueba"), 0, QStringLiteral("codigo")), 2);
         testsupport::exec(*m_db, QStringLiteral("insert into tprueba (codigo, nombre) values (7, 'viejo')"));
         QCOMPARE(q.ProximoCodigo(QStringLiteral("tprueba"), 7, QStringLiteral("codigo")), 7);
-        QCOMPARE(testsupport::rows(*m_db, QStringLiteral("select codigo, nombre from tprueba where codigo=7")),
-                 QStringList{"7|<null>"});
+        QCOMPARE(
+            testsupport::rows(*m_db, QStringLiteral("select codigo, nombre from tprueba where codigo=7")),
+            QStringList{"7|<null>"});
         // A key that cannot be taken (here refused by a constraint, as a racing user's row would) is skipped.
         testsupport::exec(*m_db, QStringLiteral("delete from tprueba where codigo=7"));
         testsupport::exec(*m_db, QStringLiteral("insert into tprueba (codigo) values (3)"));
@@ -185,8 +191,8 @@ private Q_SLOTS:
         QVERIFY(!q.verificar_campo(QStringLiteral("nombre"), QStringLiteral("tprueba"), data::ftString, 30));
         QVERIFY(!q.verificar_campo(QStringLiteral("otro"), QStringLiteral("tprueba"), data::ftBoolean, 0));
         QVERIFY(q.verificar_campo(QStringLiteral("monto"), QStringLiteral("tprueba"), data::ftFloat, 0));
-        QVERIFY(q.set_value_for_all(QStringLiteral("nombre"), QStringLiteral("tprueba"), QStringLiteral("a'b"),
-                                    data::ftString));
+        QVERIFY(q.set_value_for_all(QStringLiteral("nombre"), QStringLiteral("tprueba"),
+                                    QStringLiteral("a'b"), data::ftString));
         QVERIFY(q.set_value_for_all(QStringLiteral("monto"), QStringLiteral("tprueba"), QStringLiteral("2.5"),
                                     data::ftFloat));
         QVERIFY(!q.set_value_for_all(QStringLiteral("nada"), QStringLiteral("tprueba"), QStringLiteral("1"),
@@ -204,13 +210,17 @@ private Q_SLOTS:
         // The table had no row yet: this call writes one; from then on the stamp is read back.
         q.datos_vigentes(QStringLiteral("D0000007"));
         QVERIFY(q.datos_vigentes(QStringLiteral("D0000007")));
-        QCOMPARE(testsupport::scalar(*m_db, QStringLiteral("select count(*) from TABLESUPDATE where tabla='D0000007'")).toInt(), 1);
+        QCOMPARE(testsupport::scalar(
+                     *m_db, QStringLiteral("select count(*) from TABLESUPDATE where tabla='D0000007'"))
+                     .toInt(),
+                 1);
         QTest::qWait(5);
         q.SQL().clear();
         q.SQL() << QStringLiteral("update D0000007 set fax='1'") << QStringLiteral("where codigo=-1");
         q.ExecSQL();
         // Stamping re-used the query: its statement is now the stamp's.
-        QVERIFY(QRegularExpression(QStringLiteral("^update TABLESUPDATE set vigencia='\\d{17}'\nwhere tabla='D0000007'$"))
+        QVERIFY(QRegularExpression(
+                    QStringLiteral("^update TABLESUPDATE set vigencia='\\d{17}'\nwhere tabla='D0000007'$"))
                     .match(q.SQL().join(QLatin1Char('\n')))
                     .hasMatch());
         QVERIFY(!q.datos_vigentes(QStringLiteral("D0000007")));
@@ -268,8 +278,8 @@ private Q_SLOTS:
         QVERIFY(!data::ejecuto_si_puedo(q, {QStringLiteral("insert into no_existe (a) values (1)")}));
 
         data::ListaMemoria l;
-        data::lleno_lista(q, {QStringLiteral("select nombre, codigo from tprueba order by codigo")}, l, nombre,
-                          data::Columna(QStringLiteral("codigo")), data::Letras::mayusculas);
+        data::lleno_lista(q, {QStringLiteral("select nombre, codigo from tprueba order by codigo")}, l,
+                          nombre, data::Columna(QStringLiteral("codigo")), data::Letras::mayusculas);
         QCOMPARE(l.Textos(), (QStringList{"12", "DOCE"}));
         QCOMPARE(l.Objeto(1).toInt(), 2);
         QVERIFY(!q.Active());
@@ -281,15 +291,19 @@ private Q_SLOTS:
     void theEngineTakesItsLiterals()
     {
         Consulta q(m_db.get());
-        reset_table(QStringLiteral("create table tprueba (codigo integer, fecha date, marca varchar(1), texto varchar(50), "
-                                   "monto ") + q.DoubleDef() + QLatin1Char(')'));
+        reset_table(
+            QStringLiteral(
+                "create table tprueba (codigo integer, fecha date, marca varchar(1), texto varchar(50), "
+                "monto ") +
+            q.DoubleDef() + QLatin1Char(')'));
         const QString texto = QStringLiteral("O'Neil \\ \U0001F600 ñ");
         const QDateTime fecha(QDate(2021, 3, 31), QTime(0, 0));
         for (int codigo : {1, 2, 3}) {
             q.SQL().clear();
             q.SQL() << QStringLiteral("insert into tprueba (codigo, fecha, marca, texto, monto) values (")
                     << QString::number(codigo) + QLatin1Char(',') + q.fecha_sql(fecha) + QLatin1Char(',') +
-                           q.bool_sql(codigo != 2) + QLatin1Char(',') + q.StrQuoted(texto) + QStringLiteral(", 2.5)");
+                           q.bool_sql(codigo != 2) + QLatin1Char(',') + q.StrQuoted(texto) +
+                           QStringLiteral(", 2.5)");
             q.ExecSQL();
         }
         q.SQL().clear();
@@ -301,11 +315,13 @@ private Q_SLOTS:
         QCOMPARE(q.FieldByName(QStringLiteral("monto")).AsFloat(), 2.5);
         q.Close();
         q.SQL().clear();
-        q.SQL() << QStringLiteral("select marca, count(*) from tprueba") << QStringLiteral("where fecha=") + q.fecha_sql(fecha)
+        q.SQL() << QStringLiteral("select marca, count(*) from tprueba")
+                << QStringLiteral("where fecha=") + q.fecha_sql(fecha)
                 << QStringLiteral("group by marca order by marca");
         QCOMPARE(q.RecordCount(), 2);
 
-        const QString reserva = data::reserva_de_tabla(m_db->motor(), QStringLiteral("tprueba"), QStringLiteral("codigo"));
+        const QString reserva =
+            data::reserva_de_tabla(m_db->motor(), QStringLiteral("tprueba"), QStringLiteral("codigo"));
         QVERIFY(!reserva.isEmpty());
         m_db->BeginTransaction();
         q.SQL().clear();

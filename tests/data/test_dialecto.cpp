@@ -1,6 +1,6 @@
 // Literals of each engine, the where guard, the statement analysis and the engine of a data source.
-#include "data/numeros.h"
 #include "data/consulta.h"
+#include "data/numeros.h"
 #include "testdb.h"
 
 #include <QFile>
@@ -9,52 +9,118 @@
 using data::Consulta;
 using data::Motor;
 
-namespace {
+namespace
+{
 
 // Every engine the program knows, by the name it has always given it.
 Motor motor_llamado(const QString& nombre)
 {
-    for (Motor m : {Motor::Ninguno, Motor::Access, Motor::Interbase, Motor::Sybase, Motor::SqlServer, Motor::Oracle,
-                    Motor::MySql, Motor::Dbf, Motor::Sqlite, Motor::Postgresql, Motor::Paradox, Motor::Predeterminado})
-        if (data::nombre_motor(m) == nombre)
-            return m;
+    for (Motor m :
+         {Motor::Ninguno, Motor::Access, Motor::Interbase, Motor::Sybase, Motor::SqlServer, Motor::Oracle,
+          Motor::MySql, Motor::Dbf, Motor::Sqlite, Motor::Postgresql, Motor::Paradox, Motor::Predeterminado})
+        if (data::nombre_motor(m) == nombre) return m;
     qFatal("no engine is named %s", qPrintable(nombre));
 }
 
 } // namespace
 
-class TestDialecto : public QObject {
+class TestDialecto : public QObject
+{
     Q_OBJECT
 private Q_SLOTS:
     void literals_data()
     {
         QTest::addColumn<QString>("motor");
-        QTest::addColumn<QString>("fecha");      // 31/03/2021 00:00
-        QTest::addColumn<QString>("fechaHora");  // 31/03/2021 14:05:09
+        QTest::addColumn<QString>("fecha");     // 31/03/2021 00:00
+        QTest::addColumn<QString>("fechaHora"); // 31/03/2021 14:05:09
         QTest::addColumn<QString>("verdadero");
         QTest::addColumn<QString>("falso");
         QTest::addColumn<QString>("doble");
         QTest::addColumn<QString>("vacio");
-        QTest::newRow("SQLSERVER") << "SQLSERVER" << "'03/31/2021'" << "'03/31/2021 14:05:09'" << "'T'" << "'F'"
-                                   << "DOUBLE PRECISION" << "''";
-        QTest::newRow("INTERBASE") << "INTERBASE" << "'03/31/2021'" << "'03/31/2021 14:05:09'" << "'T'" << "'F'"
-                                   << "DOUBLE PRECISION" << "''";
-        QTest::newRow("ORACLE") << "ORACLE" << "'31/03/21'" << "'31/03/21 14:05:09'" << "'T'" << "'F'"
-                                << "DOUBLE PRECISION" << "''";
-        QTest::newRow("MYSQL") << "MYSQL" << "'2021-03-31 00:00:00'" << "'2021-03-31 14:05:09'" << "'T'" << "'F'"
-                               << "DOUBLE PRECISION" << "''";
-        QTest::newRow("SYBASE") << "SYBASE" << "'2021-03-31 00:00:00'" << "'2021-03-31 14:05:09'" << "" << ""
-                                << "DOUBLE PRECISION" << "''";
-        QTest::newRow("ACCESS") << "ACCESS" << "44286.0000000000" << "44286.5869097222" << "-1" << "0" << "DOUBLE"
+        QTest::newRow("SQLSERVER") << "SQLSERVER"
+                                   << "'03/31/2021'"
+                                   << "'03/31/2021 14:05:09'"
+                                   << "'T'"
+                                   << "'F'"
+                                   << "DOUBLE PRECISION"
+                                   << "''";
+        QTest::newRow("INTERBASE") << "INTERBASE"
+                                   << "'03/31/2021'"
+                                   << "'03/31/2021 14:05:09'"
+                                   << "'T'"
+                                   << "'F'"
+                                   << "DOUBLE PRECISION"
+                                   << "''";
+        QTest::newRow("ORACLE") << "ORACLE"
+                                << "'31/03/21'"
+                                << "'31/03/21 14:05:09'"
+                                << "'T'"
+                                << "'F'"
+                                << "DOUBLE PRECISION"
+                                << "''";
+        QTest::newRow("MYSQL") << "MYSQL"
+                               << "'2021-03-31 00:00:00'"
+                               << "'2021-03-31 14:05:09'"
+                               << "'T'"
+                               << "'F'"
+                               << "DOUBLE PRECISION"
+                               << "''";
+        QTest::newRow("SYBASE") << "SYBASE"
+                                << "'2021-03-31 00:00:00'"
+                                << "'2021-03-31 14:05:09'"
+                                << ""
+                                << ""
+                                << "DOUBLE PRECISION"
+                                << "''";
+        QTest::newRow("ACCESS") << "ACCESS"
+                                << "44286.0000000000"
+                                << "44286.5869097222"
+                                << "-1"
+                                << "0"
+                                << "DOUBLE"
                                 << "' '";
-        QTest::newRow("DEFAULT") << "DEFAULT" << "" << "" << "TRUE" << "FALSE" << "DOUBLE PRECISION" << "''";
-        QTest::newRow("DBF") << "DBF" << "" << "" << "" << "" << "DOUBLE PRECISION" << "''";
-        QTest::newRow("PARADOX") << "PARADOX" << "" << "" << "" << "" << "DOUBLE PRECISION" << "''";
-        QTest::newRow("unknown") << "" << "" << "" << "" << "" << "DOUBLE PRECISION" << "''";
-        QTest::newRow("SQLITE") << "SQLITE" << "'2021-03-31'" << "'2021-03-31 14:05:09'" << "'T'" << "'F'"
-                                << "DOUBLE PRECISION" << "''";
-        QTest::newRow("POSTGRESQL") << "POSTGRESQL" << "'2021-03-31'" << "'2021-03-31 14:05:09'" << "'T'" << "'F'"
-                                    << "DOUBLE PRECISION" << "''";
+        QTest::newRow("DEFAULT") << "DEFAULT"
+                                 << ""
+                                 << ""
+                                 << "TRUE"
+                                 << "FALSE"
+                                 << "DOUBLE PRECISION"
+                                 << "''";
+        QTest::newRow("DBF") << "DBF"
+                             << ""
+                             << ""
+                             << ""
+                             << ""
+                             << "DOUBLE PRECISION"
+                             << "''";
+        QTest::newRow("PARADOX") << "PARADOX"
+                                 << ""
+                                 << ""
+                                 << ""
+                                 << ""
+                                 << "DOUBLE PRECISION"
+                                 << "''";
+        QTest::newRow("unknown") << ""
+                                 << ""
+                                 << ""
+                                 << ""
+                                 << ""
+                                 << "DOUBLE PRECISION"
+                                 << "''";
+        QTest::newRow("SQLITE") << "SQLITE"
+                                << "'2021-03-31'"
+                                << "'2021-03-31 14:05:09'"
+                                << "'T'"
+                                << "'F'"
+                                << "DOUBLE PRECISION"
+                                << "''";
+        QTest::newRow("POSTGRESQL") << "POSTGRESQL"
+                                    << "'2021-03-31'"
+                                    << "'2021-03-31 14:05:09'"
+                                    << "'T'"
+                                    << "'F'"
+                                    << "DOUBLE PRECISION"
+                                    << "''";
     }
     void literals()
     {
@@ -87,16 +153,24 @@ private Q_SLOTS:
         QTest::addColumn<QString>("barra");
         QTest::addColumn<QString>("emoji");
         QTest::addColumn<QString>("reserva");
-        const QString cuenta = QStringLiteral("select count(*) from (SELECT PAIS, COUNT(*) FROM D0000007 GROUP BY PAIS )");
+        const QString cuenta =
+            QStringLiteral("select count(*) from (SELECT PAIS, COUNT(*) FROM D0000007 GROUP BY PAIS )");
         const QString emoji = QStringLiteral("'x\U0001F600'");
-        for (const char* m : {"", "ACCESS", "INTERBASE", "SYBASE", "SQLSERVER", "ORACLE", "PARADOX", "DEFAULT"})
-            QTest::newRow(*m ? m : "unknown") << m << cuenta << "descripcion_larga" << "'a\\b'" << emoji << "";
-        QTest::newRow("MYSQL") << "MYSQL" << cuenta << "descripcion_larga" << "'a\\\\b'" << emoji << "";
-        QTest::newRow("DBF") << "DBF" << cuenta << "descripcio" << "'a\\b'" << emoji << "";
-        QTest::newRow("SQLITE") << "SQLITE" << cuenta << "descripcion_larga" << "'a\\b'" << "('x'||char(128512)||'')"
+        for (const char* m :
+             {"", "ACCESS", "INTERBASE", "SYBASE", "SQLSERVER", "ORACLE", "PARADOX", "DEFAULT"})
+            QTest::newRow(*m ? m : "unknown") << m << cuenta << "descripcion_larga"
+                                              << "'a\\b'" << emoji << "";
+        QTest::newRow("MYSQL") << "MYSQL" << cuenta << "descripcion_larga"
+                               << "'a\\\\b'" << emoji << "";
+        QTest::newRow("DBF") << "DBF" << cuenta << "descripcio"
+                             << "'a\\b'" << emoji << "";
+        QTest::newRow("SQLITE") << "SQLITE" << cuenta << "descripcion_larga"
+                                << "'a\\b'"
+                                << "('x'||char(128512)||'')"
                                 << "update D0000004 set codigo=codigo where 1=0";
-        QTest::newRow("POSTGRESQL") << "POSTGRESQL" << cuenta + " AS cuenta" << "descripcion_larga" << "'a\\b'" << emoji
-                                    << "LOCK TABLE D0000004 IN SHARE ROW EXCLUSIVE MODE";
+        QTest::newRow("POSTGRESQL") << "POSTGRESQL" << cuenta + " AS cuenta"
+                                    << "descripcion_larga"
+                                    << "'a\\b'" << emoji << "LOCK TABLE D0000004 IN SHARE ROW EXCLUSIVE MODE";
     }
     void statementDifferences()
     {
@@ -110,7 +184,8 @@ private Q_SLOTS:
         QCOMPARE(data::nombre_motor(m), motor);
         Consulta q(nullptr);
         q.setMotor(m);
-        q.SQL() << QStringLiteral("select pais, count(*) from D0000007") << QStringLiteral("group by pais order by pais");
+        q.SQL() << QStringLiteral("select pais, count(*) from D0000007")
+                << QStringLiteral("group by pais order by pais");
         QCOMPARE(q.cuento_registros(), cuenta);
         QCOMPARE(q.FieldName(QStringLiteral("descripcion_larga")), campo);
         QCOMPARE(q.StrQuoted(QStringLiteral("a\\b")), barra);
@@ -129,9 +204,12 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("motor");
         QTest::addColumn<QString>("esperado");
-        QTest::newRow("MYSQL doubles backslashes") << "MYSQL" << "'a''b\\\\''; DROP TABLE x; --'";
-        QTest::newRow("POSTGRESQL") << "POSTGRESQL" << "'a''b\\''; DROP TABLE x; --'";
-        QTest::newRow("SQLITE") << "SQLITE" << "'a''b\\''; DROP TABLE x; --'";
+        QTest::newRow("MYSQL doubles backslashes") << "MYSQL"
+                                                   << "'a''b\\\\''; DROP TABLE x; --'";
+        QTest::newRow("POSTGRESQL") << "POSTGRESQL"
+                                    << "'a''b\\''; DROP TABLE x; --'";
+        QTest::newRow("SQLITE") << "SQLITE"
+                                << "'a''b\\''; DROP TABLE x; --'";
     }
     void strQuotedIsSafeOnEveryEngine()
     {
@@ -201,12 +279,16 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("sentencia");
         QTest::addColumn<QString>("tabla");
-        QTest::newRow("update") << "update D0000002 set a=1 where b=2" << "D0000002";
+        QTest::newRow("update") << "update D0000002 set a=1 where b=2"
+                                << "D0000002";
         QTest::newRow("insert with column list") << "insert into D0000003(factura,item) values(1,2)"
                                                  << "D0000003(FACTURA,ITEM)";
-        QTest::newRow("delete") << "DELETE   FROM\td0000004\r\nwhere x=1" << "D0000004";
-        QTest::newRow("quoted name with blank") << "update \"mi tabla\" set a=1 where 1=1" << "MI TABLA";
-        QTest::newRow("select") << "select * from D0000007" << "";
+        QTest::newRow("delete") << "DELETE   FROM\td0000004\r\nwhere x=1"
+                                << "D0000004";
+        QTest::newRow("quoted name with blank") << "update \"mi tabla\" set a=1 where 1=1"
+                                                << "MI TABLA";
+        QTest::newRow("select") << "select * from D0000007"
+                                << "";
     }
     void changedTable()
     {
@@ -223,10 +305,12 @@ private Q_SLOTS:
                                                  << "select count(*)  from D0000007 ";
         QTest::newRow("distinct") << "select distinct pais from D0000007"
                                   << "select count(DISTINCT PAIS)  from D0000007";
-        QTest::newRow("group by") << "select pais, count(*) from D0000007\ngroup by pais order by pais"
-                                  << "select count(*) from (SELECT PAIS, COUNT(*) FROM D0000007 GROUP BY PAIS )";
-        QTest::newRow("order inside a literal stays") << "select * from D0000032 where descrip like '%BORDER%'\norder by pos"
-                                                      << "select count(*)  from D0000032 where descrip like '%BORDER%' ";
+        QTest::newRow("group by")
+            << "select pais, count(*) from D0000007\ngroup by pais order by pais"
+            << "select count(*) from (SELECT PAIS, COUNT(*) FROM D0000007 GROUP BY PAIS )";
+        QTest::newRow("order inside a literal stays")
+            << "select * from D0000032 where descrip like '%BORDER%'\norder by pos"
+            << "select count(*)  from D0000032 where descrip like '%BORDER%' ";
         QTest::newRow("line breaks removed") << "select *\nfrom D0000007\nwhere pais=76"
                                              << "select count(*)  from D0000007 where pais=76";
     }
@@ -262,17 +346,28 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("driver");
         QTest::addColumn<QString>("motor");
-        QTest::newRow("access") << "Microsoft Access Driver (*.mdb)" << "ACCESS";
-        QTest::newRow("access dbase") << "Microsoft Access dBASE Driver (*.dbf, *.ndx, *.mdx)" << "DBF";
-        QTest::newRow("sql server native") << "SQL Server Native Client 11.0" << "SQLSERVER";
-        QTest::newRow("odbc for sql server") << "ODBC Driver 17 for SQL Server" << "SQLSERVER";
-        QTest::newRow("adaptive") << "Adaptive Server Anywhere 9.0" << "SYBASE";
-        QTest::newRow("ib7") << "IB7 ODBC" << "INTERBASE";
-        QTest::newRow("oracle") << "Oracle in OraClient11g" << "ORACLE";
-        QTest::newRow("mysql") << "MySQL ODBC 8.0 Unicode Driver" << "MYSQL";
-        QTest::newRow("sqlite") << "SQLite3" << "SQLITE";
-        QTest::newRow("postgres") << "PostgreSQL Unicode" << "POSTGRESQL";
-        QTest::newRow("none") << "Some Driver" << "";
+        QTest::newRow("access") << "Microsoft Access Driver (*.mdb)"
+                                << "ACCESS";
+        QTest::newRow("access dbase") << "Microsoft Access dBASE Driver (*.dbf, *.ndx, *.mdx)"
+                                      << "DBF";
+        QTest::newRow("sql server native") << "SQL Server Native Client 11.0"
+                                           << "SQLSERVER";
+        QTest::newRow("odbc for sql server") << "ODBC Driver 17 for SQL Server"
+                                             << "SQLSERVER";
+        QTest::newRow("adaptive") << "Adaptive Server Anywhere 9.0"
+                                  << "SYBASE";
+        QTest::newRow("ib7") << "IB7 ODBC"
+                             << "INTERBASE";
+        QTest::newRow("oracle") << "Oracle in OraClient11g"
+                                << "ORACLE";
+        QTest::newRow("mysql") << "MySQL ODBC 8.0 Unicode Driver"
+                               << "MYSQL";
+        QTest::newRow("sqlite") << "SQLite3"
+                                << "SQLITE";
+        QTest::newRow("postgres") << "PostgreSQL Unicode"
+                                  << "POSTGRESQL";
+        QTest::newRow("none") << "Some Driver"
+                              << "";
     }
     void engineOfDriverName()
     {

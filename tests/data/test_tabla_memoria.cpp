@@ -7,14 +7,15 @@
 
 using namespace data;
 
-class TestObjDataset : public QObject {
+class TestObjDataset : public QObject
+{
     Q_OBJECT
 
     std::unique_ptr<Conexion> db;
     std::unique_ptr<Consulta> cons;
 
     std::unique_ptr<TablaMemoria> tabla(const QString& t, bool cod = false, int largo = 0,
-                                             const QString& orden = QString())
+                                        const QString& orden = QString())
     {
         return tablas_referencia().CreateDataSet(t, cons.get(), orden, cod, largo, QString(), QString());
     }
@@ -32,7 +33,8 @@ private slots:
                  "CREATE TABLE T_CORTO (codigo INTEGER, nombre VARCHAR(10))",
                  "INSERT INTO T_CORTO VALUES (123, 'ABCDEFGHIJ')",
                  "CREATE TABLE T_VAL (codigo INTEGER, clave VARCHAR(5), res INTEGER, txt VARCHAR(10))",
-                 "INSERT INTO T_VAL VALUES (1, 'A', 0, ''), (1, 'A', 7, 'siete'), (2, 'B', 0, ''), (3, 'C', 9, 'nueve')",
+                 "INSERT INTO T_VAL VALUES (1, 'A', 0, ''), (1, 'A', 7, 'siete'), (2, 'B', 0, ''), (3, 'C', "
+                 "9, 'nueve')",
                  "CREATE TABLE T_MON (codigo INTEGER, nombre VARCHAR(20), moneda VARCHAR(20))",
                  "INSERT INTO T_MON VALUES (1, 'DEL NOMBRE', 'DE LA MONEDA')",
                  "CREATE TABLE T_MON2 (codigo INTEGER, moneda VARCHAR(20), nombre VARCHAR(20))",
@@ -76,7 +78,8 @@ private slots:
         auto t = tabla(QStringLiteral("T_UNI"), cod, 2);
         QVERIFY(t->activa);
         QCOMPARE(tablas_referencia().doy_codigo(nombre, *t), codigo);
-        QCOMPARE(tablas_referencia().doy_codigo_String(nombre, *t), codigo ? QString::number(codigo) : QString());
+        QCOMPARE(tablas_referencia().doy_codigo_String(nombre, *t),
+                 codigo ? QString::number(codigo) : QString());
     }
 
     void composed_names_in_lists()
@@ -88,7 +91,8 @@ private slots:
         QCOMPARE(l.Objeto(0), QVariant(5));
         QCOMPARE(l.ItemIndex(), -1);
         QCOMPARE(tablas_referencia().doy_nombre(5, *t), QStringLiteral("05 - KILOGRAMO"));
-        QCOMPARE(tablas_referencia().doy_nombre(QStringLiteral("19"), *t), QStringLiteral("19 - KILOWATT-HORA"));
+        QCOMPARE(tablas_referencia().doy_nombre(QStringLiteral("19"), *t),
+                 QStringLiteral("19 - KILOWATT-HORA"));
         QCOMPARE(tablas_referencia().doy_nombre(6, *t), QString());
 
         // The composition keeps to the size of the name column.
@@ -133,8 +137,10 @@ private slots:
     {
         QTest::addColumn<QString>("tabla");
         QTest::addColumn<QString>("nombre");
-        QTest::newRow("moneda after nombre") << "T_MON" << "DE LA MONEDA";
-        QTest::newRow("nombre after moneda") << "T_MON2" << "DEL NOMBRE";
+        QTest::newRow("moneda after nombre") << "T_MON"
+                                             << "DE LA MONEDA";
+        QTest::newRow("nombre after moneda") << "T_MON2"
+                                             << "DEL NOMBRE";
     }
     void rename_logical_field()
     {
@@ -175,8 +181,9 @@ private slots:
     void list_order()
     {
         ListaMemoria l;
-        lleno_lista_ordenada(l, {{"ZIMBABUE", 716}, {"ÅLAND", 248}, {"abeja", 1}, {"ÑANDU", 2}, {"NORUEGA", 578},
-                                 {"ÁFRICA", 3}});
+        lleno_lista_ordenada(
+            l,
+            {{"ZIMBABUE", 716}, {"ÅLAND", 248}, {"abeja", 1}, {"ÑANDU", 2}, {"NORUEGA", 578}, {"ÁFRICA", 3}});
         QCOMPARE(l.Textos(), (QStringList{"abeja", "ÁFRICA", "ÅLAND", "NORUEGA", "ÑANDU", "ZIMBABUE"}));
         QCOMPARE(l.ItemIndex(), -1);
     }
@@ -198,9 +205,11 @@ private slots:
     {
         sql_log_clear();
         sql_log_todo(true);
-        auto t = tablas_referencia().CreateDataSet("T_UNI", cons.get(), "nombre desc", false, 0, "codigo > 5", QString());
+        auto t = tablas_referencia().CreateDataSet("T_UNI", cons.get(), "nombre desc", false, 0, "codigo > 5",
+                                                   QString());
         sql_log_todo(false);
-        QCOMPARE(sql_log_sentencias(), QStringList{"select * from T_UNI\nwhere codigo > 5\norder by nombre desc"});
+        QCOMPARE(sql_log_sentencias(),
+                 QStringList{"select * from T_UNI\nwhere codigo > 5\norder by nombre desc"});
         ListaMemoria l;
         tablas_referencia().cargo_combo_nombre(l, *t);
         QCOMPARE(l.Textos(), (QStringList{"KILOWATT-HORA", "PAR", "PAR"}));
@@ -213,7 +222,8 @@ private slots:
         testsupport::exec(*db, "INSERT INTO T_REC VALUES (1, 'UNO')");
         Consulta sellado(db.get());
         sellado.setValidarUpdate(true);
-        auto con_sellos = tablas_referencia().CreateDataSet("T_REC", &sellado, QString(), false, 0, QString(), QString());
+        auto con_sellos =
+            tablas_referencia().CreateDataSet("T_REC", &sellado, QString(), false, 0, QString(), QString());
         auto sin_sellos = tabla(QStringLiteral("T_REC"));
         QCOMPARE(tablas_referencia().doy_nombre(QStringLiteral("1"), *con_sellos), QStringLiteral("UNO"));
 

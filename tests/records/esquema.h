@@ -6,13 +6,15 @@
 #include <QStringList>
 #include <functional>
 
-namespace testrecords {
+namespace testrecords
+{
 
 inline bool existe_indice(data::Conexion& db, const QString& nombre)
 {
-    const QString sql = testsupport::engine() == testsupport::Engine::SQLite
-                            ? QStringLiteral("select count(*) from sqlite_master where type='index' and lower(name)='%1'")
-                            : QStringLiteral("select count(*) from pg_indexes where indexname='%1'");
+    const QString sql =
+        testsupport::engine() == testsupport::Engine::SQLite
+            ? QStringLiteral("select count(*) from sqlite_master where type='index' and lower(name)='%1'")
+            : QStringLiteral("select count(*) from pg_indexes where indexname='%1'");
     return testsupport::scalar(db, sql.arg(nombre.toLower())).toInt() > 0;
 }
 
@@ -32,8 +34,7 @@ inline QStringList escrituras(const QStringList& sentencias)
     QStringList out;
     for (const QString& s : sentencias) {
         const QString u = s.trimmed().toLower();
-        if (!u.startsWith(QLatin1String("select")))
-            out << s;
+        if (!u.startsWith(QLatin1String("select"))) out << s;
     }
     return out;
 }

@@ -1,8 +1,8 @@
 // Invoices with their lines, registrations and certificates: upgrade, exact statements of a
 // save, round trip, truncation, re-save with fewer lines, duplicates, and two programs at once.
 #include "esquema.h"
-#include "records/proveedores.h"
 #include "records/factura.h"
+#include "records/proveedores.h"
 #include "testdb.h"
 
 #include <QtTest>
@@ -12,7 +12,8 @@
 using namespace testsupport;
 using namespace testrecords;
 
-namespace {
+namespace
+{
 
 // An invoice as the main window fills it, with one registration and one certificate more.
 void lleno(records::Factura& f, int prov, const QString& numero, int lineas = 1)
@@ -49,7 +50,8 @@ void lleno(records::Factura& f, int prov, const QString& numero, int lineas = 1)
 
 } // namespace
 
-class TestFactura : public QObject {
+class TestFactura : public QObject
+{
     Q_OBJECT
     std::unique_ptr<data::Conexion> db;
     int prov = 0;
@@ -74,7 +76,9 @@ private slots:
         exec(*db, QString("delete from D0000003 where factura<>%1").arg(vieja));
         exec(*db, QString("insert into D0000003 (factura,item,cantidad) values (%1,1,3)").arg(vieja));
         QVERIFY(!existe_columna(*db, "DUA00189", "factura"));
-        { records::Factura f(db.get()); }
+        {
+            records::Factura f(db.get());
+        }
         for (const char* c : {"monto_d", "tipo_dna", "destinotto", "ordinal"})
             QVERIFY2(existe_columna(*db, "D0000002", c), c);
         for (const char* c : {"acuerdo", "pesoneto", "pesobruto"})
@@ -107,8 +111,7 @@ private slots:
         k->peso = 2;
         k->valor = 3.25;
         k->operacion = "I";
-        if (!nuevo)
-            f.salvo(nullptr);
+        if (!nuevo) f.salvo(nullptr);
         const QStringList log = registro([&] { f.salvo(nullptr); });
         const QString C = QString::number(f.codigo), P = QString::number(prov);
         QStringList e;
@@ -119,40 +122,95 @@ private slots:
               << "select codigo from D0000002 where numero='F-1' and \nproveedor=" + P;
         else
             e << "select numero from D0000002 where codigo=" + C;
-        QStringList cab{"update D0000002 set numero='F-1',", "proveedor=" + P + ",", "fecha='2024-01-31',",
-                        "condicion='FOB',", "condicion_dna='FOB',", "saldo='T',", "pago=3,", "lugar='SANTOS',",
-                        "gastos=0.000000,", "flete=0.000000,", "monto_d=0.000000,", "seguro=0.000000,", "tipoval=1,",
-                        "plaz_credi=0,", "porc_credi=0.000000,", "proforma='F',", "financia=0,"};
+        QStringList cab{"update D0000002 set numero='F-1',",
+                        "proveedor=" + P + ",",
+                        "fecha='2024-01-31',",
+                        "condicion='FOB',",
+                        "condicion_dna='FOB',",
+                        "saldo='T',",
+                        "pago=3,",
+                        "lugar='SANTOS',",
+                        "gastos=0.000000,",
+                        "flete=0.000000,",
+                        "monto_d=0.000000,",
+                        "seguro=0.000000,",
+                        "tipoval=1,",
+                        "plaz_credi=0,",
+                        "porc_credi=0.000000,",
+                        "proforma='F',",
+                        "financia=0,"};
         for (const char* v : {"vcomisi", "vcorret", "venv_embal", "incorpo", "herram", "consum", "pres_biser",
-                              "pago_indir", "vder_licen", "prod_reven", "vgas_carde", "vgas_eposi", "vint_deven",
-                              "votr_gasto", "vasi_tecni", "vder_aduan"})
+                              "pago_indir", "vder_licen", "prod_reven", "vgas_carde", "vgas_eposi",
+                              "vint_deven", "votr_gasto", "vasi_tecni", "vder_aduan"})
             cab << QString(v) + "=0.000000,";
-        cab << "imagenrade=''," << "destinotto=''," << "hashrade=''," << "MSDOCGRLID=0," << "ordinal=0,"
-            << "moneda=2" << "where codigo=" + C;
+        cab << "imagenrade='',"
+            << "destinotto='',"
+            << "hashrade='',"
+            << "MSDOCGRLID=0,"
+            << "ordinal=0,"
+            << "moneda=2"
+            << "where codigo=" + C;
         QCOMPARE(cab.size(), 40);
         e << cab.join('\n');
-        e << "delete from D0000003 where factura=" + C << "insert into D0000003 (factura,item) values(\n" + C + ",\n1)";
-        e << QStringList{"update D0000003 set", "mercaderia=5,", "cantidad=2.000000,", "unitario=19.990000,",
-                         "a_incluir=0.000000,", "a_deducir=0.000000,", "pesoneto=0.000000,", "pesobruto=0.000000,",
-                         "estado=10,", "acuerdo=310,", "ano_manif=0,", "ad_carga=0,", "doc_carga=0,", "regim_carga=0,",
-                         "origen=76,", "num_doc=0.000000,", "conoc='',", "tipo_manif='',", "nro_manif='',", "fecha='',",
-                         "nro_conoc='',", "linea='',", "depo='',", "nro_stock='',", "tipo_trans='4',", "dep_entr='',",
-                         "items='F-1" + QString(37, QChar('x')) + "',", "ano_mov=0", "where factura=" + C, "and item=1"}
+        e << "delete from D0000003 where factura=" + C
+          << "insert into D0000003 (factura,item) values(\n" + C + ",\n1)";
+        e << QStringList{"update D0000003 set",
+                         "mercaderia=5,",
+                         "cantidad=2.000000,",
+                         "unitario=19.990000,",
+                         "a_incluir=0.000000,",
+                         "a_deducir=0.000000,",
+                         "pesoneto=0.000000,",
+                         "pesobruto=0.000000,",
+                         "estado=10,",
+                         "acuerdo=310,",
+                         "ano_manif=0,",
+                         "ad_carga=0,",
+                         "doc_carga=0,",
+                         "regim_carga=0,",
+                         "origen=76,",
+                         "num_doc=0.000000,",
+                         "conoc='',",
+                         "tipo_manif='',",
+                         "nro_manif='',",
+                         "fecha='',",
+                         "nro_conoc='',",
+                         "linea='',",
+                         "depo='',",
+                         "nro_stock='',",
+                         "tipo_trans='4',",
+                         "dep_entr='',",
+                         "items='F-1" + QString(37, QChar('x')) + "',",
+                         "ano_mov=0",
+                         "where factura=" + C,
+                         "and item=1"}
                  .join('\n');
         e << "delete from DUA00084 where factura=" + C + " and item=1"
           << "SELECT MAX(CODIGO) AS MaxCodigo From DUA00084";
-        if (!nuevo)
-            e << "delete from DUA00084\nwhere CODIGO = 1";
+        if (!nuevo) e << "delete from DUA00084\nwhere CODIGO = 1";
         e << "INSERT INTO DUA00084 (CODIGO) Values (\n1)"
-          << "update DUA00084 set \nfactura=" + C + ",\nitem=1,\ncertificado='C1',\nnombre='CHASIS F-1'\nwhere codigo=1"
+          << "update DUA00084 set \nfactura=" + C +
+                 ",\nitem=1,\ncertificado='C1',\nnombre='CHASIS F-1'\nwhere codigo=1"
           << "delete from DUA00080 where empad=1"
-          << "insert into DUA00080 (empad,campo,valor) values (\n1,\n'GXCHASSI',\n'" + QString(50, QChar('9')) + "')";
-        e << "delete from DUA00080 where empad in (select codigo from DUA00084 where factura=" + C + " and item>1)"
+          << "insert into DUA00080 (empad,campo,valor) values (\n1,\n'GXCHASSI',\n'" +
+                 QString(50, QChar('9')) + "')";
+        e << "delete from DUA00080 where empad in (select codigo from DUA00084 where factura=" + C +
+                 " and item>1)"
           << "delete from DUA00084 where factura=" + C + " and item>1";
-        e << "delete from DUA00189\nwhere factura=" + C << "insert into DUA00189 (factura,orden) values (\n" + C + ",\n0)"
-          << QStringList{"update DUA00189 set ", "cert='ORIG',", "venc='2024-12-31',", "numero='N1',", "imagen='img',",
-                         "serie=4,", "cantidad=1.500000,", "peso=2.000000,", "valor=3.250000,", "tiporeg='I'",
-                         "where factura=" + C + ".000000", "and orden=0"}
+        e << "delete from DUA00189\nwhere factura=" + C
+          << "insert into DUA00189 (factura,orden) values (\n" + C + ",\n0)"
+          << QStringList{"update DUA00189 set ",
+                         "cert='ORIG',",
+                         "venc='2024-12-31',",
+                         "numero='N1',",
+                         "imagen='img',",
+                         "serie=4,",
+                         "cantidad=1.500000,",
+                         "peso=2.000000,",
+                         "valor=3.250000,",
+                         "tiporeg='I'",
+                         "where factura=" + C + ".000000",
+                         "and orden=0"}
                  .join('\n');
         QCOMPARE(log.size(), e.size());
         for (int i = 0; i < log.size(); ++i)
@@ -186,8 +244,10 @@ private slots:
         QVERIFY(l.cargo(f.codigo, true, nullptr));
         QCOMPARE(QList<int>({l.codigo, l.proveedor, l.moneda, l.pago, l.metval, l.MSDOCGRLID, l.Ordinal}),
                  QList<int>({f.codigo, f.proveedor, f.moneda, f.pago, 1, f.MSDOCGRLID, f.Ordinal}));
-        QCOMPARE(QStringList({l.numero, l.condicion, l.condicion_dna, l.lugar, l.destinotto, l.imagenrade, l.hashrade}),
-                 QStringList({f.numero, f.condicion, f.condicion_dna, f.lugar, f.destinotto, f.imagenrade, f.hashrade}));
+        QCOMPARE(QStringList({l.numero, l.condicion, l.condicion_dna, l.lugar, l.destinotto, l.imagenrade,
+                              l.hashrade}),
+                 QStringList({f.numero, f.condicion, f.condicion_dna, f.lugar, f.destinotto, f.imagenrade,
+                              f.hashrade}));
         QCOMPARE(QList<double>({l.gastos, l.flete, l.seguro, l.monto_d, l.vcomisi, l.vder_aduan}),
                  QList<double>({f.gastos, f.flete, f.seguro, f.monto_d, f.vcomisi, f.vder_aduan}));
         QCOMPARE(l.fecha, f.fecha);
@@ -224,17 +284,18 @@ private slots:
         QFETCH(double, valor);
         QFETCH(double, cantidad_guardada);
         QFETCH(double, valor_guardado);
-        if (!db)
-            fresca();
+        if (!db) fresca();
         records::Factura f(db.get());
         lleno(f, prov, QString("CUT-%1").arg(QTest::currentDataTag()));
         f.items->getitem(0)->cantidad = cantidad;
         f.items->getitem(0)->valor = valor;
         f.salvo(nullptr);
-        QCOMPARE(scalar(*db, QString("select cantidad from D0000003 where factura=%1").arg(f.codigo)).toDouble(),
-                 cantidad_guardada);
-        QCOMPARE(scalar(*db, QString("select unitario from D0000003 where factura=%1").arg(f.codigo)).toDouble(),
-                 valor_guardado);
+        QCOMPARE(
+            scalar(*db, QString("select cantidad from D0000003 where factura=%1").arg(f.codigo)).toDouble(),
+            cantidad_guardada);
+        QCOMPARE(
+            scalar(*db, QString("select unitario from D0000003 where factura=%1").arg(f.codigo)).toDouble(),
+            valor_guardado);
     }
 
     void saving_again_with_fewer_lines()
@@ -244,7 +305,8 @@ private slots:
         lleno(f, prov, "MENOS", 3);
         f.certificados->add()->numero = "C";
         f.salvo(nullptr);
-        QCOMPARE(scalar(*db, QString("select count(*) from DUA00084 where factura=%1").arg(f.codigo)).toInt(), 3);
+        QCOMPARE(scalar(*db, QString("select count(*) from DUA00084 where factura=%1").arg(f.codigo)).toInt(),
+                 3);
         const int cod = f.codigo;
         const int registro1 = f.items->getitem(0)->lista_empad->getitem(0)->codigo;
         lleno(f, prov, "MENOS", 1);
@@ -287,29 +349,33 @@ private slots:
         exec(*db, "drop index D0000002_prov_numero");
         if (engine() == Engine::SQLite) {
             exec(*db, "create trigger otro after insert on D0000002 when new.lugar is null begin "
-                      "insert into D0000002 (numero,proveedor,lugar) values (new.numero,new.proveedor,'OTRO'); end");
+                      "insert into D0000002 (numero,proveedor,lugar) values "
+                      "(new.numero,new.proveedor,'OTRO'); end");
         } else {
-            exec(*db, "create function otro() returns trigger as $$ begin if new.lugar is null then "
-                      "insert into D0000002 (numero,proveedor,lugar) values (new.numero,new.proveedor,'OTRO'); "
-                      "end if; return null; end $$ language plpgsql");
+            exec(*db,
+                 "create function otro() returns trigger as $$ begin if new.lugar is null then "
+                 "insert into D0000002 (numero,proveedor,lugar) values (new.numero,new.proveedor,'OTRO'); "
+                 "end if; return null; end $$ language plpgsql");
             exec(*db, "create trigger otro after insert on D0000002 for each row execute function otro()");
         }
         lleno(f, prov, "CARRERA");
         QVERIFY_THROWS_EXCEPTION(data::ErrorBaseDatos, f.salvo(nullptr));
         QCOMPARE(scalar(*db, "select count(*) from D0000003 where factura in "
-                             "(select codigo from D0000002 where numero='CARRERA')").toInt(),
+                             "(select codigo from D0000002 where numero='CARRERA')")
+                     .toInt(),
                  0);
     }
 
     void two_programs_at_once()
     {
-        if (engine() != Engine::PostgreSQL)
-            QSKIP("Two programs sharing one database is the server's case");
+        if (engine() != Engine::PostgreSQL) QSKIP("Two programs sharing one database is the server's case");
         fresca();
         // Only the invoices the two programs write.
         exec(*db, "delete from D0000003");
         exec(*db, "delete from D0000002");
-        { records::Factura f(db.get()); } // schema up to date before the two programs start
+        {
+            records::Factura f(db.get());
+        } // schema up to date before the two programs start
         constexpr int kFacturas = 6;
         std::latch salida(2);
         QStringList errores[2];
@@ -351,8 +417,9 @@ private slots:
         QCOMPARE(scalar(*db, "select count(*) from DUA00084").toInt(), 2 * kFacturas * 2 + 2);
         QCOMPARE(scalar(*db, "select count(distinct codigo) from DUA00084").toInt(), 2 * kFacturas * 2 + 2);
         // Every line sits under the header it was written for.
-        QCOMPARE(scalar(*db, "select count(*) from D0000003 i, D0000002 f where f.codigo=i.factura and "
-                             "substr(i.items, 1, length(f.numero) + 1) <> f.numero || 'x' and f.numero <> 'MISMA'")
+        QCOMPARE(scalar(*db,
+                        "select count(*) from D0000003 i, D0000002 f where f.codigo=i.factura and "
+                        "substr(i.items, 1, length(f.numero) + 1) <> f.numero || 'x' and f.numero <> 'MISMA'")
                      .toInt(),
                  0);
         QCOMPARE(scalar(*db, "select count(*) from D0000003").toInt(), 2 * kFacturas * 2 + 2);

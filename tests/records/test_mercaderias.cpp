@@ -10,7 +10,8 @@
 using namespace testsupport;
 using namespace testrecords;
 
-namespace {
+namespace
+{
 
 // Goods with every field set, textile details with three fibres and footwear details.
 void lleno(records::Mercaderias& m, int proveedor)
@@ -81,11 +82,28 @@ void lleno(records::Mercaderias& m, int proveedor)
     }
     records::DatosCalzado& z = *m.datos_calzados;
     int v = 1;
-    for (int* f : {&z.usuario, &z.numeracion, &z.material_cape, &z.caract_cape, &z.tipo_cuero, &z.terminacion,
-                   &z.material_forro_cape, &z.material_suela, &z.caract_suela, &z.material_plant_vista,
-                   &z.m_e_plant_vista, &z.material_plant_armado, &z.caract_plant_armado, &z.material_tacos,
-                   &z.caract_tacos, &z.forma_tacos, &z.altura_tacos, &z.material_forro_tacos, &z.material_otros,
-                   &z.caract_otros, &z.envase_colectivo, &z.envase_individual})
+    for (int* f : {&z.usuario,
+                   &z.numeracion,
+                   &z.material_cape,
+                   &z.caract_cape,
+                   &z.tipo_cuero,
+                   &z.terminacion,
+                   &z.material_forro_cape,
+                   &z.material_suela,
+                   &z.caract_suela,
+                   &z.material_plant_vista,
+                   &z.m_e_plant_vista,
+                   &z.material_plant_armado,
+                   &z.caract_plant_armado,
+                   &z.material_tacos,
+                   &z.caract_tacos,
+                   &z.forma_tacos,
+                   &z.altura_tacos,
+                   &z.material_forro_tacos,
+                   &z.material_otros,
+                   &z.caract_otros,
+                   &z.envase_colectivo,
+                   &z.envase_individual})
         *f = v++;
     z.forro_cape = true;
     z.plant_vista = false;
@@ -107,86 +125,188 @@ QStringList sentencias_guardado(int c, int prov, bool nuevo)
           << "select codigo from D0000004 where nombre='CAMPERA D''ABRIGO (VT-77)' and \nproveedor=" + P;
     else
         s << "select nombre from D0000004 where codigo=" + C;
-    s << QStringList{"update D0000004 set nombre='CAMPERA D''ABRIGO (VT-77)',", "posicion='6201.93.00.00',",
-                     "nadi='N1',", "naladisa='N3',", "naladi='N2',", "nabalalc='N4',", "ncm_acuerdo='N5',",
-                     "analisis='T',", "latu='F',", "imesi='T',", "peso_rebaja_oblig=1,", "uc=7,", "cod_prod='CP1',",
-                     "tnan='--',", "peso=2.5000000,", "aper_prod=11,", "aper_insu=12,", "codigo_merca='VT-77',",
-                     "desc_dna='CAMPERA',", "aper_inac='a1',", "aper_latu='a2',", "aper_inape='a3',",
-                     "aper_detrac='a4',", "aper_fis='a5',", "aper_sul='a6',", "aper_imeba='a7',", "aper_imemev='a8',",
-                     "aper_imeinia='a9',", "aper_mgap='b1',", "aper_arroz='b2',", "aper_aets='b3',",
-                     "modelolatu='M-1',", "codtejido=0,", "ocultar_nueva_fact=1,", "desc_dni='CAMPERA DNI',",
-                     "constitutivo='POLIESTER'", ",desde='20240301'", ",hasta='20400101'", ", etiquetado_dec=1",
+    s << QStringList{"update D0000004 set nombre='CAMPERA D''ABRIGO (VT-77)',",
+                     "posicion='6201.93.00.00',",
+                     "nadi='N1',",
+                     "naladisa='N3',",
+                     "naladi='N2',",
+                     "nabalalc='N4',",
+                     "ncm_acuerdo='N5',",
+                     "analisis='T',",
+                     "latu='F',",
+                     "imesi='T',",
+                     "peso_rebaja_oblig=1,",
+                     "uc=7,",
+                     "cod_prod='CP1',",
+                     "tnan='--',",
+                     "peso=2.5000000,",
+                     "aper_prod=11,",
+                     "aper_insu=12,",
+                     "codigo_merca='VT-77',",
+                     "desc_dna='CAMPERA',",
+                     "aper_inac='a1',",
+                     "aper_latu='a2',",
+                     "aper_inape='a3',",
+                     "aper_detrac='a4',",
+                     "aper_fis='a5',",
+                     "aper_sul='a6',",
+                     "aper_imeba='a7',",
+                     "aper_imemev='a8',",
+                     "aper_imeinia='a9',",
+                     "aper_mgap='b1',",
+                     "aper_arroz='b2',",
+                     "aper_aets='b3',",
+                     "modelolatu='M-1',",
+                     "codtejido=0,",
+                     "ocultar_nueva_fact=1,",
+                     "desc_dni='CAMPERA DNI',",
+                     "constitutivo='POLIESTER'",
+                     ",desde='20240301'",
+                     ",hasta='20400101'",
+                     ", etiquetado_dec=1",
                      "where codigo=" + C}
              .join('\n');
     s << "delete from DUA00135 where mercaderia=" + C << "delete from DUA00136 where mercaderia=" + C
       << "Select titulo_urdimbre from DUA00135 where mercaderia=" + C + "\nand codigo=0"
       << " Insert Into DUA00135 (mercaderia,codigo) values(" + C + ",0)";
-    s << QStringList{"Update DUA00135 set ", "den_comercial='CAMPERA',", "grado_preparacion=1,",
-                     "colores_estampados=2,", "titulo_trama=3,", "valor_trama=4.500000,", "titulo_urdimbre=5,",
-                     "valor_urdimbre=6.500000,", "ancho=1.250000,", "tipo_ligamento=7,", "tipo_tejido=8,",
-                     "gramaje=150.500000,", "tejido_principal=1,", "proveedor=" + P + ",", "nombre='',",
-                     "posicion='6201.93.00.00',", "constitutivo='POLIESTER',", "den_tecnica=9,", "marca='VELMORA',",
-                     "modelo='ALPINA',", "numRegistro='R-1',", "tipo_usuario=2,", "porcentaje=100.000000",
-                     "where mercaderia=" + C, "and codigo=0"}
+    s << QStringList{"Update DUA00135 set ",
+                     "den_comercial='CAMPERA',",
+                     "grado_preparacion=1,",
+                     "colores_estampados=2,",
+                     "titulo_trama=3,",
+                     "valor_trama=4.500000,",
+                     "titulo_urdimbre=5,",
+                     "valor_urdimbre=6.500000,",
+                     "ancho=1.250000,",
+                     "tipo_ligamento=7,",
+                     "tipo_tejido=8,",
+                     "gramaje=150.500000,",
+                     "tejido_principal=1,",
+                     "proveedor=" + P + ",",
+                     "nombre='',",
+                     "posicion='6201.93.00.00',",
+                     "constitutivo='POLIESTER',",
+                     "den_tecnica=9,",
+                     "marca='VELMORA',",
+                     "modelo='ALPINA',",
+                     "numRegistro='R-1',",
+                     "tipo_usuario=2,",
+                     "porcentaje=100.000000",
+                     "where mercaderia=" + C,
+                     "and codigo=0"}
              .join('\n');
     s << "delete from DUA00136 where mercaderia=" + C + "\nand codigo=0";
     int orden = 0;
     for (auto [comp, pct] : {std::pair{"30", "50"}, {"10", "30"}, {"20", "20"}})
-        s << QStringList{"insert into DUA00136 (mercaderia, codigo, orden, componente, porcentaje) values(", C + ",",
-                         "0,", QString::number(orden++) + ",", QString(comp) + ",", QString(pct) + ".000000)"}
+        s << QStringList{"insert into DUA00136 (mercaderia, codigo, orden, componente, porcentaje) values(",
+                         C + ",",
+                         "0,",
+                         QString::number(orden++) + ",",
+                         QString(comp) + ",",
+                         QString(pct) + ".000000)"}
                  .join('\n');
     s << "delete from DUA00137 where mercaderia=" + C << " Select * from DUA00137 where mercaderia=" + C
       << "Insert into DUA00137 (mercaderia) values(" + C + ")";
-    s << QStringList{" Update DUA00137 set ", " usuario=1,", " numeracion=2,", " material_cape=3,", " caract_cape=4,",
-                     " tipo_cuero=5,", " terminacion=6,", " forro_cape=1,", " material_forro_cape=7,",
-                     " material_suela=8,", " caract_suela=9,", " plant_vista=0,", " material_plant_vista=10,",
-                     " m_e_plant_vista=11,", " plant_armado=1,", " material_plant_armado=12,",
-                     " caract_plant_armado=13,", " tacos=1,", " material_tacos=14,", " caract_tacos=15,",
-                     " forma_tacos=16,", " altura_tacos=17,", " forro_tacos=0,", " numEtiquetado='E-9',",
-                     " env_colectivo=21,", " env_individual=22,", " material_forro_tacos=18,",
-                     " desc_otros='HEBILLA',", " material_otros=19,", " caract_otros=20",
+    s << QStringList{" Update DUA00137 set ",
+                     " usuario=1,",
+                     " numeracion=2,",
+                     " material_cape=3,",
+                     " caract_cape=4,",
+                     " tipo_cuero=5,",
+                     " terminacion=6,",
+                     " forro_cape=1,",
+                     " material_forro_cape=7,",
+                     " material_suela=8,",
+                     " caract_suela=9,",
+                     " plant_vista=0,",
+                     " material_plant_vista=10,",
+                     " m_e_plant_vista=11,",
+                     " plant_armado=1,",
+                     " material_plant_armado=12,",
+                     " caract_plant_armado=13,",
+                     " tacos=1,",
+                     " material_tacos=14,",
+                     " caract_tacos=15,",
+                     " forma_tacos=16,",
+                     " altura_tacos=17,",
+                     " forro_tacos=0,",
+                     " numEtiquetado='E-9',",
+                     " env_colectivo=21,",
+                     " env_individual=22,",
+                     " material_forro_tacos=18,",
+                     " desc_otros='HEBILLA',",
+                     " material_otros=19,",
+                     " caract_otros=20",
                      " where mercaderia=" + C}
              .join('\n');
     return s;
 }
 
-
 // Everything a load sets, as text, to compare two loads of one record.
 QStringList foto(const records::Mercaderias& m)
 {
-    QStringList f{QString::number(m.codigo), m.nombre, QString::number(m.proveedor), m.p.ncm, m.p.nadi, m.p.naladi,
-                  m.p.naladisa, m.p.nabalalc, m.p.ncm_acuerdo, m.cod_prod, m.constitutivo, m.tnan, m.codigo_merca,
-                  m.desc_dna, m.aper_inac, m.aper_latu, m.aper_inape, m.aper_detrac, m.aper_fis, m.aper_sul,
-                  m.aper_imeba, m.aper_imemev, m.aper_imeinia, m.aper_mgap, m.aper_arroz, m.aper_aets, m.ModeloLatu,
-                  m.desc_dni, m.desde.toString(Qt::ISODate), m.hasta.toString(Qt::ISODate),
+    QStringList f{QString::number(m.codigo),
+                  m.nombre,
+                  QString::number(m.proveedor),
+                  m.p.ncm,
+                  m.p.nadi,
+                  m.p.naladi,
+                  m.p.naladisa,
+                  m.p.nabalalc,
+                  m.p.ncm_acuerdo,
+                  m.cod_prod,
+                  m.constitutivo,
+                  m.tnan,
+                  m.codigo_merca,
+                  m.desc_dna,
+                  m.aper_inac,
+                  m.aper_latu,
+                  m.aper_inape,
+                  m.aper_detrac,
+                  m.aper_fis,
+                  m.aper_sul,
+                  m.aper_imeba,
+                  m.aper_imemev,
+                  m.aper_imeinia,
+                  m.aper_mgap,
+                  m.aper_arroz,
+                  m.aper_aets,
+                  m.ModeloLatu,
+                  m.desc_dni,
+                  m.desde.toString(Qt::ISODate),
+                  m.hasta.toString(Qt::ISODate),
                   QString::number(m.peso, 'g', 17)};
     for (int v : {int(m.analisis), int(m.latu), int(m.imesi), m.unid_com, m.aper_prod, m.aper_insu,
                   int(m.ocultar_nueva_fact), int(m.etiquetado_dec), int(m.peso_rebaja_oblig), m.codtejido})
         f << QString::number(v);
     const records::DatosTejido& t = *m.datos_tejidos;
     f << t.den_comercial << t.marca << t.modelo << t.numRegistro << t.nombre << t.posicion << t.constitutivo;
-    for (int v : {t.mercaderia, t.codigo, t.proveedor, t.grado_preparacion, t.colores_estampados, t.titulo_trama,
-                  t.titulo_urdimbre, t.tipo_ligamento, t.tipo_tejido, t.den_tecnica, t.tipo_usuario,
-                  int(t.tejido_principal)})
+    for (int v : {t.mercaderia, t.codigo, t.proveedor, t.grado_preparacion, t.colores_estampados,
+                  t.titulo_trama, t.titulo_urdimbre, t.tipo_ligamento, t.tipo_tejido, t.den_tecnica,
+                  t.tipo_usuario, int(t.tejido_principal)})
         f << QString::number(v);
     for (double v : {t.valor_trama, t.valor_urdimbre, t.ancho, t.gramaje, t.porcentaje})
         f << QString::number(v, 'g', 17);
     for (int i = 0; i < t.items.Count(); ++i)
-        f << QString("fibra %1 %2").arg(t.items.getitem(i)->componente).arg(t.items.getitem(i)->porcentaje, 0, 'g', 17);
+        f << QString("fibra %1 %2")
+                 .arg(t.items.getitem(i)->componente)
+                 .arg(t.items.getitem(i)->porcentaje, 0, 'g', 17);
     const records::DatosCalzado& z = *m.datos_calzados;
-    for (int v : {z.usuario, z.numeracion, z.material_cape, z.caract_cape, z.tipo_cuero, z.terminacion,
-                  int(z.forro_cape), z.material_forro_cape, z.material_suela, z.caract_suela, int(z.plant_vista),
-                  z.material_plant_vista, z.m_e_plant_vista, int(z.plant_armado), z.material_plant_armado,
-                  z.caract_plant_armado, int(z.tacos), z.material_tacos, z.caract_tacos, z.forma_tacos,
-                  z.altura_tacos, int(z.forro_tacos), z.material_forro_tacos, z.material_otros, z.caract_otros,
-                  z.envase_colectivo, z.envase_individual, int(z.etiquetado)})
+    for (int v : {z.usuario,         z.numeracion,        z.material_cape,         z.caract_cape,
+                  z.tipo_cuero,      z.terminacion,       int(z.forro_cape),       z.material_forro_cape,
+                  z.material_suela,  z.caract_suela,      int(z.plant_vista),      z.material_plant_vista,
+                  z.m_e_plant_vista, int(z.plant_armado), z.material_plant_armado, z.caract_plant_armado,
+                  int(z.tacos),      z.material_tacos,    z.caract_tacos,          z.forma_tacos,
+                  z.altura_tacos,    int(z.forro_tacos),  z.material_forro_tacos,  z.material_otros,
+                  z.caract_otros,    z.envase_colectivo,  z.envase_individual,     int(z.etiquetado)})
         f << QString::number(v);
     f << z.desc_otros << z.numEtiquetado;
     return f;
 }
 } // namespace
 
-class TestMercaderias : public QObject {
+class TestMercaderias : public QObject
+{
     Q_OBJECT
     std::unique_ptr<data::Conexion> db;
     int textil = 0;
@@ -212,11 +332,13 @@ private slots:
         QVERIFY(!existe_columna(*db, "DUA00135", "codigo"));
         {
             records::Mercaderias m(db.get());
-            for (const char* c : {"desde", "hasta", "modelolatu", "aper_aets", "peso_rebaja_oblig", "codtejido"})
+            for (const char* c :
+                 {"desde", "hasta", "modelolatu", "aper_aets", "peso_rebaja_oblig", "codtejido"})
                 QVERIFY2(existe_columna(*db, "D0000004", c), c);
             QVERIFY(existe_indice(*db, "D0000004X01"));
             QVERIFY(existe_indice(*db, "D0000004CPCM"));
-            QCOMPARE(rows(*db, "select distinct desde, hasta from D0000004"), QStringList{"20000101|20400101"});
+            QCOMPARE(rows(*db, "select distinct desde, hasta from D0000004"),
+                     QStringList{"20000101|20400101"});
             // Details written before codigo existed are the goods' own and still load.
             QVERIFY(m.cargo_mercaderia_por_prov_y_codigo_merca(textil, "VT-2040"));
             QCOMPARE(m.datos_tejidos->den_comercial, QString("TEJIDO PLANO TENIDO"));
@@ -225,7 +347,8 @@ private slots:
             QVERIFY(m.tiene_datos_calzado(m.doy_codigo_por_codigo_merca("VC-310", calzados)));
         }
         const QStringList segunda = registro([&] { records::Mercaderias m(db.get()); });
-        QCOMPARE(escrituras(segunda), QStringList{"create index D0000004CPCM on D0000004 (proveedor,codigo_merca)"});
+        QCOMPARE(escrituras(segunda),
+                 QStringList{"create index D0000004CPCM on D0000004 (proveedor,codigo_merca)"});
     }
 
     void save_statements_data()
@@ -240,15 +363,13 @@ private slots:
         fresca();
         records::Mercaderias m(db.get());
         lleno(m, textil);
-        if (!nuevo)
-            QVERIFY(m.salvo());
+        if (!nuevo) QVERIFY(m.salvo());
         const int antes = m.codigo;
         bool ok = false;
         const QStringList log = registro([&] { ok = m.salvo(); });
         QVERIFY(ok);
         QVERIFY(m.codigo > 0);
-        if (!nuevo)
-            QCOMPARE(m.codigo, antes);
+        if (!nuevo) QCOMPARE(m.codigo, antes);
         const QStringList esperadas = sentencias_guardado(m.codigo, textil, nuevo);
         QCOMPARE(log.size(), esperadas.size());
         for (int i = 0; i < log.size(); ++i)
@@ -269,29 +390,33 @@ private slots:
         QCOMPARE(l.proveedor, m.proveedor);
         QCOMPARE(QStringList({l.p.ncm, l.p.nadi, l.p.naladi, l.p.naladisa, l.p.nabalalc, l.p.ncm_acuerdo}),
                  QStringList({m.p.ncm, m.p.nadi, m.p.naladi, m.p.naladisa, m.p.nabalalc, m.p.ncm_acuerdo}));
-        QCOMPARE(QList<bool>({l.analisis, l.latu, l.imesi, l.ocultar_nueva_fact, l.etiquetado_dec, l.peso_rebaja_oblig}),
-                 QList<bool>({m.analisis, m.latu, m.imesi, m.ocultar_nueva_fact, m.etiquetado_dec, m.peso_rebaja_oblig}));
+        QCOMPARE(QList<bool>({l.analisis, l.latu, l.imesi, l.ocultar_nueva_fact, l.etiquetado_dec,
+                              l.peso_rebaja_oblig}),
+                 QList<bool>({m.analisis, m.latu, m.imesi, m.ocultar_nueva_fact, m.etiquetado_dec,
+                              m.peso_rebaja_oblig}));
         QCOMPARE(QList<int>({l.unid_com, l.aper_prod, l.aper_insu, l.codtejido}),
                  QList<int>({m.unid_com, m.aper_prod, m.aper_insu, m.codtejido}));
         QCOMPARE(l.peso, m.peso);
         const auto textos = [](const records::Mercaderias& x) {
-            return QStringList{x.cod_prod,    x.constitutivo, x.tnan,       x.codigo_merca, x.desc_dna,    x.aper_inac,
-                               x.aper_latu,   x.aper_inape,   x.aper_detrac, x.aper_fis,    x.aper_sul,    x.aper_imeba,
-                               x.aper_imemev, x.aper_imeinia, x.aper_mgap,  x.aper_arroz,  x.aper_aets,   x.ModeloLatu,
-                               x.desc_dni};
+            return QStringList{x.cod_prod,   x.constitutivo, x.tnan,        x.codigo_merca, x.desc_dna,
+                               x.aper_inac,  x.aper_latu,    x.aper_inape,  x.aper_detrac,  x.aper_fis,
+                               x.aper_sul,   x.aper_imeba,   x.aper_imemev, x.aper_imeinia, x.aper_mgap,
+                               x.aper_arroz, x.aper_aets,    x.ModeloLatu,  x.desc_dni};
         };
         QCOMPARE(textos(l), textos(m));
         QCOMPARE(l.desde, m.desde);
         QCOMPARE(l.hasta, m.hasta);
         const records::DatosTejido &a = *l.datos_tejidos, &b = *m.datos_tejidos;
-        QCOMPARE(QStringList({a.den_comercial, a.marca, a.modelo, a.numRegistro, a.nombre, a.posicion, a.constitutivo}),
-                 QStringList({b.den_comercial, b.marca, b.modelo, b.numRegistro, b.nombre, b.posicion, b.constitutivo}));
+        QCOMPARE(QStringList({a.den_comercial, a.marca, a.modelo, a.numRegistro, a.nombre, a.posicion,
+                              a.constitutivo}),
+                 QStringList({b.den_comercial, b.marca, b.modelo, b.numRegistro, b.nombre, b.posicion,
+                              b.constitutivo}));
         QCOMPARE(QList<int>({a.mercaderia, a.codigo, a.proveedor, a.grado_preparacion, a.colores_estampados,
-                             a.titulo_trama, a.titulo_urdimbre, a.tipo_ligamento, a.tipo_tejido, a.den_tecnica,
-                             a.tipo_usuario, int(a.tejido_principal)}),
-                 QList<int>({m.codigo, 0, b.proveedor, b.grado_preparacion, b.colores_estampados, b.titulo_trama,
-                             b.titulo_urdimbre, b.tipo_ligamento, b.tipo_tejido, b.den_tecnica, b.tipo_usuario,
-                             int(b.tejido_principal)}));
+                             a.titulo_trama, a.titulo_urdimbre, a.tipo_ligamento, a.tipo_tejido,
+                             a.den_tecnica, a.tipo_usuario, int(a.tejido_principal)}),
+                 QList<int>({m.codigo, 0, b.proveedor, b.grado_preparacion, b.colores_estampados,
+                             b.titulo_trama, b.titulo_urdimbre, b.tipo_ligamento, b.tipo_tejido,
+                             b.den_tecnica, b.tipo_usuario, int(b.tejido_principal)}));
         QCOMPARE(QList<double>({a.valor_trama, a.valor_urdimbre, a.ancho, a.gramaje, a.porcentaje}),
                  QList<double>({b.valor_trama, b.valor_urdimbre, b.ancho, b.gramaje, b.porcentaje}));
         QCOMPARE(a.items.Count(), 3);
@@ -299,17 +424,39 @@ private slots:
             QCOMPARE(a.items.getitem(i)->componente, b.items.getitem(i)->componente);
             QCOMPARE(a.items.getitem(i)->porcentaje, b.items.getitem(i)->porcentaje);
         }
-        QCOMPARE(rows(*db, QString("select orden, componente from DUA00136 where mercaderia=%1 order by orden").arg(m.codigo)),
-                 (QStringList{"0|30", "1|10", "2|20"}));
+        QCOMPARE(
+            rows(*db, QString("select orden, componente from DUA00136 where mercaderia=%1 order by orden")
+                          .arg(m.codigo)),
+            (QStringList{"0|30", "1|10", "2|20"}));
         const records::DatosCalzado &x = *l.datos_calzados, &y = *m.datos_calzados;
         const auto zapato = [](const records::DatosCalzado& z) {
-            return QList<int>{z.usuario,          z.numeracion,         z.material_cape,       z.caract_cape,
-                              z.tipo_cuero,       z.terminacion,        z.forro_cape,          z.material_forro_cape,
-                              z.material_suela,   z.caract_suela,       z.plant_vista,         z.material_plant_vista,
-                              z.m_e_plant_vista,  z.plant_armado,       z.material_plant_armado, z.caract_plant_armado,
-                              z.tacos,            z.material_tacos,     z.caract_tacos,        z.forma_tacos,
-                              z.altura_tacos,     z.forro_tacos,        z.material_forro_tacos, z.material_otros,
-                              z.caract_otros,     z.envase_colectivo,   z.envase_individual};
+            return QList<int>{z.usuario,
+                              z.numeracion,
+                              z.material_cape,
+                              z.caract_cape,
+                              z.tipo_cuero,
+                              z.terminacion,
+                              z.forro_cape,
+                              z.material_forro_cape,
+                              z.material_suela,
+                              z.caract_suela,
+                              z.plant_vista,
+                              z.material_plant_vista,
+                              z.m_e_plant_vista,
+                              z.plant_armado,
+                              z.material_plant_armado,
+                              z.caract_plant_armado,
+                              z.tacos,
+                              z.material_tacos,
+                              z.caract_tacos,
+                              z.forma_tacos,
+                              z.altura_tacos,
+                              z.forro_tacos,
+                              z.material_forro_tacos,
+                              z.material_otros,
+                              z.caract_otros,
+                              z.envase_colectivo,
+                              z.envase_individual};
         };
         QCOMPARE(zapato(x), zapato(y));
         QCOMPARE(x.desc_otros, y.desc_otros);
@@ -334,14 +481,17 @@ private slots:
         const int completa = m.codigo;
         const int gen = m.nuevo_codigo_tejido_dni();
         exec(*db, QString("update DUA00135 set den_comercial='GEN', constitutivo='LANA', gramaje=80.25 "
-                          "where mercaderia=0 and codigo=%1").arg(gen));
+                          "where mercaderia=0 and codigo=%1")
+                      .arg(gen));
         for (auto [comp, orden] : {std::pair{7, 2}, {5, 1}})
-            exec(*db, QString("insert into DUA00136 (mercaderia,codigo,orden,componente,porcentaje) values (0,%1,%2,%3,50)")
-                          .arg(gen).arg(orden).arg(comp));
+            exec(*db, QString("insert into DUA00136 (mercaderia,codigo,orden,componente,porcentaje) values "
+                              "(0,%1,%2,%3,50)")
+                          .arg(gen)
+                          .arg(orden)
+                          .arg(comp));
         const auto articulo = [&](const char* cm) {
             const int c = m.doy_codigo_por_codigo_merca(cm, textil);
-            if (c > 0)
-                return c;
+            if (c > 0) return c;
             m.inicializo();
             m.nombre = QString("ARTICULO ") + cm;
             m.proveedor = textil;
@@ -360,12 +510,17 @@ private slots:
         // Ambiguous one by one: two textile rows; two fibres of one order.
         const int doble = articulo("VT-1004"), empate = articulo("VT-1005");
         QVERIFY(doble > 0 && empate > 0);
-        exec(*db, QString("insert into DUA00135 (mercaderia,codigo,den_comercial) values (%1,0,'A')").arg(doble));
-        exec(*db, QString("insert into DUA00135 (mercaderia,codigo,den_comercial) values (%1,0,'B')").arg(doble));
-        exec(*db, QString("insert into DUA00135 (mercaderia,codigo,den_comercial) values (%1,0,'C')").arg(empate));
+        exec(*db,
+             QString("insert into DUA00135 (mercaderia,codigo,den_comercial) values (%1,0,'A')").arg(doble));
+        exec(*db,
+             QString("insert into DUA00135 (mercaderia,codigo,den_comercial) values (%1,0,'B')").arg(doble));
+        exec(*db,
+             QString("insert into DUA00135 (mercaderia,codigo,den_comercial) values (%1,0,'C')").arg(empate));
         for (int comp : {1, 2})
-            exec(*db, QString("insert into DUA00136 (mercaderia,codigo,orden,componente,porcentaje) values (%1,0,0,%2,50)")
-                          .arg(empate).arg(comp));
+            exec(*db, QString("insert into DUA00136 (mercaderia,codigo,orden,componente,porcentaje) values "
+                              "(%1,0,0,%2,50)")
+                          .arg(empate)
+                          .arg(comp));
         const QList<int> seguros{completa, simple, viejo, calzado, con_generico[0], con_generico[1]};
         const QList<int> inseguros{doble, empate, 987654};
 
@@ -425,18 +580,21 @@ private slots:
         QTest::addColumn<bool>("textil_propio");
         QTest::addColumn<QString>("articulo");
         QTest::addColumn<QString>("ncm");
-        QTest::newRow("own article") << true << "VT-1001" << "6205.20.00.00";
-        QTest::newRow("other supplier's article") << false << "VT-1001" << "";
-        QTest::newRow("unknown article") << true << "VT-9999" << "";
-        QTest::newRow("quote in article") << true << "VT'1" << "";
+        QTest::newRow("own article") << true << "VT-1001"
+                                     << "6205.20.00.00";
+        QTest::newRow("other supplier's article") << false << "VT-1001"
+                                                  << "";
+        QTest::newRow("unknown article") << true << "VT-9999"
+                                         << "";
+        QTest::newRow("quote in article") << true << "VT'1"
+                                          << "";
     }
     void lookups_by_supplier_and_article_code()
     {
         QFETCH(bool, textil_propio);
         QFETCH(QString, articulo);
         QFETCH(QString, ncm);
-        if (!db)
-            fresca();
+        if (!db) fresca();
         records::Mercaderias m(db.get());
         const int prov = textil_propio ? textil : calzados;
         const int cod = m.doy_codigo_por_codigo_merca(articulo, prov);
@@ -455,8 +613,8 @@ private slots:
         QTest::newRow("none") << QStringList{} << "" << 0;
         QTest::newRow("one generic") << QStringList{"0|7|GENERICO CAMISA"} << "GENERICO CAMISA" << 7;
         QTest::newRow("one goods' own row") << QStringList{"5|0|PROPIO"} << "PROPIO" << 0;
-        QTest::newRow("several") << QStringList{"0|7|GENERICO CAMISA", "5|0|PROPIO"} << "** Multiples Genericos **"
-                                 << 0;
+        QTest::newRow("several") << QStringList{"0|7|GENERICO CAMISA", "5|0|PROPIO"}
+                                 << "** Multiples Genericos **" << 0;
     }
     void generic_dni_rules()
     {
@@ -469,13 +627,15 @@ private slots:
         const QString ncm = "6205.20.00.00";
         for (const QString& f : filas) {
             const QStringList c = f.split('|');
-            exec(*db, QString("insert into DUA00135 (mercaderia,codigo,nombre,proveedor,posicion) values (%1,%2,'%3',%4,'%5')")
+            exec(*db, QString("insert into DUA00135 (mercaderia,codigo,nombre,proveedor,posicion) values "
+                              "(%1,%2,'%3',%4,'%5')")
                           .arg(c[0], c[1], c[2])
                           .arg(textil)
                           .arg(ncm));
         }
         // A row of another supplier at the same position never counts.
-        exec(*db, QString("insert into DUA00135 (mercaderia,codigo,nombre,proveedor,posicion) values (0,99,'AJENO',%1,'%2')")
+        exec(*db, QString("insert into DUA00135 (mercaderia,codigo,nombre,proveedor,posicion) values "
+                          "(0,99,'AJENO',%1,'%2')")
                       .arg(calzados)
                       .arg(ncm));
         const QString hallado = m.nombre_dni_generico_unico(ncm, textil);
@@ -490,9 +650,10 @@ private slots:
         const int gen = m.nuevo_codigo_tejido_dni();
         QVERIFY(gen > 0);
         QCOMPARE(m.nuevo_codigo_tejido_dni(), gen + 1);
-        exec(*db, QString("update DUA00135 set den_comercial='GEN', constitutivo='ALGODON GENERICO', nombre='G' "
-                          "where mercaderia=0 and codigo=%1")
-                      .arg(gen));
+        exec(*db,
+             QString("update DUA00135 set den_comercial='GEN', constitutivo='ALGODON GENERICO', nombre='G' "
+                     "where mercaderia=0 and codigo=%1")
+                 .arg(gen));
         const int cod = m.doy_codigo_por_codigo_merca("VT-1001", textil);
         m.seteo_codigo_generico_dni(cod, gen);
         QVERIFY(m.cargo_mercaderia(cod));
@@ -519,8 +680,7 @@ private slots:
         QFETCH(QString, den_comercial);
         QFETCH(bool, fila_calzado);
         QFETCH(bool, fila_tejido);
-        if (!db)
-            fresca();
+        if (!db) fresca();
         records::Mercaderias m(db.get());
         m.inicializo();
         m.nombre = "DETALLE " + QString::number(usuario) + den_comercial;
@@ -530,20 +690,22 @@ private slots:
         m.datos_tejidos->den_comercial = den_comercial;
         m.datos_tejidos->gramaje = 99;
         QVERIFY(m.salvo());
-        QCOMPARE(scalar(*db, QString("select count(*) from DUA00137 where mercaderia=%1").arg(m.codigo)).toInt(),
-                 int(fila_calzado));
-        QCOMPARE(scalar(*db, QString("select count(*) from DUA00135 where mercaderia=%1").arg(m.codigo)).toInt(),
-                 int(fila_tejido));
+        QCOMPARE(
+            scalar(*db, QString("select count(*) from DUA00137 where mercaderia=%1").arg(m.codigo)).toInt(),
+            int(fila_calzado));
+        QCOMPARE(
+            scalar(*db, QString("select count(*) from DUA00135 where mercaderia=%1").arg(m.codigo)).toInt(),
+            int(fila_tejido));
         records::Mercaderias l(db.get());
         QVERIFY(l.cargo_mercaderia(m.codigo));
         // A blank denomination loads its fields but does not count as textile details.
         QCOMPARE(l.tiene_datos_tejido(m.codigo, 0), fila_tejido && !den_comercial.trimmed().isEmpty());
-        if (fila_tejido)
-            QCOMPARE(l.datos_tejidos->gramaje, 99.0);
+        if (fila_tejido) QCOMPARE(l.datos_tejidos->gramaje, 99.0);
         QCOMPARE(l.tiene_datos_calzado(m.codigo), fila_calzado);
         // A stored row with usuario 0 loads its fields, but is no footwear.
         exec(*db, QString("delete from DUA00137 where mercaderia=%1").arg(m.codigo));
-        exec(*db, QString("insert into DUA00137 (mercaderia,usuario,numeracion) values (%1,0,38)").arg(m.codigo));
+        exec(*db,
+             QString("insert into DUA00137 (mercaderia,usuario,numeracion) values (%1,0,38)").arg(m.codigo));
         QVERIFY(!l.tiene_datos_calzado(m.codigo));
         QCOMPARE(l.datos_calzados->numeracion, 38);
     }
@@ -555,16 +717,22 @@ private slots:
         const int gen = m.nuevo_codigo_tejido_dni();
         QVERIFY_THROWS_EXCEPTION(data::ErrorBaseDatos, m.datos_tejidos->borro_datos(0, 0, *m.cons));
         QVERIFY_THROWS_EXCEPTION(data::ErrorBaseDatos, m.datos_calzados->borro_datos(0, *m.cons));
-        QCOMPARE(scalar(*db, QString("select count(*) from DUA00135 where mercaderia=0 and codigo=%1").arg(gen)).toInt(), 1);
+        QCOMPARE(
+            scalar(*db, QString("select count(*) from DUA00135 where mercaderia=0 and codigo=%1").arg(gen))
+                .toInt(),
+            1);
 
         // A new row that cannot be found again by name and supplier: nothing runs with code 0.
         if (engine() == Engine::SQLite) {
             exec(*db, "create trigger renombra after insert on D0000004 begin "
                       "update D0000004 set nombre = nombre || '#' where codigo = new.codigo; end");
         } else {
-            exec(*db, "create function renombra() returns trigger as $$ begin new.nombre := new.nombre || '#'; "
-                      "return new; end $$ language plpgsql");
-            exec(*db, "create trigger renombra before insert on D0000004 for each row execute function renombra()");
+            exec(*db,
+                 "create function renombra() returns trigger as $$ begin new.nombre := new.nombre || '#'; "
+                 "return new; end $$ language plpgsql");
+            exec(
+                *db,
+                "create trigger renombra before insert on D0000004 for each row execute function renombra()");
         }
         m.inicializo();
         m.nombre = "PERDIDA";
@@ -577,7 +745,10 @@ private slots:
         QVERIFY(!m.motivo().isEmpty());
         QCOMPARE(escrituras(log), QStringList{"insert into D0000004 (nombre,proveedor) values ('PERDIDA',\n" +
                                               QString::number(textil) + ")"});
-        QCOMPARE(scalar(*db, QString("select count(*) from DUA00135 where mercaderia=0 and codigo=%1").arg(gen)).toInt(), 1);
+        QCOMPARE(
+            scalar(*db, QString("select count(*) from DUA00135 where mercaderia=0 and codigo=%1").arg(gen))
+                .toInt(),
+            1);
     }
 };
 

@@ -1,7 +1,7 @@
 // Suppliers: schema upgrade, the exact statements of a save, round trip and the foreign list.
 #include "esquema.h"
-#include "records/vigencia.h"
 #include "records/proveedores.h"
+#include "records/vigencia.h"
 #include "testdb.h"
 
 #include <QtTest>
@@ -9,7 +9,8 @@
 using namespace testsupport;
 using namespace testrecords;
 
-class TestProveedores : public QObject {
+class TestProveedores : public QObject
+{
     Q_OBJECT
     std::unique_ptr<data::Conexion> db;
 
@@ -51,7 +52,8 @@ private slots:
         data::sql_log_todo(true);
         records::Proveedores p(db.get());
         data::sql_log_todo(false);
-        QCOMPARE(escrituras(data::sql_log_sentencias()), QStringList{"alter table D0000007 add rut varchar(12)"});
+        QCOMPARE(escrituras(data::sql_log_sentencias()),
+                 QStringList{"alter table D0000007 add rut varchar(12)"});
         QVERIFY(!existe_indice(*db, "D0000007XDA"));
     }
 
@@ -66,8 +68,7 @@ private slots:
         QFETCH(bool, nuevo);
         fresca();
         records::Proveedores p(db.get());
-        if (!nuevo)
-            p.cargo(p.doy_codigo("TEXTILES DEL PLATA S.A."));
+        if (!nuevo) p.cargo(p.doy_codigo("TEXTILES DEL PLATA S.A."));
         p.nombre = "O'Brien Tejidos";
         p.direccion = "Calle 1";
         p.telefono = "555";
@@ -88,18 +89,27 @@ private slots:
         p.salvo();
         data::sql_log_todo(false);
         QVERIFY(p.codigo > 0);
-        if (!nuevo)
-            QCOMPARE(p.codigo, antes);
+        if (!nuevo) QCOMPARE(p.codigo, antes);
         QStringList esperadas;
         if (nuevo)
             esperadas << "insert into D0000007 (nombre) values ('O''Brien Tejidos')"
                       << "select codigo from D0000007 where nombre='O''Brien Tejidos'";
-        esperadas << QStringList{"update D0000007 set nombre='O''Brien Tejidos',", "direccion='Calle 1',",
-                                 "telefono='555',", "pais=76,", "nivel=2,", "numero='D-9',", "ciudad='Porto Alegre',",
-                                 "cod_postal='90000',", "fax='556',", "email='a@b.c',", "rut='211111110019',",
-                                 "desde='20230502',", "hasta='20400101',", "tipo_doc=3",
+        esperadas << QStringList{"update D0000007 set nombre='O''Brien Tejidos',",
+                                 "direccion='Calle 1',",
+                                 "telefono='555',",
+                                 "pais=76,",
+                                 "nivel=2,",
+                                 "numero='D-9',",
+                                 "ciudad='Porto Alegre',",
+                                 "cod_postal='90000',",
+                                 "fax='556',",
+                                 "email='a@b.c',",
+                                 "rut='211111110019',",
+                                 "desde='20230502',",
+                                 "hasta='20400101',",
+                                 "tipo_doc=3",
                                  QString(" where codigo=%1").arg(p.codigo)}
-                             .join('\n');
+                         .join('\n');
         QCOMPARE(data::sql_log_sentencias(), esperadas);
 
         records::Proveedores l(db.get());
@@ -137,8 +147,10 @@ private slots:
         p.pais = 76;
         p.salvo();
         QCOMPARE(p.codigo, primero);
-        QCOMPARE(rows(*db, "select pais, direccion from D0000007 where nombre='VELMORA TEXTIL S.A.' order by codigo"),
-                 (QStringList{"76|", "<null>|<null>"}));
+        QCOMPARE(
+            rows(*db,
+                 "select pais, direccion from D0000007 where nombre='VELMORA TEXTIL S.A.' order by codigo"),
+            (QStringList{"76|", "<null>|<null>"}));
     }
 
     void foreign_list_and_validity_switch()
@@ -153,15 +165,16 @@ private slots:
         data::sql_log_todo(false);
         QCOMPARE(data::sql_log_sentencias(),
                  QStringList{"select codigo, nombre from D0000007 where pais<>858\norder by nombre"});
-        // Names compare without regard to case on PostgreSQL (as "like" does there), in binary order on SQLite.
-        const QStringList esperados =
-            testsupport::engine() == testsupport::Engine::PostgreSQL
-                ? QStringList{"TEXTILES DEL PLATA S.A.", "Velmora Asia Trading Co.", "VELMORA CALZADOS LTDA",
-                              "VELMORA TEXTIL S.A."}
-                : QStringList{"TEXTILES DEL PLATA S.A.", "VELMORA CALZADOS LTDA", "VELMORA TEXTIL S.A.",
-                              "Velmora Asia Trading Co."};
+        // Names compare without regard to case on PostgreSQL (as "like" does there), in binary order on
+        // SQLite.
+        const QStringList esperados = testsupport::engine() == testsupport::Engine::PostgreSQL
+                                          ? QStringList{"TEXTILES DEL PLATA S.A.", "Velmora Asia Trading Co.",
+                                                        "VELMORA CALZADOS LTDA", "VELMORA TEXTIL S.A."}
+                                          : QStringList{"TEXTILES DEL PLATA S.A.", "VELMORA CALZADOS LTDA",
+                                                        "VELMORA TEXTIL S.A.", "Velmora Asia Trading Co."};
         QCOMPARE(l.Textos(), esperados);
-        QCOMPARE(l.Objeto(esperados.indexOf("VELMORA TEXTIL S.A.")).toInt(), p.doy_codigo("VELMORA TEXTIL S.A."));
+        QCOMPARE(l.Objeto(esperados.indexOf("VELMORA TEXTIL S.A.")).toInt(),
+                 p.doy_codigo("VELMORA TEXTIL S.A."));
 
         p.cargo_combo_extranjeros(l, hoy, "nombre like " + data::texto_sql("%S.A.%"));
         QCOMPARE(l.Textos(), (QStringList{"TEXTILES DEL PLATA S.A.", "VELMORA TEXTIL S.A."}));

@@ -11,21 +11,34 @@
 #include <unistd.h>
 #include <zip.h>
 
-namespace apoyo {
+namespace apoyo
+{
 
-namespace {
+namespace
+{
 
 QByteArray xml_texto(const QString& s)
 {
     QByteArray out;
     for (const char c : s.toUtf8()) {
         switch (c) {
-        case '&': out += "&amp;"; break;
-        case '<': out += "&lt;"; break;
-        case '>': out += "&gt;"; break;
-        case '"': out += "&quot;"; break;
-        case '\r': out += "&#13;"; break; // a bare one would be read back as a line feed
-        default: out += c;
+        case '&':
+            out += "&amp;";
+            break;
+        case '<':
+            out += "&lt;";
+            break;
+        case '>':
+            out += "&gt;";
+            break;
+        case '"':
+            out += "&quot;";
+            break;
+        case '\r':
+            out += "&#13;";
+            break; // a bare one would be read back as a line feed
+        default:
+            out += c;
         }
     }
     return out;
@@ -54,8 +67,7 @@ int corro(const QString& programa, const QStringList& args, QByteArray* salida =
     QProcess p;
     p.setProcessChannelMode(QProcess::MergedChannels);
     p.start(programa, args);
-    if (!p.waitForFinished(180000))
-        throw std::runtime_error(("no termina: " + programa).toStdString());
+    if (!p.waitForFinished(180000)) throw std::runtime_error(("no termina: " + programa).toStdString());
     if (salida)
         *salida = p.readAll();
     else
@@ -66,20 +78,21 @@ int corro(const QString& programa, const QStringList& args, QByteArray* salida =
 QString bin_pg()
 {
     const QString env = qEnvironmentVariable("VELMORA_PG_BIN");
-    if (!env.isEmpty())
-        return env;
+    if (!env.isEmpty()) return env;
     QStringList vs = QDir(QStringLiteral("/usr/lib/postgresql")).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
     std::sort(vs.begin(), vs.end(), [](const QString& a, const QString& b) { return a.toInt() < b.toInt(); });
-    return vs.isEmpty() ? QString() : QStringLiteral("/usr/lib/postgresql/") + vs.last() + QStringLiteral("/bin");
+    return vs.isEmpty() ? QString()
+                        : QStringLiteral("/usr/lib/postgresql/") + vs.last() + QStringLiteral("/bin");
 }
 
 // The server's own programs run as postgres when the test runs as root.
 int como_postgres(const QString& programa, const QStringList& args, QByteArray* salida = nullptr)
 {
     if (geteuid() == 0)
-        return corro(QStringLiteral("runuser"), QStringList{QStringLiteral("-u"), QStringLiteral("postgres"),
-                                                            QStringLiteral("--"), bin_pg() + QLatin1Char('/') + programa}
-                                                    << args,
+        return corro(QStringLiteral("runuser"),
+                     QStringList{QStringLiteral("-u"), QStringLiteral("postgres"), QStringLiteral("--"),
+                                 bin_pg() + QLatin1Char('/') + programa}
+                         << args,
                      salida);
     return corro(bin_pg() + QLatin1Char('/') + programa, args, salida);
 }
@@ -91,29 +104,36 @@ void escribo_xlsx(const QString& path, const QList<Hoja>& hojas)
     QFile::remove(path);
     int err = 0;
     zip_t* z = zip_open(QFile::encodeName(path).constData(), ZIP_CREATE | ZIP_TRUNCATE, &err);
-    if (!z)
-        throw std::runtime_error("zip_open");
+    if (!z) throw std::runtime_error("zip_open");
     QByteArray tipos = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
                        "<Types xmlns=\"http://schemas.openxmlformats.org/package/2006/content-types\">"
-                       "<Default Extension=\"rels\" ContentType=\"application/vnd.openxmlformats-package.relationships+xml\"/>"
+                       "<Default Extension=\"rels\" "
+                       "ContentType=\"application/vnd.openxmlformats-package.relationships+xml\"/>"
                        "<Default Extension=\"xml\" ContentType=\"application/xml\"/>"
                        "<Override PartName=\"/xl/workbook.xml\" ContentType=\"application/vnd.openxmlformats-"
                        "officedocument.spreadsheetml.sheet.main+xml\"/>";
-    QByteArray libro = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
-                       "<workbook xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\" "
-                       "xmlns:r=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships\"><sheets>";
-    QByteArray rels = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
-                      "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">";
+    QByteArray libro =
+        "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+        "<workbook xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\" "
+        "xmlns:r=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships\"><sheets>";
+    QByteArray rels =
+        "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+        "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">";
     for (int k = 0; k < hojas.size(); ++k) {
         const QByteArray n = QByteArray::number(k + 1);
-        tipos += "<Override PartName=\"/xl/worksheets/sheet" + n +
-                 ".xml\" ContentType=\"application/vnd.openxmlformats-officedocument.spreadsheetml.worksheet+xml\"/>";
-        libro += "<sheet name=\"" + xml_texto(hojas[k].nombre) + "\" sheetId=\"" + n + "\" r:id=\"rId" + n + "\"/>";
+        tipos +=
+            "<Override PartName=\"/xl/worksheets/sheet" + n +
+            ".xml\" "
+            "ContentType=\"application/vnd.openxmlformats-officedocument.spreadsheetml.worksheet+xml\"/>";
+        libro += "<sheet name=\"" + xml_texto(hojas[k].nombre) + "\" sheetId=\"" + n + "\" r:id=\"rId" + n +
+                 "\"/>";
         rels += "<Relationship Id=\"rId" + n +
                 "\" Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/worksheet\" "
-                "Target=\"worksheets/sheet" + n + ".xml\"/>";
-        QByteArray hoja = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
-                          "<worksheet xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\"><sheetData>";
+                "Target=\"worksheets/sheet" +
+                n + ".xml\"/>";
+        QByteArray hoja =
+            "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+            "<worksheet xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\"><sheetData>";
         for (int f = 0; f < hojas[k].filas.size(); ++f) {
             const QByteArray r = QByteArray::number(f + 1);
             hoja += "<row r=\"" + r + "\">";
@@ -131,7 +151,8 @@ void escribo_xlsx(const QString& path, const QList<Hoja>& hojas)
     agrego(z, "_rels/.rels",
            "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
            "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">"
-           "<Relationship Id=\"rId1\" Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/"
+           "<Relationship Id=\"rId1\" "
+           "Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/"
            "officeDocument\" Target=\"xl/workbook.xml\"/></Relationships>");
     agrego(z, "xl/workbook.xml", libro + "</sheets></workbook>");
     agrego(z, "xl/_rels/workbook.xml.rels", rels + "</Relationships>");
@@ -144,13 +165,24 @@ void escribo_xlsx(const QString& path, const QList<Hoja>& hojas)
 
 QStringList cabecera()
 {
-    return {"Item", "NCM", "Codigo", "Descripcion", "Unidad", "Origen", "Acuerdo", "Precio", "Cantidad", "Valor"};
+    return {"Item",   "NCM",     "Codigo", "Descripcion", "Unidad",
+            "Origen", "Acuerdo", "Precio", "Cantidad",    "Valor"};
 }
 
 QStringList linea(int item, const QString& ncm, const QString& codigo, const QString& descripcion,
-                  const QString& origen, const QString& acuerdo, const QString& cantidad, const QString& valor)
+                  const QString& origen, const QString& acuerdo, const QString& cantidad,
+                  const QString& valor)
 {
-    return {QString::number(item), ncm, codigo, descripcion, QStringLiteral("UN"), origen, acuerdo, QString(), cantidad, valor};
+    return {QString::number(item),
+            ncm,
+            codigo,
+            descripcion,
+            QStringLiteral("UN"),
+            origen,
+            acuerdo,
+            QString(),
+            cantidad,
+            valor};
 }
 
 ServidorPropio::ServidorPropio() = default;
@@ -158,25 +190,26 @@ ServidorPropio::ServidorPropio() = default;
 ServidorPropio::~ServidorPropio()
 {
     if (m_corriendo)
-        como_postgres(QStringLiteral("pg_ctl"), {QStringLiteral("-D"), m_dir + QStringLiteral("/data"),
-                                                 QStringLiteral("-m"), QStringLiteral("immediate"), QStringLiteral("stop")});
-    if (!m_dir.isEmpty())
-        QDir(m_dir).removeRecursively();
+        como_postgres(QStringLiteral("pg_ctl"),
+                      {QStringLiteral("-D"), m_dir + QStringLiteral("/data"), QStringLiteral("-m"),
+                       QStringLiteral("immediate"), QStringLiteral("stop")});
+    if (!m_dir.isEmpty()) QDir(m_dir).removeRecursively();
 }
 
-bool ServidorPropio::disponible() { return !bin_pg().isEmpty() && QFile::exists(bin_pg() + QStringLiteral("/pg_ctl")); }
+bool ServidorPropio::disponible()
+{
+    return !bin_pg().isEmpty() && QFile::exists(bin_pg() + QStringLiteral("/pg_ctl"));
+}
 
 void ServidorPropio::inicio()
 {
-    if (m_corriendo)
-        return;
+    if (m_corriendo) return;
     if (!m_creado) {
         // Not below the test's own folder: the server's user must reach it.
         QTemporaryDir dir(QDir::tempPath() + QStringLiteral("/velmora-pg-XXXXXX"));
         dir.setAutoRemove(false);
         m_dir = dir.path();
-        if (geteuid() == 0)
-            corro(QStringLiteral("chown"), {QStringLiteral("postgres:postgres"), m_dir});
+        if (geteuid() == 0) corro(QStringLiteral("chown"), {QStringLiteral("postgres:postgres"), m_dir});
         QByteArray salida;
         if (como_postgres(QStringLiteral("initdb"),
                           {QStringLiteral("-D"), m_dir + QStringLiteral("/data"), QStringLiteral("-U"),
@@ -193,18 +226,21 @@ void ServidorPropio::inicio()
     if (como_postgres(QStringLiteral("pg_ctl"),
                       {QStringLiteral("-D"), m_dir + QStringLiteral("/data"), QStringLiteral("-l"),
                        m_dir + QStringLiteral("/log"), QStringLiteral("-w"), QStringLiteral("-o"),
-                       QStringLiteral("-p %1 -k %2 -c listen_addresses=127.0.0.1 -c fsync=off").arg(m_puerto).arg(m_dir),
+                       QStringLiteral("-p %1 -k %2 -c listen_addresses=127.0.0.1 -c fsync=off")
+                           .arg(m_puerto)
+                           .arg(m_dir),
                        QStringLiteral("start")},
                       &salida) != 0)
         throw std::runtime_error("pg_ctl start: " + salida.toStdString());
     m_corriendo = true;
     if (!m_creado) {
         m_creado = true;
-        if (corro(QStringLiteral("psql"), {QStringLiteral("-X"), QStringLiteral("-q"), QStringLiteral("-h"),
-                                           QStringLiteral("127.0.0.1"), QStringLiteral("-p"), QString::number(m_puerto),
-                                           QStringLiteral("-U"), QStringLiteral("postgres"), QStringLiteral("-d"),
-                                           QStringLiteral("postgres"), QStringLiteral("-c"),
-                                           QStringLiteral("CREATE ROLE sysdba LOGIN CREATEDB PASSWORD 'plumtrove'")},
+        if (corro(QStringLiteral("psql"),
+                  {QStringLiteral("-X"), QStringLiteral("-q"), QStringLiteral("-h"),
+                   QStringLiteral("127.0.0.1"), QStringLiteral("-p"), QString::number(m_puerto),
+                   QStringLiteral("-U"), QStringLiteral("postgres"), QStringLiteral("-d"),
+                   QStringLiteral("postgres"), QStringLiteral("-c"),
+                   QStringLiteral("CREATE ROLE sysdba LOGIN CREATEDB PASSWORD 'plumtrove'")},
                   &salida) != 0)
             throw std::runtime_error("psql: " + salida.toStdString());
     }
@@ -212,11 +248,11 @@ void ServidorPropio::inicio()
 
 void ServidorPropio::detengo()
 {
-    if (!m_corriendo)
-        return;
+    if (!m_corriendo) return;
     QByteArray salida;
-    if (como_postgres(QStringLiteral("pg_ctl"), {QStringLiteral("-D"), m_dir + QStringLiteral("/data"), QStringLiteral("-m"),
-                                                 QStringLiteral("fast"), QStringLiteral("-w"), QStringLiteral("stop")},
+    if (como_postgres(QStringLiteral("pg_ctl"),
+                      {QStringLiteral("-D"), m_dir + QStringLiteral("/data"), QStringLiteral("-m"),
+                       QStringLiteral("fast"), QStringLiteral("-w"), QStringLiteral("stop")},
                       &salida) != 0)
         throw std::runtime_error("pg_ctl stop: " + salida.toStdString());
     m_corriendo = false;
@@ -224,8 +260,7 @@ void ServidorPropio::detengo()
 
 QString ServidorPropio::arranco()
 {
-    if (!disponible())
-        return QStringLiteral("PostgreSQL server binaries are not installed");
+    if (!disponible()) return QStringLiteral("PostgreSQL server binaries are not installed");
     try {
         inicio();
     } catch (const std::exception& e) {

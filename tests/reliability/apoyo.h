@@ -7,7 +7,8 @@
 #include <QString>
 #include <QStringList>
 
-namespace apoyo {
+namespace apoyo
+{
 
 // One worksheet: its name and its rows from row 1 (the header), each cell a text.
 struct Hoja {
@@ -21,17 +22,19 @@ void escribo_xlsx(const QString& path, const QList<Hoja>& hojas);
 // The header row of an invoice worksheet and one line in columns A to J.
 QStringList cabecera();
 QStringList linea(int item, const QString& ncm, const QString& codigo, const QString& descripcion,
-                  const QString& origen, const QString& acuerdo, const QString& cantidad, const QString& valor);
+                  const QString& origen, const QString& acuerdo, const QString& cantidad,
+                  const QString& valor);
 
 // A PostgreSQL cluster of this test process alone, in its work folder, on a free loopback port.
 // Its binaries: $VELMORA_PG_BIN, else the newest installed. Run as root, the server runs as postgres.
-class ServidorPropio {
+class ServidorPropio
+{
 public:
     ServidorPropio();
     ~ServidorPropio();
     // Whether a server can be run here at all (binaries present).
     static bool disponible();
-    void inicio(); // creates the cluster on first use; throws std::runtime_error
+    void inicio();  // creates the cluster on first use; throws std::runtime_error
     void detengo(); // fast shutdown: every connection ends
     int puerto() const { return m_puerto; }
     // Points VELMORA_PG_* and the engine of this run at it (for testsupport::provision).

@@ -11,11 +11,13 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-namespace {
+namespace
+{
 
 // Root reads any file whatever its permissions: the unreadable case runs as "nobody" while the
 // store is looked at, and root again when the case ends (also when it fails).
-class ComoNadie {
+class ComoNadie
+{
 public:
     ComoNadie() { m_cambiado = geteuid() == 0 && setegid(65534) == 0 && seteuid(65534) == 0; }
     ~ComoNadie()
@@ -35,17 +37,16 @@ private:
 
 } // namespace
 
-class TestAjustesDanados : public QObject {
+class TestAjustesDanados : public QObject
+{
     Q_OBJECT
 
     // The bytes of a file, or a mark for what is not a regular file.
     static QByteArray contenido(const QString& path)
     {
         QFileInfo fi(path);
-        if (fi.isDir())
-            return "<carpeta>";
-        if (!fi.isFile())
-            return "<otro>";
+        if (fi.isDir()) return "<carpeta>";
+        if (!fi.isFile()) return "<otro>";
         QFile f(path);
         f.open(QIODevice::ReadOnly);
         return f.readAll();
@@ -82,12 +83,10 @@ private Q_SLOTS:
             QCOMPARE(mkfifo(QFile::encodeName(path).constData(), 0600), 0);
         } else {
             QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-            if (clase == QLatin1String("binario"))
-            {
+            if (clase == QLatin1String("binario")) {
                 static const char png[] = "\x89PNG\r\n\x1a\n\0\0\0\rIHDR[Software]\nLUGAR=binario\n";
                 f.write(png, sizeof png - 1);
-            }
-            else if (clase == QLatin1String("latin1"))
+            } else if (clase == QLatin1String("latin1"))
                 f.write("[Software]\nTarvena\\TestAjustes\\LUGAR=S\xe3o Paulo\n");
             else if (clase == QLatin1String("enorme"))
                 f.write("[General]\n" + QByteArray(2 * 1024 * 1024, 'x') + "\n");

@@ -18,7 +18,8 @@
 using app::NavegadorArancel;
 using testsupport::control;
 
-namespace {
+namespace
+{
 
 QStringList filas(const QTreeWidget* v)
 {
@@ -30,7 +31,8 @@ QStringList filas(const QTreeWidget* v)
 
 } // namespace
 
-class TestArancelSinServidor : public QObject {
+class TestArancelSinServidor : public QObject
+{
     Q_OBJECT
     apoyo::ServidorPropio m_pg;
     std::unique_ptr<workbench::Contexto> m_contexto;
@@ -39,8 +41,7 @@ private Q_SLOTS:
     void initTestCase()
     {
         testsupport::isolate_settings();
-        if (const QString e = m_pg.arranco(); !e.isEmpty())
-            QFAIL(qPrintable(e));
+        if (const QString e = m_pg.arranco(); !e.isEmpty()) QFAIL(qPrintable(e));
         testsupport::provision({.demo = true});
         m_contexto = testsupport::contexto();
     }
@@ -80,7 +81,8 @@ private Q_SLOTS:
         const QStringList antes = busco(buscado);
         QVERIFY(!antes.join(QString()).isEmpty());
         // Another chapter in memory, so that the next search must ask the server.
-        busco(modo == NavegadorArancel::Modo::Posicion ? QStringLiteral("6109.10.00.00") : QStringLiteral("ALGODON"));
+        busco(modo == NavegadorArancel::Modo::Posicion ? QStringLiteral("6109.10.00.00")
+                                                       : QStringLiteral("ALGODON"));
         QCOMPARE(errores.shown, QStringList());
 
         m_pg.detengo();
@@ -89,7 +91,8 @@ private Q_SLOTS:
             busco(buscado);
             QCOMPARE(errores.shown.size(), vistos + 1); // one window per search, not one per failed statement
             for (const QString& e : errores.shown)
-                QVERIFY2(e.contains(QStringLiteral("Se perdio la conexion con la base de datos \"ADUANA\"")), qPrintable(e));
+                QVERIFY2(e.contains(QStringLiteral("Se perdio la conexion con la base de datos \"ADUANA\"")),
+                         qPrintable(e));
             QVERIFY(control<QPushButton>(w, "boton_buscar")->isEnabled());
             if (modo == NavegadorArancel::Modo::Posicion)
                 QVERIFY(!control<QToolButton>(w, "boton_texto")->isEnabled());

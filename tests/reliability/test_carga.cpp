@@ -12,7 +12,8 @@
 #include <QSet>
 #include <QTest>
 
-namespace {
+namespace
+{
 
 // Invoices per program; the long run of scripts/test sets more.
 const int kFacturas = qEnvironmentVariableIntValue("VELMORA_CARGA_FACTURAS") > 0
@@ -40,14 +41,16 @@ QString libro(const QString& serie, quint32 semilla, QList<Linea>& esperado)
         orden.swapItemsAt(i, azar.bounded(int(i + 1)));
     QList<apoyo::Hoja> hojas;
     for (int k = 1; k <= kFacturas; ++k) {
-        apoyo::Hoja h{QStringLiteral("%1-%2").arg(serie).arg(k, 3, 10, QLatin1Char('0')), {apoyo::cabecera()}};
+        apoyo::Hoja h{QStringLiteral("%1-%2").arg(serie).arg(k, 3, 10, QLatin1Char('0')),
+                      {apoyo::cabecera()}};
         for (int i = 1; i <= kLineas; ++i) {
             const int a = orden[(k - 1) * kLineas + i - 1];
             const QString codigo = QStringLiteral("CARGA-%1").arg(a, 3, 10, QLatin1Char('0'));
             const int cantidad = k * 10 + i;
-            h.filas << apoyo::linea(i, a % 2 ? QStringLiteral("6109100000") : QStringLiteral("6403990000"), codigo,
-                                    QStringLiteral("ARTICULO DE CARGA %1").arg(a), QStringLiteral("BRASIL"), QString(),
-                                    QString::number(cantidad), QString::number(cantidad * 3));
+            h.filas << apoyo::linea(i, a % 2 ? QStringLiteral("6109100000") : QStringLiteral("6403990000"),
+                                    codigo, QStringLiteral("ARTICULO DE CARGA %1").arg(a),
+                                    QStringLiteral("BRASIL"), QString(), QString::number(cantidad),
+                                    QString::number(cantidad * 3));
             esperado << Linea{h.nombre, i, codigo, cantidad};
         }
         hojas << h;
@@ -59,7 +62,8 @@ QString libro(const QString& serie, quint32 semilla, QList<Linea>& esperado)
 
 } // namespace
 
-class TestCarga : public QObject {
+class TestCarga : public QObject
+{
     Q_OBJECT
 private Q_SLOTS:
     void initTestCase()
@@ -71,25 +75,29 @@ private Q_SLOTS:
     void twoProgramsAtOnce()
     {
         QList<Linea> esperado;
-        const QStringList libros{libro(QStringLiteral("A"), 1, esperado), libro(QStringLiteral("B"), 2, esperado)};
+        const QStringList libros{libro(QStringLiteral("A"), 1, esperado),
+                                 libro(QStringLiteral("B"), 2, esperado)};
         QList<QProcess*> programas;
         for (const QString& l : libros) {
             auto* p = new QProcess(this);
-            p->start(QStringLiteral(VELMORA_APP), {QStringLiteral("--procesar"), l, QStringLiteral("--proveedor"),
-                                                   QStringLiteral("VELMORA TEXTIL S.A."), QStringLiteral("--moneda"),
-                                                   QStringLiteral("DOLARES AMERICANOS"), QStringLiteral("--fecha"),
-                                                   QStringLiteral("09/12/2026"), QStringLiteral("--ingresar")});
+            p->start(QStringLiteral(VELMORA_APP),
+                     {QStringLiteral("--procesar"), l, QStringLiteral("--proveedor"),
+                      QStringLiteral("VELMORA TEXTIL S.A."), QStringLiteral("--moneda"),
+                      QStringLiteral("DOLARES AMERICANOS"), QStringLiteral("--fecha"),
+                      QStringLiteral("09/12/2026"), QStringLiteral("--ingresar")});
             programas << p;
         }
         int guardadas = 0;
         for (QProcess* p : programas) {
             QVERIFY(p->waitForFinished(540000));
             const QByteArray err = p->readAllStandardError();
-            const QJsonArray fs = QJsonDocument::fromJson(p->readAllStandardOutput()).object()[QLatin1String("facturas")].toArray();
+            const QJsonArray fs = QJsonDocument::fromJson(p->readAllStandardOutput())
+                                      .object()[QLatin1String("facturas")]
+                                      .toArray();
             for (const QJsonValue& f : fs) {
-                QVERIFY2(f[QLatin1String("Guardada")].toInt() > 0, qPrintable(f[QLatin1String("Numero")].toString() +
-                                                                                QStringLiteral(": ") +
-                                                                                f[QLatin1String("Fallo")].toString()));
+                QVERIFY2(f[QLatin1String("Guardada")].toInt() > 0,
+                         qPrintable(f[QLatin1String("Numero")].toString() + QStringLiteral(": ") +
+                                    f[QLatin1String("Fallo")].toString()));
                 ++guardadas;
             }
             QVERIFY2(p->exitStatus() == QProcess::NormalExit && p->exitCode() == 0, err.constData());
@@ -98,11 +106,15 @@ private Q_SLOTS:
         QCOMPARE(guardadas, 2 * kFacturas);
 
         auto db = testsupport::connect(QStringLiteral("DUA"));
-        const int prov = testsupport::scalar(*db, QStringLiteral("select codigo from D0000007 where nombre='VELMORA TEXTIL S.A.'")).toInt();
+        const int prov =
+            testsupport::scalar(
+                *db, QStringLiteral("select codigo from D0000007 where nombre='VELMORA TEXTIL S.A.'"))
+                .toInt();
         QStringList quedaron = testsupport::rows(
-            *db, QStringLiteral("select c.numero, d.item, m.codigo_merca, d.cantidad from D0000002 c, D0000003 d, "
-                                "D0000004 m where d.factura=c.codigo and m.codigo=d.mercaderia and c.proveedor=%1 and "
-                                "(c.numero like 'A-%' or c.numero like 'B-%')")
+            *db, QStringLiteral(
+                     "select c.numero, d.item, m.codigo_merca, d.cantidad from D0000002 c, D0000003 d, "
+                     "D0000004 m where d.factura=c.codigo and m.codigo=d.mercaderia and c.proveedor=%1 and "
+                     "(c.numero like 'A-%' or c.numero like 'B-%')")
                      .arg(prov));
         QStringList debian;
         for (const Linea& l : esperado)
@@ -110,14 +122,16 @@ private Q_SLOTS:
         quedaron.sort();
         debian.sort();
         QCOMPARE(quedaron, debian);
-        QCOMPARE(testsupport::scalar(*db, QStringLiteral("select count(*) from D0000002 where proveedor=%1 and "
-                                                         "(numero like 'A-%' or numero like 'B-%')")
-                                              .arg(prov))
-                     .toInt(),
-                 2 * kFacturas);
+        QCOMPARE(
+            testsupport::scalar(*db, QStringLiteral("select count(*) from D0000002 where proveedor=%1 and "
+                                                    "(numero like 'A-%' or numero like 'B-%')")
+                                         .arg(prov))
+                .toInt(),
+            2 * kFacturas);
         const QStringList mercaderias = testsupport::rows(
-            *db, QStringLiteral("select codigo_merca, count(*) from D0000004 where proveedor=%1 and codigo_merca like "
-                                "'CARGA-%' group by codigo_merca")
+            *db, QStringLiteral(
+                     "select codigo_merca, count(*) from D0000004 where proveedor=%1 and codigo_merca like "
+                     "'CARGA-%' group by codigo_merca")
                      .arg(prov));
         QSet<QString> articulos;
         for (const Linea& l : esperado)
@@ -126,8 +140,9 @@ private Q_SLOTS:
         for (const QString& m : mercaderias)
             QVERIFY2(m.endsWith(QStringLiteral("|1")), qPrintable(m));
         // No goods line points nowhere.
-        QCOMPARE(testsupport::scalar(*db, QStringLiteral("select count(*) from D0000003 d where not exists (select 1 "
-                                                         "from D0000004 m where m.codigo=d.mercaderia)"))
+        QCOMPARE(testsupport::scalar(
+                     *db, QStringLiteral("select count(*) from D0000003 d where not exists (select 1 "
+                                         "from D0000004 m where m.codigo=d.mercaderia)"))
                      .toInt(),
                  0);
         qInfo("%d invoices with %d lines saved by two programs at once; %d goods records", guardadas,

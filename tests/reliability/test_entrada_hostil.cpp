@@ -19,7 +19,8 @@
 
 using namespace workbench;
 
-namespace {
+namespace
+{
 
 const QString kHojaSql = QStringLiteral("'; DROP TABLE D0000002; --");
 
@@ -35,13 +36,15 @@ QList<Hostil> hostiles()
     return {
         {"quotes", QStringLiteral("O'Brien \"el grande\" '' ' fin"), QStringLiteral("Brien")},
         {"backslashes", QStringLiteral("C:\\ruta\\n\\'x\\\\ \\"), QStringLiteral("ruta")},
-        {"statement", QStringLiteral("x'); DELETE FROM D0000004; --"), QStringLiteral("DELETE FROM D0000004;")},
+        {"statement", QStringLiteral("x'); DELETE FROM D0000004; --"),
+         QStringLiteral("DELETE FROM D0000004;")},
         {"semicolons", QStringLiteral("a;b;;c; select 1;"), QStringLiteral("select 1;")},
         {"long", largo, QStringLiteral("LARGO")},
         {"right to left", QStringLiteral("قميص قطن رجالي חולצה"), QStringLiteral("قميص")},
         {"emoji", QStringLiteral("👕 remera 🇧🇷 👟"), QStringLiteral("remera")},
         // An emoji across the cut of the description and of the goods name.
-        {"emoji at the cut", QString(44, QLatin1Char('E')) + QStringLiteral("👕👕 cola"), QStringLiteral("cola")},
+        {"emoji at the cut", QString(44, QLatin1Char('E')) + QStringLiteral("👕👕 cola"),
+         QStringLiteral("cola")},
         {"control", QStringLiteral("tab\there\r\nnueva linea"), QStringLiteral("nueva linea")},
     };
 }
@@ -62,8 +65,7 @@ QString sin_literales(const QString& s)
             out += QLatin1Char('?');
             continue;
         }
-        if (!dentro)
-            out += c;
+        if (!dentro) out += c;
     }
     return out;
 }
@@ -76,12 +78,16 @@ void todo_citado(const QStringList& sentencias)
     for (const QString& s : sentencias) {
         const QString resto = sin_literales(s);
         for (const Hostil& h : hostiles())
-            QVERIFY2(!resto.contains(h.marca), qPrintable(QStringLiteral("%1: %2").arg(QLatin1String(h.nombre), s.left(300))));
+            QVERIFY2(!resto.contains(h.marca),
+                     qPrintable(QStringLiteral("%1: %2").arg(QLatin1String(h.nombre), s.left(300))));
         QVERIFY2(!resto.contains(QStringLiteral("DROP TABLE")), qPrintable(s.left(300)));
     }
 }
 
-QString texto_de(data::Conexion& db, const QString& sql) { return testsupport::scalar(db, sql).toString(); }
+QString texto_de(data::Conexion& db, const QString& sql)
+{
+    return testsupport::scalar(db, sql).toString();
+}
 
 // The JSON document the program writes in a batch mode; the program must end with exit status 0 and
 // write nothing on stderr.
@@ -105,7 +111,8 @@ QJsonObject json_del_programa(const QStringList& argumentos)
 
 } // namespace
 
-class TestEntradaHostil : public QObject {
+class TestEntradaHostil : public QObject
+{
     Q_OBJECT
     std::unique_ptr<Contexto> m_contexto;
     int m_prov = 0;
@@ -137,8 +144,8 @@ private Q_SLOTS:
             guardada.filas << apoyo::linea(i + 1, QStringLiteral("6109100000"), codigo, hs[i].texto,
                                            QStringLiteral("BRASIL"), hs[i].texto, QStringLiteral("2"),
                                            QStringLiteral("10,5"));
-            revisada.filas << apoyo::linea(i + 1, hs[i].texto, QStringLiteral("R%1").arg(i), hs[i].texto, hs[i].texto,
-                                           hs[i].texto, hs[i].texto, hs[i].texto);
+            revisada.filas << apoyo::linea(i + 1, hs[i].texto, QStringLiteral("R%1").arg(i), hs[i].texto,
+                                           hs[i].texto, hs[i].texto, hs[i].texto, hs[i].texto);
         }
         const QString libro = testsupport::work_dir() + QStringLiteral("/hostil.xlsx");
         apoyo::escribo_xlsx(libro, {guardada, revisada});
@@ -160,7 +167,8 @@ private Q_SLOTS:
         FacturaImportada& r = fs.get_item(1);
         for (int i = 0; i < r.lineas.Count(); ++i) {
             const LineaImportada& it = r.lineas.get_item(i);
-            QVERIFY2(it.cod_error == 3 && !it.ncm_valido && !it.origen_valido && !it.cantidad_valida && !it.valor_valido,
+            QVERIFY2(it.cod_error == 3 && !it.ncm_valido && !it.origen_valido && !it.cantidad_valida &&
+                         !it.valor_valido,
                      hs[i].nombre);
             QCOMPARE(it.descripcion, hs[i].texto);
             QCOMPARE(it.codigo, QStringLiteral("R%1").arg(i));
@@ -170,16 +178,18 @@ private Q_SLOTS:
         FacturaImportada& f = fs.get_item(0);
         QVERIFY(habilito_botones(f).ingresar);
         data::sql_log_clear();
-        const int cod = imp.guardo(f, m_prov,
-                                   {QStringLiteral("VELMORA TEXTIL S.A."), QStringLiteral("DOLARES AMERICANOS"),
-                                    QStringLiteral("CIF"), QStringLiteral("SANTOS"), QStringLiteral("05/12/2026")},
-                                   {});
+        const int cod =
+            imp.guardo(f, m_prov,
+                       {QStringLiteral("VELMORA TEXTIL S.A."), QStringLiteral("DOLARES AMERICANOS"),
+                        QStringLiteral("CIF"), QStringLiteral("SANTOS"), QStringLiteral("05/12/2026")},
+                       {});
         todo_citado(data::sql_log_sentencias());
         data::sql_log_todo(false);
         QVERIFY(cod > 0);
 
         auto db = testsupport::connect(QStringLiteral("DUA"));
-        QCOMPARE(texto_de(*db, QStringLiteral("select numero from D0000002 where codigo=%1").arg(cod)), kHojaSql);
+        QCOMPARE(texto_de(*db, QStringLiteral("select numero from D0000002 where codigo=%1").arg(cod)),
+                 kHojaSql);
         QVERIFY(texto_de(*db, QStringLiteral("select count(*) from D0000002")).toInt() > 0); // still there
         for (int i = 0; i < hs.size(); ++i) {
             const LineaImportada& it = f.lineas.get_item(i);
@@ -187,17 +197,19 @@ private Q_SLOTS:
             const QString desc = recorto(hs[i].texto, 45);
             QCOMPARE(it.codigo, codigo);
             QVERIFY(!codigo.back().isHighSurrogate() && !desc.back().isHighSurrogate());
-            const QString goods = QStringLiteral("select %2 from D0000004 where codigo=%1").arg(it.mercaderia);
+            const QString goods =
+                QStringLiteral("select %2 from D0000004 where codigo=%1").arg(it.mercaderia);
             QCOMPARE(texto_de(*db, goods.arg(QStringLiteral("codigo_merca"))), codigo);
             QCOMPARE(texto_de(*db, goods.arg(QStringLiteral("desc_dna"))), desc);
             QCOMPARE(texto_de(*db, goods.arg(QStringLiteral("desc_dni"))), desc);
             QCOMPARE(texto_de(*db, goods.arg(QStringLiteral("nombre"))),
                      recorto(desc + QStringLiteral(" (") + codigo + QStringLiteral(")"), 60));
-            QCOMPARE(texto_de(*db, QStringLiteral("select mercaderia from D0000003 where factura=%1 and item=%2")
-                                       .arg(cod)
-                                       .arg(i + 1))
-                         .toInt(),
-                     it.mercaderia);
+            QCOMPARE(
+                texto_de(*db, QStringLiteral("select mercaderia from D0000003 where factura=%1 and item=%2")
+                                  .arg(cod)
+                                  .arg(i + 1))
+                    .toInt(),
+                it.mercaderia);
             // Found again by the same hostile code: one goods record per article.
             int hallada = 0;
             QString ncm;
@@ -265,8 +277,8 @@ private Q_SLOTS:
         // A NUL in columns B C D F G I J ("_x0000_" in the package's text); a CSV file with a NUL
         // byte is no workbook for the reader.
         const QString celda = QStringLiteral("Hoja \"FV-NUL\", celda %1: el texto tiene un caracter nulo");
-        for (const auto& [col, nombre] : {std::pair{1, "B3"}, {2, "C3"}, {3, "D3"}, {5, "F3"}, {6, "G3"}, {8, "I3"},
-                                          {9, "J3"}})
+        for (const auto& [col, nombre] :
+             {std::pair{1, "B3"}, {2, "C3"}, {3, "D3"}, {5, "F3"}, {6, "G3"}, {8, "I3"}, {9, "J3"}})
             QTest::newRow(nombre) << col << celda.arg(QLatin1String(nombre));
         QTest::newRow("csv") << -1 << QStringLiteral("El archivo no es un libro de cálculo");
     }
@@ -276,17 +288,18 @@ private Q_SLOTS:
         QFETCH(QString, mensaje);
         QString path;
         if (columna >= 0) {
-            QStringList l = apoyo::linea(2, QStringLiteral("6109100000"), QStringLiteral("NUL-1"), QStringLiteral("REMERA"),
-                                         QStringLiteral("BRASIL"), QStringLiteral("merco"), QStringLiteral("1"),
-                                         QStringLiteral("10"));
+            QStringList l = apoyo::linea(2, QStringLiteral("6109100000"), QStringLiteral("NUL-1"),
+                                         QStringLiteral("REMERA"), QStringLiteral("BRASIL"),
+                                         QStringLiteral("merco"), QStringLiteral("1"), QStringLiteral("10"));
             l[columna].insert(1, QStringLiteral("_x0000_"));
             path = testsupport::work_dir() + QStringLiteral("/nul.xlsx");
-            apoyo::escribo_xlsx(path, {{QStringLiteral("FV-NUL"),
-                                        {apoyo::cabecera(),
-                                         apoyo::linea(1, QStringLiteral("6109100000"), QStringLiteral("NUL-0"),
-                                                      QStringLiteral("REMERA"), QStringLiteral("BRASIL"), QString(),
-                                                      QStringLiteral("1"), QStringLiteral("10")),
-                                         l}}});
+            apoyo::escribo_xlsx(path,
+                                {{QStringLiteral("FV-NUL"),
+                                  {apoyo::cabecera(),
+                                   apoyo::linea(1, QStringLiteral("6109100000"), QStringLiteral("NUL-0"),
+                                                QStringLiteral("REMERA"), QStringLiteral("BRASIL"), QString(),
+                                                QStringLiteral("1"), QStringLiteral("10")),
+                                   l}}});
         } else {
             path = testsupport::work_dir() + QStringLiteral("/FV-NUL.csv");
             QFile f(path);

@@ -12,14 +12,18 @@
 
 using namespace workbench;
 
-namespace {
+namespace
+{
 
-QString demo_libro() { return testsupport::source_dir() + QStringLiteral("/db/demo/velmora_demo.xlsx"); }
+QString demo_libro()
+{
+    return testsupport::source_dir() + QStringLiteral("/db/demo/velmora_demo.xlsx");
+}
 
 CabezalFactura cabezal()
 {
-    return {QStringLiteral("VELMORA TEXTIL S.A."), QStringLiteral("DOLARES AMERICANOS"), QStringLiteral("CIF"),
-            QStringLiteral("SANTOS"), QStringLiteral("05/12/2026")};
+    return {QStringLiteral("VELMORA TEXTIL S.A."), QStringLiteral("DOLARES AMERICANOS"),
+            QStringLiteral("CIF"), QStringLiteral("SANTOS"), QStringLiteral("05/12/2026")};
 }
 
 // The statuses of every line of every invoice, as text.
@@ -31,7 +35,11 @@ QStringList estados(Importador& imp, FacturasImportadas& fs, int prov)
         imp.preparo(f, prov);
         for (int i = 0; i < f.lineas.Count(); ++i) {
             const LineaImportada& it = f.lineas.get_item(i);
-            out << QStringLiteral("%1/%2 %3 %4 %5 %6").arg(f.numero).arg(i + 1).arg(it.cod_error).arg(it.error, it.ncm)
+            out << QStringLiteral("%1/%2 %3 %4 %5 %6")
+                       .arg(f.numero)
+                       .arg(i + 1)
+                       .arg(it.cod_error)
+                       .arg(it.error, it.ncm)
                        .arg(it.origen);
         }
         out << QStringLiteral("%1 existe=%2").arg(f.numero).arg(f.existe);
@@ -44,15 +52,15 @@ Progreso en_el_paso(int n, std::function<void()> accion, int* pasos)
 {
     Progreso p;
     p.eventos = [=] {
-        if (++*pasos == n)
-            accion();
+        if (++*pasos == n) accion();
     };
     return p;
 }
 
 } // namespace
 
-class TestServidorPerdido : public QObject {
+class TestServidorPerdido : public QObject
+{
     Q_OBJECT
     apoyo::ServidorPropio m_pg;
     std::unique_ptr<Contexto> m_contexto;
@@ -69,8 +77,7 @@ private Q_SLOTS:
     void initTestCase()
     {
         testsupport::isolate_settings();
-        if (const QString e = m_pg.arranco(); !e.isEmpty())
-            QFAIL(qPrintable(e));
+        if (const QString e = m_pg.arranco(); !e.isEmpty()) QFAIL(qPrintable(e));
     }
     void init()
     {
@@ -94,14 +101,19 @@ private Q_SLOTS:
 
         int pasos = 0;
         try {
-            imp.leo_libro(demo_libro(), m_prov, fs, en_el_paso(2, [&] { m_pg.detengo(); }, &pasos), QDate::currentDate());
+            imp.leo_libro(demo_libro(), m_prov, fs,
+                          en_el_paso(
+                              2, [&] { m_pg.detengo(); }, &pasos),
+                          QDate::currentDate());
             QFAIL("the reading went on without its server");
         } catch (const ErrorImportacion& e) {
-            QVERIFY2(e.mensaje().contains(QStringLiteral("Se perdio la conexion con la base de datos")), qPrintable(e.mensaje()));
+            QVERIFY2(e.mensaje().contains(QStringLiteral("Se perdio la conexion con la base de datos")),
+                     qPrintable(e.mensaje()));
         }
         QCOMPARE(fs.Count(), 0); // no half-read invoices with silently wrong statuses
         // Still down: the same message, no crash.
-        QVERIFY_THROWS_EXCEPTION(ErrorImportacion, imp.leo_libro(demo_libro(), m_prov, fs, {}, QDate::currentDate()));
+        QVERIFY_THROWS_EXCEPTION(ErrorImportacion,
+                                 imp.leo_libro(demo_libro(), m_prov, fs, {}, QDate::currentDate()));
 
         m_pg.inicio();
         imp.leo_libro(demo_libro(), m_prov, fs, {}, QDate::currentDate());
@@ -144,11 +156,14 @@ private Q_SLOTS:
         imp.preparo(f, m_prov);
         int pasos = 0;
         try {
-            imp.guardo(f, m_prov, cabezal(), en_el_paso(paso, [&] { m_pg.detengo(); }, &pasos));
+            imp.guardo(f, m_prov, cabezal(),
+                       en_el_paso(
+                           paso, [&] { m_pg.detengo(); }, &pasos));
             QFAIL("the save went on without its server");
         } catch (const ErrorImportacion& e) {
-            QVERIFY2(e.mensaje().contains(QStringLiteral("Se perdio la conexion con la base de datos \"DUA\"")),
-                     qPrintable(e.mensaje()));
+            QVERIFY2(
+                e.mensaje().contains(QStringLiteral("Se perdio la conexion con la base de datos \"DUA\"")),
+                qPrintable(e.mensaje()));
         }
         QVERIFY(pasos >= paso);
         // Still down: the page says so again and stays as it was.
@@ -158,10 +173,12 @@ private Q_SLOTS:
         QCOMPARE(testsupport::foto_dua(*propia), antes); // no partial invoice, no goods of it
         const int cod = imp.guardo(f, m_prov, cabezal(), {});
         QVERIFY(cod > 0);
-        QCOMPARE(testsupport::scalar(*propia, QStringLiteral("select count(*) from D0000003 where factura=%1").arg(cod))
+        QCOMPARE(testsupport::scalar(
+                     *propia, QStringLiteral("select count(*) from D0000003 where factura=%1").arg(cod))
                      .toInt(),
                  4);
-        QCOMPARE(testsupport::scalar(*propia, QStringLiteral("select count(*) from D0000002 where numero='FV-2026-0101'"))
+        QCOMPARE(testsupport::scalar(
+                     *propia, QStringLiteral("select count(*) from D0000002 where numero='FV-2026-0101'"))
                      .toInt(),
                  1);
     }
@@ -179,9 +196,9 @@ private Q_SLOTS:
             QTest::newRow(e) << p[0] << p[1] << 0;
         }
         // In bulk the lines are inserted whole; the goods' details are deleted in bulk too.
-        for (const char* e : {"D0000004 INSERT", "D0000004 UPDATE", "DUA00135 DELETE", "DUA00137 DELETE",
-                              "D0000002 INSERT", "D0000002 UPDATE", "D0000003 DELETE", "D0000003 INSERT",
-                              "DUA00084 DELETE"}) {
+        for (const char* e :
+             {"D0000004 INSERT", "D0000004 UPDATE", "DUA00135 DELETE", "DUA00137 DELETE", "D0000002 INSERT",
+              "D0000002 UPDATE", "D0000003 DELETE", "D0000003 INSERT", "DUA00084 DELETE"}) {
             const QStringList p = QString::fromLatin1(e).split(QLatin1Char(' '));
             QTest::addRow("bulk %s", e) << p[0] << p[1] << 500;
         }
@@ -201,10 +218,11 @@ private Q_SLOTS:
         const QStringList antes = testsupport::foto_dua(*propia);
         const QString programa =
             testsupport::scalar(m_contexto->dua(), QStringLiteral("select pg_backend_pid()")).toString();
-        testsupport::exec(*propia, QStringLiteral("CREATE OR REPLACE FUNCTION corta() RETURNS trigger AS $$ BEGIN "
-                                                  "IF pg_backend_pid() = %1 THEN PERFORM pg_terminate_backend(%1); "
-                                                  "PERFORM pg_sleep(5); END IF; RETURN NULL; END $$ LANGUAGE plpgsql")
-                                       .arg(programa));
+        testsupport::exec(*propia,
+                          QStringLiteral("CREATE OR REPLACE FUNCTION corta() RETURNS trigger AS $$ BEGIN "
+                                         "IF pg_backend_pid() = %1 THEN PERFORM pg_terminate_backend(%1); "
+                                         "PERFORM pg_sleep(5); END IF; RETURN NULL; END $$ LANGUAGE plpgsql")
+                              .arg(programa));
         testsupport::exec(*propia, QStringLiteral("CREATE TRIGGER corta BEFORE %1 ON %2 FOR EACH STATEMENT "
                                                   "EXECUTE FUNCTION corta()")
                                        .arg(operacion, tabla));
@@ -213,9 +231,10 @@ private Q_SLOTS:
             QFAIL("the save went on without its connection");
         } catch (const ErrorImportacion& e) {
             // The engine's own words are part of the message.
-            QVERIFY2(e.mensaje().contains(QStringLiteral("Se perdio la conexion con la base de datos \"DUA\"")) &&
-                         e.mensaje().contains(QStringLiteral("terminating connection")),
-                     qPrintable(e.mensaje()));
+            QVERIFY2(
+                e.mensaje().contains(QStringLiteral("Se perdio la conexion con la base de datos \"DUA\"")) &&
+                    e.mensaje().contains(QStringLiteral("terminating connection")),
+                qPrintable(e.mensaje()));
         }
         testsupport::exec(*propia, QStringLiteral("DROP TRIGGER corta ON %1").arg(tabla));
         QCOMPARE(testsupport::foto_dua(*propia), antes);
@@ -225,7 +244,8 @@ private Q_SLOTS:
         QVERIFY(
             testsupport::scalar(m_contexto->dua(), QStringLiteral("select pg_backend_pid()")).toString() !=
             programa);
-        QCOMPARE(testsupport::scalar(*propia, QStringLiteral("select count(*) from D0000003 where factura=%1").arg(cod))
+        QCOMPARE(testsupport::scalar(
+                     *propia, QStringLiteral("select count(*) from D0000003 where factura=%1").arg(cod))
                      .toInt(),
                  4);
     }
@@ -263,7 +283,8 @@ private Q_SLOTS:
                 busco(*m_contexto->catalogos().glosas, QStringLiteral("6205.20.00.00"));
                 QFAIL("a search answered without its server");
             } catch (const data::ErrorBaseDatos& e) {
-                QVERIFY2(e.mensaje().contains(QStringLiteral("base de datos \"ADUANA\"")), qPrintable(e.mensaje()));
+                QVERIFY2(e.mensaje().contains(QStringLiteral("base de datos \"ADUANA\"")),
+                         qPrintable(e.mensaje()));
             }
             QVERIFY_THROWS_EXCEPTION(data::ErrorBaseDatos, indice(QStringLiteral("ALGODON")));
         }

@@ -24,11 +24,11 @@
 using testsupport::control;
 using testsupport::elijo_texto;
 
-namespace {
+namespace
+{
 
 // Runs f, closing every message box it opens; "title: text" of those boxes.
-template <class F>
-QStringList cajas(F f)
+template <class F> QStringList cajas(F f)
 {
     QStringList textos;
     for (const testsupport::Caja& c : testsupport::cajas(f))
@@ -51,7 +51,8 @@ QPushButton* ingresar(const app::VentanaImportacion& f, int i)
 
 } // namespace
 
-class TestVentana : public QObject {
+class TestVentana : public QObject
+{
     Q_OBJECT
 private Q_SLOTS:
     void initTestCase() { testsupport::isolate_settings(); }
@@ -69,13 +70,17 @@ private Q_SLOTS:
         const QStringList antes = testsupport::foto_dua(*propia);
         const bool pg = testsupport::engine() == testsupport::Engine::PostgreSQL;
         if (pg) {
-            testsupport::exec(*propia, QStringLiteral("CREATE OR REPLACE FUNCTION rechaza() RETURNS trigger AS $$ BEGIN "
-                                                      "RAISE EXCEPTION 'linea rechazada por el motor'; END $$ LANGUAGE plpgsql"));
-            testsupport::exec(*propia, QStringLiteral("CREATE TRIGGER rechaza BEFORE INSERT ON D0000003 FOR EACH ROW "
-                                                      "EXECUTE FUNCTION rechaza()"));
+            testsupport::exec(
+                *propia,
+                QStringLiteral("CREATE OR REPLACE FUNCTION rechaza() RETURNS trigger AS $$ BEGIN "
+                               "RAISE EXCEPTION 'linea rechazada por el motor'; END $$ LANGUAGE plpgsql"));
+            testsupport::exec(*propia,
+                              QStringLiteral("CREATE TRIGGER rechaza BEFORE INSERT ON D0000003 FOR EACH ROW "
+                                             "EXECUTE FUNCTION rechaza()"));
         } else {
-            testsupport::exec(*propia, QStringLiteral("CREATE TRIGGER rechaza BEFORE INSERT ON D0000003 BEGIN "
-                                                      "SELECT RAISE(ABORT, 'linea rechazada por el motor'); END"));
+            testsupport::exec(*propia,
+                              QStringLiteral("CREATE TRIGGER rechaza BEFORE INSERT ON D0000003 BEGIN "
+                                             "SELECT RAISE(ABORT, 'linea rechazada por el motor'); END"));
         }
         const QStringList vistas = cajas([&] { boton->click(); });
         QCOMPARE(vistas.size(), 1);
@@ -87,13 +92,15 @@ private Q_SLOTS:
         QVERIFY(!f.facturas().get_item(0).existe);
         QCOMPARE(testsupport::foto_dua(*propia), antes);
 
-        testsupport::exec(*propia, pg ? QStringLiteral("DROP TRIGGER rechaza ON D0000003") : QStringLiteral("DROP TRIGGER rechaza"));
+        testsupport::exec(*propia, pg ? QStringLiteral("DROP TRIGGER rechaza ON D0000003")
+                                      : QStringLiteral("DROP TRIGGER rechaza"));
         QVERIFY(cajas([&] { boton->click(); }).isEmpty());
         QVERIFY(!boton->isEnabled());
-        QCOMPARE(testsupport::scalar(*propia, QStringLiteral("select count(*) from D0000003 d, D0000002 c where "
-                                                             "d.factura=c.codigo and c.numero='FV-2026-0101'"))
-                     .toInt(),
-                 4);
+        QCOMPARE(
+            testsupport::scalar(*propia, QStringLiteral("select count(*) from D0000003 d, D0000002 c where "
+                                                        "d.factura=c.codigo and c.numero='FV-2026-0101'"))
+                .toInt(),
+            4);
     }
 
     // A folder where the settings file should be: the window starts on its defaults and leaves
@@ -117,13 +124,15 @@ private Q_SLOTS:
         QVERIFY(QFileInfo(carpeta).isDir());
         QProcess p;
         p.start(QStringLiteral(VELMORA_APP),
-                {QStringLiteral("--procesar"), testsupport::source_dir() + QStringLiteral("/db/demo/velmora_demo.xlsx"),
+                {QStringLiteral("--procesar"),
+                 testsupport::source_dir() + QStringLiteral("/db/demo/velmora_demo.xlsx"),
                  QStringLiteral("--proveedor"), QStringLiteral("VELMORA TEXTIL S.A.")});
         QVERIFY(p.waitForFinished(300000));
         qputenv("VELMORA_REGISTRO", antes);
         QCOMPARE(p.exitCode(), 0);
         QCOMPARE(QString::fromUtf8(p.readAllStandardError()).trimmed(),
-                 QStringLiteral("Aviso: La configuracion %1 no es valida; se usan los valores por defecto").arg(carpeta));
+                 QStringLiteral("Aviso: La configuracion %1 no es valida; se usan los valores por defecto")
+                     .arg(carpeta));
         QVERIFY(p.readAllStandardOutput().contains("\"Numero\":\"FV-2026-0101\""));
     }
 
@@ -132,11 +141,12 @@ private Q_SLOTS:
         const int n = 1200;
         QList<apoyo::Hoja> hojas;
         for (int k = 1; k <= n; ++k)
-            hojas << apoyo::Hoja{QStringLiteral("F-%1").arg(k, 4, 10, QLatin1Char('0')),
-                                 {apoyo::cabecera(),
-                                  apoyo::linea(1, QStringLiteral("6109100000"), QStringLiteral("VT-%1").arg(k % 7),
-                                               QStringLiteral("REMERA %1").arg(k % 7), QStringLiteral("BRASIL"),
-                                               QString(), QString::number(k), QStringLiteral("%1,5").arg(k))}};
+            hojas << apoyo::Hoja{
+                QStringLiteral("F-%1").arg(k, 4, 10, QLatin1Char('0')),
+                {apoyo::cabecera(),
+                 apoyo::linea(1, QStringLiteral("6109100000"), QStringLiteral("VT-%1").arg(k % 7),
+                              QStringLiteral("REMERA %1").arg(k % 7), QStringLiteral("BRASIL"), QString(),
+                              QString::number(k), QStringLiteral("%1,5").arg(k))}};
         const QString libro = testsupport::work_dir() + QStringLiteral("/mil_doscientas.xlsx");
         apoyo::escribo_xlsx(libro, hojas);
 
@@ -157,9 +167,10 @@ private Q_SLOTS:
         QVERIFY(ingresar(f, n - 2)->isEnabled());
         QVERIFY(f.facturas().get_item(n - 1).existe && !f.facturas().get_item(n - 2).existe);
         auto propia = testsupport::connect(QStringLiteral("DUA"));
-        QCOMPARE(testsupport::rows(*propia, QStringLiteral("select c.numero, d.item, m.codigo_merca, d.cantidad from "
-                                                           "D0000002 c, D0000003 d, D0000004 m where d.factura=c.codigo "
-                                                           "and m.codigo=d.mercaderia and c.numero like 'F-%'")),
+        QCOMPARE(testsupport::rows(
+                     *propia, QStringLiteral("select c.numero, d.item, m.codigo_merca, d.cantidad from "
+                                             "D0000002 c, D0000003 d, D0000004 m where d.factura=c.codigo "
+                                             "and m.codigo=d.mercaderia and c.numero like 'F-%'")),
                  QStringList{QStringLiteral("F-1200|1|VT-3|1200")});
     }
 };

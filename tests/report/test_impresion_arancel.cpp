@@ -19,7 +19,8 @@ using namespace report;
 using testsupport::espacios_simples;
 using testsupport::texto_pdf;
 
-namespace {
+namespace
+{
 
 // Latin ligatures (U+FB00 to U+FB06) in a PDF's text: words set with them are not found by a search.
 QStringList ligaduras(const QString& texto)
@@ -47,7 +48,8 @@ QStringList fuentes_pdf(const QString& ruta)
 
 } // namespace
 
-class TestImpresionArancel : public QObject {
+class TestImpresionArancel : public QObject
+{
     Q_OBJECT
     std::unique_ptr<data::Conexion> aduana;
     QTemporaryDir tmp;
@@ -100,10 +102,11 @@ private slots:
         const QString texto = espacios_simples(texto_pdf(ruta));
         for (const QString& esperado :
              {QStringLiteral("Arancel de Importacion"), QStringLiteral("Posicion: 8471.30.19.00"),
-              QStringLiteral("Apertura: 01"), QStringLiteral("A.E.C.: 16.00 %"), QStringLiteral("EXTRAZONA: 12.50 %"),
-              QStringLiteral("MERCOSUR: 0.00 %"), QStringLiteral("I.V.A.: 22.00 %"),
-              QStringLiteral("Tasa Consular EZ: ") + d.tcez.trimmed(), QStringLiteral("Tasa Consular IZ: ") + d.tciz.trimmed(),
-              QStringLiteral("UVF: ") + d.uvf, QStringLiteral("Vigencia: ") + hoy.toString(QStringLiteral("dd/MM/yyyy")),
+              QStringLiteral("Apertura: 01"), QStringLiteral("A.E.C.: 16.00 %"),
+              QStringLiteral("EXTRAZONA: 12.50 %"), QStringLiteral("MERCOSUR: 0.00 %"),
+              QStringLiteral("I.V.A.: 22.00 %"), QStringLiteral("Tasa Consular EZ: ") + d.tcez.trimmed(),
+              QStringLiteral("Tasa Consular IZ: ") + d.tciz.trimmed(), QStringLiteral("UVF: ") + d.uvf,
+              QStringLiteral("Vigencia: ") + hoy.toString(QStringLiteral("dd/MM/yyyy")),
               QStringLiteral("Pagina 1 de 1")})
             QVERIFY2(texto.contains(esperado), qPrintable(esperado + QStringLiteral("\n---\n") + texto));
         // Every text line, with its position where the browser shows one.
@@ -188,7 +191,8 @@ private slots:
         QCOMPARE(l->Records.Count(), largos.size());
         QString unido;
         for (int i = 0; i < largos.size(); ++i) {
-            QCOMPARE(l->Records.get_item(i)->GetValue(QStringLiteral("Posicion")), i == 0 ? QStringLiteral("8471") : QString());
+            QCOMPARE(l->Records.get_item(i)->GetValue(QStringLiteral("Posicion")),
+                     i == 0 ? QStringLiteral("8471") : QString());
             QCOMPARE(l->Records.get_item(i)->GetValue(QStringLiteral("Glosa")).size(), largos[i]);
             unido += l->Records.get_item(i)->GetValue(QStringLiteral("Glosa"));
         }
@@ -197,7 +201,8 @@ private slots:
         QStringList campos;
         for (int i = 0; i < c->Fields.Count(); ++i)
             campos << c->Fields.get_item(i)->Field;
-        QCOMPARE(campos.join(QLatin1Char(',')), QStringLiteral("Posicion,Apertura,AEC,EXTRA,MERCO,IVA,TCIZ,TCEZ,UVF,VIGENCIA"));
+        QCOMPARE(campos.join(QLatin1Char(',')),
+                 QStringLiteral("Posicion,Apertura,AEC,EXTRA,MERCO,IVA,TCIZ,TCEZ,UVF,VIGENCIA"));
     }
 
     // A long print breaks into pages, each with the column titles and its number.
@@ -230,12 +235,15 @@ private slots:
         QTest::newRow("in force") << QStringList{"--arancel", "8471.30.19.00", "--apertura", "02"} << 0 << "";
         QTest::newRow("digits only") << QStringList{"--arancel", "6404110000"} << 0 << "";
         QTest::newRow("expired") << QStringList{"--arancel", "8517.12.00.00"} << 1
-                                 << "La posicion 8517.12.00.00 no tiene tasas vigentes al " + QDate::currentDate().toString("dd/MM/yyyy");
-        QTest::newRow("before its start") << QStringList{"--arancel", "0805.10.00.00", "--vigencia", "31/12/2014"} << 1
-                                          << "La posicion 0805.10.00.00 no tiene tasas vigentes al 31/12/2014";
-        QTest::newRow("bad date") << QStringList{"--arancel", "8471.30.19.00", "--vigencia", "2024-01-01"} << 2
-                                  << "Fecha de vigencia invalida (dd/MM/yyyy): 2024-01-01";
-        QTest::newRow("bad position") << QStringList{"--arancel", "84;drop"} << 2 << "Posicion invalida: 84;drop";
+                                 << "La posicion 8517.12.00.00 no tiene tasas vigentes al " +
+                                        QDate::currentDate().toString("dd/MM/yyyy");
+        QTest::newRow("before its start")
+            << QStringList{"--arancel", "0805.10.00.00", "--vigencia", "31/12/2014"} << 1
+            << "La posicion 0805.10.00.00 no tiene tasas vigentes al 31/12/2014";
+        QTest::newRow("bad date") << QStringList{"--arancel", "8471.30.19.00", "--vigencia", "2024-01-01"}
+                                  << 2 << "Fecha de vigencia invalida (dd/MM/yyyy): 2024-01-01";
+        QTest::newRow("bad position")
+            << QStringList{"--arancel", "84;drop"} << 2 << "Posicion invalida: 84;drop";
     }
     void linea_de_comandos()
     {
@@ -260,14 +268,22 @@ private slots:
     {
         QTest::addColumn<QString>("texto");
         QTest::addColumn<QString>("campo");
-        QTest::newRow("full") << "8471.30.19.00" << "8471.30.19.00";
-        QTest::newRow("digits") << "8471301900" << "8471.30.19.00";
-        QTest::newRow("heading") << "8471.30" << "8471.30.  .  ";
-        QTest::newRow("subheading of one digit") << "8471.30.1" << "8471.30.1 .  ";
-        QTest::newRow("chapter") << "84" << "84  .  .  .  ";
-        QTest::newRow("letters") << "84a1" << "";
-        QTest::newRow("too long") << "84713019001" << "";
-        QTest::newRow("quote") << "8471'" << "";
+        QTest::newRow("full") << "8471.30.19.00"
+                              << "8471.30.19.00";
+        QTest::newRow("digits") << "8471301900"
+                                << "8471.30.19.00";
+        QTest::newRow("heading") << "8471.30"
+                                 << "8471.30.  .  ";
+        QTest::newRow("subheading of one digit") << "8471.30.1"
+                                                 << "8471.30.1 .  ";
+        QTest::newRow("chapter") << "84"
+                                 << "84  .  .  .  ";
+        QTest::newRow("letters") << "84a1"
+                                 << "";
+        QTest::newRow("too long") << "84713019001"
+                                  << "";
+        QTest::newRow("quote") << "8471'"
+                               << "";
     }
     void texto_de_posicion()
     {

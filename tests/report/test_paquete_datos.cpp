@@ -8,13 +8,13 @@
 
 using namespace report;
 
-namespace {
+namespace
+{
 
 QByteArray fixture(const QString& nombre)
 {
     QFile f(QStringLiteral(VELMORA_SOURCE_DIR "/tests/report/data/") + nombre);
-    if (!f.open(QIODevice::ReadOnly))
-        qFatal("missing fixture %s", qPrintable(nombre));
+    if (!f.open(QIODevice::ReadOnly)) qFatal("missing fixture %s", qPrintable(nombre));
     return f.readAll();
 }
 
@@ -26,13 +26,15 @@ EscritorPaqueteDatos muestra()
     p.agrego_atributo(QStringLiteral("Texto"), attstring, 30);
     p.agrego_atributo(QStringLiteral("Foto"), attGraphic, 0);
     p.AddData({QStringLiteral("1"), QStringLiteral("2.5"), QStringLiteral("Año & <mas>"), QString()});
-    p.AddData({QStringLiteral("22"), QStringLiteral("0"), QStringLiteral("O'Neil \"x\""), QStringLiteral("FFD8")});
+    p.AddData(
+        {QStringLiteral("22"), QStringLiteral("0"), QStringLiteral("O'Neil \"x\""), QStringLiteral("FFD8")});
     return p;
 }
 
 } // namespace
 
-class TestDataPacket : public QObject {
+class TestDataPacket : public QObject
+{
     Q_OBJECT
 private slots:
     void formatos_byte_a_byte()
@@ -91,8 +93,8 @@ private slots:
     {
         QTest::addColumn<int>("registros"); // records before the value
         QTest::addColumn<int>("fila");
-        QTest::addColumn<int>("total");     // records after
-        QTest::addColumn<int>("destino");   // 1-based record that holds the value
+        QTest::addColumn<int>("total");   // records after
+        QTest::addColumn<int>("destino"); // 1-based record that holds the value
         QTest::newRow("no records") << 0 << 0 << 1 << 1;
         QTest::newRow("no records, row 3") << 0 << 3 << 1 << 1;
         QTest::newRow("row 0 is the last") << 3 << 0 << 3 << 3;
@@ -144,7 +146,8 @@ private slots:
         solo_campos.Nombre = QStringLiteral("CAMPOS");
         solo_campos.Fields.add()->Field = QStringLiteral("Posicion");
         solo_campos.armo_datos(d, false);
-        QVERIFY(solo_campos.Paquete.contains("<FIELD attrname=\"Posicion\" fieldtype=\"string\" WIDTH=\"200\"/>\r\n"));
+        QVERIFY(solo_campos.Paquete.contains(
+            "<FIELD attrname=\"Posicion\" fieldtype=\"string\" WIDTH=\"200\"/>\r\n"));
         QVERIFY(solo_campos.Paquete.contains("<ROWDATA>\r\n</ROWDATA>\r\n"));
         QVERIFY(solo_campos.Tabla.Active());
         QCOMPARE(solo_campos.Tabla.RecordCount(), 0);
@@ -160,19 +163,61 @@ private slots:
         QTest::addColumn<QString>("valor");
         QTest::addColumn<QString>("esperado");
         QTest::addColumn<QString>("formato_final");
-        QTest::newRow("float default") << int(data::ftFloat) << "" << "" << "1234567.891" << "1.234.567,89" << "#,##0.00";
-        QTest::newRow("currency mask") << int(data::ftCurrency) << "##0.00" << "" << "5" << "5,00" << "##0.00";
-        QTest::newRow("extended negative") << int(data::ftExtended) << "0.0 %" << "" << "-12.25" << "-12,3 %" << "0.0 %";
-        QTest::newRow("float not a number") << int(data::ftFloat) << "" << "" << "n/a" << "n/a" << "#,##0.00";
-        QTest::newRow("integer general") << int(data::ftInteger) << "" << "" << "1234567" << "1234567" << "";
-        QTest::newRow("smallint grouped") << int(data::ftSmallint) << "#,##0" << "" << "1234" << "1.234" << "#,##0";
-        QTest::newRow("date yyyymmdd") << int(data::ftDate) << "" << "yyyymmdd" << "20240131" << "31/01/2024" << "dd/MM/yyyy";
-        QTest::newRow("datetime own format") << int(data::ftDateTime) << "yyyy-mm-dd" << "" << "05/03/2024" << "2024-03-05"
+        QTest::newRow("float default") << int(data::ftFloat) << ""
+                                       << ""
+                                       << "1234567.891"
+                                       << "1.234.567,89"
+                                       << "#,##0.00";
+        QTest::newRow("currency mask") << int(data::ftCurrency) << "##0.00"
+                                       << ""
+                                       << "5"
+                                       << "5,00"
+                                       << "##0.00";
+        QTest::newRow("extended negative") << int(data::ftExtended) << "0.0 %"
+                                           << ""
+                                           << "-12.25"
+                                           << "-12,3 %"
+                                           << "0.0 %";
+        QTest::newRow("float not a number") << int(data::ftFloat) << ""
+                                            << ""
+                                            << "n/a"
+                                            << "n/a"
+                                            << "#,##0.00";
+        QTest::newRow("integer general") << int(data::ftInteger) << ""
+                                         << ""
+                                         << "1234567"
+                                         << "1234567"
+                                         << "";
+        QTest::newRow("smallint grouped") << int(data::ftSmallint) << "#,##0"
+                                          << ""
+                                          << "1234"
+                                          << "1.234"
+                                          << "#,##0";
+        QTest::newRow("date yyyymmdd") << int(data::ftDate) << ""
+                                       << "yyyymmdd"
+                                       << "20240131"
+                                       << "31/01/2024"
+                                       << "dd/MM/yyyy";
+        QTest::newRow("datetime own format") << int(data::ftDateTime) << "yyyy-mm-dd"
+                                             << ""
+                                             << "05/03/2024"
+                                             << "2024-03-05"
                                              << "yyyy-mm-dd";
-        QTest::newRow("date unreadable") << int(data::ftDate) << "" << "" << "31/02/2024" << "31/02/2024" << "dd/MM/yyyy";
-        QTest::newRow("timestamp") << int(data::ftTimeStamp) << "" << "" << "05/03/2024 14:07:09" << "05/03/2024 14:07:09"
+        QTest::newRow("date unreadable") << int(data::ftDate) << ""
+                                         << ""
+                                         << "31/02/2024"
+                                         << "31/02/2024"
+                                         << "dd/MM/yyyy";
+        QTest::newRow("timestamp") << int(data::ftTimeStamp) << ""
+                                   << ""
+                                   << "05/03/2024 14:07:09"
+                                   << "05/03/2024 14:07:09"
                                    << "dd/MM/yyyy hh:nn:ss";
-        QTest::newRow("unknown unchanged") << int(data::ftUnknown) << "#,##0.00" << "" << "1234.5" << "1234.5" << "#,##0.00";
+        QTest::newRow("unknown unchanged") << int(data::ftUnknown) << "#,##0.00"
+                                           << ""
+                                           << "1234.5"
+                                           << "1234.5"
+                                           << "#,##0.00";
     }
     void formato_por_tipo()
     {

@@ -16,14 +16,17 @@
 
 using namespace report;
 
-namespace {
+namespace
+{
 
 // A small valid template; the comment pads it so that its base64 text needs three chunks.
 QByteArray plantilla_prueba()
 {
-    QByteArray t = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<!-- " + QByteArray(180, 'x') + " -->\n"
-                   "<plantilla version=\"1\"><banda tipo=\"datos\" dataset=\"DATOS\" alto=\"6\">"
-                   "<texto x=\"0\" y=\"0\" ancho=\"150\" alto=\"6\">Valor: [DATOS.Valor]</texto></banda></plantilla>\n";
+    QByteArray t =
+        "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<!-- " + QByteArray(180, 'x') +
+        " -->\n"
+        "<plantilla version=\"1\"><banda tipo=\"datos\" dataset=\"DATOS\" alto=\"6\">"
+        "<texto x=\"0\" y=\"0\" ancho=\"150\" alto=\"6\">Valor: [DATOS.Valor]</texto></banda></plantilla>\n";
     return t;
 }
 
@@ -37,14 +40,18 @@ QString pdf_a_texto(const QString& ruta)
 
 } // namespace
 
-class TestReporteFr3 : public QObject {
+class TestReporteFr3 : public QObject
+{
     Q_OBJECT
     std::unique_ptr<data::Conexion> dua;
     std::unique_ptr<webpeer::Servidor> web;
     QHash<QByteArray, webpeer::Respuesta> respuestas; // path -> answer; anything else is 404
     QTemporaryDir tmp;
 
-    QString prefijo() const { return QStringLiteral("/templates/") + util::nombre_programa() + QLatin1Char('/'); }
+    QString prefijo() const
+    {
+        return QStringLiteral("/templates/") + util::nombre_programa() + QLatin1Char('/');
+    }
     void sirvo(const QString& nombre, const QByteArray& cuerpo, int estado = 200)
     {
         webpeer::Respuesta r;
@@ -64,8 +71,7 @@ class TestReporteFr3 : public QObject {
         ds->nuevo_registro();
         ds->agrego_valor(QStringLiteral("Valor"), valor, 0);
         r.set_directorio(tmp.path());
-        if (!r.preparo())
-            return {};
+        if (!r.preparo()) return {};
         return r.exporto_pdf();
     }
 
@@ -117,7 +123,8 @@ private slots:
     void almacen_descarga_y_guarda()
     {
         vacio_almacen();
-        testsupport::exec(*dua, QStringLiteral("insert into REPORT01 (cod,nombre,extension) values (7,'Otra','FR3')"));
+        testsupport::exec(
+            *dua, QStringLiteral("insert into REPORT01 (cod,nombre,extension) values (7,'Otra','FR3')"));
         const QByteArray bytes = plantilla_prueba();
         const QString b64 = QString::fromLatin1(bytes.toBase64());
         QVERIFY(b64.size() > 400 && b64.size() <= 600);
@@ -135,11 +142,13 @@ private slots:
         QCOMPARE(web->atendidos(), antes + 1);
         QCOMPARE(r.contenido, bytes);
 
-        QCOMPARE(testsupport::rows(*dua, QStringLiteral("select cod,nombre,extension,descripcion from REPORT01 order by cod")),
-                 QStringList({QStringLiteral("7|Otra|FR3|<null>"),
-                              QStringLiteral("8|Prueba|FR3|Prueba de 'descripcion'")}));
-        const QStringList trozos =
-            testsupport::rows(*dua, QStringLiteral("select orden,texto from REPORT02 where cod=8 order by orden"));
+        QCOMPARE(
+            testsupport::rows(
+                *dua, QStringLiteral("select cod,nombre,extension,descripcion from REPORT01 order by cod")),
+            QStringList({QStringLiteral("7|Otra|FR3|<null>"),
+                         QStringLiteral("8|Prueba|FR3|Prueba de 'descripcion'")}));
+        const QStringList trozos = testsupport::rows(
+            *dua, QStringLiteral("select orden,texto from REPORT02 where cod=8 order by orden"));
         QCOMPARE(trozos.size(), 3);
         QString unido;
         for (int i = 0; i < 3; ++i) {
@@ -147,11 +156,14 @@ private slots:
             unido += trozos[i].section(QLatin1Char('|'), 1);
         }
         QCOMPARE(unido, b64);
-        QVERIFY(sentencias.contains(QStringLiteral("update REPORT01 set \nnombre='Prueba',\nextension='FR3'\nwhere cod=8")));
-        QVERIFY(sentencias.contains(QStringLiteral("insert into REPORT02 (cod,orden,texto) values (\n8,\n3,\n'") +
-                                    b64.mid(400) + QStringLiteral("')")));
-        QCOMPARE(sentencias.last(),
-                 QStringLiteral("update REPORT01 set \ndescripcion='Prueba de ''descripcion'''\nwhere cod=8"));
+        QVERIFY(sentencias.contains(
+            QStringLiteral("update REPORT01 set \nnombre='Prueba',\nextension='FR3'\nwhere cod=8")));
+        QVERIFY(
+            sentencias.contains(QStringLiteral("insert into REPORT02 (cod,orden,texto) values (\n8,\n3,\n'") +
+                                b64.mid(400) + QStringLiteral("')")));
+        QCOMPARE(
+            sentencias.last(),
+            QStringLiteral("update REPORT01 set \ndescripcion='Prueba de ''descripcion'''\nwhere cod=8"));
 
         // A second print reads the store and does not download again.
         Reporte otro(dua.get());
@@ -256,10 +268,14 @@ private slots:
     void otra_extension_no_se_prepara()
     {
         vacio_almacen();
-        testsupport::exec(*dua, QStringLiteral("insert into REPORT01 (cod,nombre,extension) values (3,'Prueba','QR2')"));
+        testsupport::exec(
+            *dua, QStringLiteral("insert into REPORT01 (cod,nombre,extension) values (3,'Prueba','QR2')"));
         const QStringList t = Reporte::trozos(QString::fromLatin1(plantilla_prueba().toBase64()));
         for (int i = 0; i < t.size(); ++i)
-            testsupport::exec(*dua, QStringLiteral("insert into REPORT02 (cod,orden,texto) values (3,%1,'%2')").arg(i + 1).arg(t[i]));
+            testsupport::exec(*dua,
+                              QStringLiteral("insert into REPORT02 (cod,orden,texto) values (3,%1,'%2')")
+                                  .arg(i + 1)
+                                  .arg(t[i]));
         const int antes = web->atendidos();
         Reporte r(dua.get());
         r.nuevo();
@@ -290,9 +306,11 @@ private slots:
         QDir::setCurrent(anterior);
         QCOMPARE(ruta, tmp.path() + QStringLiteral("/Prueba.pdf"));
         QVERIFY(!r.exportado);
-        QCOMPARE(errores.shown, QStringList{QStringLiteral("Archivo Destino ya existe y no pudo ser eliminado\r"
-                                                           "Probablemente este abierto por alguna aplicacion\r"
-                                                           "Archivo: ") + ruta});
+        QCOMPARE(errores.shown,
+                 QStringList{QStringLiteral("Archivo Destino ya existe y no pudo ser eliminado\r"
+                                            "Probablemente este abierto por alguna aplicacion\r"
+                                            "Archivo: ") +
+                             ruta});
         QVERIFY(QFileInfo(ruta).isDir());
         QDir(ruta).removeRecursively();
     }
@@ -304,18 +322,23 @@ private slots:
         QTest::addColumn<QString>("mensaje");
         const QByteArray banda = "<banda tipo=\"datos\" dataset=\"DATOS\" alto=\"6\">";
         QTest::newRow("blank") << QByteArray(" \n") << "Plantilla invalida";
-        QTest::newRow("entities") << QByteArray("<?xml version=\"1.0\"?><!DOCTYPE p [<!ENTITY a \"aaaa\">]><plantilla/>")
-                                  << "Plantilla invalida: DTD o entidades no admitidas";
+        QTest::newRow("entities")
+            << QByteArray("<?xml version=\"1.0\"?><!DOCTYPE p [<!ENTITY a \"aaaa\">]><plantilla/>")
+            << "Plantilla invalida: DTD o entidades no admitidas";
         QTest::newRow("not xml") << QByteArray("object frxReport: TfrxReport") << "Plantilla invalida:";
-        QTest::newRow("unknown element") << QByteArray("<plantilla>" + banda + "<script>x</script></banda></plantilla>")
-                                         << "Plantilla invalida: elemento <script> inesperado";
+        QTest::newRow("unknown element")
+            << QByteArray("<plantilla>" + banda + "<script>x</script></banda></plantilla>")
+            << "Plantilla invalida: elemento <script> inesperado";
         QTest::newRow("huge page") << QByteArray("<plantilla><pagina ancho=\"1e9\"/></plantilla>")
                                    << "Plantilla invalida: ancho de <pagina> fuera de rango";
-        QTest::newRow("unknown field") << QByteArray("<plantilla>" + banda + "<texto>[DATOS.Nada]</texto></banda></plantilla>")
-                                       << "Campo desconocido en la plantilla: [DATOS.Nada]";
-        QTest::newRow("unknown dataset") << QByteArray("<plantilla><banda tipo=\"datos\" dataset=\"OTRO\"/></plantilla>")
-                                         << "Dataset desconocido en la plantilla: OTRO";
-        QTest::newRow("too big") << QByteArray("<plantilla><!--" + QByteArray(Plantilla::kMaxBytes, 'x') + "--></plantilla>")
+        QTest::newRow("unknown field")
+            << QByteArray("<plantilla>" + banda + "<texto>[DATOS.Nada]</texto></banda></plantilla>")
+            << "Campo desconocido en la plantilla: [DATOS.Nada]";
+        QTest::newRow("unknown dataset")
+            << QByteArray("<plantilla><banda tipo=\"datos\" dataset=\"OTRO\"/></plantilla>")
+            << "Dataset desconocido en la plantilla: OTRO";
+        QTest::newRow("too big") << QByteArray("<plantilla><!--" + QByteArray(Plantilla::kMaxBytes, 'x') +
+                                               "--></plantilla>")
                                  << "Plantilla invalida: mayor que";
     }
     void plantillas_rechazadas()

@@ -5,7 +5,8 @@
 #include <QTimer>
 #include <QVector>
 
-namespace testsupport {
+namespace testsupport
+{
 
 struct Caja {
     QString titulo;
@@ -13,8 +14,7 @@ struct Caja {
 };
 
 // Runs f, accepting every message box it opens; the boxes in the order they came.
-template <class F>
-QVector<Caja> cajas(F f)
+template <class F> QVector<Caja> cajas(F f)
 {
     QVector<Caja> vistas;
     QTimer t;

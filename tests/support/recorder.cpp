@@ -1,9 +1,13 @@
 #include "recorder.h"
 
-namespace testsupport {
+namespace testsupport
+{
 
 ErrorRecorder::ErrorRecorder() : m_before(util::instalo_reporter(this)) {}
-ErrorRecorder::~ErrorRecorder() { util::instalo_reporter(m_before); }
+ErrorRecorder::~ErrorRecorder()
+{
+    util::instalo_reporter(m_before);
+}
 
 void ErrorRecorder::muestro_error(const QString& formulario, const QString& descripcion,
                                   const std::optional<QString>& error, const QString& otros)
@@ -11,6 +15,9 @@ void ErrorRecorder::muestro_error(const QString& formulario, const QString& desc
     shown << util::texto_muestro_error(formulario, descripcion, error, otros);
 }
 
-void ErrorRecorder::muestro_mensaje_error(const QString& texto) { shown << texto; }
+void ErrorRecorder::muestro_mensaje_error(const QString& texto)
+{
+    shown << texto;
+}
 
 } // namespace testsupport

@@ -4,14 +4,16 @@
 
 #include <QStringList>
 
-namespace testsupport {
+namespace testsupport
+{
 
-class ErrorRecorder : public util::ErrorReporter {
+class ErrorRecorder : public util::ErrorReporter
+{
 public:
     ErrorRecorder();
     ~ErrorRecorder() override;
-    void muestro_error(const QString& formulario, const QString& descripcion, const std::optional<QString>& error,
-                       const QString& otros) override;
+    void muestro_error(const QString& formulario, const QString& descripcion,
+                       const std::optional<QString>& error, const QString& otros) override;
     void muestro_mensaje_error(const QString& texto) override;
 
     // One entry per window: the text the window shows.

@@ -11,15 +11,19 @@
 #include <QTemporaryDir>
 #include <stdexcept>
 
-namespace testsupport {
+namespace testsupport
+{
 
 Engine engine()
 {
     return qEnvironmentVariable("VELMORA_TEST_ENGINE") == QLatin1String("postgresql") ? Engine::PostgreSQL
-                                                                                       : Engine::SQLite;
+                                                                                      : Engine::SQLite;
 }
 
-QString engine_name() { return engine() == Engine::PostgreSQL ? QStringLiteral("postgresql") : QStringLiteral("sqlite"); }
+QString engine_name()
+{
+    return engine() == Engine::PostgreSQL ? QStringLiteral("postgresql") : QStringLiteral("sqlite");
+}
 
 QString source_dir()
 {
@@ -54,10 +58,9 @@ void pongo_carpeta_de_trabajo(const QString& ruta)
 QString provision(const Provision& p)
 {
     const QString dir = work_dir() + QStringLiteral("/db");
-    QStringList args{source_dir() + QStringLiteral("/scripts/provision"), QStringLiteral("--engine"), engine_name(),
-                     QStringLiteral("--dir"), dir};
-    if (p.demo)
-        args << QStringLiteral("--demo");
+    QStringList args{source_dir() + QStringLiteral("/scripts/provision"), QStringLiteral("--engine"),
+                     engine_name(), QStringLiteral("--dir"), dir};
+    if (p.demo) args << QStringLiteral("--demo");
     for (const QString& f : p.extra_aduana)
         args << QStringLiteral("--extra-aduana") << f;
     for (const QString& f : p.extra_dua)
@@ -66,9 +69,11 @@ QString provision(const Provision& p)
         const QString port = qEnvironmentVariable("VELMORA_PG_PORT");
         if (port.isEmpty())
             throw std::runtime_error("VELMORA_PG_PORT is not set: run the tests through scripts/test");
-        args << QStringLiteral("--pg-host") << qEnvironmentVariable("VELMORA_PG_HOST", QStringLiteral("127.0.0.1"))
+        args << QStringLiteral("--pg-host")
+             << qEnvironmentVariable("VELMORA_PG_HOST", QStringLiteral("127.0.0.1"))
              << QStringLiteral("--pg-port") << port << QStringLiteral("--pg-user")
-             << qEnvironmentVariable("VELMORA_PG_USER", QStringLiteral("postgres")) << QStringLiteral("--pg-prefix")
+             << qEnvironmentVariable("VELMORA_PG_USER", QStringLiteral("postgres"))
+             << QStringLiteral("--pg-prefix")
              << QStringLiteral("t%1_").arg(QCoreApplication::applicationPid());
     }
     QProcess proc;
@@ -92,16 +97,14 @@ std::unique_ptr<data::Conexion> connect(const QString& alias)
 void exec(data::Conexion& db, const QString& sql)
 {
     QSqlQuery q(db.database());
-    if (!q.exec(sql))
-        throw std::runtime_error((sql + ": " + q.lastError().text()).toStdString());
+    if (!q.exec(sql)) throw std::runtime_error((sql + ": " + q.lastError().text()).toStdString());
 }
 
 QVariant scalar(data::Conexion& db, const QString& sql)
 {
     QSqlQuery q(db.database());
     q.setForwardOnly(true);
-    if (!q.exec(sql))
-        throw std::runtime_error((sql + ": " + q.lastError().text()).toStdString());
+    if (!q.exec(sql)) throw std::runtime_error((sql + ": " + q.lastError().text()).toStdString());
     return q.next() ? q.value(0) : QVariant();
 }
 
@@ -109,8 +112,7 @@ QStringList rows(data::Conexion& db, const QString& sql)
 {
     QSqlQuery q(db.database());
     q.setForwardOnly(true);
-    if (!q.exec(sql))
-        throw std::runtime_error((sql + ": " + q.lastError().text()).toStdString());
+    if (!q.exec(sql)) throw std::runtime_error((sql + ": " + q.lastError().text()).toStdString());
     QStringList out;
     while (q.next()) {
         QStringList cols;

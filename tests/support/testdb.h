@@ -8,7 +8,8 @@
 #include <QVariant>
 #include <memory>
 
-namespace testsupport {
+namespace testsupport
+{
 
 enum class Engine { SQLite, PostgreSQL };
 

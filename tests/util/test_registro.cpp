@@ -9,7 +9,8 @@
 
 using namespace util;
 
-class TestRegistro : public QObject {
+class TestRegistro : public QObject
+{
     Q_OBJECT
 
     QString m_windir;
@@ -35,12 +36,18 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("programa");
         QTest::addColumn<QString>("clave");
-        QTest::newRow("own name") << "VelmoraFact" << "VelmoraFact";
-        QTest::newRow("ZONDAR") << "ZONDAR" << "PELDAN";
-        QTest::newRow("zondar lower") << "zondar" << "PELDAN";
-        QTest::newRow("Zondar mixed") << "ZoNdAr" << "PELDAN";
-        QTest::newRow("PELDAN itself") << "PELDAN" << "PELDAN";
-        QTest::newRow("near name") << "ZONDAR2" << "ZONDAR2";
+        QTest::newRow("own name") << "VelmoraFact"
+                                  << "VelmoraFact";
+        QTest::newRow("ZONDAR") << "ZONDAR"
+                                << "PELDAN";
+        QTest::newRow("zondar lower") << "zondar"
+                                      << "PELDAN";
+        QTest::newRow("Zondar mixed") << "ZoNdAr"
+                                      << "PELDAN";
+        QTest::newRow("PELDAN itself") << "PELDAN"
+                                       << "PELDAN";
+        QTest::newRow("near name") << "ZONDAR2"
+                                   << "ZONDAR2";
     }
     void programKey()
     {
@@ -119,11 +126,16 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("contenido");
         QTest::addColumn<QString>("esperado");
-        QTest::newRow("section marker with leading blank does not match") << " [CONFIG]\nUSER=a\n" << "";
-        QTest::newRow("key found in a later section") << "[CONFIG]\nX=1\n[OTRA]\nUSER=b\n" << "b";
-        QTest::newRow("quoted equals is not the separator") << "[CONFIG]\n\"US=ER\"=c\nUSER=d\n" << "d";
-        QTest::newRow("value kept untrimmed") << "[CONFIG]\nUSER= e \n" << " e ";
-        QTest::newRow("lower-case section") << "[config]\nUSER=f\n" << "f";
+        QTest::newRow("section marker with leading blank does not match") << " [CONFIG]\nUSER=a\n"
+                                                                          << "";
+        QTest::newRow("key found in a later section") << "[CONFIG]\nX=1\n[OTRA]\nUSER=b\n"
+                                                      << "b";
+        QTest::newRow("quoted equals is not the separator") << "[CONFIG]\n\"US=ER\"=c\nUSER=d\n"
+                                                            << "d";
+        QTest::newRow("value kept untrimmed") << "[CONFIG]\nUSER= e \n"
+                                              << " e ";
+        QTest::newRow("lower-case section") << "[config]\nUSER=f\n"
+                                            << "f";
     }
     void fileScanRules()
     {
@@ -145,7 +157,8 @@ private Q_SLOTS:
     void configuracionRegistryThenOwnIni()
     {
         QCOMPARE(directorio_temporal(), QString());
-        write_file(m_windir + QStringLiteral("/VelmoraFact.ini"), QStringLiteral("[VAN]\ntemporal=/tmp/ini\n"));
+        write_file(m_windir + QStringLiteral("/VelmoraFact.ini"),
+                   QStringLiteral("[VAN]\ntemporal=/tmp/ini\n"));
         QCOMPARE(directorio_temporal(), QStringLiteral("/tmp/ini"));
         Registro r;
         QVERIFY(r.abrir(QStringLiteral("Software\\Tarvena\\VELMORAFACT\\CFG\\VAN"), true));

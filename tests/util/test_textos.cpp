@@ -5,7 +5,8 @@
 
 using namespace util;
 
-class TestTextos : public QObject {
+class TestTextos : public QObject
+{
     Q_OBJECT
 private slots:
     void tabla_de_entidades();
@@ -51,10 +52,14 @@ void TestTextos::codifico_xml_data()
 {
     QTest::addColumn<QString>("texto");
     QTest::addColumn<QString>("esperado");
-    QTest::newRow("anchor") << "<a href='x'>y</a>" << "&lt;a href=&apos;x&apos;&gt;y&lt;/a&gt;";
-    QTest::newRow("amp again") << "a &amp; b" << "a &amp;amp; b";
-    QTest::newRow("quotes") << "\"q\"" << "&quot;q&quot;";
-    QTest::newRow("breaks and blanks") << "  uno\r\ndos\n " << "unodos";
+    QTest::newRow("anchor") << "<a href='x'>y</a>"
+                            << "&lt;a href=&apos;x&apos;&gt;y&lt;/a&gt;";
+    QTest::newRow("amp again") << "a &amp; b"
+                               << "a &amp;amp; b";
+    QTest::newRow("quotes") << "\"q\""
+                            << "&quot;q&quot;";
+    QTest::newRow("breaks and blanks") << "  uno\r\ndos\n "
+                                       << "unodos";
 }
 
 void TestTextos::codifico_xml()
@@ -72,8 +77,8 @@ void TestTextos::limpio_texto_data()
     QTest::newRow("accents") << "Canción ÑANDÚ" << 0 << "Cancion NANDU";
     QTest::newRow("all folds") << "ÁÉÍÓÚáéíóúÑñ" << 0 << "AEIOUaeiouNn";
     QTest::newRow("utf8 ñ as bytes") << QString::fromUtf16(u"Espa\u00C3\u00B1a") << 0 << "Espana";
-    QTest::newRow("utf8 ó í Ñ as bytes") << QString::fromUtf16(u"Le\u00C3\u00B3n M\u00C3\u00ADa \u00C3\u2018") << 0
-                                         << "Leon Mia N";
+    QTest::newRow("utf8 ó í Ñ as bytes")
+        << QString::fromUtf16(u"Le\u00C3\u00B3n M\u00C3\u00ADa \u00C3\u2018") << 0 << "Leon Mia N";
     QTest::newRow("utf8 Á as bytes") << QString::fromUtf16(u"\u00C3\u0081rbol") << 0 << "Arbol";
     QTest::newRow("angle brackets vanish") << "a < b > c" << 0 << "a  b  c";
     QTest::newRow("ampersand") << "A&B" << 0 << "A&amp;B";
@@ -97,13 +102,27 @@ void TestTextos::reemplazo_texto_data()
     QTest::addColumn<QString>("nuevo");
     QTest::addColumn<int>("opciones");
     QTest::addColumn<QString>("esperado");
-    QTest::newRow("first only") << "a-b-c" << "-" << "+" << 0 << "a+b-c";
-    QTest::newRow("all") << "a-b-c" << "-" << "+" << int(rfReplaceAll) << "a+b+c";
-    QTest::newRow("case kept") << "Uno uno" << "UNO" << "1" << int(rfReplaceAll) << "Uno uno";
-    QTest::newRow("ignore case") << "Uno uno" << "UNO" << "1" << int(rfReplaceAll | rfIgnoreCase) << "1 1";
-    QTest::newRow("no rescan") << "aaa" << "a" << "aa" << int(rfReplaceAll) << "aaaaaa";
-    QTest::newRow("no rescan of joined") << "xyy" << "xy" << "x" << int(rfReplaceAll) << "xy";
-    QTest::newRow("empty old") << "abc" << "" << "z" << int(rfReplaceAll) << "abc";
+    QTest::newRow("first only") << "a-b-c"
+                                << "-"
+                                << "+" << 0 << "a+b-c";
+    QTest::newRow("all") << "a-b-c"
+                         << "-"
+                         << "+" << int(rfReplaceAll) << "a+b+c";
+    QTest::newRow("case kept") << "Uno uno"
+                               << "UNO"
+                               << "1" << int(rfReplaceAll) << "Uno uno";
+    QTest::newRow("ignore case") << "Uno uno"
+                                 << "UNO"
+                                 << "1" << int(rfReplaceAll | rfIgnoreCase) << "1 1";
+    QTest::newRow("no rescan") << "aaa"
+                               << "a"
+                               << "aa" << int(rfReplaceAll) << "aaaaaa";
+    QTest::newRow("no rescan of joined") << "xyy"
+                                         << "xy"
+                                         << "x" << int(rfReplaceAll) << "xy";
+    QTest::newRow("empty old") << "abc"
+                               << ""
+                               << "z" << int(rfReplaceAll) << "abc";
 }
 
 void TestTextos::reemplazo_texto()
@@ -167,10 +186,14 @@ void TestTextos::codifico_url_data()
 {
     QTest::addColumn<QString>("texto");
     QTest::addColumn<QString>("esperado");
-    QTest::newRow("kept") << "aZ09!$'()*-.@_" << "aZ09!$'()*-.@_";
-    QTest::newRow("blank and plus") << "a b+c" << "a+b%2Bc";
-    QTest::newRow("others") << "=&#;%~\r\n" << "%3D%26%23%3B%25%7E%0D%0A";
-    QTest::newRow("utf8 bytes") << "ñ€" << "%C3%B1%E2%82%AC";
+    QTest::newRow("kept") << "aZ09!$'()*-.@_"
+                          << "aZ09!$'()*-.@_";
+    QTest::newRow("blank and plus") << "a b+c"
+                                    << "a+b%2Bc";
+    QTest::newRow("others") << "=&#;%~\r\n"
+                            << "%3D%26%23%3B%25%7E%0D%0A";
+    QTest::newRow("utf8 bytes") << "ñ€"
+                                << "%C3%B1%E2%82%AC";
 }
 
 void TestTextos::codifico_url()

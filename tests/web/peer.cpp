@@ -13,19 +13,22 @@
 #include <QSslSocket>
 #include <QUrl>
 
-namespace webpeer {
+namespace webpeer
+{
 
 QByteArray Pedido::cabecera(const QByteArray& nombre) const
 {
     for (const auto& [n, v] : cabeceras)
-        if (n.compare(nombre, Qt::CaseInsensitive) == 0)
-            return v;
+        if (n.compare(nombre, Qt::CaseInsensitive) == 0) return v;
     return {};
 }
 
 Servidor::Servidor(Manejador manejador) : m_manejador(std::move(manejador)) {}
 
-bool Servidor::inicio() { return listen(QHostAddress::LocalHost, 0); }
+bool Servidor::inicio()
+{
+    return listen(QHostAddress::LocalHost, 0);
+}
 
 void Servidor::tls(const QSslCertificate& certificado, const QSslKey& clave)
 {
@@ -35,7 +38,10 @@ void Servidor::tls(const QSslCertificate& certificado, const QSslKey& clave)
 
 QString Servidor::url(const QString& ruta) const
 {
-    return QStringLiteral("%1://127.0.0.1:%2%3").arg(m_cert.isNull() ? "http" : "https").arg(serverPort()).arg(ruta);
+    return QStringLiteral("%1://127.0.0.1:%2%3")
+        .arg(m_cert.isNull() ? "http" : "https")
+        .arg(serverPort())
+        .arg(ruta);
 }
 
 void Servidor::incomingConnection(qintptr descriptor)
@@ -63,8 +69,7 @@ void Servidor::atiendo(QTcpSocket* s, QByteArray& buffer)
 {
     buffer += s->readAll();
     const qsizetype fin = buffer.indexOf("\r\n\r\n");
-    if (fin < 0)
-        return;
+    if (fin < 0) return;
     Pedido p;
     const QList<QByteArray> lineas = buffer.left(fin).split('\n');
     const QList<QByteArray> primera = lineas.value(0).trimmed().split(' ');
@@ -74,14 +79,12 @@ void Servidor::atiendo(QTcpSocket* s, QByteArray& buffer)
     for (qsizetype i = 1; i < lineas.size(); ++i) {
         const QByteArray l = lineas[i].trimmed();
         const qsizetype dp = l.indexOf(':');
-        if (dp <= 0)
-            continue;
+        if (dp <= 0) continue;
         p.cabeceras << qMakePair(l.left(dp).trimmed(), l.mid(dp + 1).trimmed());
         if (l.left(dp).trimmed().compare("Content-Length", Qt::CaseInsensitive) == 0)
             largo = l.mid(dp + 1).trimmed().toLongLong();
     }
-    if (buffer.size() < fin + 4 + largo)
-        return;
+    if (buffer.size() < fin + 4 + largo) return;
     p.cuerpo = buffer.mid(fin + 4, largo);
     buffer.clear();
     const Respuesta r = m_manejador(p);
@@ -89,7 +92,8 @@ void Servidor::atiendo(QTcpSocket* s, QByteArray& buffer)
     QByteArray out = "HTTP/1.1 " + QByteArray::number(r.estado) + " Estado\r\n";
     for (const auto& [n, v] : r.cabeceras)
         out += n + ": " + v + "\r\n";
-    out += "Content-Length: " + QByteArray::number(r.cuerpo.size()) + "\r\nConnection: close\r\n\r\n" + r.cuerpo;
+    out +=
+        "Content-Length: " + QByteArray::number(r.cuerpo.size()) + "\r\nConnection: close\r\n\r\n" + r.cuerpo;
     s->write(out);
     s->disconnectFromHost();
 }
@@ -132,27 +136,25 @@ void ServicioDatos::cargo(const QStringList& archivos_sql)
     QSqlDatabase db = QSqlDatabase::database(m_conexion);
     for (const QString& archivo : archivos_sql) {
         QFile f(archivo);
-        if (!f.open(QIODevice::ReadOnly))
-            qFatal("cannot read %s", qPrintable(archivo));
+        if (!f.open(QIODevice::ReadOnly)) qFatal("cannot read %s", qPrintable(archivo));
         // Comment lines go first: they may hold a ";" of their own.
         QString sin_comentarios;
         for (const QString& l : QString::fromUtf8(f.readAll()).split(QLatin1Char('\n')))
-            if (!l.trimmed().startsWith(QLatin1String("--")))
-                sin_comentarios += l + QLatin1Char('\n');
+            if (!l.trimmed().startsWith(QLatin1String("--"))) sin_comentarios += l + QLatin1Char('\n');
         // The schema scripts' engine placeholders, as provisioning writes them for SQLite.
-        sin_comentarios.replace(QLatin1String("@IDENTITY@"), QLatin1String("INTEGER PRIMARY KEY AUTOINCREMENT"));
+        sin_comentarios.replace(QLatin1String("@IDENTITY@"),
+                                QLatin1String("INTEGER PRIMARY KEY AUTOINCREMENT"));
         sin_comentarios.replace(QLatin1String("@CITEXT@"), QLatin1String("VARCHAR(255)"));
         for (const QString& sentencia : sin_comentarios.split(QLatin1Char(';'))) {
-            if (sentencia.trimmed().isEmpty())
-                continue;
+            if (sentencia.trimmed().isEmpty()) continue;
             QSqlQuery q(db);
-            if (!q.exec(sentencia))
-                qFatal("%s: %s", qPrintable(sentencia), qPrintable(q.lastError().text()));
+            if (!q.exec(sentencia)) qFatal("%s: %s", qPrintable(sentencia), qPrintable(q.lastError().text()));
         }
     }
 }
 
-namespace {
+namespace
+{
 
 Respuesta xml(const QString& texto, int estado = 200)
 {
@@ -187,26 +189,23 @@ Respuesta ServicioDatos::operator()(const Pedido& p)
     const QDomElement raiz = pedido.documentElement();
     auto campo = [&](const char* n) { return raiz.firstChildElement(QLatin1String(n)).text(); };
     const QString accion = campo("Action");
-    const bool acepta = campo("Alias") == m_alias && campo("Username") == m_usuario && campo("Password") == m_clave;
+    const bool acepta =
+        campo("Alias") == m_alias && campo("Username") == m_usuario && campo("Password") == m_clave;
     if (accion == QLatin1String("CONNECT"))
         return xml(QStringLiteral("<Respuesta><Error>%1</Error></Respuesta>").arg(acepta ? 0 : 2));
-    if (!acepta)
-        return xml(QStringLiteral("Acceso denegado"), 403);
+    if (!acepta) return xml(QStringLiteral("Acceso denegado"), 403);
     const QString sql = decodifico_sentencia(campo("Query"));
     sentencias << sql;
     QSqlQuery q(QSqlDatabase::database(m_conexion));
-    if (!q.exec(sql))
-        return xml(q.lastError().text(), 500);
-    if (accion == QLatin1String("EXECSQL"))
-        return xml(QStringLiteral("Filas: %1").arg(q.numRowsAffected()));
+    if (!q.exec(sql)) return xml(q.lastError().text(), 500);
+    if (accion == QLatin1String("EXECSQL")) return xml(QStringLiteral("Filas: %1").arg(q.numRowsAffected()));
 
     QDomDocument d;
     QDomElement resp = d.createElement(QStringLiteral("Respuesta"));
     d.appendChild(resp);
     auto hijo = [&](QDomElement padre, const QString& nombre, const QString& texto = QString()) {
         QDomElement e = d.createElement(nombre);
-        if (!texto.isNull())
-            e.appendChild(d.createTextNode(texto));
+        if (!texto.isNull()) e.appendChild(d.createTextNode(texto));
         padre.appendChild(e);
         return e;
     };
@@ -222,8 +221,7 @@ Respuesta ServicioDatos::operator()(const Pedido& p)
     while (q.next()) {
         QDomElement fila = hijo(datos, QStringLiteral("Row"));
         for (int i = 0; i < rec.count(); ++i) {
-            if (q.isNull(i))
-                continue;
+            if (q.isNull(i)) continue;
             QDomElement v = hijo(fila, QStringLiteral("Value"));
             hijo(v, QStringLiteral("FieldName"), rec.fieldName(i));
             hijo(v, QStringLiteral("FieldValue"), q.value(i).toString());
@@ -238,10 +236,11 @@ bool creo_certificado(const QString& dir, QString* cert_pem, QString* key_pem)
     *key_pem = dir + QStringLiteral("/servidor.key");
     QProcess p;
     p.start(QStringLiteral("openssl"),
-            {QStringLiteral("req"), QStringLiteral("-x509"), QStringLiteral("-newkey"), QStringLiteral("rsa:2048"),
-             QStringLiteral("-nodes"), QStringLiteral("-keyout"), *key_pem, QStringLiteral("-out"), *cert_pem,
-             QStringLiteral("-days"), QStringLiteral("2"), QStringLiteral("-subj"), QStringLiteral("/CN=127.0.0.1"),
-             QStringLiteral("-addext"), QStringLiteral("subjectAltName=IP:127.0.0.1")});
+            {QStringLiteral("req"), QStringLiteral("-x509"), QStringLiteral("-newkey"),
+             QStringLiteral("rsa:2048"), QStringLiteral("-nodes"), QStringLiteral("-keyout"), *key_pem,
+             QStringLiteral("-out"), *cert_pem, QStringLiteral("-days"), QStringLiteral("2"),
+             QStringLiteral("-subj"), QStringLiteral("/CN=127.0.0.1"), QStringLiteral("-addext"),
+             QStringLiteral("subjectAltName=IP:127.0.0.1")});
     return p.waitForFinished(120000) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
 }
 

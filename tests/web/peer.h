@@ -12,7 +12,8 @@
 #include <QTcpServer>
 #include <functional>
 
-namespace webpeer {
+namespace webpeer
+{
 
 struct Pedido {
     QByteArray metodo;
@@ -31,7 +32,8 @@ struct Respuesta {
 
 using Manejador = std::function<Respuesta(const Pedido&)>;
 
-class Servidor : public QTcpServer {
+class Servidor : public QTcpServer
+{
 public:
     explicit Servidor(Manejador manejador);
     // Listens on 127.0.0.1, any free port.
@@ -54,7 +56,8 @@ private:
 };
 
 // The web data service: alias, user and password must match; statements run on a SQLite file.
-class ServicioDatos {
+class ServicioDatos
+{
 public:
     ServicioDatos(const QString& archivo, const QString& alias, const QString& usuario, const QString& clave);
     ~ServicioDatos();

@@ -13,7 +13,8 @@ using util::ClienteHttps;
 using webpeer::Pedido;
 using webpeer::Respuesta;
 
-namespace {
+namespace
+{
 
 Respuesta texto(const QByteArray& cuerpo, int estado = 200)
 {
@@ -24,7 +25,10 @@ Respuesta texto(const QByteArray& cuerpo, int estado = 200)
 }
 
 // Method, content type and body of the request, then one byte of the ANSI code page.
-Respuesta eco(const Pedido& p) { return texto(p.metodo + "|" + p.cabecera("Content-Type") + "|" + p.cuerpo + "|\xF1"); }
+Respuesta eco(const Pedido& p)
+{
+    return texto(p.metodo + "|" + p.cabecera("Content-Type") + "|" + p.cuerpo + "|\xF1");
+}
 
 // A loopback port nobody listens on.
 quint16 puerto_cerrado()
@@ -34,11 +38,15 @@ quint16 puerto_cerrado()
     return s.serverPort();
 }
 
-void limpio_proxy() { util::THttpsClientProxy = util::DatosProxy(); }
+void limpio_proxy()
+{
+    util::THttpsClientProxy = util::DatosProxy();
+}
 
 } // namespace
 
-class TestHttpsClient : public QObject {
+class TestHttpsClient : public QObject
+{
     Q_OBJECT
 private slots:
     void init()
@@ -64,15 +72,24 @@ void TestHttpsClient::verbos_data()
     QTest::addColumn<QString>("verbo");
     QTest::addColumn<QString>("esperado");
     const QString xml = QStringLiteral("text/xml;charset=UTF-8");
-    QTest::newRow("get") << "get" << "GET|" + xml + "||ñ";
-    QTest::newRow("get into Ms") << "get_ms" << "GET|" + xml + "||ñ";
-    QTest::newRow("get stream") << "get_stream" << "GET|" + xml + "||ñ";
-    QTest::newRow("post text") << "post_texto" << "POST|" + xml + "|año|ñ";
-    QTest::newRow("post lines") << "post_lineas" << "POST|" + xml + "|uno\r\ndos\r\n|ñ";
-    QTest::newRow("post stream") << "post_stream" << "POST|" + xml + "|resto|ñ";
-    QTest::newRow("put text") << "put_texto" << "PUT|" + xml + "|año|ñ";
-    QTest::newRow("put lines") << "put_lineas" << "PUT|" + xml + "|uno\r\ndos\r\n|ñ";
-    QTest::newRow("put stream") << "put_stream" << "PUT|" + xml + "|resto|ñ";
+    QTest::newRow("get") << "get"
+                         << "GET|" + xml + "||ñ";
+    QTest::newRow("get into Ms") << "get_ms"
+                                 << "GET|" + xml + "||ñ";
+    QTest::newRow("get stream") << "get_stream"
+                                << "GET|" + xml + "||ñ";
+    QTest::newRow("post text") << "post_texto"
+                               << "POST|" + xml + "|año|ñ";
+    QTest::newRow("post lines") << "post_lineas"
+                                << "POST|" + xml + "|uno\r\ndos\r\n|ñ";
+    QTest::newRow("post stream") << "post_stream"
+                                 << "POST|" + xml + "|resto|ñ";
+    QTest::newRow("put text") << "put_texto"
+                              << "PUT|" + xml + "|año|ñ";
+    QTest::newRow("put lines") << "put_lineas"
+                               << "PUT|" + xml + "|uno\r\ndos\r\n|ñ";
+    QTest::newRow("put stream") << "put_stream"
+                                << "PUT|" + xml + "|resto|ñ";
 }
 
 void TestHttpsClient::verbos()
@@ -168,10 +185,8 @@ void TestHttpsClient::cookies_y_redireccion()
 void TestHttpsClient::sin_arrastre_entre_respuestas()
 {
     webpeer::Servidor srv([](const Pedido& p) {
-        if (p.destino == "/largo")
-            return texto(QByteArray(100000, 'L'));
-        if (p.destino == "/error")
-            return texto("fallo del servidor", 500);
+        if (p.destino == "/largo") return texto(QByteArray(100000, 'L'));
+        if (p.destino == "/error") return texto("fallo del servidor", 500);
         return texto("corto");
     });
     QVERIFY(srv.inicio());
@@ -179,7 +194,8 @@ void TestHttpsClient::sin_arrastre_entre_respuestas()
     ClienteHttps c;
     QCOMPARE(c.Get(srv.url(QStringLiteral("/largo"))).size(), 100000);
     QCOMPARE(c.Get(srv.url(QStringLiteral("/corto"))), QStringLiteral("corto"));
-    QCOMPARE(c.Post(srv.url(QStringLiteral("/error")), QStringLiteral("x")), QStringLiteral("fallo del servidor"));
+    QCOMPARE(c.Post(srv.url(QStringLiteral("/error")), QStringLiteral("x")),
+             QStringLiteral("fallo del servidor"));
     QCOMPARE(c.httpRes, 500);
     QCOMPARE(c.Get(srv.url(QStringLiteral("/largo"))).size(), 100000);
     // A failed transfer: empty answer; the other verbs keep the last status, Get says 404.
@@ -209,7 +225,8 @@ void TestHttpsClient::formulario_y_oauth2()
     QByteArray contenido("<factura>1</factura>");
     QBuffer archivo(&contenido);
     archivo.open(QIODevice::ReadOnly);
-    QCOMPARE(c.PostFile(srv.url(QStringLiteral("/subir")), archivo, QStringLiteral("fa\"ct.xml")), QStringLiteral("ok"));
+    QCOMPARE(c.PostFile(srv.url(QStringLiteral("/subir")), archivo, QStringLiteral("fa\"ct.xml")),
+             QStringLiteral("ok"));
     QVERIFY(recibido.cabecera("Content-Type").startsWith("multipart/form-data"));
     const QByteArray& b = recibido.cuerpo;
     QVERIFY(b.contains("Content-Disposition: form-data; name=\"upload\"\r\n\r\nUpload\r\n"));
@@ -225,7 +242,9 @@ void TestHttpsClient::formulario_y_oauth2()
     QCOMPARE(c.Post(&o), QStringLiteral("ok"));
     QCOMPARE(recibido.destino, QByteArray("/token"));
     QCOMPARE(recibido.cabecera("Content-Type"), QByteArray("application/x-www-form-urlencoded"));
-    QCOMPARE(recibido.cuerpo, QByteArray("grant_type=authorization_code&code=c0d&client_id=cliente&client_secret=s%26cr%3Dto"));
+    QCOMPARE(
+        recibido.cuerpo,
+        QByteArray("grant_type=authorization_code&code=c0d&client_id=cliente&client_secret=s%26cr%3Dto"));
 }
 
 void TestHttpsClient::credenciales_dna()
@@ -312,8 +331,8 @@ void TestHttpsClient::proxy_con_autenticacion()
         r.escribir(QStringLiteral("USER"), QStringLiteral("usuario"));
         r.escribir(QStringLiteral("PASS"), QStringLiteral("clave"));
     } else {
-        util::THttpsClientProxy = {QStringLiteral("127.0.0.1"), QStringLiteral("usuario"), QStringLiteral("clave"),
-                                   unsigned(autenticacion), proxy.serverPort()};
+        util::THttpsClientProxy = {QStringLiteral("127.0.0.1"), QStringLiteral("usuario"),
+                                   QStringLiteral("clave"), unsigned(autenticacion), proxy.serverPort()};
     }
     ClienteHttps c;
     QCOMPARE(c.proxy().type(), QNetworkProxy::HttpProxy);
@@ -338,10 +357,12 @@ void TestHttpsClient::certificados()
     QVERIFY(!desconfiado.UltimoError().isEmpty());
     QCOMPARE(srv.atendidos(), 0);
 
-    util::escribo_registro(QStringLiteral("HTTPS_CA_EXTRA"), testsupport::work_dir() + QStringLiteral("/no-existe.pem"));
+    util::escribo_registro(QStringLiteral("HTTPS_CA_EXTRA"),
+                           testsupport::work_dir() + QStringLiteral("/no-existe.pem"));
     ClienteHttps sin_archivo;
     QCOMPARE(sin_archivo.Get(srv.url()), QString());
-    QVERIFY2(sin_archivo.UltimoError().contains(QStringLiteral("HTTPS_CA_EXTRA")), qPrintable(sin_archivo.UltimoError()));
+    QVERIFY2(sin_archivo.UltimoError().contains(QStringLiteral("HTTPS_CA_EXTRA")),
+             qPrintable(sin_archivo.UltimoError()));
 
     util::escribo_registro(QStringLiteral("HTTPS_CA_EXTRA"), cert);
     ClienteHttps confiado;

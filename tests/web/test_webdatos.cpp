@@ -13,7 +13,8 @@ using data::Consulta;
 using webpeer::Pedido;
 using webpeer::Respuesta;
 
-namespace {
+namespace
+{
 
 QDomElement raiz_de(const QString& xml)
 {
@@ -36,7 +37,8 @@ const QString kClave = QStringLiteral("cl&ve<1>");
 
 } // namespace
 
-class TestWebDatos : public QObject {
+class TestWebDatos : public QObject
+{
     Q_OBJECT
 private slots:
     void initTestCase();
@@ -57,7 +59,10 @@ private:
     void preparo_servicio(webpeer::ServicioDatos& s);
 };
 
-void TestWebDatos::initTestCase() { testsupport::isolate_settings(); }
+void TestWebDatos::initTestCase()
+{
+    testsupport::isolate_settings();
+}
 
 void TestWebDatos::sentencia_codificada_data()
 {
@@ -109,31 +114,86 @@ void TestWebDatos::busqueda_de_elementos_data()
     QTest::addColumn<QString>("funcion");
     QTest::addColumn<QString>("nombre");
     QTest::addColumn<QString>("esperado");
-    QTest::newRow("node, case") << "<r><fields>a</fields></r>" << "nodo" << "Fields" << "fields";
-    QTest::newRow("node, prefix") << "<r xmlns:x='u'><x:Fields/></r>" << "nodo" << "Fields" << "x:Fields";
-    QTest::newRow("node, last match") << "<r><Data>1</Data><DATA>2</DATA><y/></r>" << "nodo" << "data" << "DATA";
-    QTest::newRow("node, none") << "<r><Datos/></r>" << "nodo" << "Data" << "";
-    QTest::newRow("text, exact first") << "<r><Error>1</Error><error>2</error></r>" << "texto" << "Error" << "1";
-    QTest::newRow("text, second look-up") << "<r><Error>1</Error><error>2</error></r>" << "texto" << "ERROR" << "2";
-    QTest::newRow("text, other case") << "<v><fieldname> Codigo </fieldname></v>" << "texto" << "FieldName" << "Codigo";
-    QTest::newRow("text, not only text") << "<r><a>x<b>1</b></a></r>" << "texto" << "a" << "";
-    QTest::newRow("integer, stops") << "<r><n>  -12abc</n></r>" << "entero" << "n" << "-12";
-    QTest::newRow("integer, none") << "<r><n>abc</n></r>" << "entero" << "n" << "0";
-    QTest::newRow("integer, empty") << "<r><n/></r>" << "entero" << "n" << "0";
-    QTest::newRow("integer, decimals") << "<r><n>7.9</n></r>" << "entero" << "n" << "7";
-    QTest::newRow("real, exponent") << "<r><n>3.5e2kg</n></r>" << "real" << "n" << "350";
-    QTest::newRow("real, comma stops") << "<r><n>1,5</n></r>" << "real" << "n" << "1";
-    QTest::newRow("real, leading point") << "<r><n>-.25</n></r>" << "real" << "n" << "-0.25";
-    QTest::newRow("date") << "<v><FieldValue>20240229</FieldValue></v>" << "fecha:yyyyMMdd" << "FieldValue"
+    QTest::newRow("node, case") << "<r><fields>a</fields></r>"
+                                << "nodo"
+                                << "Fields"
+                                << "fields";
+    QTest::newRow("node, prefix") << "<r xmlns:x='u'><x:Fields/></r>"
+                                  << "nodo"
+                                  << "Fields"
+                                  << "x:Fields";
+    QTest::newRow("node, last match") << "<r><Data>1</Data><DATA>2</DATA><y/></r>"
+                                      << "nodo"
+                                      << "data"
+                                      << "DATA";
+    QTest::newRow("node, none") << "<r><Datos/></r>"
+                                << "nodo"
+                                << "Data"
+                                << "";
+    QTest::newRow("text, exact first") << "<r><Error>1</Error><error>2</error></r>"
+                                       << "texto"
+                                       << "Error"
+                                       << "1";
+    QTest::newRow("text, second look-up") << "<r><Error>1</Error><error>2</error></r>"
+                                          << "texto"
+                                          << "ERROR"
+                                          << "2";
+    QTest::newRow("text, other case") << "<v><fieldname> Codigo </fieldname></v>"
+                                      << "texto"
+                                      << "FieldName"
+                                      << "Codigo";
+    QTest::newRow("text, not only text") << "<r><a>x<b>1</b></a></r>"
+                                         << "texto"
+                                         << "a"
+                                         << "";
+    QTest::newRow("integer, stops") << "<r><n>  -12abc</n></r>"
+                                    << "entero"
+                                    << "n"
+                                    << "-12";
+    QTest::newRow("integer, none") << "<r><n>abc</n></r>"
+                                   << "entero"
+                                   << "n"
+                                   << "0";
+    QTest::newRow("integer, empty") << "<r><n/></r>"
+                                    << "entero"
+                                    << "n"
+                                    << "0";
+    QTest::newRow("integer, decimals") << "<r><n>7.9</n></r>"
+                                       << "entero"
+                                       << "n"
+                                       << "7";
+    QTest::newRow("real, exponent") << "<r><n>3.5e2kg</n></r>"
+                                    << "real"
+                                    << "n"
+                                    << "350";
+    QTest::newRow("real, comma stops") << "<r><n>1,5</n></r>"
+                                       << "real"
+                                       << "n"
+                                       << "1";
+    QTest::newRow("real, leading point") << "<r><n>-.25</n></r>"
+                                         << "real"
+                                         << "n"
+                                         << "-0.25";
+    QTest::newRow("date") << "<v><FieldValue>20240229</FieldValue></v>"
+                          << "fecha:yyyyMMdd"
+                          << "FieldValue"
                           << "2024-02-29";
     QTest::newRow("date with hyphens read plain") << "<v><FieldValue>2024-02-29</FieldValue></v>"
-                                                  << "fecha:yyyyMMdd" << "FieldValue" << "1899-12-30";
-    QTest::newRow("date with hyphens") << "<v><FieldValue>2024-02-29T10:00</FieldValue></v>" << "fecha:yyyy-MM-dd"
-                                       << "FieldValue" << "2024-02-29";
-    QTest::newRow("date, other case") << "<v><fieldvalue>20240229</fieldvalue></v>" << "fecha:yyyyMMdd"
-                                      << "FieldValue" << "1899-12-30";
-    QTest::newRow("date, invalid") << "<v><FieldValue>20230229</FieldValue></v>" << "fecha:yyyyMMdd"
-                                   << "FieldValue" << "1899-12-30";
+                                                  << "fecha:yyyyMMdd"
+                                                  << "FieldValue"
+                                                  << "1899-12-30";
+    QTest::newRow("date with hyphens") << "<v><FieldValue>2024-02-29T10:00</FieldValue></v>"
+                                       << "fecha:yyyy-MM-dd"
+                                       << "FieldValue"
+                                       << "2024-02-29";
+    QTest::newRow("date, other case") << "<v><fieldvalue>20240229</fieldvalue></v>"
+                                      << "fecha:yyyyMMdd"
+                                      << "FieldValue"
+                                      << "1899-12-30";
+    QTest::newRow("date, invalid") << "<v><FieldValue>20230229</FieldValue></v>"
+                                   << "fecha:yyyyMMdd"
+                                   << "FieldValue"
+                                   << "1899-12-30";
 }
 
 void TestWebDatos::busqueda_de_elementos()
@@ -197,9 +257,9 @@ void TestWebDatos::cargo_todos_los_tipos()
     t.Filas << QVector<QVariant>{QStringLiteral("de antes")};
     data::cargo_respuesta_web(answer, t);
     QVERIFY(t.Active());
-    const QList<data::TipoCampo> tipos{data::ftString, data::ftSmallint, data::ftInteger, data::ftWord,
-                                        data::ftFloat,  data::ftCurrency, data::ftDate,    data::ftTime,
-                                        data::ftDateTime, data::ftString};
+    const QList<data::TipoCampo> tipos{data::ftString,   data::ftSmallint, data::ftInteger, data::ftWord,
+                                       data::ftFloat,    data::ftCurrency, data::ftDate,    data::ftTime,
+                                       data::ftDateTime, data::ftString};
     QCOMPARE(t.FieldDefs.size(), tipos.size());
     for (int i = 0; i < tipos.size(); ++i)
         QCOMPARE(t.FieldDefs[i].DataType, tipos[i]);
@@ -225,14 +285,18 @@ void TestWebDatos::cargo_todos_los_tipos()
 void TestWebDatos::respuestas_incompletas()
 {
     data::TablaWeb t;
-    data::cargo_respuesta_web(QStringLiteral("<r><Data><R><V><FieldName>a</FieldName></V></R></Data></r>"), t);
+    data::cargo_respuesta_web(QStringLiteral("<r><Data><R><V><FieldName>a</FieldName></V></R></Data></r>"),
+                              t);
     QCOMPARE(t.FieldDefs.size(), 0);
     QCOMPARE(t.RecordCount(), 1);
     data::cargo_respuesta_web(
-        QStringLiteral("<r><Fields><F><FieldName>a</FieldName><FieldType>ftInteger</FieldType></F></Fields></r>"), t);
+        QStringLiteral(
+            "<r><Fields><F><FieldName>a</FieldName><FieldType>ftInteger</FieldType></F></Fields></r>"),
+        t);
     QCOMPARE(t.FieldDefs.size(), 1);
     QCOMPARE(t.RecordCount(), 0);
-    QVERIFY_THROWS_EXCEPTION(data::ErrorBaseDatos, data::cargo_respuesta_web(QStringLiteral("<r><a></r>"), t));
+    QVERIFY_THROWS_EXCEPTION(data::ErrorBaseDatos,
+                             data::cargo_respuesta_web(QStringLiteral("<r><a></r>"), t));
     QVERIFY_THROWS_EXCEPTION(data::ErrorBaseDatos, data::cargo_respuesta_web(QString(), t));
 }
 
@@ -245,7 +309,8 @@ void TestWebDatos::conexion_data()
     QTest::newRow("empty error") << QByteArray("<r><Error/></r>") << 200 << "si";
     QTest::newRow("no error element") << QByteArray("<r/>") << 200 << "si";
     QTest::newRow("error 2") << QByteArray("<r><Error>2</Error></r>") << 200 << "no";
-    QTest::newRow("error 1, prefixed") << QByteArray("<r xmlns:w='u'><w:Error>1</w:Error></r>") << 200 << "no";
+    QTest::newRow("error 1, prefixed")
+        << QByteArray("<r xmlns:w='u'><w:Error>1</w:Error></r>") << 200 << "no";
     QTest::newRow("not xml") << QByteArray("Servicio en mantenimiento") << 200 << "excepcion";
     QTest::newRow("http error") << QByteArray("<r><Error>0</Error></r>") << 500 << "excepcion";
     QTest::newRow("unreachable") << QByteArray() << 0 << "excepcion";
@@ -265,8 +330,7 @@ void TestWebDatos::conexion()
     QVERIFY(srv.inicio());
     Conexion db;
     db.Host = srv.url();
-    if (estado == 0)
-        srv.close();
+    if (estado == 0) srv.close();
     QString obtenido;
     try {
         obtenido = db.Connect(parametros_web(kClave)) ? "si" : "no";
@@ -306,8 +370,9 @@ void TestWebDatos::extremo_a_extremo_http()
             << "where nombre = " + q.StrQuoted(QStringLiteral("ESPAÑA"));
     q.Open();
     QVERIFY(q.Active() && !q.Eof());
-    QCOMPARE(servicio.sentencias.last(), QStringLiteral("select codigo, nombre, region, codigo_latu from DUA00007\r\n"
-                                                        "where nombre = 'ESPAÑA'\r\n"));
+    QCOMPARE(servicio.sentencias.last(),
+             QStringLiteral("select codigo, nombre, region, codigo_latu from DUA00007\r\n"
+                            "where nombre = 'ESPAÑA'\r\n"));
     QCOMPARE(q.FieldByName("CODIGO").AsInteger(), 724);
     QCOMPARE(q.FieldByName("nombre").AsString(), QStringLiteral("ESPAÑA"));
     QCOMPARE(q.FieldByName("region").AsInteger(), 0);
@@ -327,7 +392,8 @@ void TestWebDatos::extremo_a_extremo_http()
     // The same rows as the service's own database holds.
     QList<int> esperados;
     {
-        QSqlDatabase directa = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("directa"));
+        QSqlDatabase directa =
+            QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("directa"));
         directa.setDatabaseName(testsupport::work_dir() + "/http.db");
         QVERIFY(directa.open());
         QSqlQuery d(directa);

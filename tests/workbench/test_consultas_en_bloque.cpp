@@ -10,7 +10,8 @@
 
 using namespace workbench;
 
-namespace {
+namespace
+{
 
 const char* const kFixtureDua[] = {
     // An older database may hold one article code twice for a supplier: the answers must still agree.
@@ -44,12 +45,15 @@ const char* const kFixtureAduana[] = {
 
 QString con_proveedores(const char* sql, int p, int o)
 {
-    return QString::fromUtf8(sql).replace(QStringLiteral(":P"), QString::number(p)).replace(QStringLiteral(":O"), QString::number(o));
+    return QString::fromUtf8(sql)
+        .replace(QStringLiteral(":P"), QString::number(p))
+        .replace(QStringLiteral(":O"), QString::number(o));
 }
 
 } // namespace
 
-class TestConsultasEnBloque : public QObject {
+class TestConsultasEnBloque : public QObject
+{
     Q_OBJECT
     std::unique_ptr<Contexto> m_contexto;
     int m_prov = 0, m_otro = 0;
@@ -58,8 +62,8 @@ class TestConsultasEnBloque : public QObject {
 
     int proveedor(const QString& cual) const { return cual == "P" ? m_prov : cual == "O" ? m_otro : 4242; }
 
-    static QString respuesta(Consultas& q, const QString& pregunta, const QString& a, const QString& b, int prov,
-                             const QDate& fecha)
+    static QString respuesta(Consultas& q, const QString& pregunta, const QString& a, const QString& b,
+                             int prov, const QDate& fecha)
     {
         if (pregunta == "mercaderia") {
             int codigo = -1;
@@ -69,18 +73,12 @@ class TestConsultasEnBloque : public QObject {
         }
         if (pregunta == "posicion")
             return q.esta_posicion(a, fecha) ? QStringLiteral("si") : QStringLiteral("no");
-        if (pregunta == "pais")
-            return QString::number(q.pais_por_nombre(a));
-        if (pregunta == "referencia")
-            return QString::number(q.pais_por_referencia(a));
-        if (pregunta == "nombre_pais")
-            return q.nombre_pais(a.toInt());
-        if (pregunta == "factura")
-            return QString::number(q.factura_existente(prov, a) > 0);
-        if (pregunta == "dni")
-            return q.nombre_dni_generico(a, prov);
-        if (pregunta == "codigo_dni")
-            return QString::number(q.codigo_dni(a, b, prov));
+        if (pregunta == "pais") return QString::number(q.pais_por_nombre(a));
+        if (pregunta == "referencia") return QString::number(q.pais_por_referencia(a));
+        if (pregunta == "nombre_pais") return q.nombre_pais(a.toInt());
+        if (pregunta == "factura") return QString::number(q.factura_existente(prov, a) > 0);
+        if (pregunta == "dni") return q.nombre_dni_generico(a, prov);
+        if (pregunta == "codigo_dni") return QString::number(q.codigo_dni(a, b, prov));
         return QStringLiteral("pregunta desconocida");
     }
 
@@ -114,10 +112,10 @@ private Q_SLOTS:
         QTest::addColumn<QDate>("fecha");
         QTest::addColumn<QString>("esperado");
         const QDate hoy = QDate::currentDate();
-        auto fila = [](const char* nombre, const char* pregunta, const QString& a, const QString& b, const char* prov,
-                       QDate fecha, const QString& esperado) {
-            QTest::newRow(nombre) << QString::fromLatin1(pregunta) << a << b << QString::fromLatin1(prov) << fecha
-                                  << esperado;
+        auto fila = [](const char* nombre, const char* pregunta, const QString& a, const QString& b,
+                       const char* prov, QDate fecha, const QString& esperado) {
+            QTest::newRow(nombre) << QString::fromLatin1(pregunta) << a << b << QString::fromLatin1(prov)
+                                  << fecha << esperado;
         };
         fila("goods", "mercaderia", "AB-1", {}, "P", hoy, "9001 6205.20.00.00");
         fila("goods lower case", "mercaderia", "ab-1", {}, "P", hoy, "9002 6109.10.00.00");
@@ -130,7 +128,8 @@ private Q_SLOTS:
         fila("goods of the other supplier", "mercaderia", "SOLO-OTRO", {}, "P", hoy, "no");
         fila("same code, other supplier", "mercaderia", "AB-1", {}, "O", hoy, "9008 6403.99.00.00");
         fila("goods, unknown supplier", "mercaderia", "AB-1", {}, "X", hoy, "no");
-        fila("goods with accents", "mercaderia", QStringLiteral("ÑANDÚ-1"), {}, "P", hoy, "9010 6211.20.00.00");
+        fila("goods with accents", "mercaderia", QStringLiteral("ÑANDÚ-1"), {}, "P", hoy,
+             "9010 6211.20.00.00");
         fila("goods with accents, lower case", "mercaderia", QStringLiteral("ñandú-1"), {}, "P", hoy, "no");
         fila("goods with a quote", "mercaderia", "O'HARA", {}, "P", hoy, "9011 6110.20.00.00");
         fila("demo goods", "mercaderia", "VT-1001", {}, "P", hoy, "");
@@ -171,7 +170,8 @@ private Q_SLOTS:
 
         fila("one generic", "dni", "6201.40.00.00", {}, "P", hoy, "GEN A");
         fila("two generics", "dni", "6109.10.00.00", {}, "P", hoy, "** Multiples Genericos **");
-        fila("generic beside goods' own row", "dni", "6110.20.00.00", {}, "P", hoy, "** Multiples Genericos **");
+        fila("generic beside goods' own row", "dni", "6110.20.00.00", {}, "P", hoy,
+             "** Multiples Genericos **");
         fila("generic without a name", "dni", "6203.43.00.00", {}, "P", hoy, "");
         fila("generic with null goods", "dni", "6204.62.00.00", {}, "P", hoy, "GEN NULA");
         fila("generic, position with a blank", "dni", "6201.40.00.00 ", {}, "P", hoy, "");
@@ -182,7 +182,8 @@ private Q_SLOTS:
         fila("code, other position", "codigo_dni", "GEN A", "6109.10.00.00", "P", hoy, "0");
         fila("code of one of two", "codigo_dni", "GEN B2", "6109.10.00.00", "P", hoy, "7003");
         fila("code of goods' own row", "codigo_dni", "PROPIA", "6110.20.00.00", "P", hoy, "0");
-        fila("code of the multiple mark", "codigo_dni", "** Multiples Genericos **", "6110.20.00.00", "P", hoy, "0");
+        fila("code of the multiple mark", "codigo_dni", "** Multiples Genericos **", "6110.20.00.00", "P",
+             hoy, "0");
         fila("code of a null name", "codigo_dni", "", "6203.43.00.00", "P", hoy, "0");
         fila("code with null goods", "codigo_dni", "GEN NULA", "6204.62.00.00", "P", hoy, "0");
         fila("code without position", "codigo_dni", "GEN E", "", "P", hoy, "7008");
@@ -204,8 +205,7 @@ private Q_SLOTS:
         ConsultasDirectas directas(*m_contexto);
         const QString d = respuesta(directas, pregunta, a, b, proveedor(prov), fecha);
         // An empty expectation: whatever the engine answers, as long as both forms agree.
-        if (!esperado.isEmpty())
-            QCOMPARE(d, esperado);
+        if (!esperado.isEmpty()) QCOMPARE(d, esperado);
         QCOMPARE(respuesta(*m_bloque, pregunta, a, b, proveedor(prov), fecha), d);
     }
 
@@ -220,8 +220,8 @@ private Q_SLOTS:
         imp.preparo(f, m_prov);
         QCOMPARE(f.lineas.get_item(0).mercaderia, 0);
         imp.guardo(f, m_prov,
-                   {QStringLiteral("VELMORA TEXTIL S.A."), QStringLiteral("DOLARES AMERICANOS"), QStringLiteral("CIF"),
-                    QStringLiteral("SANTOS"), QStringLiteral("05/12/2026")},
+                   {QStringLiteral("VELMORA TEXTIL S.A."), QStringLiteral("DOLARES AMERICANOS"),
+                    QStringLiteral("CIF"), QStringLiteral("SANTOS"), QStringLiteral("05/12/2026")},
                    {});
         const int nueva = f.lineas.get_item(0).mercaderia;
         QVERIFY(nueva > 0);

@@ -12,9 +12,13 @@
 
 using namespace workbench;
 
-namespace {
+namespace
+{
 
-QString demo_libro() { return testsupport::source_dir() + QStringLiteral("/db/demo/velmora_demo.xlsx"); }
+QString demo_libro()
+{
+    return testsupport::source_dir() + QStringLiteral("/db/demo/velmora_demo.xlsx");
+}
 
 // Every table and kind of statement an "Ingresar" of the demo invoice writes with, line by line.
 const char* const kEscrituras[] = {"D0000002 INSERT", "D0000002 UPDATE", "D0000003 INSERT", "D0000003 UPDATE",
@@ -22,10 +26,10 @@ const char* const kEscrituras[] = {"D0000002 INSERT", "D0000002 UPDATE", "D00000
                                    "DUA00135 DELETE", "DUA00136 INSERT", "DUA00136 DELETE", "DUA00137 DELETE",
                                    "DUA00080 DELETE", "DUA00084 DELETE", "DUA00189 DELETE"};
 // The same in bulk: the lines are inserted whole, never updated.
-const char* const kEscriturasEnBloque[] = {"D0000002 INSERT", "D0000002 UPDATE", "D0000003 INSERT", "D0000003 DELETE",
-                                           "D0000004 INSERT", "D0000004 UPDATE", "DUA00135 UPDATE", "DUA00135 DELETE",
-                                           "DUA00136 INSERT", "DUA00136 DELETE", "DUA00137 DELETE", "DUA00080 DELETE",
-                                           "DUA00084 DELETE", "DUA00189 DELETE"};
+const char* const kEscriturasEnBloque[] = {
+    "D0000002 INSERT", "D0000002 UPDATE", "D0000003 INSERT", "D0000003 DELETE", "D0000004 INSERT",
+    "D0000004 UPDATE", "DUA00135 UPDATE", "DUA00135 DELETE", "DUA00136 INSERT", "DUA00136 DELETE",
+    "DUA00137 DELETE", "DUA00080 DELETE", "DUA00084 DELETE", "DUA00189 DELETE"};
 
 // A semicolon-separated workbook, as the office's spreadsheet program saves one.
 QString csv(const QString& nombre, const QStringList& filas)
@@ -41,7 +45,8 @@ QString csv(const QString& nombre, const QStringList& filas)
 
 } // namespace
 
-class TestImportacion : public QObject {
+class TestImportacion : public QObject
+{
     Q_OBJECT
     std::unique_ptr<Contexto> m_contexto;
     int m_prov = 0;
@@ -65,8 +70,8 @@ class TestImportacion : public QObject {
     QStringList foto() { return testsupport::foto_dua(dua()); }
     CabezalFactura cabezal() const
     {
-        return {QStringLiteral("VELMORA TEXTIL S.A."), QStringLiteral("DOLARES AMERICANOS"), QStringLiteral("CIF"),
-                QStringLiteral("SANTOS"), QStringLiteral("05/12/2026")};
+        return {QStringLiteral("VELMORA TEXTIL S.A."), QStringLiteral("DOLARES AMERICANOS"),
+                QStringLiteral("CIF"), QStringLiteral("SANTOS"), QStringLiteral("05/12/2026")};
     }
 
 private Q_SLOTS:
@@ -85,7 +90,8 @@ private Q_SLOTS:
         // Foreign suppliers whose name holds "velmora" in any case; not the national one.
         QStringList provs = p.Textos();
         provs.sort();
-        QCOMPARE(provs, (QStringList{"VELMORA CALZADOS LTDA", "VELMORA TEXTIL S.A.", "Velmora Asia Trading Co."}));
+        QCOMPARE(provs,
+                 (QStringList{"VELMORA CALZADOS LTDA", "VELMORA TEXTIL S.A.", "Velmora Asia Trading Co."}));
         QCOMPARE(p.Objeto(p.Textos().indexOf("VELMORA TEXTIL S.A.")).toInt(), m_prov);
         QVERIFY(m.Textos().contains(QStringLiteral("DOLARES AMERICANOS")));
     }
@@ -150,13 +156,16 @@ private Q_SLOTS:
         QSet<QString> escrituras;
         for (const QString& s : data::sql_log_sentencias()) {
             const QString op = s.section(QLatin1Char(' '), 0, 0).toUpper();
-            if (op == QLatin1String("INSERT") || op == QLatin1String("UPDATE") || op == QLatin1String("DELETE"))
-                escrituras << data::Consulta::tabla_de_sentencia(s).section(QLatin1Char('('), 0, 0) + QLatin1Char(' ') + op;
+            if (op == QLatin1String("INSERT") || op == QLatin1String("UPDATE") ||
+                op == QLatin1String("DELETE"))
+                escrituras << data::Consulta::tabla_de_sentencia(s).section(QLatin1Char('('), 0, 0) +
+                                  QLatin1Char(' ') + op;
         }
         QSet<QString> probadas;
         for (const char* e : kEscriturasEnBloque)
             probadas << QString::fromLatin1(e);
-        QVERIFY2(probadas.contains(escrituras), qPrintable(QStringList(escrituras.values()).join(QLatin1Char(','))));
+        QVERIFY2(probadas.contains(escrituras),
+                 qPrintable(QStringList(escrituras.values()).join(QLatin1Char(','))));
         const int moneda = m_contexto->catalogos().monedas->doy_codigo(QStringLiteral("DOLARES AMERICANOS"));
         QCOMPARE(testsupport::rows(dua(), QStringLiteral("select numero, proveedor, moneda, pago, condicion, "
                                                          "condicion_dna, lugar from D0000002 where codigo=%1")
@@ -192,10 +201,11 @@ private Q_SLOTS:
 
     void sameArticleTwiceMakesOneGoodsRecord()
     {
-        const QString libro = csv(QStringLiteral("FV-77"),
-                                  {"1;6403990000;VZ-9;ZAPATO DE CUERO;PAR;BRASIL;;10;4;40",
-                                   "2;6404190000;VZ-9;ZAPATO DE CUERO OTRO;PAR;BRASIL;;10;2;20,5",
-                                   "3;6403990000;VZ-10;" + QString(50, QLatin1Char('D')) + ";PAR;CHINA;;0;0;15"});
+        const QString libro =
+            csv(QStringLiteral("FV-77"),
+                {"1;6403990000;VZ-9;ZAPATO DE CUERO;PAR;BRASIL;;10;4;40",
+                 "2;6404190000;VZ-9;ZAPATO DE CUERO OTRO;PAR;BRASIL;;10;2;20,5",
+                 "3;6403990000;VZ-10;" + QString(50, QLatin1Char('D')) + ";PAR;CHINA;;0;0;15"});
         Importador imp(*m_contexto);
         FacturasImportadas fs;
         imp.leo_libro(libro, m_prov, fs, {}, QDate::currentDate());
@@ -227,16 +237,16 @@ private Q_SLOTS:
     // two lines, a new article on two lines.
     void bulkGoodsReadSavesWhatOneByOneSaves()
     {
-        const QString libro = csv(QStringLiteral("FV-78"), {"1;6205200000;VT-1001;CAMISA;UN;BRASIL;;10;4;40",
-                                                            "2;6205200000;VT-2040;TEJIDO;MT;CHINA;;3;10;30",
-                                                            "3;6205200000;VT-1001;CAMISA OTRA;UN;BRASIL;;10;2;20",
-                                                            "4;6109100000;VT-4000;REMERA;UN;CHINA;;5;3;15",
-                                                            "5;6109100000;VT-4000;REMERA;UN;CHINA;;5;1;5"});
+        const QString libro =
+            csv(QStringLiteral("FV-78"), {"1;6205200000;VT-1001;CAMISA;UN;BRASIL;;10;4;40",
+                                          "2;6205200000;VT-2040;TEJIDO;MT;CHINA;;3;10;30",
+                                          "3;6205200000;VT-1001;CAMISA OTRA;UN;BRASIL;;10;2;20",
+                                          "4;6109100000;VT-4000;REMERA;UN;CHINA;;5;3;15",
+                                          "5;6109100000;VT-4000;REMERA;UN;CHINA;;5;1;5"});
         QStringList fotos;
         // Whole invoice at once, two lines at a time (the same goods in two readings), line by line.
         for (int lineas : {1000, 2, 0}) {
-            if (!fotos.isEmpty())
-                base_nueva();
+            if (!fotos.isEmpty()) base_nueva();
             // A position of the demo tariff for the goods whose details have two fibres.
             testsupport::exec(dua(), QStringLiteral("update D0000004 set posicion='6205.20.00.00' where "
                                                     "codigo_merca='VT-2040'"));
@@ -267,25 +277,32 @@ private Q_SLOTS:
         QTest::addColumn<int>("altas");         // goods inserts of the save with 500 rows to a statement
         const QString largo = QString(50, QLatin1Char('D'));
         QTest::newRow("new goods, one article on three lines")
-            << QStringList{"1;6205200000;VN-1;CAMISA;UN;BRASIL;;10;4;40", "2;6109100000;VN-2;REMERA;UN;CHINA;;5;3;15",
+            << QStringList{"1;6205200000;VN-1;CAMISA;UN;BRASIL;;10;4;40",
+                           "2;6109100000;VN-2;REMERA;UN;CHINA;;5;3;15",
                            "3;6205200000;VN-1;CAMISA OTRA;UN;BRASIL;;10;2;20",
                            "4;6205200000;VN-3;" + largo + ";UN;CHINA;;0;0;15",
                            "5;6205200000;VN-1;CAMISA;UN;BRASIL;MERCOSUR;10;1;10"}
             << QStringList{} << 1;
         QTest::newRow("known and new goods, quotes")
-            << QStringList{"1;6205200000;VT-1001;CAMISA;UN;BRASIL;;10;4;40", "2;6205200000;VT-2040;TEJIDO;MT;CHINA;;3;10;30",
+            << QStringList{"1;6205200000;VT-1001;CAMISA;UN;BRASIL;;10;4;40",
+                           "2;6205200000;VT-2040;TEJIDO;MT;CHINA;;3;10;30",
                            "3;6109100000;VN-'4;REMERA D'ALGODON;UN;CHINA;;5;3;15",
                            "4;6205200000;VT-1001;CAMISA OTRA;UN;BRASIL;;10;2;20",
                            "5;6109100000;VN-'4;REMERA;UN;CHINA;;5;1;5"}
             << QStringList{"update D0000004 set posicion='6205.20.00.00' where codigo_merca='VT-2040'"} << 1;
         QTest::newRow("details left by an earlier record of the new code")
-            << QStringList{"1;6205200000;VN-1;CAMISA;UN;BRASIL;;10;4;40", "2;6109100000;VN-2;REMERA;UN;CHINA;;5;3;15"}
-            << QStringList{"insert into DUA00137 (mercaderia, usuario) values ((select max(codigo) + 1 from D0000004), 3)",
-                           "insert into DUA00137 (mercaderia, usuario) values ((select max(codigo) + 2 from D0000004), 4)"}
+            << QStringList{"1;6205200000;VN-1;CAMISA;UN;BRASIL;;10;4;40",
+                           "2;6109100000;VN-2;REMERA;UN;CHINA;;5;3;15"}
+            << QStringList{"insert into DUA00137 (mercaderia, usuario) values ((select max(codigo) + 1 from "
+                           "D0000004), 3)",
+                           "insert into DUA00137 (mercaderia, usuario) values ((select max(codigo) + 2 from "
+                           "D0000004), 4)"}
             << 1;
         QTest::newRow("a new record's name taken by other goods")
-            << QStringList{"1;6205200000;VN-1;CAMISA;UN;BRASIL;;10;4;40", "2;6109100000;VN-2;REMERA;UN;CHINA;;5;3;15"}
-            << QStringList{"insert into D0000004 (nombre, proveedor, codigo_merca) values ('REMERA (VN-2)', :P, 'OTRO')"}
+            << QStringList{"1;6205200000;VN-1;CAMISA;UN;BRASIL;;10;4;40",
+                           "2;6109100000;VN-2;REMERA;UN;CHINA;;5;3;15"}
+            << QStringList{"insert into D0000004 (nombre, proveedor, codigo_merca) values ('REMERA (VN-2)', "
+                           ":P, 'OTRO')"}
             << 1; // line by line: the first line's, then the refusal
         // Names are cut to 60 characters: a long article code loses its end.
         const QString x45 = QString(45, QLatin1Char('X'));
@@ -304,8 +321,7 @@ private Q_SLOTS:
         const QString libro = csv(QStringLiteral("FV-79"), lineas);
         QStringList fotos, resultados;
         for (int filas : {0, 500, 2, 1}) {
-            if (!fotos.isEmpty())
-                base_nueva();
+            if (!fotos.isEmpty()) base_nueva();
             for (const QString& a : antes)
                 testsupport::exec(dua(), QString(a).replace(QStringLiteral(":P"), QString::number(m_prov)));
             Importador imp(*m_contexto);
@@ -332,7 +348,9 @@ private Q_SLOTS:
                 QCOMPARE(inserciones, altas);
             }
             for (int i = 0; i < f.lineas.Count(); ++i)
-                r += QStringLiteral("|%1 %2").arg(f.lineas.get_item(i).mercaderia).arg(f.lineas.get_item(i).descripcion);
+                r += QStringLiteral("|%1 %2")
+                         .arg(f.lineas.get_item(i).mercaderia)
+                         .arg(f.lineas.get_item(i).descripcion);
             fotos << foto().join(QLatin1Char('\n'));
             resultados << r;
         }
@@ -344,8 +362,9 @@ private Q_SLOTS:
 
     void numbersThatDoNotConvertBlockTheLine()
     {
-        const QString libro = csv(QStringLiteral("FV-78"), {"1;6403990000;VZ-11;ZAPATO;PAR;BRASIL;;1;2.500;40",
-                                                            "2;6403990000;VZ-12;ZAPATO;PAR;BRASIL;;1;3;abc"});
+        const QString libro =
+            csv(QStringLiteral("FV-78"), {"1;6403990000;VZ-11;ZAPATO;PAR;BRASIL;;1;2.500;40",
+                                          "2;6403990000;VZ-12;ZAPATO;PAR;BRASIL;;1;3;abc"});
         Importador imp(*m_contexto);
         FacturasImportadas fs;
         imp.leo_libro(libro, m_prov, fs, {}, QDate::currentDate());
@@ -423,8 +442,7 @@ private Q_SLOTS:
         testsupport::exec(dua(), pg ? QStringLiteral("DROP TRIGGER falla ON %1").arg(tabla)
                                     : QStringLiteral("DROP TRIGGER falla"));
         // SQLite fires row triggers only: a statement that touches no row cannot fail there.
-        if (pg || operacion == QLatin1String("INSERT"))
-            QVERIFY(fallo);
+        if (pg || operacion == QLatin1String("INSERT")) QVERIFY(fallo);
         if (fallo) {
             QCOMPARE(foto(), antes);
             for (int i = 0; i < f.lineas.Count(); ++i)
@@ -446,14 +464,15 @@ private Q_SLOTS:
         imp.corrijo_ncm(f, {0, 1}, QStringLiteral("6211.42.00.00"), m_prov, QDate::currentDate());
         QCOMPARE(f.lineas.get_item(1).cod_error, 1);
         QCOMPARE(f.lineas.get_item(0).cod_error, 4);
-        QCOMPARE(f.lineas.get_item(0).error,
-                 QStringLiteral("NCM de mercaderia (6211.42.00.00) distinto a NCM del excel (6205.30.00.00)"));
+        QCOMPARE(
+            f.lineas.get_item(0).error,
+            QStringLiteral("NCM de mercaderia (6211.42.00.00) distinto a NCM del excel (6205.30.00.00)"));
         // An incomplete position never counts as in force.
         imp.corrijo_ncm(f, {1}, QStringLiteral("6211.42.00."), m_prov, QDate::currentDate());
         QCOMPARE(f.lineas.get_item(1).error, QStringLiteral("NCM Invalido"));
         imp.corrijo_ncm(f, {1}, QStringLiteral("6211.42.00.00"), m_prov, QDate::currentDate());
         QVERIFY(!habilito_botones(f).ingresar); // the unknown origin still blocks
-        imp.corrijo_origen(f, {2}, QString()); // an empty choice changes nothing
+        imp.corrijo_origen(f, {2}, QString());  // an empty choice changes nothing
         QCOMPARE(f.lineas.get_item(2).cod_error, 3);
         imp.corrijo_origen(f, {2}, QStringLiteral("ESPAÑA"));
         QCOMPARE(f.lineas.get_item(2).origen, 724);

@@ -4,22 +4,32 @@
 
 #include <QtTest>
 
-class TestNavegador : public QObject {
+class TestNavegador : public QObject
+{
     Q_OBJECT
 private slots:
     void nivelSuperior_data()
     {
         QTest::addColumn<QString>("posicion");
         QTest::addColumn<QString>("arriba");
-        QTest::newRow("full position") << "8517.62.77.10" << "8517.62.77.";
-        QTest::newRow("trailing zeros skipped") << "8517.10.00.00" << "8517.";
-        QTest::newRow("heading to chapter") << "8517.00.00.00" << "85";
-        QTest::newRow("heading in the field") << "8517.  .  .  " << "85";
-        QTest::newRow("subheading of a heading") << "8517.6 .  .  " << "8517.";
-        QTest::newRow("chapter stays") << "85  .  .  .  " << "";
-        QTest::newRow("chapter ending in zero stays") << "80  .  .  .  " << "";
-        QTest::newRow("empty field") << "    .  .  .  " << "";
-        QTest::newRow("only zeros") << "0000.00.00.00" << "";
+        QTest::newRow("full position") << "8517.62.77.10"
+                                       << "8517.62.77.";
+        QTest::newRow("trailing zeros skipped") << "8517.10.00.00"
+                                                << "8517.";
+        QTest::newRow("heading to chapter") << "8517.00.00.00"
+                                            << "85";
+        QTest::newRow("heading in the field") << "8517.  .  .  "
+                                              << "85";
+        QTest::newRow("subheading of a heading") << "8517.6 .  .  "
+                                                 << "8517.";
+        QTest::newRow("chapter stays") << "85  .  .  .  "
+                                       << "";
+        QTest::newRow("chapter ending in zero stays") << "80  .  .  .  "
+                                                      << "";
+        QTest::newRow("empty field") << "    .  .  .  "
+                                     << "";
+        QTest::newRow("only zeros") << "0000.00.00.00"
+                                    << "";
     }
     void nivelSuperior()
     {

@@ -5,7 +5,8 @@
 
 using namespace workbench;
 
-class TestReglas : public QObject {
+class TestReglas : public QObject
+{
     Q_OBJECT
 private Q_SLOTS:
     void positionLayout_data()
@@ -13,13 +14,20 @@ private Q_SLOTS:
         QTest::addColumn<QString>("codigo");
         QTest::addColumn<QString>("ncm");
         QTest::addColumn<bool>("completa");
-        QTest::newRow("ten digits") << "8517627700" << "8517.62.77.00" << true;
-        QTest::newRow("nine digits") << "101210000" << "0101.21.00.00" << true;
-        QTest::newRow("eight digits") << "85176277" << "8517.62.77." << false;
-        QTest::newRow("written with points") << "8517.62.77" << "8517..6.2..77" << false;
-        QTest::newRow("empty") << "" << "..." << false;
-        QTest::newRow("extra digits dropped") << "851762770099" << "8517.62.77.00" << true;
-        QTest::newRow("letters") << "85A7627700" << "85A7.62.77.00" << false;
+        QTest::newRow("ten digits") << "8517627700"
+                                    << "8517.62.77.00" << true;
+        QTest::newRow("nine digits") << "101210000"
+                                     << "0101.21.00.00" << true;
+        QTest::newRow("eight digits") << "85176277"
+                                      << "8517.62.77." << false;
+        QTest::newRow("written with points") << "8517.62.77"
+                                             << "8517..6.2..77" << false;
+        QTest::newRow("empty") << ""
+                               << "..." << false;
+        QTest::newRow("extra digits dropped") << "851762770099"
+                                              << "8517.62.77.00" << true;
+        QTest::newRow("letters") << "85A7627700"
+                                 << "85A7.62.77.00" << false;
     }
     void positionLayout()
     {
@@ -72,9 +80,12 @@ private Q_SLOTS:
         QTest::newRow("changed, eight digits")
             << true << 5 << true << false << true << true << 4
             << "NCM de mercaderia (8517.62.77) distinto a NCM del excel (8517.62.77.10)";
-        QTest::newRow("invalid position") << false << 0 << false << true << true << true << 3 << "NCM Invalido";
-        QTest::newRow("origin wins") << false << 0 << false << true << false << true << 3 << "Pais de Origen Invalido";
-        QTest::newRow("quantity blocks") << true << 5 << false << true << true << false << 3 << "Cantidad Invalida";
+        QTest::newRow("invalid position")
+            << false << 0 << false << true << true << true << 3 << "NCM Invalido";
+        QTest::newRow("origin wins") << false << 0 << false << true << false << true << 3
+                                     << "Pais de Origen Invalido";
+        QTest::newRow("quantity blocks")
+            << true << 5 << false << true << true << false << 3 << "Cantidad Invalida";
     }
     void lineStatus()
     {
@@ -127,7 +138,8 @@ private Q_SLOTS:
         f.lineas.get_item(4).origen_valido = false;
         for (int i = 0; i < 5; ++i)
             valido_item(f.lineas.get_item(i));
-        QCOMPARE(texto_errores(f), QStringLiteral("Item: 2 - NCM Invalido\rItem: 5 - Pais de Origen Invalido\r"));
+        QCOMPARE(texto_errores(f),
+                 QStringLiteral("Item: 2 - NCM Invalido\rItem: 5 - Pais de Origen Invalido\r"));
         QCOMPARE(habilito_botones(f).ingresar, false);
         QCOMPARE(habilito_botones(f).errores, true);
         f.existe = true;

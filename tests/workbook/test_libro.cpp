@@ -2,8 +2,8 @@
 #include "workbook/libro.h"
 #include "workbook/memoria_rapida.h"
 
-#include <QtTest>
 #include <QRandomGenerator>
+#include <QtTest>
 #include <cstring>
 #include <zip.h>
 
@@ -507,7 +507,8 @@ private slots:
         QByteArray formato = le16(164) + le16(10) + QByteArray(1, 0) + "dd/mm/yyyy";
         formato.chop(quitados);
         const QByteArray estilo = le16(0) + le16(164) + QByteArray(16, 0);
-        const QByteArray numero = le16(0) + le16(0) + le16(0) + QByteArray::fromHex("0000000000f9e540"); // 45000
+        const QByteArray numero =
+            le16(0) + le16(0) + le16(0) + QByteArray::fromHex("0000000000f9e540"); // 45000
         auto libro = Libro::abro_datos(
             compuesto(biff(registro(0x041E, formato) + registro(0x00E0, estilo), registro(0x0203, numero))),
             QStringLiteral("x"));
@@ -616,7 +617,8 @@ private slots:
         for (int f = 2; f <= FILAS; ++f)
             for (int c = 1; c <= 3; ++c)
                 if (h->celda(f, c).texto() != texto(f, c))
-                    QFAIL(qPrintable(QStringLiteral("fila %1 columna %2: %3").arg(f).arg(c).arg(h->celda(f, c).texto())));
+                    QFAIL(qPrintable(
+                        QStringLiteral("fila %1 columna %2: %3").arg(f).arg(c).arg(h->celda(f, c).texto())));
         QCOMPARE(h->celdas(), 11 + (FILAS - 1) * 3);
     }
 
