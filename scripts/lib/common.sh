@@ -8,11 +8,25 @@ PKGS_BUILD="g++ cmake ninja-build ccache pkg-config qt6-base-dev libqt6sql6-odbc
   unixodbc-dev libsqliteodbc odbc-postgresql libzip-dev libssl-dev sqlite3 postgresql-client fonts-liberation2
   librsvg2-bin"
 # pdftotext and pdffonts read the printed PDFs back; the print test also runs with DejaVu alone;
-# dpkg-dev, file, desktop-file-utils, appstream and groff-base build and check the Debian package.
+# dpkg-dev, file, desktop-file-utils, appstream and groff-base build and check the Debian package;
+# clang-format checks the layout of the sources.
 PKGS_TEST="postgresql xvfb xauth poppler-utils openssl fonts-dejavu-core dpkg-dev file desktop-file-utils
-  appstream groff-base"
+  appstream groff-base clang-format"
 
 say() { printf '%s\n' "$*" >&2; }
+
+# Every C++ source laid out as .clang-format says; names the files that are not.
+check_format() {
+  local files
+  files=$(cd "$ROOT" && { git ls-files '*.cpp' '*.h' 2>/dev/null || find src tests bench fuzz -name '*.cpp' -o -name '*.h'; })
+  local bad
+  bad=$(cd "$ROOT" && for f in $files; do clang-format --dry-run --Werror "$f" >/dev/null 2>&1 || echo "$f"; done)
+  if [ -n "$bad" ]; then
+    say "not laid out as .clang-format says (run clang-format -i on them):"
+    say "$bad"
+    return 1
+  fi
+}
 
 # Installs with apt-get only what is missing.
 ensure_packages() {
