@@ -318,7 +318,7 @@ void VentanaImportacion::proceso()
     if (m_ocupado) return;
     const int idx = proveedores->currentIndex();
     if (idx < 0) {
-        error_box(this, QStringLiteral("Falta selccionar el proveedor"));
+        error_box(this, QStringLiteral("Falta seleccionar el proveedor"));
         proveedores->setFocus();
         return;
     }

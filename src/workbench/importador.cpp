@@ -260,6 +260,8 @@ int Importador::guardo(FacturaImportada& f, int proveedor, const CabezalFactura&
             throw ErrorImportacion(
                 QStringLiteral("El proveedor cambio despues de Procesar: vuelva a Procesar el archivo"));
         const int moneda = cat.monedas->doy_codigo(c.moneda);
+        // An invoice without its currency is no customs record.
+        if (moneda <= 0) throw ErrorImportacion(QStringLiteral("Falta seleccionar la moneda"));
         p.uno(0);
         p.dos(0);
         fac.proveedor = proveedor;

@@ -63,7 +63,7 @@ private Q_SLOTS:
     void checksBeforeReading()
     {
         app::VentanaImportacion f(*m_contexto);
-        QCOMPARE(con_mensaje([&] { f.proceso(); }), QStringLiteral("Falta selccionar el proveedor"));
+        QCOMPARE(con_mensaje([&] { f.proceso(); }), QStringLiteral("Falta seleccionar el proveedor"));
         elijo_texto(control<QComboBox>(f, "proveedores"), QStringLiteral("VELMORA TEXTIL S.A."));
         QCOMPARE(con_mensaje([&] { f.proceso(); }), QStringLiteral("Falta seleccionar el archivo"));
         control<QLineEdit>(f, "archivo_excel")->setText(QStringLiteral("  /no/existe.xlsx "));
@@ -179,6 +179,17 @@ private Q_SLOTS:
         elijo_texto(control<QComboBox>(f, "proveedores"), QStringLiteral("VELMORA TEXTIL S.A."));
         QVERIFY(boton->isEnabled());
         control<QLineEdit>(*pagina(f, 0), "fecha")->setText(QStringLiteral("03/12/2026"));
+        // No currency chosen: refused, nothing stored, the page can still be saved.
+        control<QComboBox>(f, "monedas")->setCurrentIndex(-1);
+        QCOMPARE(con_mensaje([&] { boton->click(); }), QStringLiteral("Falta seleccionar la moneda"));
+        QVERIFY(boton->isEnabled());
+        QVERIFY(!f.facturas().get_item(0).existe);
+        QCOMPARE(
+            testsupport::scalar(m_contexto->dua(),
+                                QStringLiteral("select count(*) from D0000002 where numero='FV-2026-0101'"))
+                .toInt(),
+            0);
+        elijo_texto(control<QComboBox>(f, "monedas"), QStringLiteral("DOLARES AMERICANOS"));
         boton->click();
         QVERIFY(!boton->isEnabled());
         QVERIFY(f.facturas().get_item(0).existe);

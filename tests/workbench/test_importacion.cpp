@@ -486,16 +486,43 @@ private Q_SLOTS:
                  QStringLiteral("6211.42.00.00"));
     }
 
-    void badDateWritesNothing()
+    // A header the save cannot store whole is refused with its reason before anything is written.
+    void badHeaderWritesNothing_data()
     {
+        QTest::addColumn<QString>("fecha");
+        QTest::addColumn<QString>("moneda");
+        QTest::addColumn<QString>("mensaje");
+        QTest::newRow("date that does not exist") << "31/02/2026"
+                                                  << "DOLARES AMERICANOS" << QString();
+        QTest::newRow("no currency") << "05/12/2026"
+                                     << ""
+                                     << "Falta seleccionar la moneda";
+        QTest::newRow("unknown currency") << "05/12/2026"
+                                          << "DOBLONES"
+                                          << "Falta seleccionar la moneda";
+    }
+    void badHeaderWritesNothing()
+    {
+        QFETCH(QString, fecha);
+        QFETCH(QString, moneda);
+        QFETCH(QString, mensaje);
         Importador imp(*m_contexto);
         FacturasImportadas fs;
         imp.leo_libro(demo_libro(), m_prov, fs, {}, QDate::currentDate());
+        FacturaImportada& f = fs.get_item(0);
+        imp.preparo(f, m_prov);
         const QStringList antes = foto();
         CabezalFactura c = cabezal();
-        c.fecha = QStringLiteral("31/02/2026");
-        QVERIFY_THROWS_EXCEPTION(ErrorImportacion, imp.guardo(fs.get_item(0), m_prov, c, {}));
+        c.fecha = fecha;
+        c.moneda = moneda;
+        try {
+            imp.guardo(f, m_prov, c, {});
+            QFAIL("saved");
+        } catch (const ErrorImportacion& e) {
+            if (!mensaje.isEmpty()) QCOMPARE(e.mensaje(), mensaje);
+        }
         QCOMPARE(foto(), antes);
+        QVERIFY(!f.existe);
     }
 };
 
