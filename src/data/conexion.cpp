@@ -5,11 +5,14 @@
 #include <QAtomicInt>
 #include <QDir>
 #include <QFile>
+#include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QTextStream>
 #include <clocale>
 #include <langinfo.h>
+#include <sql.h>
+#include <sqlext.h>
 
 namespace data
 {
@@ -52,14 +55,6 @@ QString ini_value(const QString& path, const QString& section, const QString& ke
     return {};
 }
 
-QString driver_en(const QString& path, const QString& alias)
-{
-    if (path.isEmpty()) return {};
-    QString d = ini_value(path, QStringLiteral("ODBC Data Sources"), alias);
-    if (d.isEmpty()) d = ini_value(path, alias, QStringLiteral("Driver"));
-    return d;
-}
-
 QString user_ini()
 {
     const QString env = qEnvironmentVariable("ODBCINI");
@@ -67,28 +62,71 @@ QString user_ini()
     return QDir::homePath() + QStringLiteral("/.odbc.ini");
 }
 
-QString system_ini()
+QString system_dir()
 {
     const QString dir = qEnvironmentVariable("ODBCSYSINI");
-    return (dir.isEmpty() ? QStringLiteral("/etc") : dir) + QStringLiteral("/odbc.ini");
+    return dir.isEmpty() ? QStringLiteral("/etc") : dir;
+}
+
+QString system_ini()
+{
+    return system_dir() + QStringLiteral("/odbc.ini");
+}
+
+QString odbcinst_ini()
+{
+    const QString nombre = qEnvironmentVariable("ODBCINSTINI");
+    return system_dir() + QLatin1Char('/') + (nombre.isEmpty() ? QStringLiteral("odbcinst.ini") : nombre);
+}
+
+// What the configuration says of a data source's driver, most telling first: the
+// "[ODBC Data Sources]" entry (often a description), the data source's Driver line, and the file
+// of the driver that line names in odbcinst.ini. The user's file first, then the system's.
+QStringList pistas_driver(const QString& alias)
+{
+    QStringList pistas;
+    if (alias.isEmpty()) return pistas;
+    for (const QString& ini : {user_ini(), system_ini()}) {
+        const QString entrada = ini_value(ini, QStringLiteral("ODBC Data Sources"), alias);
+        const QString driver = ini_value(ini, alias, QStringLiteral("Driver"));
+        if (entrada.isEmpty() && driver.isEmpty()) continue;
+        pistas << entrada << driver;
+        if (!driver.isEmpty()) pistas << ini_value(odbcinst_ini(), driver, QStringLiteral("Driver"));
+        break;
+    }
+    pistas.removeAll(QString());
+    return pistas;
+}
+
+// The engine's own name, as the ODBC driver answers it (SQL_DBMS_NAME); empty when it cannot say.
+QString nombre_dbms(const QSqlDatabase& db)
+{
+    // QODBC hands its connection handle as a QVariant holding the SQLHANDLE (a pointer).
+    const QVariant h = db.driver() ? db.driver()->handle() : QVariant();
+    if (db.driverName() != QLatin1String("QODBC") || !h.isValid() || h.metaType().sizeOf() != sizeof(SQLHDBC))
+        return {};
+    const SQLHDBC hdbc = *static_cast<const SQLHDBC*>(h.data());
+    if (!hdbc) return {};
+    SQLCHAR nombre[256] = {};
+    SQLSMALLINT largo = 0;
+    if (!SQL_SUCCEEDED(SQLGetInfo(hdbc, SQL_DBMS_NAME, nombre, sizeof nombre, &largo))) return {};
+    return QString::fromUtf8(reinterpret_cast<const char*>(nombre)).trimmed();
 }
 
 } // namespace
 
 QString driver_de_alias(const QString& alias)
 {
-    const QString a = alias.toUpper();
-    if (a.isEmpty()) return {};
-    QString d = driver_en(user_ini(), a);
-    if (d.isEmpty()) d = driver_en(system_ini(), a);
-    return d;
+    return pistas_driver(alias.toUpper()).value(0);
 }
 
 Motor motor_de_alias(const QString& alias)
 {
-    const QString driver = driver_de_alias(alias);
-    if (driver.isEmpty()) return Motor::Ninguno;
-    return motor_de_driver(driver);
+    for (const QString& pista : pistas_driver(alias.toUpper())) {
+        const Motor m = motor_de_driver(pista);
+        if (m != Motor::Ninguno) return m;
+    }
+    return Motor::Ninguno;
 }
 
 Conexion::Conexion() : Request(std::make_unique<PedidoWeb>())
@@ -168,6 +206,20 @@ bool Conexion::open_engine(QSqlDatabase db)
         if (!db.open()) {
             m_ultimo_error = db.lastError().text();
             return false;
+        }
+        if (m_motor == Motor::Ninguno) {
+            // The configuration did not tell: a database file is SQLite's, a data source's driver
+            // names its engine itself. Without an engine every literal would be wrong.
+            const QString dbms =
+                db.driverName() == QLatin1String("QSQLITE") ? QStringLiteral("SQLite") : nombre_dbms(db);
+            m_motor = motor_de_driver(dbms);
+            if (m_motor == Motor::Ninguno) {
+                db.close();
+                m_ultimo_error = QStringLiteral("El origen de datos %1 usa un motor de base de datos que el "
+                                                "programa no conoce: %2")
+                                     .arg(Alias, dbms.isEmpty() ? QStringLiteral("sin nombre") : dbms);
+                return false;
+            }
         }
         m_perdida = false;
         m_conectada_alguna_vez = true;

@@ -34,6 +34,7 @@ constexpr ReglaDriver kReglasDriver[] = {
     {"SQL SERVER", Motor::SqlServer}, {"ORACLE", Motor::Oracle},
     {"MYSQL", Motor::MySql},          {"DBASE", Motor::Dbf},
     {"SQLITE", Motor::Sqlite},        {"POSTGRES", Motor::Postgresql},
+    {"PSQLODBC", Motor::Postgresql},
 };
 
 constexpr const char* kIso = "yyyy-MM-dd";

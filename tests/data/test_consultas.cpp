@@ -7,7 +7,10 @@
 #include "testdb.h"
 #include "util/registro.h"
 
+#include <QDir>
+#include <QFile>
 #include <QRegularExpression>
+#include <QTemporaryDir>
 #include <QTest>
 
 using data::Conexion;
@@ -73,6 +76,61 @@ private Q_SLOTS:
         p.Alias = QStringLiteral("DUA");
         QVERIFY(c.Connect(p)); // the file wins over the alias
         QCOMPARE(c.database().databaseName(), p.Path);
+    }
+
+    // A data source whose list entry is a description still gets its engine: from its Driver line,
+    // else from the driver's own answer, when the driver's file name tells nothing.
+    void engineOfADescribedDataSource_data()
+    {
+        QTest::addColumn<bool>("driver_sin_nombre");
+        QTest::newRow("driver named on the Driver line") << false;
+        QTest::newRow("driver file with no telling name") << true;
+    }
+    void engineOfADescribedDataSource()
+    {
+        QFETCH(bool, driver_sin_nombre);
+        const QString ini_provisto = qEnvironmentVariable("ODBCINI");
+        QFile f(ini_provisto);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QString ini = QString::fromUtf8(f.readAll());
+        f.close();
+        const QRegularExpression entrada(QStringLiteral("(?m)^DUA\\s*=.*$"));
+        QVERIFY(ini.contains(entrada));
+        ini.replace(entrada, QStringLiteral("DUA = Base de la oficina"));
+        QTemporaryDir tmp;
+        if (driver_sin_nombre) {
+            // The engine's ODBC driver under a name that says nothing of it.
+            const QString archivo = testsupport::engine() == testsupport::Engine::SQLite
+                                        ? QStringLiteral("libsqlite3odbc.so")
+                                        : QStringLiteral("psqlodbcw.so");
+            QString origen;
+            for (const QString& d :
+                 QDir(QStringLiteral("/usr/lib")).entryList({QStringLiteral("*-linux-gnu")}, QDir::Dirs))
+                if (QFile::exists(QStringLiteral("/usr/lib/%1/odbc/%2").arg(d, archivo)))
+                    origen = QStringLiteral("/usr/lib/%1/odbc/%2").arg(d, archivo);
+            QVERIFY2(!origen.isEmpty(), qPrintable(archivo));
+            const QString copia = tmp.path() + QStringLiteral("/libbase.so");
+            QVERIFY(QFile::copy(origen, copia));
+            const qsizetype dua = ini.indexOf(QStringLiteral("[DUA]"));
+            QVERIFY(dua >= 0);
+            const QRegularExpression driver(QStringLiteral("(?m)^Driver\\s*=.*$"));
+            const QRegularExpressionMatch m = driver.match(ini, dua);
+            QVERIFY(m.hasMatch());
+            ini.replace(m.capturedStart(), m.capturedLength(), QStringLiteral("Driver = ") + copia);
+        }
+        QFile nuevo(tmp.path() + QStringLiteral("/odbc.ini"));
+        QVERIFY(nuevo.open(QIODevice::WriteOnly));
+        nuevo.write(ini.toUtf8());
+        nuevo.close();
+        qputenv("ODBCINI", nuevo.fileName().toUtf8());
+        Conexion c;
+        data::ParametrosConexion p;
+        p.Alias = QStringLiteral("DUA");
+        const bool abierta = c.Connect(p);
+        qputenv("ODBCINI", ini_provisto.toUtf8());
+        QVERIFY2(abierta, qPrintable(c.UltimoError()));
+        QCOMPARE(c.motor(), m_db->motor());
+        QVERIFY(c.motor() != data::Motor::Ninguno);
     }
 
     void unknownDataSourceDoesNotRaise()

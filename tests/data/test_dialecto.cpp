@@ -395,6 +395,42 @@ private Q_SLOTS:
         QCOMPARE(data::motor_de_alias(QStringLiteral("SOLO")), Motor::MySql);
         QCOMPARE(data::motor_de_alias(QStringLiteral("NINGUNO")), Motor::Ninguno);
     }
+
+    // A descriptive list entry does not hide the Driver line, nor the driver's file that line names.
+    void engineOfADescribedDataSource_data()
+    {
+        QTest::addColumn<QString>("odbc_ini");
+        QTest::addColumn<QString>("motor");
+        QTest::newRow("driver name")
+            << "[ODBC Data Sources]\nDUA = Base de la oficina\n\n[DUA]\nDriver = SQLite3\n"
+            << "SQLITE";
+        QTest::newRow("driver path")
+            << "[ODBC Data Sources]\nDUA = Servidor central\n\n[DUA]\nDriver = /usr/lib/odbc/psqlodbcw.so\n"
+            << "POSTGRESQL";
+        QTest::newRow("driver section of odbcinst.ini")
+            << "[ODBC Data Sources]\nDUA = Oficina\n\n[DUA]\nDriver = Controlador de la oficina\n"
+            << "POSTGRESQL";
+        QTest::newRow("nothing telling")
+            << "[ODBC Data Sources]\nDUA = Oficina\n\n[DUA]\nDriver = /opt/x/libx.so\n"
+            << "";
+    }
+    void engineOfADescribedDataSource()
+    {
+        QFETCH(QString, odbc_ini);
+        QFETCH(QString, motor);
+        const QString dir = testsupport::work_dir();
+        QFile u(dir + QStringLiteral("/descrito.ini"));
+        QVERIFY(u.open(QIODevice::WriteOnly));
+        u.write(odbc_ini.toUtf8());
+        u.close();
+        QFile inst(dir + QStringLiteral("/odbcinst.ini"));
+        QVERIFY(inst.open(QIODevice::WriteOnly));
+        inst.write("[Controlador de la oficina]\nDriver = /usr/lib/x86_64-linux-gnu/odbc/psqlodbcw.so\n");
+        inst.close();
+        qputenv("ODBCINI", u.fileName().toUtf8());
+        qputenv("ODBCSYSINI", dir.toUtf8());
+        QCOMPARE(data::nombre_motor(data::motor_de_alias(QStringLiteral("DUA"))), motor);
+    }
 };
 
 QTEST_GUILESS_MAIN(TestDialecto)
