@@ -427,8 +427,14 @@ void NavegadorArancel::busco_posicion()
             catalogos().glosas->capitulo.clear();
             m_fecha_textos = fecha;
         }
-        pongo_posicion(catalogos().glosas->cargo_glosas_y_aperturas(texto_posicion(), filas_glosa,
-                                                                    filas_aperturas, fecha));
+        const QString tecleada = texto_posicion();
+        pongo_posicion(
+            catalogos().glosas->cargo_glosas_y_aperturas(tecleada, filas_glosa, filas_aperturas, fecha));
+        // The texts shown are those of the nearest position that has its own; a typed position in
+        // force without one stays in the field, so that it can be accepted as a correction.
+        if (texto_posicion() != tecleada && catalogos().arancel &&
+            catalogos().arancel->cargo(tecleada, QString(), fecha))
+            pongo_posicion(tecleada);
         ListaCombo lista(combo_aperturas);
         catalogos().aperturas->cargo_aperturas(texto_posicion(), lista, fecha);
         if (lista.Count() > 0) lista.SetItemIndex(0);

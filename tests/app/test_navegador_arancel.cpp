@@ -308,6 +308,39 @@ private slots:
         QCOMPARE(w.result(), int(QDialog::Rejected));
     }
 
+    // A position in force without a text of its own stays as typed, beside its nearest text, and can
+    // be accepted; one that is not in force gives way to the position whose text is shown.
+    void positionInForceWithoutItsOwnText()
+    {
+        data::Conexion& aduana = m_contexto->aduana();
+        testsupport::exec(aduana,
+                          QStringLiteral("insert into DUA00050 (cnan, tnan, desde, hasta, vaec, vtga_ez, "
+                                         "vtga_iz, consular, uvf, viva, baselegal, antic_irae) values "
+                                         "('6205.20.00.90', '00', '20200101', '20401231', 35, 35, 0, 5, 11, "
+                                         "22, 'Dec. 329/022', 3)"));
+        struct Borro {
+            data::Conexion& db;
+            ~Borro()
+            {
+                testsupport::exec(db, QStringLiteral("delete from DUA00050 where cnan='6205.20.00.90'"));
+            }
+        } borro{aduana};
+        NavegadorArancel w(*m_contexto);
+        w.para_correccion(QStringLiteral("6205.20.00.90"));
+        w.show();
+        control<QPushButton>(w, "boton_buscar")->click();
+        QCOMPARE(w.texto_posicion(), QStringLiteral("6205.20.00.90"));
+        QCOMPARE(posiciones(control<QTreeWidget>(w, "lista_textos")).last(), QStringLiteral("6205"));
+        QCOMPARE(control<QComboBox>(w, "combo_aperturas")->currentText(), QStringLiteral("00"));
+        QVERIFY(!control<QFrame>(w, "panel_tasas")->isHidden());
+        QCOMPARE(control<QLabel>(w, "tasa_aec")->text(), QStringLiteral("35.00 %"));
+        QVERIFY(control<QPushButton>(w, "boton_aceptar")->isEnabled());
+
+        busco(w, QStringLiteral("6205.20.00.91"));
+        QCOMPARE(w.texto_posicion(), QStringLiteral("6205.  .  .  "));
+        QVERIFY(errores->shown.isEmpty());
+    }
+
     void libroYNotas_data()
     {
         QTest::addColumn<QString>("posicion");
