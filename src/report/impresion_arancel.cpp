@@ -52,7 +52,12 @@ void lleno_datasets_arancel(Reporte& reporte, const DatosImpresionArancel& d)
         {QStringLiteral("TCIZ"), d.tciz},
         {QStringLiteral("TCEZ"), d.tcez},
         {QStringLiteral("UVF"), d.uvf},
-        {QStringLiteral("VIGENCIA"), d.vigencia.toString(QStringLiteral("dd/MM/yyyy"))}};
+        {QStringLiteral("VIGENCIA"), d.vigencia.toString(QStringLiteral("dd/MM/yyyy"))},
+        // After the fields stored templates already use.
+        {QStringLiteral("IRAE"), d.irae},
+        {QStringLiteral("BK"), d.bk},
+        {QStringLiteral("NOTA"), d.nota},
+        {QStringLiteral("BASE_LEGAL"), d.base_legal}};
     for (const auto& [campo, valor] : valores)
         cab->agrego_valor(campo, valor, 0);
 

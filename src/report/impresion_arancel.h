@@ -23,6 +23,9 @@ struct DatosImpresionArancel {
     QString apertura; // the chosen opening's text
     // The rate labels' texts ("16.00 %"), the unit ("11 - UNIDAD").
     QString aec, extra, merco, iva, tciz, tcez, uvf;
+    // The rest of the rates panel: the IRAE advance rate, the capital-goods mark, the opening's
+    // note and legal base.
+    QString irae, bk, nota, base_legal;
     QDate vigencia;
     // The rows of the texts list, chapter first: {position, text}; continuation rows have an
     // empty position.

@@ -60,6 +60,7 @@ void pongo_tasas(report::DatosImpresionArancel& d, const TasasApertura& t)
 {
     if (!t.con_apertura) {
         d.aec = d.extra = d.merco = d.iva = d.tciz = d.tcez = d.uvf = QString();
+        d.irae = d.bk = d.nota = d.base_legal = QString();
         return;
     }
     d.aec = formato_tasa(t.aec);
@@ -69,6 +70,10 @@ void pongo_tasas(report::DatosImpresionArancel& d, const TasasApertura& t)
     d.tciz = formato_tasa(t.consular_iz);
     d.tcez = formato_tasa(t.consular_ez);
     d.uvf = t.texto_uvf();
+    d.irae = formato_tasa(t.anticipo_irae);
+    d.bk = t.bk;
+    d.nota = t.observacion;
+    d.base_legal = t.base_legal;
 }
 
 bool hay_notas(const QString& posicion)

@@ -43,16 +43,15 @@ QStringList textos(const workbench::TasasApertura& t)
             t.base_legal};
 }
 
-// The same texts as the print has them (it has no IRAE, BK, note nor legal base).
+// The same texts as the print has them.
 QStringList impresos(const report::DatosImpresionArancel& d)
 {
-    return {d.aec, d.extra, d.merco, d.iva, d.tcez, d.tciz, d.uvf};
+    return {d.aec, d.extra, d.merco, d.iva, d.tcez, d.tciz, d.irae, d.bk, d.uvf, d.nota, d.base_legal};
 }
 
 QStringList impresos(const workbench::TasasApertura& t)
 {
-    const QStringList x = textos(t);
-    return {x[0], x[1], x[2], x[3], x[4], x[5], x[8]};
+    return textos(t);
 }
 
 QStringList del_panel(const NavegadorArancel& w)
@@ -162,7 +161,7 @@ private slots:
         const report::DatosImpresionArancel impresion = w.datos_impresion();
         if (!con_tasas) {
             // Nothing of an earlier look-up reaches the print.
-            QCOMPARE(impresos(impresion), QStringList(7, QString()));
+            QCOMPARE(impresos(impresion), QStringList(11, QString()));
             return;
         }
         QCOMPARE(del_panel(w), textos(t));

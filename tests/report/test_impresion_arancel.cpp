@@ -10,6 +10,7 @@
 #include "report/impresion_arancel.h"
 #include "testdb.h"
 
+#include <QDir>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -73,6 +74,9 @@ private slots:
     {
         testsupport::isolate_settings();
         Reporte::permito_abrir(false);
+        // Without a template store the print keeps its template as a file of the working folder:
+        // one left there by an earlier run must not stand in for the built-in one.
+        QVERIFY(QDir::setCurrent(tmp.path()));
         testsupport::Provision demo;
         demo.demo = true;
         testsupport::provision(demo);
@@ -106,6 +110,9 @@ private slots:
               QStringLiteral("EXTRAZONA: 12.50 %"), QStringLiteral("MERCOSUR: 0.00 %"),
               QStringLiteral("I.V.A.: 22.00 %"), QStringLiteral("Tasa Consular EZ: ") + d.tcez.trimmed(),
               QStringLiteral("Tasa Consular IZ: ") + d.tciz.trimmed(), QStringLiteral("UVF: ") + d.uvf,
+              QStringLiteral("Anticipo Irae: 0.00 %"), QStringLiteral("BK: BIT"),
+              QStringLiteral("Nota: Con tarjeta de red inalambrica incorporada"),
+              QStringLiteral("Base Legal: Dec. 329/022"),
               QStringLiteral("Vigencia: ") + hoy.toString(QStringLiteral("dd/MM/yyyy")),
               QStringLiteral("Pagina 1 de 1")})
             QVERIFY2(texto.contains(esperado), qPrintable(esperado + QStringLiteral("\n---\n") + texto));
@@ -115,6 +122,12 @@ private slots:
             QVERIFY2(texto.contains(espacios_simples(linea)), qPrintable(linea));
         }
         QVERIFY2(ligaduras(texto).isEmpty(), qPrintable(ligaduras(texto).join(QLatin1Char(' '))));
+        // A4, the office's paper.
+        QProcess info;
+        info.start(QStringLiteral("pdfinfo"), {ruta});
+        QVERIFY(info.waitForFinished(-1));
+        QVERIFY2(QString::fromUtf8(info.readAllStandardOutput()).contains(QStringLiteral("(A4)")),
+                 "the print is not A4");
     }
 
     // The printed words come back from the PDF letter by letter whatever fonts the machine has. With
@@ -202,7 +215,7 @@ private slots:
         for (int i = 0; i < c->Fields.Count(); ++i)
             campos << c->Fields.get_item(i)->Field;
         QCOMPARE(campos.join(QLatin1Char(',')),
-                 QStringLiteral("Posicion,Apertura,AEC,EXTRA,MERCO,IVA,TCIZ,TCEZ,UVF,VIGENCIA"));
+                 QStringLiteral("Posicion,Apertura,AEC,EXTRA,MERCO,IVA,TCIZ,TCEZ,UVF,VIGENCIA,IRAE,BK,NOTA,BASE_LEGAL"));
     }
 
     // A long print breaks into pages, each with the column titles and its number.
