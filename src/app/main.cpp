@@ -4,6 +4,7 @@
 #include "app/cli_arancel.h"
 #include "app/cli_hojas.h"
 #include "app/cli_procesar.h"
+#include "app/idioma.h"
 #include "app/linea_comandos.h"
 #include "app/reporte_ventanas.h"
 #include "app/ventana_importacion.h"
@@ -38,6 +39,7 @@ int ventana(int& argc, char** argv)
 {
     QApplication a(argc, argv);
     QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
+    app::instalo_traducciones_qt(a);
     app::VentanasDeError ventanas;
     util::instalo_reporter(&ventanas);
     const QString problema = util::problema_registro();
