@@ -8,7 +8,7 @@
 #include "app/linea_comandos.h"
 #include "app/reporte_ventanas.h"
 #include "app/ventana_importacion.h"
-#include "data/version_motor.h"
+#include "app/version.h"
 #include "util/registro.h"
 #include "workbench/contexto.h"
 
@@ -26,13 +26,6 @@ int demo_sin_ventana()
     const workbench::Conexiones conexiones;
     std::printf("%s\n", qPrintable(conexiones.estado()));
     return conexiones.abiertas() ? 0 : 1;
-}
-
-void muestro_version()
-{
-    const QString sqlite = data::version_sqlite();
-    std::printf("VelmoraFact %s\nQt %s\nSQLite %s\n", VELMORA_VERSION, qVersion(),
-                sqlite.isEmpty() ? "no disponible" : qPrintable(sqlite));
 }
 
 int ventana(int& argc, char** argv)
@@ -77,7 +70,7 @@ int main(int argc, char** argv)
         return 0;
     case Modo::Version: {
         QCoreApplication core(argc, argv);
-        muestro_version();
+        std::printf("%s\n", app::texto_version().toUtf8().constData());
         return 0;
     }
     case Modo::Hojas: {

@@ -5,6 +5,7 @@
 #include "app/iconos_estado.h"
 #include "app/lista_combo.h"
 #include "app/navegador_arancel.h"
+#include "app/version.h"
 #include "util/errores.h"
 #include "util/registro.h"
 #include "workbench/contexto.h"
@@ -81,6 +82,12 @@ void VentanaImportacion::crear_controles()
     QMenu* refs = archivo->addMenu(QStringLiteral("Referencias"));
     accion_referencias_pais = refs->addAction(QStringLiteral("Paises"));
     accion_referencias_pais->setObjectName(QStringLiteral("accion_referencias_pais"));
+    accion_reintentar = archivo->addAction(QStringLiteral("Reintentar la conexión"));
+    accion_reintentar->setObjectName(QStringLiteral("accion_reintentar"));
+    QMenu* ayuda = mb->addMenu(QStringLiteral("Ayuda"));
+    QAction* accion_acerca_de = ayuda->addAction(QStringLiteral("Acerca de"));
+    accion_acerca_de->setObjectName(QStringLiteral("accion_acerca_de"));
+    connect(accion_acerca_de, &QAction::triggered, this, &VentanaImportacion::acerca_de);
 
     menu_lineas = new QMenu(this);
     menu_lineas->setObjectName(QStringLiteral("menu_lineas"));
@@ -183,6 +190,12 @@ void VentanaImportacion::crear_controles()
     etiqueta_conexiones = new QLabel(this);
     etiqueta_conexiones->setObjectName(QStringLiteral("etiqueta_conexiones"));
     statusBar()->addWidget(etiqueta_conexiones, 1);
+    boton_reintentar = new QPushButton(QStringLiteral("Reintentar"), this);
+    boton_reintentar->setObjectName(QStringLiteral("boton_reintentar"));
+    boton_reintentar->hide();
+    statusBar()->addPermanentWidget(boton_reintentar);
+    connect(boton_reintentar, &QPushButton::clicked, this, &VentanaImportacion::reintento_conexiones);
+    connect(accion_reintentar, &QAction::triggered, this, &VentanaImportacion::reintento_conexiones);
 
     connect(boton_elegir_archivo, &QToolButton::clicked, this, &VentanaImportacion::busco_archivo);
     connect(boton_procesar, &QPushButton::clicked, this, &VentanaImportacion::proceso);
@@ -200,7 +213,7 @@ void VentanaImportacion::crear_controles()
 
 void VentanaImportacion::inicio()
 {
-    etiqueta_conexiones->setText(m_contexto.conexiones().estado());
+    muestro_conexiones();
     m_imp = std::make_unique<workbench::Importador>(m_contexto);
     cargo_listas();
 
@@ -209,6 +222,54 @@ void VentanaImportacion::inicio()
     lugar->setText(util::leo_registro(QStringLiteral("LUGAR")));
     const QString cond = util::leo_registro(QStringLiteral("CONDICION"));
     if (!cond.isEmpty()) condicion->setText(cond);
+}
+
+void VentanaImportacion::muestro_conexiones()
+{
+    const workbench::Conexiones& c = m_contexto.conexiones();
+    etiqueta_conexiones->setText(c.estado());
+    etiqueta_conexiones->setToolTip(c.motivos());
+    boton_reintentar->setVisible(!c.abiertas());
+    accion_reintentar->setEnabled(!c.abiertas());
+}
+
+void VentanaImportacion::reintento_conexiones()
+{
+    if (m_ocupado) return;
+    if (m_contexto.conexiones().abiertas()) return;
+    const QString proveedor = proveedores->currentText();
+    const QString moneda = monedas->currentText();
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    const bool abrio = m_contexto.reintento();
+    QApplication::restoreOverrideCursor();
+    if (abrio) {
+        // The catalogues were created anew: nothing read through the old ones is kept.
+        m_facturas.Clear();
+        quito_paginas();
+        m_proveedor = 0;
+        m_imp = std::make_unique<workbench::Importador>(m_contexto);
+        cargo_listas();
+        selecciono(proveedores, proveedor);
+        selecciono(monedas, moneda);
+    }
+    muestro_conexiones();
+    if (!m_contexto.conexiones().abiertas())
+        statusBar()->showMessage(m_contexto.conexiones().motivos().section(QLatin1Char('\n'), 0, 0), 10000);
+}
+
+bool VentanaImportacion::conexiones_listas()
+{
+    if (m_contexto.conexiones().abiertas()) return true;
+    reintento_conexiones();
+    if (m_contexto.conexiones().abiertas()) return true;
+    error_box(this, m_contexto.conexiones().motivos());
+    return false;
+}
+
+void VentanaImportacion::acerca_de()
+{
+    QMessageBox::about(this, QStringLiteral("Acerca de"),
+                       QStringLiteral("Importador de Facturas - Velmora\n\n") + texto_version());
 }
 
 void VentanaImportacion::guardo_elecciones()
@@ -316,6 +377,7 @@ void VentanaImportacion::quito_paginas()
 void VentanaImportacion::proceso()
 {
     if (m_ocupado) return;
+    if (!conexiones_listas()) return;
     const int idx = proveedores->currentIndex();
     if (idx < 0) {
         error_box(this, QStringLiteral("Falta seleccionar el proveedor"));

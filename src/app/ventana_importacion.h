@@ -54,6 +54,8 @@ public:
     void corrijo_ncm();         // "Modificar NCM"
     void corrijo_origen();      // "Modificar Origen"
     void abro_referencias_pais();
+    void reintento_conexiones(); // "Reintentar": connects again a database that did not open
+    void acerca_de();            // "Acerca de"
 
     // The invoices of the current import.
     const workbench::FacturasImportadas& facturas() const { return m_facturas; }
@@ -80,6 +82,12 @@ private:
 
     void crear_controles();
     void inicio();
+    // Shows the state of the connections; "Reintentar" while a database is missing.
+    void muestro_conexiones();
+    // Before an action that needs the databases: connects again one that is missing (the lists
+    // are filled anew when it opens); false, after saying which one is missing and why, when
+    // one still is.
+    bool conexiones_listas();
     // Fills the supplier and currency lists (start-up).
     void cargo_listas();
     QString elijo_archivo(const QString& tipo);
@@ -113,6 +121,8 @@ private:
     QAction* accion_corregir_ncm = nullptr;
     QAction* accion_corregir_origen = nullptr;
     QLabel* etiqueta_conexiones = nullptr;
+    QAction* accion_reintentar = nullptr;
+    QPushButton* boton_reintentar = nullptr;
 
     workbench::Contexto& m_contexto;
     workbench::FacturasImportadas m_facturas;

@@ -24,13 +24,38 @@ template <class T, class... A> std::unique_ptr<T> creo(A&&... a)
 } // namespace
 
 Catalogos::Catalogos(data::Conexion& dua, data::Conexion& aduana)
-    : factura(creo<records::Factura>(&dua)), proveedores(creo<records::Proveedores>(&dua)),
-      mercaderias(creo<records::Mercaderias>(&dua)), aperturas(creo<catalog::Aperturas>(&aduana)),
-      paises(creo<catalog::Paises>(&aduana)), monedas(creo<catalog::Monedas>(&aduana, false)),
-      tipos_documento(creo<catalog::TiposDocumento>(&aduana)), tasas(creo<catalog::Tasas>(&aduana)),
-      glosas(creo<catalog::Glosas>(&aduana)), indice_alfabetico(creo<catalog::IndiceAlfabetico>(&aduana)),
-      arancel(creo<catalog::Arancel>(&aduana)), unidades_medida(creo<catalog::UnidadesMedida>(&aduana, false))
 {
+    renuevo(dua, aduana);
+}
+
+void Catalogos::renuevo(data::Conexion& dua, data::Conexion& aduana)
+{
+    // Released in the reverse order of their creation, as the destructor does.
+    unidades_medida.reset();
+    arancel.reset();
+    indice_alfabetico.reset();
+    glosas.reset();
+    tasas.reset();
+    tipos_documento.reset();
+    monedas.reset();
+    paises.reset();
+    aperturas.reset();
+    mercaderias.reset();
+    proveedores.reset();
+    factura.reset();
+
+    factura = creo<records::Factura>(&dua);
+    proveedores = creo<records::Proveedores>(&dua);
+    mercaderias = creo<records::Mercaderias>(&dua);
+    aperturas = creo<catalog::Aperturas>(&aduana);
+    paises = creo<catalog::Paises>(&aduana);
+    monedas = creo<catalog::Monedas>(&aduana, false);
+    tipos_documento = creo<catalog::TiposDocumento>(&aduana);
+    tasas = creo<catalog::Tasas>(&aduana);
+    glosas = creo<catalog::Glosas>(&aduana);
+    indice_alfabetico = creo<catalog::IndiceAlfabetico>(&aduana);
+    arancel = creo<catalog::Arancel>(&aduana);
+    unidades_medida = creo<catalog::UnidadesMedida>(&aduana, false);
 }
 
 Catalogos::~Catalogos() = default;

@@ -29,6 +29,11 @@ struct Catalogos {
     Catalogos(const Catalogos&) = delete;
     Catalogos& operator=(const Catalogos&) = delete;
 
+    // Creates every object again, after a connection that was missing has opened: what they read
+    // at creation is read from it now. Whoever holds this object keeps it; nobody may hold one of
+    // its members across the call.
+    void renuevo(data::Conexion& dua, data::Conexion& aduana);
+
     std::unique_ptr<records::Factura> factura;
     std::unique_ptr<records::Proveedores> proveedores;
     std::unique_ptr<records::Mercaderias> mercaderias;

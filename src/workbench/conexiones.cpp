@@ -1,5 +1,8 @@
 #include "workbench/conexiones.h"
 
+#include <QStringList>
+#include <utility>
+
 namespace workbench
 {
 
@@ -19,6 +22,32 @@ QString Conexiones::estado() const
                (c.IsConnected() ? QStringLiteral(": abierta") : QStringLiteral(": no disponible"));
     };
     return estado("DUA", dua) + QStringLiteral("   ") + estado("ADUANA", aduana);
+}
+
+QString Conexiones::motivos() const
+{
+    QStringList out;
+    auto motivo = [&](const char* alias, const data::Conexion& c) {
+        if (c.IsConnected()) return;
+        const QString porque = c.UltimoError().trimmed();
+        out << QStringLiteral("La base de datos %1 no está disponible").arg(QLatin1String(alias)) +
+                   (porque.isEmpty() ? QString() : QStringLiteral(": ") + porque);
+    };
+    motivo("DUA", dua);
+    motivo("ADUANA", aduana);
+    return out.join(QLatin1Char('\n'));
+}
+
+bool Conexiones::reintento()
+{
+    bool abrio = false;
+    for (auto [alias, c] : {std::pair{"DUA", &dua}, std::pair{"ADUANA", &aduana}}) {
+        if (c->IsConnected()) continue;
+        data::ParametrosConexion p;
+        p.Alias = QLatin1String(alias);
+        abrio = c->Connect(p, QString()) || abrio;
+    }
+    return abrio;
 }
 
 } // namespace workbench

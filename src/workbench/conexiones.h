@@ -16,6 +16,11 @@ struct Conexiones {
     bool abiertas() const { return dua.IsConnected() && aduana.IsConnected(); }
     // "DUA: abierta   ADUANA: no disponible" for the window's status bar and the batch messages.
     QString estado() const;
+    // Why each database that is not open did not open, one line each, naming it; empty when both
+    // are open.
+    QString motivos() const;
+    // Connects again the databases that are not open; whether one of them opened now.
+    bool reintento();
 
     data::Conexion dua;
     data::Conexion aduana;

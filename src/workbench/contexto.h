@@ -31,6 +31,9 @@ public:
     data::Conexion& aduana() { return m_conexiones.aduana; }
     const Conexiones& conexiones() const { return m_conexiones; }
     Catalogos& catalogos() { return m_catalogos; }
+    // Connects again a database that did not open; when one opens the catalogues are created
+    // anew on it. Whether one opened now.
+    bool reintento();
 
     // The report object of the tariff print, created at its first use: its templates are kept in
     // DUA's REPORT01/REPORT02 when DUA is open and has them, else as files in the current directory.

@@ -9,10 +9,14 @@
 #include "util/registro.h"
 
 #include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QStatusBar>
 #include <QTabWidget>
 #include <QTest>
 #include <QTimer>
@@ -202,6 +206,46 @@ private Q_SLOTS:
         // A new "Procesar" finds it stored.
         f.proceso();
         QVERIFY(!control<QPushButton>(*pagina(f, 0), "boton_ingresar")->isEnabled());
+    }
+
+    // A database that did not open at start-up is named with the engine's reason, "Procesar" says
+    // so instead of blaming the supplier, and "Reintentar" connects it once it is there.
+    void missingDatabaseIsNamedAndRetried()
+    {
+        if (testsupport::engine() != testsupport::Engine::SQLite)
+            QSKIP("a server database cannot be taken away from the test without its server's rights");
+        // DUA's file made something SQLite cannot open for the start-up, then put back.
+        m_contexto.reset();
+        const QString archivo = testsupport::work_dir() + QStringLiteral("/db/dua.sqlite");
+        const QString aparte = archivo + QStringLiteral(".aparte");
+        QVERIFY(QFile::rename(archivo, aparte));
+        QVERIFY(QDir().mkdir(archivo));
+        auto contexto = std::make_unique<workbench::Contexto>();
+        QVERIFY(!contexto->dua().IsConnected() && contexto->aduana().IsConnected());
+
+        app::VentanaImportacion w(*contexto);
+        auto* estado = control<QLabel>(w, "etiqueta_conexiones");
+        QCOMPARE(estado->text(), QStringLiteral("DUA: no disponible   ADUANA: abierta"));
+        QVERIFY2(estado->toolTip().startsWith(QStringLiteral("La base de datos DUA no está disponible: ")) &&
+                     estado->toolTip().size() > 45,
+                 qPrintable(estado->toolTip()));
+        QVERIFY(!control<QPushButton>(w, "boton_reintentar")->isHidden());
+        QCOMPARE(control<QComboBox>(w, "proveedores")->count(), 0);
+
+        // Still away: "Procesar" names it instead of blaming the supplier.
+        QVERIFY(con_mensaje([&] {
+                    w.proceso();
+                }).startsWith(QStringLiteral("La base de datos DUA no está disponible")));
+        // Back: the next action connects it and fills the lists.
+        QVERIFY(QDir().rmdir(archivo));
+        QVERIFY(QFile::rename(aparte, archivo));
+        QCOMPARE(con_mensaje([&] { w.proceso(); }), QStringLiteral("Falta seleccionar el proveedor"));
+        QCOMPARE(estado->text(), QStringLiteral("DUA: abierta   ADUANA: abierta"));
+        QVERIFY(control<QPushButton>(w, "boton_reintentar")->isHidden());
+        QVERIFY(control<QComboBox>(w, "proveedores")->count() > 0);
+        elijo(w, QStringLiteral("VELMORA TEXTIL S.A."));
+        w.proceso();
+        QCOMPARE(control<QTabWidget>(w, "paginas")->count(), 3);
     }
 };
 
