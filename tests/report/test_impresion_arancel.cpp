@@ -215,7 +215,8 @@ private slots:
         for (int i = 0; i < c->Fields.Count(); ++i)
             campos << c->Fields.get_item(i)->Field;
         QCOMPARE(campos.join(QLatin1Char(',')),
-                 QStringLiteral("Posicion,Apertura,AEC,EXTRA,MERCO,IVA,TCIZ,TCEZ,UVF,VIGENCIA,IRAE,BK,NOTA,BASE_LEGAL"));
+                 QStringLiteral(
+                     "Posicion,Apertura,AEC,EXTRA,MERCO,IVA,TCIZ,TCEZ,UVF,VIGENCIA,IRAE,BK,NOTA,BASE_LEGAL"));
     }
 
     // A long print breaks into pages, each with the column titles and its number.
