@@ -12,7 +12,9 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QSaveFile>
+#include <QSet>
 #include <QUrl>
+#include <QXmlStreamReader>
 
 // The templates shipped inside the program (a static library registers its resources by hand).
 static void inicio_recursos()
@@ -46,6 +48,21 @@ bool plantilla_valida(const QByteArray& bytes)
         return false;
     }
 }
+
+// A stored template another program wrote in its own format (the old report designer's, binary or
+// XML under another root) rather than one of this engine, damaged or not.
+bool plantilla_ajena(const QByteArray& bytes)
+{
+    if (bytes.trimmed().isEmpty()) return false;
+    QXmlStreamReader x(bytes);
+    while (!x.atEnd()) {
+        if (x.readNext() == QXmlStreamReader::StartElement) return x.name() != QLatin1String("plantilla");
+    }
+    return true;
+}
+
+// Each template found to be another program's is reported once a run.
+QSet<QString> g_ajenas_avisadas;
 
 } // namespace
 
@@ -191,6 +208,21 @@ void Reporte::cargo_plantilla(const QString& nombre)
         } else if (descargo_plantilla(nombre)) {
             QSaveFile s(f.fileName());
             if (s.open(QIODevice::WriteOnly) && s.write(contenido) == contenido.size()) s.commit();
+        }
+    }
+    // Another program's template under this name is left as it is, for that program; this one
+    // prints with its own.
+    if (plantilla_ajena(contenido)) {
+        const QByteArray propia = plantilla_incorporada(nombre);
+        if (!propia.isEmpty()) {
+            contenido = propia;
+            if (!g_ajenas_avisadas.contains(nombre)) {
+                g_ajenas_avisadas.insert(nombre);
+                util::muestro_mensaje_error(
+                    QStringLiteral("La plantilla «%1» guardada no es de este programa: se imprime con la "
+                                   "plantilla incorporada y la guardada no se modifica.")
+                        .arg(nombre));
+            }
         }
     }
     libero_datasets();

@@ -265,6 +265,38 @@ private slots:
                  int(Reporte::trozos(QString::fromLatin1(propia.toBase64())).size()));
     }
 
+    // An "Arancel" another program stored in its own format is neither used nor touched: the print
+    // uses the program's own template, and says so once.
+    void plantilla_ajena_se_deja()
+    {
+        vacio_almacen();
+        const QByteArray ajena = "<?xml version=\"1.0\" encoding=\"utf-8\"?><TfrxReport Version=\"6.9\">"
+                                 "<TfrxReportPage Name=\"Page1\"/></TfrxReport>";
+        testsupport::exec(
+            *dua, QStringLiteral("insert into REPORT01 (cod,nombre,extension) values (4,'Arancel','FR3')"));
+        const QStringList t = Reporte::trozos(QString::fromLatin1(ajena.toBase64()));
+        for (int i = 0; i < t.size(); ++i)
+            testsupport::exec(*dua,
+                              QStringLiteral("insert into REPORT02 (cod,orden,texto) values (4,%1,'%2')")
+                                  .arg(i + 1)
+                                  .arg(t[i]));
+        const QStringList antes =
+            testsupport::rows(*dua, QStringLiteral("select cod,orden,texto from REPORT02"));
+        testsupport::ErrorRecorder errores;
+        for (int vez = 0; vez < 2; ++vez) {
+            Reporte r(dua.get());
+            r.nuevo();
+            r.cargo_plantilla(QStringLiteral("Arancel"));
+            QCOMPARE(r.contenido, Reporte::plantilla_incorporada(QStringLiteral("Arancel")));
+        }
+        QCOMPARE(errores.shown.size(), 1);
+        QVERIFY2(errores.shown[0].contains(QStringLiteral("no es de este programa")),
+                 qPrintable(errores.shown[0]));
+        QCOMPARE(testsupport::rows(*dua, QStringLiteral("select cod,orden,texto from REPORT02")), antes);
+        QCOMPARE(testsupport::rows(*dua, QStringLiteral("select cod,nombre,extension from REPORT01")),
+                 QStringList{QStringLiteral("4|Arancel|FR3")});
+    }
+
     void otra_extension_no_se_prepara()
     {
         vacio_almacen();
