@@ -11,6 +11,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QJsonArray>
 #include <cmath>
 #include <cstdio>
 #include <optional>
@@ -52,6 +53,7 @@ QByteArray linea_json(const workbench::LineaImportada& it)
         .agrego("GenericoDNI", it.generico_dni)
         .agrego("Error", it.error)
         .agrego("CodError", it.cod_error)
+        .agrego("Advertencia", it.advertencia)
         .texto();
 }
 
@@ -64,6 +66,7 @@ int falla(const QString& msg, int rc)
 struct Opciones {
     QString archivo, proveedor, moneda, lugar, condicion = QStringLiteral("FOB"), fecha;
     bool ingresar = false;
+    bool aceptar_advertencias = false;
 };
 
 } // namespace
@@ -96,6 +99,11 @@ static int corro(const Opciones& o)
         return falla(QStringLiteral("Error: ") + e.mensaje(), 2);
     }
     int rc = 0;
+    // A workbook with no invoice at all did not do what was asked.
+    if (facturas.Count() == 0) rc = 1;
+    QByteArrayList omitidas;
+    for (const workbench::HojaOmitida& h : facturas.omitidas)
+        omitidas << ObjetoJson().agrego("Hoja", h.nombre).agrego("Motivo", h.motivo).texto();
     QByteArrayList fs;
     for (int k = 0; k < facturas.Count(); ++k) {
         workbench::FacturaImportada& f = facturas.get_item(k);
@@ -105,9 +113,14 @@ static int corro(const Opciones& o)
             return falla(QStringLiteral("Error: ") + e.mensaje(), 2);
         }
         const workbench::EstadoBotones b = workbench::habilito_botones(f);
+        // Warnings are what the window asks about before saving: unaccepted, the invoice is not
+        // saved and the run ends with status 1.
+        const QStringList advertencias = workbench::texto_advertencias(f);
+        const bool detenida = !advertencias.isEmpty() && !o.aceptar_advertencias;
+        if (detenida) rc = 1;
         std::optional<int> guardada;
         std::optional<QString> fallo;
-        if (o.ingresar && b.ingresar) {
+        if (o.ingresar && b.ingresar && !detenida) {
             workbench::CabezalFactura c{
                 o.proveedor, o.moneda, o.condicion, o.lugar,
                 o.fecha.isEmpty() ? QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy")) : o.fecha};
@@ -128,12 +141,21 @@ static int corro(const Opciones& o)
             .agrego("Ingresar", b.ingresar)
             .agrego("Errores", b.errores)
             .agrego_escrito("Lineas", lista_json(ls));
+        QByteArrayList filas;
+        for (int r : f.filas_no_leidas)
+            filas << QByteArray::number(r);
+        factura.agrego_escrito("FilasNoLeidas", lista_json(filas));
+        factura.agrego("Advertencias", QJsonArray::fromStringList(advertencias));
         if (guardada) factura.agrego("Guardada", *guardada);
         if (fallo) factura.agrego("Fallo", *fallo);
         fs << factura.texto();
     }
-    const QByteArray out =
-        ObjetoJson().agrego("proveedor", prov).agrego_escrito("facturas", lista_json(fs)).texto() + '\n';
+    const QByteArray out = ObjetoJson()
+                               .agrego("proveedor", prov)
+                               .agrego_escrito("facturas", lista_json(fs))
+                               .agrego_escrito("HojasOmitidas", lista_json(omitidas))
+                               .texto() +
+                           '\n';
     std::fwrite(out.constData(), 1, size_t(out.size()), stdout);
     return rc;
 }
@@ -148,10 +170,12 @@ int cli_procesar(const LineaDeComandos& linea)
     if (linea.tiene("condicion")) o.condicion = linea.valor("condicion");
     o.fecha = linea.valor("fecha");
     o.ingresar = linea.tiene("ingresar");
+    o.aceptar_advertencias = linea.tiene("aceptar-advertencias");
     if (o.archivo.isEmpty() || !linea.tiene("proveedor"))
         return falla(
             QStringLiteral("Uso: VelmoraFact --procesar ARCHIVO --proveedor NOMBRE [--moneda NOMBRE] "
-                           "[--lugar TEXTO] [--condicion TEXTO] [--fecha dd/MM/yyyy] [--ingresar]"),
+                           "[--lugar TEXTO] [--condicion TEXTO] [--fecha dd/MM/yyyy] [--ingresar] "
+                           "[--aceptar-advertencias]"),
             2);
     if (!o.fecha.isEmpty() && !QDate::fromString(o.fecha, QStringLiteral("dd/MM/yyyy")).isValid())
         return falla(QStringLiteral("Error: fecha invalida: ") + o.fecha, 2);

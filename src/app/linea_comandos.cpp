@@ -32,6 +32,9 @@ const Opcion kOpciones[] = {
      "Fecha de las facturas que se ingresan (hoy si no se indica)."},
     {"ingresar", nullptr, nullptr, false, Modo::Procesar,
      "Ingresa cada factura que puede ingresarse, como «Ingresar»."},
+    {"aceptar-advertencias", nullptr, nullptr, false, Modo::Procesar,
+     "Acepta las advertencias (filas no leídas, cifras negativas, valor cero): las facturas que las "
+     "tienen se ingresan y no cambian el estado de salida."},
     {"hojas", nullptr, "ARCHIVO", false, Modo::Hojas,
      "Escribe cada hoja del libro en JSON en la salida estándar."},
     {"arancel", nullptr, "POSICION", true, Modo::Arancel,
@@ -171,8 +174,9 @@ QString LineaDeComandos::ayuda()
         "Importador de Facturas - Velmora. Sin opciones abre la ventana del importador; las opciones\n"
         "hacen su trabajo sin ventana:\n"
         "  VelmoraFact --procesar ARCHIVO --proveedor NOMBRE [--moneda NOMBRE] [--lugar TEXTO]\n"
-        "              [--condicion TEXTO] [--fecha dd/MM/yyyy] [--ingresar]\n"
-        "      estado 0: todo lo pedido se hizo; 1: una factura no se pudo ingresar; 2: error de uso,\n"
+        "              [--condicion TEXTO] [--fecha dd/MM/yyyy] [--ingresar] [--aceptar-advertencias]\n"
+        "      estado 0: todo lo pedido se hizo; 1: una factura no se pudo ingresar, una factura tiene\n"
+        "      advertencias no aceptadas (y no se ingresa) o el libro no tiene facturas; 2: error de uso,\n"
         "      proveedor desconocido, libro ilegible o base de datos que no abre.\n"
         "  VelmoraFact --hojas ARCHIVO\n"
         "      estado 0: libro leído; 1: el libro no se puede leer.\n"

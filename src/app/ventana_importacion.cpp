@@ -431,6 +431,14 @@ void VentanaImportacion::proceso()
     pongo_ocupado(false);
     if (paginas->count() > 0) paginas->setCurrentIndex(0);
     paginas->repaint();
+    // A worksheet that gave no page is named, so that no invoice disappears unseen.
+    if (!m_facturas.omitidas.isEmpty()) {
+        QString t = m_facturas.Count() == 0 ? QStringLiteral("El libro no tiene facturas.\n\n") : QString();
+        t += QStringLiteral("Hojas que no se leyeron como facturas:");
+        for (const workbench::HojaOmitida& h : m_facturas.omitidas)
+            t += QStringLiteral("\n- %1: %2").arg(h.nombre, h.motivo);
+        QMessageBox::information(this, QStringLiteral("Hojas omitidas"), t, QMessageBox::Ok);
+    }
 }
 
 void VentanaImportacion::construyo_pagina(workbench::FacturaImportada& f)
@@ -465,6 +473,14 @@ void VentanaImportacion::construyo_pagina(workbench::FacturaImportada& f)
     p.boton_errores->setGeometry(720, 0, 113, 25);
     connect(p.boton_errores, &QPushButton::clicked, this, &VentanaImportacion::muestro_errores);
     lay->addWidget(pan);
+    if (const QString filas = workbench::texto_filas_no_leidas(f); !filas.isEmpty()) {
+        auto* aviso = new QLabel(filas, p.pagina);
+        aviso->setObjectName(QStringLiteral("filas_no_leidas"));
+        aviso->setWordWrap(true);
+        aviso->setContentsMargins(24, 2, 8, 4);
+        aviso->setStyleSheet(QStringLiteral("QLabel { color: #9c5700; font-weight: bold; }"));
+        lay->addWidget(aviso);
+    }
 
     auto* lv = new QTreeWidget(p.pagina);
     p.lineas = lv;
@@ -508,6 +524,7 @@ void VentanaImportacion::construyo_pagina(workbench::FacturaImportada& f)
         row->setTextAlignment(6, Qt::AlignRight | Qt::AlignVCenter);
         row->setTextAlignment(7, Qt::AlignRight | Qt::AlignVCenter);
         row->setIcon(0, icons.value(it.cod_error));
+        row->setToolTip(0, it.error);
         row->setData(0, Qt::UserRole, i);
         rows << row;
     }
@@ -572,6 +589,16 @@ void VentanaImportacion::ingreso(PaginaFactura& p)
     c.condicion = condicion->text();
     c.lugar = lugar->text();
     c.fecha = p.fecha->text();
+    // Warnings do not block: the clerk confirms them, each named.
+    if (const QStringList avisos = workbench::texto_advertencias(*p.factura); !avisos.isEmpty()) {
+        const QString t =
+            QStringLiteral("La factura %1 tiene advertencias:\n\n- %2\n\n¿Ingresar la factura de "
+                           "todos modos?")
+                .arg(p.factura->numero, avisos.join(QStringLiteral("\n- ")));
+        if (QMessageBox::question(this, QStringLiteral("Advertencias"), t, QMessageBox::Yes | QMessageBox::No,
+                                  QMessageBox::No) != QMessageBox::Yes)
+            return;
+    }
     pongo_ocupado(true);
     try {
         m_imp->guardo(*p.factura, m_proveedor, c, progreso(barra_total, barra_detalle));
@@ -631,6 +658,7 @@ void VentanaImportacion::refresco_filas(PaginaFactura& p, const QVector<int>& li
         for (int k = 0; k < c.size(); ++k)
             r->setText(k, c[k]);
         r->setIcon(0, icons.value(it.cod_error));
+        r->setToolTip(0, it.error);
     }
 }
 

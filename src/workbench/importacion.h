@@ -1,6 +1,7 @@
 #pragma once
 // The in-memory model of one import: invoices read from a workbook, each with its lines and checks.
 #include <QString>
+#include <QVector>
 #include <memory>
 #include <vector>
 
@@ -34,6 +35,8 @@ public:
     bool valor_valido = true;
     // The generic goods name shown in the page's "DNI" column.
     QString nombre_dni;
+    // A figure to confirm before saving (negative quantity or value, zero value); empty when none.
+    QString advertencia;
 };
 
 class LineasImportadas
@@ -54,6 +57,16 @@ public:
     QString numero;
     LineasImportadas lineas;
     bool existe = false;
+    // The row that ended the invoice (column C empty) and the workbook rows from there on that hold
+    // data: they were not read, and the clerk is told so.
+    int fila_fin = 0;
+    QVector<int> filas_no_leidas;
+};
+
+// A worksheet that gave no invoice, and why.
+struct HojaOmitida {
+    QString nombre;
+    QString motivo;
 };
 
 class FacturasImportadas
@@ -63,7 +76,13 @@ public:
     FacturaImportada& get_item(int i) { return *m_f.at(size_t(i)); }
     const FacturaImportada& get_item(int i) const { return *m_f.at(size_t(i)); }
     int Count() const { return int(m_f.size()); }
-    void Clear() { m_f.clear(); }
+    void Clear()
+    {
+        m_f.clear();
+        omitidas.clear();
+    }
+    // Worksheets without lines, in workbook order.
+    QVector<HojaOmitida> omitidas;
 
 private:
     std::vector<std::unique_ptr<FacturaImportada>> m_f;

@@ -52,6 +52,19 @@ QString texto_legible(const workbook::Hoja& h, int fila, int col, bool* legible)
     return *legible ? sin_nulos(h, fila, col, c.texto()) : QString();
 }
 
+// The rows from `desde` down that hold anything but blanks.
+QVector<int> filas_con_datos(const workbook::Hoja& h, int desde)
+{
+    QVector<int> filas;
+    for (int r = desde; r <= h.filas(); ++r)
+        for (int c = 1, n = h.columnas(r); c <= n; ++c)
+            if (!h.celda(r, c).texto().trimmed().isEmpty()) {
+                filas << r;
+                break;
+            }
+    return filas;
+}
+
 // Two programs saving invoices of one supplier at once must not both create the goods of an
 // article code: each looks the code up and creates it when missing, so the goods step of a save
 // runs alone. The lock is taken before the save's first read and held until it ends.
@@ -117,11 +130,27 @@ void Importador::leo_libro(const QString& path, int proveedor, FacturasImportada
             const std::shared_ptr<const workbook::Hoja> hoja = libro->hoja(k);
             if (libro->nombre(k).contains(QChar(0)))
                 throw ErrorImportacion(QStringLiteral("Hoja %1: el nombre tiene un caracter nulo").arg(k));
-            FacturaImportada& f = facturas.add();
-            f.numero = libro->nombre(k);
             int lineas = 0;
             while (!texto_celda(*hoja, 2 + lineas, 3).isEmpty())
                 ++lineas;
+            // Lines end at the first row without an article code; what lies below is not read, but
+            // it is never dropped unseen.
+            const QVector<int> sobrantes = filas_con_datos(*hoja, 2 + lineas);
+            if (lineas == 0) {
+                QString motivo = QStringLiteral("no tiene líneas (la celda C2, el código de la primera "
+                                                "línea, está vacía)");
+                if (!sobrantes.isEmpty())
+                    motivo +=
+                        QStringLiteral("; filas con datos que no se leyeron: ") + rangos_filas(sobrantes);
+                facturas.omitidas.push_back({libro->nombre(k), motivo});
+                p.uno(int(double(k) / total * 100));
+                p.procesa();
+                continue;
+            }
+            FacturaImportada& f = facturas.add();
+            f.numero = libro->nombre(k);
+            f.fila_fin = 2 + lineas;
+            f.filas_no_leidas = sobrantes;
             for (int i = 0; i < lineas; ++i) {
                 const int r = 2 + i;
                 CeldasLinea c;
@@ -233,6 +262,8 @@ int Importador::guardo(FacturaImportada& f, int proveedor, const CabezalFactura&
     if (!cat.factura || !cat.mercaderias || !cat.proveedores || !cat.monedas ||
         (!dua.IsConnected() && !dua.Perdida()))
         throw ErrorImportacion(QStringLiteral("La base de datos DUA no esta disponible"));
+    if (f.lineas.Count() == 0)
+        throw ErrorImportacion(QStringLiteral("La factura %1 no tiene líneas: no se ingresa").arg(f.numero));
     const QDate fecha = QDate::fromString(c.fecha, QStringLiteral("dd/MM/yyyy"));
     if (!fecha.isValid()) throw ErrorImportacion(QStringLiteral("'%1' no es una fecha valida").arg(c.fecha));
 

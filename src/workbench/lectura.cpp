@@ -39,7 +39,7 @@ void leo_linea(LineaImportada& it, const CeldasLinea& cel, int prov, Consultas& 
     it.origen_valido = pais != 0;
     it.origen = pais;
     it.nombre_origen = q.nombre_pais(pais);
-    it.mercosur = cel.g.toUpper().contains(QLatin1String("MERCO"));
+    it.mercosur = acuerdo_mercosur(cel.g);
     it.cantidad = numero_excel(cel.i, &it.cantidad_valida);
     it.valor = numero_excel(cel.j, &it.valor_valido);
 }

@@ -9,7 +9,16 @@ namespace workbench
 
 QString formato_ncm(const QString& codigo)
 {
-    QString c = codigo;
+    // Suppliers type positions as the tariff prints them ("6205.20.00.00", "8517 62 77"): such a
+    // text is read by its digits, or its points would shift every group.
+    static const QRegularExpression separada(QStringLiteral("^[0-9.\\s-]*[0-9][0-9.\\s-]*$"));
+    QString c;
+    if (separada.match(codigo).hasMatch()) {
+        for (QChar ch : codigo)
+            if (ch >= QLatin1Char('0') && ch <= QLatin1Char('9')) c += ch;
+    } else {
+        c = codigo;
+    }
     if (c.size() == 9) c.prepend(QLatin1Char('0'));
     return c.mid(0, 4) + QLatin1Char('.') + c.mid(4, 2) + QLatin1Char('.') + c.mid(6, 2) + QLatin1Char('.') +
            c.mid(8, 2);
@@ -19,6 +28,16 @@ bool posicion_completa(const QString& ncm)
 {
     static const QRegularExpression re(QStringLiteral("^[0-9]{4}\\.[0-9]{2}\\.[0-9]{2}\\.[0-9]{2}$"));
     return re.match(ncm).hasMatch();
+}
+
+bool acuerdo_mercosur(const QString& texto)
+{
+    const QString t = texto.toUpper();
+    if (!t.contains(QLatin1String("MERCO"))) return false;
+    // "No Mercosur", "Sin Mercosur", "NOMERCOSUR": the column says there is no agreement.
+    static const QRegularExpression negado(
+        QStringLiteral("(^|[^\\p{L}\\p{N}])(NO|SIN|NON|NOT)[^\\p{L}\\p{N}]*MERCO"));
+    return !negado.match(t).hasMatch();
 }
 
 double numero_excel(const QString& texto, bool* ok)
@@ -78,6 +97,17 @@ int valido_item(LineaImportada& item)
         item.error = QStringLiteral("Cantidad Invalida");
         status = 3;
     }
+    // Figures that read well but are hardly an invoice line's: the clerk confirms them on saving.
+    QStringList avisos;
+    if (item.cantidad_valida && item.cantidad < 0) avisos << QStringLiteral("Cantidad negativa");
+    if (item.valor_valido && item.valor < 0) avisos << QStringLiteral("Valor negativo");
+    if (item.valor_valido && item.valor == 0) avisos << QStringLiteral("Valor cero");
+    item.advertencia = avisos.join(QStringLiteral("; "));
+    if (status != 3 && !item.advertencia.isEmpty()) {
+        item.error =
+            item.error.isEmpty() ? item.advertencia : item.error + QStringLiteral("; ") + item.advertencia;
+        status = 4;
+    }
     item.cod_error = status;
     return status;
 }
@@ -104,6 +134,7 @@ EstadoBotones habilito_botones(const FacturaImportada& f)
         if (it.cod_error != 4) bloqueante = true;
     }
     EstadoBotones b;
+    if (f.lineas.Count() == 0) return b;
     if (f.existe) {
         b.ingresar = false;
         b.errores = bloqueante;
@@ -112,6 +143,41 @@ EstadoBotones habilito_botones(const FacturaImportada& f)
         b.ingresar = !bloqueante;
     }
     return b;
+}
+
+QString rangos_filas(const QVector<int>& filas)
+{
+    QStringList partes;
+    for (int i = 0; i < filas.size();) {
+        int j = i;
+        while (j + 1 < filas.size() && filas[j + 1] == filas[j] + 1)
+            ++j;
+        partes << (j == i ? QString::number(filas[i])
+                          : QStringLiteral("%1 a %2").arg(filas[i]).arg(filas[j]));
+        i = j + 1;
+    }
+    return partes.join(QStringLiteral(", "));
+}
+
+QString texto_filas_no_leidas(const FacturaImportada& f)
+{
+    const auto n = f.filas_no_leidas.size();
+    if (n == 0) return {};
+    const QString donde =
+        QStringLiteral("después del fin de la factura (fila %1, sin código en la columna C)").arg(f.fila_fin);
+    const QString filas = rangos_filas(f.filas_no_leidas);
+    if (n == 1) return QStringLiteral("1 fila con datos %1 no se leyó: %2").arg(donde, filas);
+    return QStringLiteral("%1 filas con datos %2 no se leyeron: %3").arg(QString::number(n), donde, filas);
+}
+
+QStringList texto_advertencias(const FacturaImportada& f)
+{
+    QStringList t;
+    if (!f.filas_no_leidas.isEmpty()) t << texto_filas_no_leidas(f);
+    for (int i = 0; i < f.lineas.Count(); ++i)
+        if (!f.lineas.get_item(i).advertencia.isEmpty())
+            t << QStringLiteral("Item: %1 - %2").arg(i + 1).arg(f.lineas.get_item(i).advertencia);
+    return t;
 }
 
 QStringList columnas_item(int i, const LineaImportada& item)

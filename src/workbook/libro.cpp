@@ -505,6 +505,23 @@ std::shared_ptr<const Hoja> Libro::hoja(int k)
     return leo_hoja(k);
 }
 
+namespace
+{
+
+// A zip package (.xlsx, .xlsm, .ods).
+bool es_paquete(const QByteArray& datos)
+{
+    return datos.startsWith("PK\x03\x04") || datos.startsWith("PK\x05\x06");
+}
+
+// A compound document (.xls).
+bool es_compuesto(const QByteArray& datos)
+{
+    return datos.startsWith("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1");
+}
+
+} // namespace
+
 std::unique_ptr<Libro> Libro::abro(const QString& ruta)
 {
     QFile f(ruta);
@@ -517,13 +534,23 @@ std::unique_ptr<Libro> Libro::abro(const QString& ruta)
     const QByteArray datos = f.readAll();
     if (datos.size() != f.size())
         throw ErrorLibro(QStringLiteral("No se pudo leer el archivo: %1").arg(f.errorString()));
+    if (datos.isEmpty()) throw ErrorLibro(QStringLiteral("El archivo está vacío (0 bytes)."));
+    // A name that says workbook with content that is none (a text file renamed, a download that
+    // failed) would otherwise be read as CSV and give a made-up worksheet.
+    static const QStringList libros{QStringLiteral("xlsx"), QStringLiteral("xlsm"), QStringLiteral("xls"),
+                                    QStringLiteral("ods")};
+    const QString extension = QFileInfo(ruta).suffix().toLower();
+    if (libros.contains(extension) && !es_paquete(datos) && !es_compuesto(datos))
+        throw ErrorLibro(QStringLiteral("El archivo no es un libro de cálculo: su nombre termina en .%1, "
+                                        "pero su contenido no es el de un libro.")
+                             .arg(extension));
     return abro_datos(datos, QFileInfo(ruta).completeBaseName());
 }
 
 std::unique_ptr<Libro> Libro::abro_datos(const QByteArray& datos, const QString& nombre)
 {
-    if (datos.startsWith("PK\x03\x04") || datos.startsWith("PK\x05\x06")) return abro_paquete(datos);
-    if (datos.startsWith("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1")) return abro_xls(datos);
+    if (es_paquete(datos)) return abro_paquete(datos);
+    if (es_compuesto(datos)) return abro_xls(datos);
     return abro_csv(datos, nombre);
 }
 

@@ -13,6 +13,8 @@
 // (.xlsx, .xlsm), OpenDocument (.ods), legacy Excel 5.0/95 and 97-2003 (.xls), the last two also
 // when encrypted with Excel's built-in password, and CSV (comma, semicolon or tab; UTF-8, UTF-16 or
 // UTF-32 by byte order mark, else UTF-8 or Windows-1252 by content).
+// A file whose name says workbook (.xlsx, .xlsm, .xls, .ods) but whose content is neither a package
+// nor a compound document is refused, not read as CSV; so is an empty file.
 //
 // Worksheets, rows and columns count from 1, as the spreadsheet's Worksheets(k) and Cells(row, col).
 // Worksheets come in workbook order, hidden ones included; chart sheets are not worksheets.

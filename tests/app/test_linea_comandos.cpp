@@ -56,6 +56,9 @@ private slots:
         fila("procesar", {"--procesar", "f.xlsx", "--proveedor", "P", "--moneda", "M", "--ingresar"},
              Modo::Procesar);
         fila("values after =", {"--procesar=f.xlsx", "--proveedor=P"}, Modo::Procesar);
+        fila("warnings accepted",
+             {"--procesar", "f.xlsx", "--proveedor", "P", "--ingresar", "--aceptar-advertencias"},
+             Modo::Procesar);
         fila("a value that looks like an option", {"--procesar", "f.xlsx", "--lugar", "--x"}, Modo::Procesar);
         fila("hojas", {"--hojas", "f.xlsx"}, Modo::Hojas);
         fila("hojas after its workbook", {"f.xlsx", "--hojas"}, Modo::Hojas);
@@ -76,6 +79,8 @@ private slots:
              "la opción --pdf no se usa con --procesar");
         fila("a mode's option alone", {"--proveedor", "P"}, Modo::Ventana,
              "la opción --proveedor se usa con --procesar");
+        fila("the warnings flag in another mode", {"--hojas", "f.xlsx", "--aceptar-advertencias"},
+             Modo::Hojas, "la opción --aceptar-advertencias no se usa con --hojas");
         fila("a window option in a mode", {"--hojas", "f.xlsx", "-platform", "offscreen"}, Modo::Hojas,
              "la opción -platform no se usa con --hojas");
         fila("a stray argument", {"f.xlsx"}, Modo::Ventana, "argumento inesperado: f.xlsx");
@@ -143,10 +148,11 @@ private slots:
     void ayudaCompleta()
     {
         const QString ayuda = LineaDeComandos::ayuda();
-        for (const char* o : {"--procesar ARCHIVO", "--proveedor NOMBRE", "--moneda NOMBRE", "--lugar TEXTO",
-                              "--condicion TEXTO", "--fecha dd/MM/yyyy", "--ingresar", "--hojas ARCHIVO",
-                              "--arancel POSICION", "--apertura TEXTO", "--vigencia dd/MM/yyyy",
-                              "--pdf ARCHIVO", "--demo", "-h, --help", "-v, --version"})
+        for (const char* o :
+             {"--procesar ARCHIVO", "--proveedor NOMBRE", "--moneda NOMBRE", "--lugar TEXTO",
+              "--condicion TEXTO", "--fecha dd/MM/yyyy", "--ingresar", "--aceptar-advertencias",
+              "--hojas ARCHIVO", "--arancel POSICION", "--apertura TEXTO", "--vigencia dd/MM/yyyy",
+              "--pdf ARCHIVO", "--demo", "-h, --help", "-v, --version"})
             QVERIFY2(ayuda.contains(QLatin1String(o)), o);
     }
 };

@@ -1,19 +1,25 @@
-// The main window's import: "Procesar", the pages, "Errores" and "Ingresar", offscreen.
+// The main window's import: "Procesar", the pages, "Errores" and "Ingresar", offscreen; and the same
+// import through the program's batch mode, --procesar.
 #include "app/dialogo_origen.h"
 #include "app/navegador_arancel.h"
 #include "app/ventana_importacion.h"
 #include "cajas.h"
 #include "contexto.h"
 #include "controles.h"
+#include "libros.h"
 #include "testdb.h"
 #include "util/registro.h"
 
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QProcess>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QStatusBar>
@@ -32,6 +38,50 @@ namespace
 QWidget* pagina(const app::VentanaImportacion& f, int i)
 {
     return control<QTabWidget>(f, "paginas")->widget(i);
+}
+
+// A workbook with what "Ingresar" asks about: FV-90 with a row not read (5) and FV-91 with a
+// negative value, then a clean FV-92 and a "Notas" worksheet that is no invoice.
+QString libro_con_advertencias()
+{
+    using testsupport::cabecera;
+    using testsupport::hoja;
+    const auto linea = [](int item, const char* codigo, double cantidad, double valor) {
+        return QJsonArray{item, 6205200000.0, codigo, "CAMISA", "UN", "BRASIL", {}, 10, cantidad, valor};
+    };
+    return testsupport::xlsx(
+        QStringLiteral("advertencias"),
+        {hoja(QStringLiteral("FV-90"), {cabecera(), linea(1, "VN-1", 2, 20), linea(2, "VN-2", 3, 30),
+                                        QJsonArray{}, linea(3, "VN-3", 1, 10)}),
+         hoja(QStringLiteral("FV-91"), {cabecera(), linea(1, "VN-4", 1, 10), linea(2, "VN-5", 5, -110)}),
+         hoja(QStringLiteral("FV-92"), {cabecera(), linea(1, "VN-6", 1, 10)}),
+         hoja(QStringLiteral("Notas"), QJsonArray() << QJsonArray{"Pagar a 30 días"})});
+}
+
+// VelmoraFact run with these arguments: exit status, JSON output, error output.
+struct Corrida {
+    int estado = -1;
+    QJsonObject salida;
+    QString errores;
+};
+Corrida corro(const QStringList& argumentos)
+{
+    QProcess p;
+    p.start(QStringLiteral(VELMORA_APP), argumentos);
+    Corrida c;
+    if (!p.waitForFinished(300000) || p.exitStatus() != QProcess::NormalExit) return c;
+    c.estado = p.exitCode();
+    c.salida = QJsonDocument::fromJson(p.readAllStandardOutput()).object();
+    c.errores = QString::fromUtf8(p.readAllStandardError());
+    return c;
+}
+
+// The invoice of that number in a --procesar output.
+QJsonObject factura(const Corrida& c, const QString& numero)
+{
+    for (const QJsonValue& f : c.salida[QLatin1String("facturas")].toArray())
+        if (f[QLatin1String("Numero")].toString() == numero) return f.toObject();
+    return {};
 }
 
 } // namespace
@@ -169,6 +219,156 @@ private Q_SLOTS:
         f.corrijo_origen();
         QCOMPARE(lv->topLevelItem(2)->text(4), QStringLiteral("ESPAÑA"));
         QVERIFY(boton->isEnabled());
+    }
+
+    // Rows not read are said on the page; "Ingresar" of an invoice with warnings asks, naming them:
+    // "No" saves nothing, "Sí" saves the lines read.
+    void ingresarAsksAboutWarnings()
+    {
+        app::VentanaImportacion f(*m_contexto);
+        elijo(f, QStringLiteral("VELMORA TEXTIL S.A."));
+        control<QLineEdit>(f, "archivo_excel")->setText(libro_con_advertencias());
+        const auto omitidas = testsupport::cajas([&] { f.proceso(); });
+        QCOMPARE(omitidas.size(), 1);
+        QCOMPARE(omitidas[0].texto,
+                 QStringLiteral("Hojas que no se leyeron como facturas:\n- Notas: no tiene "
+                                "líneas (la celda C2, el código de la primera línea, está vacía)"));
+        QCOMPARE(control<QTabWidget>(f, "paginas")->count(), 3);
+        const QString aviso =
+            QStringLiteral("1 fila con datos después del fin de la factura (fila 4, sin código en "
+                           "la columna C) no se leyó: 5");
+        QCOMPARE(control<QLabel>(*pagina(f, 0), "filas_no_leidas")->text(), aviso);
+        QVERIFY(!pagina(f, 2)->findChild<QLabel*>(QStringLiteral("filas_no_leidas")));
+        auto* lv = control<QTreeWidget>(*pagina(f, 1), "lineas");
+        QCOMPARE(lv->topLevelItem(1)->toolTip(0), QStringLiteral("Valor negativo"));
+        QCOMPARE(f.facturas().get_item(1).lineas.get_item(1).cod_error, 4);
+        QCOMPARE(lv->topLevelItem(0)->toolTip(0), QString());
+
+        auto guardadas = [&](const char* numero) {
+            return testsupport::scalar(m_contexto->dua(),
+                                       QStringLiteral("select count(*) from D0000003 d, D0000002 c where "
+                                                      "d.factura=c.codigo and c.numero='%1'")
+                                           .arg(QLatin1String(numero)))
+                .toInt();
+        };
+        for (int i : {0, 1}) {
+            auto* boton = control<QPushButton>(*pagina(f, i), "boton_ingresar");
+            QVERIFY(boton->isEnabled());
+            const auto no = testsupport::cajas([&] { boton->click(); }, QMessageBox::No);
+            QCOMPARE(no.size(), 1);
+            QCOMPARE(no[0].titulo, QStringLiteral("Advertencias"));
+            QCOMPARE(no[0].texto, QStringLiteral("La factura %1 tiene advertencias:\n\n- %2\n\n¿Ingresar la "
+                                                 "factura de todos modos?")
+                                      .arg(i == 0 ? QStringLiteral("FV-90") : QStringLiteral("FV-91"),
+                                           i == 0 ? aviso : QStringLiteral("Item: 2 - Valor negativo")));
+            QVERIFY(boton->isEnabled());
+            QVERIFY(!f.facturas().get_item(i).existe);
+        }
+        QCOMPARE(guardadas("FV-90") + guardadas("FV-91"), 0);
+        auto* boton = control<QPushButton>(*pagina(f, 0), "boton_ingresar");
+        QCOMPARE(testsupport::cajas([&] { boton->click(); }, QMessageBox::Yes).size(), 1);
+        QVERIFY(!boton->isEnabled());
+        QCOMPARE(guardadas("FV-90"), 2);
+        // A clean invoice saves without a question.
+        QVERIFY(testsupport::cajas([&] {
+                    control<QPushButton>(*pagina(f, 2), "boton_ingresar")->click();
+                }).isEmpty());
+        QCOMPARE(guardadas("FV-92"), 1);
+    }
+
+    // A workbook with no invoice at all opens no page and says why.
+    void workbookWithoutInvoices()
+    {
+        app::VentanaImportacion f(*m_contexto);
+        elijo(f, QStringLiteral("VELMORA TEXTIL S.A."));
+        control<QLineEdit>(f, "archivo_excel")->setText(testsupport::xlsx(QStringLiteral("nuevo"), {}));
+        QCOMPARE(con_mensaje([&] { f.proceso(); }),
+                 QStringLiteral(
+                     "El libro no tiene facturas.\n\nHojas que no se leyeron como facturas:\n- Sheet: no "
+                     "tiene líneas (la celda C2, el código de la primera línea, está vacía)"));
+        QCOMPARE(control<QTabWidget>(f, "paginas")->count(), 0);
+    }
+
+    // The batch reports the rows not read and the warnings; unaccepted, it saves none of those
+    // invoices and ends with status 1, whether it saves or only reports.
+    void batchStopsAtWarningsUnlessAccepted()
+    {
+        const QString libro = libro_con_advertencias();
+        const QStringList base{QStringLiteral("--procesar"),  libro,
+                               QStringLiteral("--proveedor"), QStringLiteral("VELMORA TEXTIL S.A."),
+                               QStringLiteral("--moneda"),    QStringLiteral("DOLARES AMERICANOS")};
+        const Corrida informe = corro(base);
+        QCOMPARE(informe.estado, 1);
+        QCOMPARE(corro(base + QStringList{QStringLiteral("--aceptar-advertencias")}).estado, 0);
+
+        const Corrida c = corro(base + QStringList{QStringLiteral("--ingresar")});
+        QCOMPARE(c.estado, 1);
+        QCOMPARE(c.salida[QLatin1String("facturas")].toArray().size(), 3);
+        QCOMPARE(c.salida[QLatin1String("HojasOmitidas")].toArray().size(), 1);
+        QCOMPARE(c.salida[QLatin1String("HojasOmitidas")][0][QLatin1String("Hoja")].toString(),
+                 QStringLiteral("Notas"));
+        const QJsonObject f90 = factura(c, QStringLiteral("FV-90")),
+                          f91 = factura(c, QStringLiteral("FV-91")),
+                          f92 = factura(c, QStringLiteral("FV-92"));
+        QCOMPARE(f90[QLatin1String("FilasNoLeidas")].toArray(), (QJsonArray{5}));
+        QCOMPARE(f90[QLatin1String("Lineas")].toArray().size(), 2);
+        QCOMPARE(f91[QLatin1String("FilasNoLeidas")].toArray(), QJsonArray());
+        QCOMPARE(f91[QLatin1String("Lineas")][1][QLatin1String("Advertencia")].toString(),
+                 QStringLiteral("Valor negativo"));
+        QCOMPARE(f91[QLatin1String("Lineas")][0][QLatin1String("Advertencia")].toString(), QString());
+        QCOMPARE(f91[QLatin1String("Advertencias")].toArray(), (QJsonArray{"Item: 2 - Valor negativo"}));
+        // The keys of before stay: the warned invoices could be saved, and were not.
+        QVERIFY(f90[QLatin1String("Ingresar")].toBool() && f91[QLatin1String("Ingresar")].toBool());
+        QVERIFY(!f90.contains(QLatin1String("Guardada")) && !f91.contains(QLatin1String("Guardada")));
+        QVERIFY(f92[QLatin1String("Guardada")].toInt() > 0);
+        auto facturas = [&] {
+            return testsupport::rows(m_contexto->dua(),
+                                     QStringLiteral("select numero from D0000002 where numero "
+                                                    "like 'FV-9_' order by numero"));
+        };
+        QCOMPARE(facturas(), QStringList{"FV-92"});
+
+        const Corrida aceptada =
+            corro(base + QStringList{QStringLiteral("--ingresar"), QStringLiteral("--aceptar-advertencias")});
+        QCOMPARE(aceptada.estado, 0);
+        QVERIFY(factura(aceptada, QStringLiteral("FV-90"))[QLatin1String("Guardada")].toInt() > 0);
+        QVERIFY(factura(aceptada, QStringLiteral("FV-91"))[QLatin1String("Guardada")].toInt() > 0);
+        QCOMPARE(facturas(), (QStringList{"FV-90", "FV-91", "FV-92"}));
+        QCOMPARE(testsupport::scalar(m_contexto->dua(),
+                                     QStringLiteral("select count(*) from D0000003 d, D0000002 c "
+                                                    "where d.factura=c.codigo and c.numero='FV-90'"))
+                     .toInt(),
+                 2);
+    }
+
+    // What is no invoice or no workbook ends the batch with a status that says so.
+    void batchRefusesWhatIsNoWorkbook()
+    {
+        const QString vacio = testsupport::work_dir() + QStringLiteral("/vacio.xlsx");
+        const QString texto = testsupport::work_dir() + QStringLiteral("/texto.xls");
+        QFile(vacio).open(QIODevice::WriteOnly | QIODevice::Truncate);
+        {
+            QFile t(texto);
+            QVERIFY(t.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            t.write("Item;NCM;Codigo\r\n1;6205200000;VN-1\r\n");
+        }
+        const Corrida hojas_vacio = corro({QStringLiteral("--hojas"), vacio});
+        QCOMPARE(hojas_vacio.estado, 1);
+        QCOMPARE(hojas_vacio.errores.trimmed(), QStringLiteral("Error: El archivo está vacío (0 bytes)."));
+        const Corrida hojas_texto = corro({QStringLiteral("--hojas"), texto});
+        QCOMPARE(hojas_texto.estado, 1);
+        QVERIFY2(
+            hojas_texto.errores.startsWith(QStringLiteral("Error: El archivo no es un libro de cálculo")),
+            qPrintable(hojas_texto.errores));
+        const QStringList proveedor{QStringLiteral("--proveedor"), QStringLiteral("VELMORA TEXTIL S.A.")};
+        QCOMPARE(corro(QStringList{QStringLiteral("--procesar"), texto} + proveedor).estado, 2);
+        const Corrida sin_facturas =
+            corro(QStringList{QStringLiteral("--procesar"), testsupport::xlsx(QStringLiteral("nuevo"), {})} +
+                  proveedor);
+        QCOMPARE(sin_facturas.estado, 1);
+        QCOMPARE(sin_facturas.salida[QLatin1String("facturas")].toArray().size(), 0);
+        QCOMPARE(sin_facturas.salida[QLatin1String("HojasOmitidas")][0][QLatin1String("Hoja")].toString(),
+                 QStringLiteral("Sheet"));
     }
 
     void ingresarSavesOnceAndOnlyUnderTheCheckedSupplier()

@@ -1,5 +1,6 @@
 #pragma once
 // Message boxes of the window under test, answered as a user would.
+#include <QAbstractButton>
 #include <QApplication>
 #include <QMessageBox>
 #include <QTimer>
@@ -13,8 +14,9 @@ struct Caja {
     QString texto;
 };
 
-// Runs f, accepting every message box it opens; the boxes in the order they came.
-template <class F> QVector<Caja> cajas(F f)
+// Runs f, accepting every message box it opens (a box with the button `respuesta` answered with
+// it); the boxes in the order they came.
+template <class F> QVector<Caja> cajas(F f, QMessageBox::StandardButton respuesta = QMessageBox::NoButton)
 {
     QVector<Caja> vistas;
     QTimer t;
@@ -23,7 +25,10 @@ template <class F> QVector<Caja> cajas(F f)
         for (QWidget* w : QApplication::topLevelWidgets())
             if (auto* m = qobject_cast<QMessageBox*>(w); m && m->isVisible()) {
                 vistas.push_back({m->windowTitle(), m->text()});
-                m->accept();
+                if (QAbstractButton* b = m->button(respuesta))
+                    b->click();
+                else
+                    m->accept();
             }
     });
     t.start();

@@ -1,6 +1,7 @@
 // "Procesar" and "Ingresar" on real workbooks against real databases, on both engines.
 #include "contexto.h"
 #include "data/consulta.h"
+#include "libros.h"
 #include "testdb.h"
 #include "util/registro.h"
 #include "workbench/importador.h"
@@ -484,6 +485,221 @@ private Q_SLOTS:
                                                 .arg(f.lineas.get_item(0).mercaderia))
                      .toString(),
                  QStringLiteral("6211.42.00.00"));
+    }
+
+    // Positions typed as the tariff prints them are read by their digits: known goods keep their
+    // status, new goods get a real position.
+    void positionsWrittenWithPoints()
+    {
+        const QString libro = testsupport::xlsx(
+            QStringLiteral("puntos"),
+            {testsupport::hoja(
+                QStringLiteral("FV-80"),
+                {testsupport::cabecera(),
+                 QJsonArray{1, "6205.20.00.00", "VT-1001", "CAMISA", "UN", "BRASIL", {}, 25, 4, 100},
+                 QJsonArray{2, "6109.10.00", "VN-80", "REMERA", "UN", "CHINA", {}, 5, 3, 15},
+                 QJsonArray{3, "6110 20-00 00", "VN-81", "BUZO", "UN", "CHINA", {}, 5, 2, 10}})});
+        Importador imp(*m_contexto);
+        FacturasImportadas fs;
+        imp.leo_libro(libro, m_prov, fs, {}, QDate::currentDate());
+        FacturaImportada& f = fs.get_item(0);
+        imp.preparo(f, m_prov);
+        const LineaImportada& conocida = f.lineas.get_item(0);
+        QVERIFY(conocida.mercaderia > 0);
+        QVERIFY(!conocida.ncm_cambiado);
+        QCOMPARE(conocida.cod_error, 2);
+        QCOMPARE(f.lineas.get_item(1).ncm, QStringLiteral("6109.10.00.00"));
+        QCOMPARE(f.lineas.get_item(1).ncm_excel, QStringLiteral("6109.10.00"));
+        QCOMPARE(f.lineas.get_item(2).ncm, QStringLiteral("6110.20.00.00"));
+        QCOMPARE(f.lineas.get_item(1).cod_error, 1);
+        QCOMPARE(f.lineas.get_item(2).cod_error, 1);
+        QVERIFY(imp.guardo(f, m_prov, cabezal(), {}) > 0);
+        QCOMPARE(testsupport::rows(dua(), QStringLiteral("select codigo_merca, posicion from D0000004 where "
+                                                         "codigo_merca in ('VN-80', 'VN-81') order by 1")),
+                 (QStringList{"VN-80|6109.10.00.00", "VN-81|6110.20.00.00"}));
+    }
+
+    // The agreement stored on each line: a text that denies Mercosur claims none.
+    void deniedMercosurStoresNoAgreement()
+    {
+        const QString libro =
+            csv(QStringLiteral("FV-81"), {"1;6205200000;VT-1001;CAMISA;UN;BRASIL;MERCOSUR;25;4;100",
+                                          "2;6205200000;VT-1001;CAMISA;UN;BRASIL;No Mercosur;25;4;100",
+                                          "3;6205200000;VT-1001;CAMISA;UN;BRASIL;SIN  MERCOSUR;25;4;100",
+                                          "4;6205200000;VT-1001;CAMISA;UN;BRASIL;merco;25;4;100",
+                                          "5;6205200000;VT-1001;CAMISA;UN;BRASIL;;25;4;100"});
+        Importador imp(*m_contexto);
+        FacturasImportadas fs;
+        imp.leo_libro(libro, m_prov, fs, {}, QDate::currentDate());
+        FacturaImportada& f = fs.get_item(0);
+        imp.preparo(f, m_prov);
+        const int cod = imp.guardo(f, m_prov, cabezal(), {});
+        QCOMPARE(
+            testsupport::rows(
+                dua(),
+                QStringLiteral("select item, acuerdo from D0000003 where factura=%1 order by item").arg(cod)),
+            (QStringList{"1|310", "2|0", "3|0", "4|310", "5|0"}));
+    }
+
+    // The invoice ends at the first row without an article code; the rows with data from there on
+    // are named, and only the lines above are stored.
+    void rowsBelowTheEndAreNamed_data()
+    {
+        QTest::addColumn<QStringList>("filas"); // from row 2
+        QTest::addColumn<int>("lineas");
+        QTest::addColumn<int>("fin");
+        QTest::addColumn<QVector<int>>("no_leidas");
+        QStringList diez;
+        for (int i = 1; i <= 10; ++i)
+            diez << QStringLiteral("%1;6205200000;VN-%1;CAMISA;UN;BRASIL;;10;1;10").arg(i);
+        QTest::newRow("a blank row, three more lines")
+            << diez + QStringList{"", "11;6205200000;VN-11;CAMISA;UN;BRASIL;;10;1;10",
+                                  "12;6205200000;VN-12;CAMISA;UN;BRASIL;;10;1;10",
+                                  "13;6205200000;VN-13;CAMISA;UN;BRASIL;;10;1;10"}
+            << 10 << 12 << QVector<int>{13, 14, 15};
+        QTest::newRow("a line without its code")
+            << QStringList{"1;6205200000;VN-1;CAMISA;UN;BRASIL;;10;1;10",
+                           "2;6205200000;;CAMISA;UN;BRASIL;;10;1;10",
+                           "3;6205200000;VN-3;CAMISA;UN;BRASIL;;10;1;10", "", "Total;;;;;;;;;30"}
+            << 1 << 3 << QVector<int>{3, 4, 6};
+        QTest::newRow("only blanks below")
+            << QStringList{"1;6205200000;VN-1;CAMISA;UN;BRASIL;;10;1;10", "  ; ;;   ;", "", "  "} << 1 << 3
+            << QVector<int>{};
+    }
+    void rowsBelowTheEndAreNamed()
+    {
+        QFETCH(QStringList, filas);
+        QFETCH(int, lineas);
+        QFETCH(int, fin);
+        QFETCH(QVector<int>, no_leidas);
+        Importador imp(*m_contexto);
+        FacturasImportadas fs;
+        imp.leo_libro(csv(QStringLiteral("FV-82"), filas), m_prov, fs, {}, QDate::currentDate());
+        QCOMPARE(fs.Count(), 1);
+        FacturaImportada& f = fs.get_item(0);
+        QCOMPARE(f.lineas.Count(), lineas);
+        QCOMPARE(f.fila_fin, fin);
+        QCOMPARE(f.filas_no_leidas, no_leidas);
+        imp.preparo(f, m_prov);
+        QCOMPARE(texto_advertencias(f).isEmpty(), no_leidas.isEmpty());
+        // The rows are a question for the clerk, not a block: the lines above save, and only they.
+        QVERIFY(habilito_botones(f).ingresar);
+        const int cod = imp.guardo(f, m_prov, cabezal(), {});
+        QCOMPARE(testsupport::scalar(
+                     dua(), QStringLiteral("select count(*) from D0000003 where factura=%1").arg(cod))
+                     .toInt(),
+                 lineas);
+    }
+
+    // Negative figures and a zero value are read, warned on and stored as read once confirmed.
+    void negativeAndZeroFiguresWarn()
+    {
+        const QString libro = csv(QStringLiteral("FV-83"), {"1;6205200000;VN-1;CAMISA;UN;BRASIL;;10;-5;-110",
+                                                            "2;6205200000;VN-2;CAMISA;UN;BRASIL;;10;3;0",
+                                                            "3;6205200000;VN-3;CAMISA;UN;BRASIL;;10;3;30"});
+        Importador imp(*m_contexto);
+        FacturasImportadas fs;
+        imp.leo_libro(libro, m_prov, fs, {}, QDate::currentDate());
+        FacturaImportada& f = fs.get_item(0);
+        imp.preparo(f, m_prov);
+        QCOMPARE(f.lineas.get_item(0).cod_error, 4);
+        QCOMPARE(f.lineas.get_item(0).advertencia, QStringLiteral("Cantidad negativa; Valor negativo"));
+        QCOMPARE(f.lineas.get_item(1).advertencia, QStringLiteral("Valor cero"));
+        QCOMPARE(f.lineas.get_item(2).cod_error, 1);
+        QCOMPARE(texto_advertencias(f),
+                 (QStringList{"Item: 1 - Cantidad negativa; Valor negativo", "Item: 2 - Valor cero"}));
+        QVERIFY(habilito_botones(f).ingresar);
+        const int cod = imp.guardo(f, m_prov, cabezal(), {});
+        QCOMPARE(
+            testsupport::rows(dua(), QStringLiteral("select item, cantidad, unitario from D0000003 where "
+                                                    "factura=%1 order by item")
+                                         .arg(cod)),
+            (QStringList{"1|-5|-110", "2|3|0", "3|3|30"}));
+    }
+
+    // Worksheets without lines give no invoice and are named with the reason; an invoice without
+    // lines is never saved.
+    void worksheetsWithoutLinesGiveNoInvoice()
+    {
+        const QString libro = testsupport::xlsx(
+            QStringLiteral("con_notas"),
+            {testsupport::hoja(
+                 QStringLiteral("FV-84"),
+                 {testsupport::cabecera(),
+                  QJsonArray{1, 6205200000.0, "VN-1", "CAMISA", "UN", "BRASIL", {}, 10, 1, 10}}),
+             testsupport::hoja(QStringLiteral("Notas"),
+                               {QJsonArray{"Notas"}, QJsonArray{}, QJsonArray{"Pagar a 30 días"}}),
+             testsupport::hoja(QStringLiteral("Vacía"), {})});
+        Importador imp(*m_contexto);
+        FacturasImportadas fs;
+        imp.leo_libro(libro, m_prov, fs, {}, QDate::currentDate());
+        QCOMPARE(fs.Count(), 1);
+        QCOMPARE(fs.get_item(0).numero, QStringLiteral("FV-84"));
+        QCOMPARE(fs.omitidas.size(), 2);
+        QCOMPARE(fs.omitidas[0].nombre, QStringLiteral("Notas"));
+        QCOMPARE(fs.omitidas[0].motivo,
+                 QStringLiteral("no tiene líneas (la celda C2, el código de la primera "
+                                "línea, está vacía); filas con datos que no se leyeron: 3"));
+        QCOMPARE(fs.omitidas[1].nombre, QStringLiteral("Vacía"));
+
+        // openpyxl's new workbook: one empty worksheet "Sheet".
+        imp.leo_libro(testsupport::xlsx(QStringLiteral("nuevo"), {}), m_prov, fs, {}, QDate::currentDate());
+        QCOMPARE(fs.Count(), 0);
+        QCOMPARE(fs.omitidas.size(), 1);
+        QCOMPARE(fs.omitidas[0].nombre, QStringLiteral("Sheet"));
+
+        const QStringList antes = foto();
+        FacturaImportada vacia;
+        vacia.numero = QStringLiteral("FV-85");
+        try {
+            imp.guardo(vacia, m_prov, cabezal(), {});
+            QFAIL("an invoice without lines was saved");
+        } catch (const ErrorImportacion& e) {
+            QCOMPARE(e.mensaje(), QStringLiteral("La factura FV-85 no tiene líneas: no se ingresa"));
+        }
+        QCOMPARE(foto(), antes);
+    }
+
+    // A file named as a workbook whose content is none, and an empty file, are refused whole.
+    void filesThatAreNoWorkbook_data()
+    {
+        QTest::addColumn<QString>("nombre");
+        QTest::addColumn<QByteArray>("contenido");
+        QTest::addColumn<QString>("mensaje"); // empty: read as a workbook
+        const QByteArray texto = "Item;NCM;Codigo\r\n1;6205200000;VN-1\r\n";
+        const QString no_es =
+            QStringLiteral("El archivo no es un libro de cálculo: su nombre termina en .%1, pero "
+                           "su contenido no es el de un libro.");
+        for (const char* e : {"xlsx", "xlsm", "xls", "ods", "XLSX"})
+            QTest::addRow("text named .%s", e) << QStringLiteral("texto.") + QLatin1String(e) << texto
+                                               << no_es.arg(QString::fromLatin1(e).toLower());
+        QTest::newRow("empty .xlsx") << "vacio.xlsx" << QByteArray() << "El archivo está vacío (0 bytes).";
+        QTest::newRow("empty .csv") << "vacio.csv" << QByteArray() << "El archivo está vacío (0 bytes).";
+        QTest::newRow("text named .csv") << "texto.csv" << texto << "";
+        QTest::newRow("text named .txt") << "texto.txt" << texto << "";
+    }
+    void filesThatAreNoWorkbook()
+    {
+        QFETCH(QString, nombre);
+        QFETCH(QByteArray, contenido);
+        QFETCH(QString, mensaje);
+        const QString path = testsupport::work_dir() + QLatin1Char('/') + nombre;
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(contenido);
+        f.close();
+        Importador imp(*m_contexto);
+        FacturasImportadas fs;
+        fs.add().numero = QStringLiteral("vieja");
+        try {
+            imp.leo_libro(path, m_prov, fs, {}, QDate::currentDate());
+            QVERIFY2(mensaje.isEmpty(), "read");
+            QCOMPARE(fs.Count(), 1);
+            QCOMPARE(fs.get_item(0).lineas.Count(), 1);
+        } catch (const ErrorImportacion& e) {
+            QCOMPARE(e.mensaje(), mensaje);
+            QCOMPARE(fs.Count(), 0);
+        }
     }
 
     // A header the save cannot store whole is refused with its reason before anything is written.

@@ -20,8 +20,17 @@ private Q_SLOTS:
                                      << "0101.21.00.00" << true;
         QTest::newRow("eight digits") << "85176277"
                                       << "8517.62.77." << false;
-        QTest::newRow("written with points") << "8517.62.77"
-                                             << "8517..6.2..77" << false;
+        // Typed as the tariff prints them: read by their digits, then the rules above.
+        QTest::newRow("eight digits with points") << "8517.62.77"
+                                                  << "8517.62.77." << false;
+        QTest::newRow("ten digits with points") << "6205.20.00.00"
+                                                << "6205.20.00.00" << true;
+        QTest::newRow("nine digits with points") << "101.21.00.00"
+                                                 << "0101.21.00.00" << true;
+        QTest::newRow("blanks and dashes") << " 8517 62-77.00 "
+                                           << "8517.62.77.00" << true;
+        QTest::newRow("letters and points keep the old reading") << "85A7.62"
+                                                                 << "85A7..6.2." << false;
         QTest::newRow("empty") << ""
                                << "..." << false;
         QTest::newRow("extra digits dropped") << "851762770099"
@@ -36,6 +45,33 @@ private Q_SLOTS:
         QFETCH(bool, completa);
         QCOMPARE(formato_ncm(codigo), ncm);
         QCOMPARE(posicion_completa(ncm), completa);
+    }
+
+    void mercosurAgreement_data()
+    {
+        QTest::addColumn<QString>("texto");
+        QTest::addColumn<bool>("mercosur");
+        QTest::newRow("upper") << "MERCOSUR" << true;
+        QTest::newRow("lower, cut") << "merco" << true;
+        QTest::newRow("other words around") << "Acuerdo Mercosur (ACE 18)" << true;
+        QTest::newRow("a word ending in no") << "CASINO MERCOSUR" << true;
+        QTest::newRow("denied after the word") << "Mercosur: no" << true;
+        QTest::newRow("empty") << "" << false;
+        QTest::newRow("another agreement") << "ACE 35" << false;
+        QTest::newRow("No Mercosur") << "No Mercosur" << false;
+        QTest::newRow("NO MERCOSUR") << "NO MERCOSUR" << false;
+        QTest::newRow("no spacing") << "nomercosur" << false;
+        QTest::newRow("wide spacing and a dash") << "  No  -  Mercosur " << false;
+        QTest::newRow("sin") << "Sin Mercosur" << false;
+        QTest::newRow("non") << "NON MERCOSUR" << false;
+        QTest::newRow("not") << "not mercosur" << false;
+        QTest::newRow("after other words") << "Origen: no mercosur" << false;
+    }
+    void mercosurAgreement()
+    {
+        QFETCH(QString, texto);
+        QFETCH(bool, mercosur);
+        QCOMPARE(acuerdo_mercosur(texto), mercosur);
     }
 
     void workbookNumbers_data()
@@ -106,10 +142,97 @@ private Q_SLOTS:
         it.ncm_completo = completo;
         it.origen_valido = origen;
         it.cantidad_valida = cantidad;
+        it.valor = 10;
         it.error = QStringLiteral("viejo");
         QCOMPARE(valido_item(it), status);
         QCOMPARE(it.cod_error, status);
         QCOMPARE(it.error, error);
+    }
+
+    // Negative figures and a zero value warn: status 4 unless the line is blocked, the warning kept
+    // apart for the confirmation, after the position's own warning.
+    void figuresToConfirm_data()
+    {
+        QTest::addColumn<double>("cantidad");
+        QTest::addColumn<double>("valor");
+        QTest::addColumn<bool>("origen");
+        QTest::addColumn<bool>("cambiado");
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QString>("error");
+        QTest::addColumn<QString>("advertencia");
+        const QString distinto =
+            QStringLiteral("NCM de mercaderia (8517.62.77.90) distinto a NCM del excel (8517.62.77.10)");
+        QTest::newRow("positive") << 5.0 << 110.0 << true << false << 2 << ""
+                                  << "";
+        QTest::newRow("zero quantity, a value") << 0.0 << 110.0 << true << false << 2 << ""
+                                                << "";
+        QTest::newRow("negative quantity") << -5.0 << 110.0 << true << false << 4 << "Cantidad negativa"
+                                           << "Cantidad negativa";
+        QTest::newRow("negative value") << 5.0 << -110.0 << true << false << 4 << "Valor negativo"
+                                        << "Valor negativo";
+        QTest::newRow("both negative")
+            << -5.0 << -110.0 << true << false << 4 << "Cantidad negativa; Valor negativo"
+            << "Cantidad negativa; Valor negativo";
+        QTest::newRow("zero value") << 5.0 << 0.0 << true << false << 4 << "Valor cero"
+                                    << "Valor cero";
+        QTest::newRow("with a changed position")
+            << 5.0 << -1.0 << true << true << 4 << distinto + "; Valor negativo"
+            << "Valor negativo";
+        QTest::newRow("a blocked line stays blocked")
+            << -5.0 << 110.0 << false << false << 3 << "Pais de Origen Invalido"
+            << "Cantidad negativa";
+    }
+    void figuresToConfirm()
+    {
+        QFETCH(double, cantidad);
+        QFETCH(double, valor);
+        QFETCH(bool, origen);
+        QFETCH(bool, cambiado);
+        QFETCH(int, status);
+        QFETCH(QString, error);
+        QFETCH(QString, advertencia);
+        LineaImportada it;
+        it.ncm = QStringLiteral("8517.62.77.90");
+        it.ncm_excel = QStringLiteral("8517.62.77.10");
+        it.ncm_completo = true;
+        it.ncm_valido = true;
+        it.mercaderia = 5;
+        it.ncm_cambiado = cambiado;
+        it.origen_valido = origen;
+        it.cantidad = cantidad;
+        it.valor = valor;
+        QCOMPARE(valido_item(it), status);
+        QCOMPARE(it.error, error);
+        QCOMPARE(it.advertencia, advertencia);
+        // Warned lines do not block the save; they are named for the confirmation.
+        FacturaImportada f;
+        f.lineas.add() = it;
+        QCOMPARE(habilito_botones(f).ingresar, status != 3);
+        QCOMPARE(texto_advertencias(f),
+                 advertencia.isEmpty() ? QStringList() : QStringList{"Item: 1 - " + advertencia});
+        // Corrected, the warning goes.
+        it.cantidad = 1;
+        it.valor = 1;
+        valido_item(it);
+        QVERIFY(it.advertencia.isEmpty());
+    }
+
+    void rowsNotReadAreNamed()
+    {
+        QCOMPARE(rangos_filas({13, 14, 15}), QStringLiteral("13 a 15"));
+        QCOMPARE(rangos_filas({12, 14, 15, 20}), QStringLiteral("12, 14 a 15, 20"));
+        FacturaImportada f;
+        f.lineas.add().valor = 1;
+        f.fila_fin = 12;
+        QVERIFY(texto_advertencias(f).isEmpty());
+        f.filas_no_leidas = {13, 14, 15};
+        QCOMPARE(texto_filas_no_leidas(f),
+                 QStringLiteral("3 filas con datos después del fin de la factura (fila 12, sin código en la "
+                                "columna C) no se leyeron: 13 a 15"));
+        f.filas_no_leidas = {20};
+        QCOMPARE(texto_advertencias(f),
+                 QStringList{"1 fila con datos después del fin de la factura (fila 12, sin código en la "
+                             "columna C) no se leyó: 20"});
     }
 
     void correctedOriginKeepsPositionError()
@@ -131,6 +254,7 @@ private Q_SLOTS:
             LineaImportada& it = f.lineas.add();
             it.ncm_valido = true;
             it.origen_valido = true;
+            it.valor = 10;
         }
         QCOMPARE(habilito_botones(f).ingresar, true);
         QCOMPARE(habilito_botones(f).errores, false);
@@ -153,7 +277,8 @@ private Q_SLOTS:
         QTest::addColumn<int>("status"); // of the one line; 0 = no line
         QTest::addColumn<bool>("ingresar");
         QTest::addColumn<bool>("errores");
-        QTest::newRow("new, no lines") << false << 0 << true << false;
+        // An invoice without lines is never saved.
+        QTest::newRow("new, no lines") << false << 0 << false << false;
         QTest::newRow("existing, no lines") << true << 0 << false << false;
         QTest::newRow("new, only a changed position") << false << 4 << true << true;
         QTest::newRow("existing, only a changed position") << true << 4 << false << false;
@@ -174,6 +299,7 @@ private Q_SLOTS:
             it.origen_valido = true;
             it.mercaderia = status == 4 ? 9 : 0;
             it.ncm_cambiado = status == 4;
+            it.valor = 10;
             valido_item(it);
             QCOMPARE(it.cod_error, status);
         }

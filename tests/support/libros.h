@@ -1,0 +1,54 @@
+#pragma once
+// Workbooks written by a real writer for the import's tests: openpyxl, from Debian's
+// python3-openpyxl (the system's python, which has it).
+#include "testdb.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <stdexcept>
+
+namespace testsupport
+{
+
+// Writes work_dir()/<nombre>.xlsx with one worksheet per element of `hojas`, in order: each an
+// object {"nombre": text, "filas": [[cell, ...], ...]} from row 1, a cell a JSON text, number or
+// null (empty). No worksheet: openpyxl's new workbook, one empty worksheet "Sheet". Returns the path.
+inline QString xlsx(const QString& nombre, const QJsonArray& hojas)
+{
+    static const char* const guion = "import json, sys, openpyxl\n"
+                                     "hojas = json.load(sys.stdin)\n"
+                                     "wb = openpyxl.Workbook()\n"
+                                     "if hojas:\n"
+                                     "    wb.remove(wb.active)\n"
+                                     "for h in hojas:\n"
+                                     "    ws = wb.create_sheet(h['nombre'])\n"
+                                     "    for fila in h['filas']:\n"
+                                     "        ws.append(fila)\n"
+                                     "wb.save(sys.argv[1])\n";
+    const QString path = work_dir() + QLatin1Char('/') + nombre + QStringLiteral(".xlsx");
+    QProcess p;
+    p.start(QStringLiteral("/usr/bin/python3"), {QStringLiteral("-c"), QLatin1String(guion), path});
+    p.write(QJsonDocument(hojas).toJson(QJsonDocument::Compact));
+    p.closeWriteChannel();
+    if (!p.waitForFinished(120000) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0)
+        throw std::runtime_error("openpyxl did not write " + path.toStdString() + ": " +
+                                 p.readAllStandardError().toStdString());
+    return path;
+}
+
+// One worksheet for xlsx().
+inline QJsonObject hoja(const QString& nombre, const QJsonArray& filas)
+{
+    return QJsonObject{{QStringLiteral("nombre"), nombre}, {QStringLiteral("filas"), filas}};
+}
+
+// The header of an invoice worksheet (row 1).
+inline QJsonArray cabecera()
+{
+    return QJsonArray{"Item",   "NCM",     "Codigo", "Descripcion", "Unidad",
+                      "Origen", "Acuerdo", "Precio", "Cantidad",    "Valor"};
+}
+
+} // namespace testsupport
