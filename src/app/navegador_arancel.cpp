@@ -13,6 +13,8 @@
 #include <QClipboard>
 #include <QComboBox>
 #include <QDateEdit>
+#include <QDir>
+#include <QFileDialog>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -302,6 +304,10 @@ void NavegadorArancel::crear_controles()
     boton_cancelar->setObjectName(QStringLiteral("boton_cancelar"));
     botones->addWidget(boton_subir);
     botones->addWidget(boton_imprimir);
+    aviso_impresion = new QLabel(panel_botones);
+    aviso_impresion->setObjectName(QStringLiteral("aviso_impresion"));
+    aviso_impresion->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    botones->addWidget(aviso_impresion, 1);
     botones->addStretch(1);
     botones->addWidget(boton_aceptar);
     botones->addWidget(boton_cancelar);
@@ -601,7 +607,20 @@ report::DatosImpresionArancel NavegadorArancel::datos_impresion() const
 
 void NavegadorArancel::imprimo()
 {
-    report::imprimir_arancel(m_contexto.reporte(), datos_impresion());
+    const report::DatosImpresionArancel datos = datos_impresion();
+    // The clerk chooses where the PDF goes; a fresh name each time, so no print replaces another.
+    QFileDialog dialogo(this, QStringLiteral("Guardar el arancel en PDF"), report::carpeta_propuesta(),
+                        QStringLiteral("Documentos PDF (*.pdf)"));
+    dialogo.setObjectName(QStringLiteral("dialogo_guardar_pdf"));
+    dialogo.setAcceptMode(QFileDialog::AcceptSave);
+    dialogo.setDefaultSuffix(QStringLiteral("pdf"));
+    dialogo.selectFile(
+        report::archivo_propuesto(report::carpeta_propuesta(), datos.posicion, datos.vigencia));
+    if (dialogo.exec() != QDialog::Accepted || dialogo.selectedFiles().isEmpty()) return;
+    const QString ruta =
+        report::imprimir_arancel(m_contexto.reporte(), datos, dialogo.selectedFiles().constFirst());
+    aviso_impresion->setText(
+        ruta.isEmpty() ? QString() : QStringLiteral("Guardado en %1").arg(QDir::toNativeSeparators(ruta)));
 }
 
 } // namespace app

@@ -6,6 +6,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QStandardPaths>
 
 namespace report
 {
@@ -74,7 +75,8 @@ void lleno_datasets_arancel(Reporte& reporte, const DatosImpresionArancel& d)
     }
 }
 
-QString imprimo_arancel(Reporte& reporte, const DatosImpresionArancel& datos, const QString& archivo_pdf)
+QString imprimo_arancel(Reporte& reporte, const DatosImpresionArancel& datos, const QString& archivo_pdf,
+                        bool abrir)
 {
     QString dir = directorio_impresion();
     QString base;
@@ -93,15 +95,40 @@ QString imprimo_arancel(Reporte& reporte, const DatosImpresionArancel& datos, co
     reporte.set_directorio(dir);
     lleno_datasets_arancel(reporte, datos);
     reporte.preparo();
-    reporte.set_abrir(archivo_pdf.isEmpty());
+    reporte.set_abrir(archivo_pdf.isEmpty() || abrir);
     reporte.set_archivo(base);
     return reporte.exporto_pdf();
 }
 
-QString imprimir_arancel(Reporte& reporte, const DatosImpresionArancel& datos)
+QString carpeta_propuesta()
+{
+    const QString trabajo = util::directorio_temporal().trimmed();
+    if (!trabajo.isEmpty() && QFileInfo(trabajo).isDir()) return trabajo;
+    const QString documentos = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    return !documentos.isEmpty() && QFileInfo(documentos).isDir() ? documentos : QDir::homePath();
+}
+
+QString archivo_propuesto(const QString& carpeta, const QString& posicion, const QDate& fecha)
+{
+    // The position as typed, without the blanks and points of the places not filled in.
+    QString pos = posicion;
+    pos.remove(QLatin1Char(' '));
+    while (pos.endsWith(QLatin1Char('.')))
+        pos.chop(1);
+    QString base = QStringLiteral("Arancel");
+    if (!pos.isEmpty()) base += QLatin1Char(' ') + pos;
+    base += QLatin1Char(' ') + fecha.toString(QStringLiteral("yyyy-MM-dd"));
+    const QDir dir(carpeta);
+    QString ruta = dir.filePath(base + QStringLiteral(".pdf"));
+    for (int n = 2; QFileInfo::exists(ruta); ++n)
+        ruta = dir.filePath(QStringLiteral("%1 (%2).pdf").arg(base).arg(n));
+    return ruta;
+}
+
+QString imprimir_arancel(Reporte& reporte, const DatosImpresionArancel& datos, const QString& archivo_pdf)
 {
     try {
-        const QString ruta = imprimo_arancel(reporte, datos);
+        const QString ruta = imprimo_arancel(reporte, datos, archivo_pdf, true);
         return reporte.exportado ? ruta : QString();
     } catch (const std::exception& e) {
         util::muestro_mensaje_error(QString::fromUtf8(e.what()));

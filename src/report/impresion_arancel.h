@@ -46,14 +46,23 @@ QString directorio_impresion();
 // Fills "CABEZAL" and "LINEAS" of a report already loaded with its template.
 void lleno_datasets_arancel(Reporte& reporte, const DatosImpresionArancel& datos);
 
-// The whole print on a report object: template "Arancel", datasets, PDF. The file is archivo_pdf
-// (which must end in ".pdf") or, when empty, "Arancel.pdf" in directorio_impresion(), opened with
-// the desktop's viewer. Returns the path; raises EReportError or the store's errors.
-QString imprimo_arancel(Reporte& reporte, const DatosImpresionArancel& datos,
-                        const QString& archivo_pdf = {});
+// The folder a clerk's print is proposed in: the work directory setting, or the user's documents
+// folder when that setting is empty.
+QString carpeta_propuesta();
+// A file in carpeta no print has taken yet: "Arancel <position> <yyyy-MM-dd>.pdf", with " (2)",
+// " (3)"... before the extension when that name exists.
+QString archivo_propuesto(const QString& carpeta, const QString& posicion, const QDate& fecha);
 
-// The browser's "Imprimir": imprimo_arancel on the report object of the run; any error is shown
-// with the error message box. Returns the path written, empty when nothing was written.
-QString imprimir_arancel(Reporte& reporte, const DatosImpresionArancel& datos);
+// The whole print on a report object: template "Arancel", datasets, PDF. The file is archivo_pdf
+// (which must end in ".pdf") or, when empty, "Arancel.pdf" in directorio_impresion(); it is opened
+// with the desktop's viewer when archivo_pdf is empty or abrir says so. Returns the path; raises
+// EReportError or the store's errors.
+QString imprimo_arancel(Reporte& reporte, const DatosImpresionArancel& datos, const QString& archivo_pdf = {},
+                        bool abrir = false);
+
+// The browser's "Imprimir": imprimo_arancel into archivo_pdf, then opened; any error is shown with
+// the error message box. Returns the path written, empty when nothing was written.
+QString imprimir_arancel(Reporte& reporte, const DatosImpresionArancel& datos,
+                         const QString& archivo_pdf = {});
 
 } // namespace report

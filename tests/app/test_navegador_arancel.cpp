@@ -15,6 +15,9 @@
 #include <QClipboard>
 #include <QComboBox>
 #include <QDateEdit>
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
 #include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
@@ -51,6 +54,27 @@ void busco(NavegadorArancel& w, const QString& pos)
 {
     w.pongo_posicion(pos);
     control<QPushButton>(w, "boton_buscar")->click();
+}
+
+// Runs f, answering the save dialog it opens with the name it proposes (acepto) or cancelling it;
+// returns the name proposed.
+template <class F> QString guardo_como(F f, bool acepto)
+{
+    QString propuesto;
+    QTimer t;
+    t.setInterval(10);
+    QObject::connect(&t, &QTimer::timeout, [&] {
+        for (QWidget* v : QApplication::topLevelWidgets())
+            if (auto* d = qobject_cast<QFileDialog*>(v);
+                d && d->isVisible() && d->objectName() == QLatin1String("dialogo_guardar_pdf")) {
+                propuesto = d->selectedFiles().value(0);
+                QDialog* dialogo = d; // QFileDialog::accept is protected; QDialog's is public and virtual
+                acepto ? dialogo->accept() : dialogo->reject();
+            }
+    });
+    t.start();
+    f();
+    return propuesto;
 }
 
 void doble_click(NavegadorArancel& w, const QString& pos)
@@ -398,14 +422,21 @@ private slots:
                            "'\twilkings e hibridos similares de agrios (citricos):\r\n"
                            "'0805.21.00.00\t-- Mandarinas (incluidas las tangerinas y satsumas)\r\n"));
 
-        // "Imprimir" prints what the window shows into the work folder.
+        // "Imprimir" asks where, proposing a name of its own in the work folder, prints what the
+        // window shows there and says so; the next print proposes another name; cancelled, nothing.
         QTemporaryDir carpeta;
         testsupport::pongo_carpeta_de_trabajo(carpeta.path());
         report::Reporte::permito_abrir(false);
         QVERIFY(!control<QToolButton>(w, "boton_imprimir")->isHidden());
-        control<QToolButton>(w, "boton_imprimir")->click();
-        const QString impreso = testsupport::espacios_simples(
-            testsupport::texto_pdf(carpeta.filePath(QStringLiteral("Arancel.pdf"))));
+        const QString hoy = QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd"));
+        const QString primero = carpeta.filePath(QStringLiteral("Arancel 0805.21.00.00 %1.pdf").arg(hoy));
+        QCOMPARE(guardo_como([&] { control<QToolButton>(w, "boton_imprimir")->click(); }, true), primero);
+        QVERIFY(QFileInfo::exists(primero));
+        QCOMPARE(control<QLabel>(w, "aviso_impresion")->text(), QStringLiteral("Guardado en ") + primero);
+        QCOMPARE(guardo_como([&] { control<QToolButton>(w, "boton_imprimir")->click(); }, false),
+                 carpeta.filePath(QStringLiteral("Arancel 0805.21.00.00 %1 (2).pdf").arg(hoy)));
+        QCOMPARE(QDir(carpeta.path()).entryList(QDir::Files), QStringList{QFileInfo(primero).fileName()});
+        const QString impreso = testsupport::espacios_simples(testsupport::texto_pdf(primero));
         for (const QString& esperado :
              {QStringLiteral("Posicion: 0805.21.00.00"),
               QStringLiteral("Apertura: ") + control<QComboBox>(w, "combo_aperturas")->currentText(),
