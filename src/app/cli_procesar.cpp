@@ -65,13 +65,14 @@ int falla(const QString& msg, int rc)
 
 struct Opciones {
     QString archivo, proveedor, moneda, lugar, condicion = QStringLiteral("FOB"), fecha;
+    int codigo_proveedor = 0;
     bool ingresar = false;
     bool aceptar_advertencias = false;
 };
 
 } // namespace
 
-static int corro(const Opciones& o)
+static int corro(Opciones o)
 {
     // Runs on defaults; says why on the error output, as the window says it in a message.
     if (const QString problema = util::problema_registro(); !problema.isEmpty())
@@ -83,8 +84,31 @@ static int corro(const Opciones& o)
                      2);
     data::ListaMemoria provs, mons;
     workbench::cargo_listas(contexto.catalogos(), provs, mons);
-    const int ip = provs.Textos().indexOf(o.proveedor);
-    if (ip < 0) return falla(QStringLiteral("Error: proveedor desconocido: ") + o.proveedor, 2);
+    // A supplier by its code, or by a name only one supplier has.
+    int ip = -1;
+    if (o.codigo_proveedor > 0) {
+        for (int i = 0; i < provs.Count() && ip < 0; ++i)
+            if (provs.Objeto(i).toInt() == o.codigo_proveedor) ip = i;
+        if (ip < 0)
+            return falla(QStringLiteral("Error: proveedor desconocido: código %1").arg(o.codigo_proveedor),
+                         2);
+        o.proveedor = provs.Textos().at(ip);
+    } else {
+        QStringList codigos;
+        for (int i = 0; i < provs.Count(); ++i)
+            if (provs.Textos().at(i) == o.proveedor) {
+                if (ip < 0) ip = i;
+                codigos << QString::number(provs.Objeto(i).toInt());
+            }
+        if (ip < 0) return falla(QStringLiteral("Error: proveedor desconocido: ") + o.proveedor, 2);
+        if (codigos.size() > 1)
+            return falla(
+                QStringLiteral("Error: hay %1 proveedores llamados %2 (códigos %3): indique cuál con "
+                               "--proveedor-codigo")
+                    .arg(codigos.size())
+                    .arg(o.proveedor, codigos.join(QStringLiteral(", "))),
+                2);
+    }
     const int prov = provs.Objeto(ip).toInt();
     if (!o.moneda.isEmpty() && !mons.Textos().contains(o.moneda))
         return falla(QStringLiteral("Error: moneda desconocida: ") + o.moneda, 2);
@@ -165,15 +189,23 @@ int cli_procesar(const LineaDeComandos& linea)
     Opciones o;
     o.archivo = linea.valor("procesar");
     o.proveedor = linea.valor("proveedor");
+    if (linea.tiene("proveedor-codigo")) {
+        bool numero = false;
+        o.codigo_proveedor = linea.valor("proveedor-codigo").toInt(&numero);
+        if (!numero || o.codigo_proveedor <= 0)
+            return falla(
+                QStringLiteral("Error: código de proveedor inválido: ") + linea.valor("proveedor-codigo"), 2);
+    }
     o.moneda = linea.valor("moneda");
     o.lugar = linea.valor("lugar");
     if (linea.tiene("condicion")) o.condicion = linea.valor("condicion");
     o.fecha = linea.valor("fecha");
     o.ingresar = linea.tiene("ingresar");
     o.aceptar_advertencias = linea.tiene("aceptar-advertencias");
-    if (o.archivo.isEmpty() || !linea.tiene("proveedor"))
+    if (o.archivo.isEmpty() || linea.tiene("proveedor") == linea.tiene("proveedor-codigo"))
         return falla(
-            QStringLiteral("Uso: VelmoraFact --procesar ARCHIVO --proveedor NOMBRE [--moneda NOMBRE] "
+            QStringLiteral("Uso: VelmoraFact --procesar ARCHIVO (--proveedor NOMBRE | --proveedor-codigo N) "
+                           "[--moneda NOMBRE] "
                            "[--lugar TEXTO] [--condicion TEXTO] [--fecha dd/MM/yyyy] [--ingresar] "
                            "[--aceptar-advertencias]"),
             2);

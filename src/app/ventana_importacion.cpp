@@ -23,6 +23,7 @@
 #include <QFrame>
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QHash>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
@@ -284,9 +285,27 @@ void VentanaImportacion::guardo_elecciones()
 
 void VentanaImportacion::cargo_listas()
 {
-    ListaCombo prov(proveedores);
-    ListaCombo mon(monedas);
-    workbench::cargo_listas(m_contexto.catalogos(), prov, mon);
+    {
+        ListaCombo prov(proveedores);
+        ListaCombo mon(monedas);
+        workbench::cargo_listas(m_contexto.catalogos(), prov, mon);
+    }
+    // Suppliers that share a name are told apart by their code; the name itself is kept beside.
+    QHash<QString, int> veces;
+    for (int i = 0; i < proveedores->count(); ++i)
+        ++veces[proveedores->itemText(i)];
+    for (int i = 0; i < proveedores->count(); ++i) {
+        const QString nombre = proveedores->itemText(i);
+        proveedores->setItemData(i, nombre, kRolNombreProveedor);
+        if (veces.value(nombre) > 1)
+            proveedores->setItemText(
+                i, QStringLiteral("%1 (código %2)").arg(nombre).arg(proveedores->itemData(i).toInt()));
+    }
+}
+
+QString VentanaImportacion::nombre_proveedor(int indice) const
+{
+    return indice < 0 ? QString() : proveedores->itemData(indice, kRolNombreProveedor).toString();
 }
 
 QString VentanaImportacion::elijo_archivo(const QString& tipo)
@@ -584,7 +603,7 @@ void VentanaImportacion::ingreso(PaginaFactura& p)
         return;
     }
     workbench::CabezalFactura c;
-    c.proveedor = proveedores->currentText();
+    c.proveedor = nombre_proveedor(proveedores->currentIndex());
     c.moneda = monedas->currentText();
     c.condicion = condicion->text();
     c.lugar = lugar->text();

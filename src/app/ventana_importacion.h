@@ -90,6 +90,10 @@ private:
     bool conexiones_listas();
     // Fills the supplier and currency lists (start-up).
     void cargo_listas();
+    // The stored name of the supplier at this index of the list (its text adds the code when two
+    // suppliers share the name).
+    QString nombre_proveedor(int indice) const;
+    static constexpr int kRolNombreProveedor = Qt::UserRole + 1;
     QString elijo_archivo(const QString& tipo);
     void construyo_pagina(workbench::FacturaImportada& f);
     void quito_paginas();

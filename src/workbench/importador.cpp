@@ -287,7 +287,8 @@ int Importador::guardo(FacturaImportada& f, int proveedor, const CabezalFactura&
     int codigo = 0;
     try {
         fac.inicializo();
-        if (cat.proveedores->doy_codigo(c.proveedor) != proveedor)
+        // By its code: two suppliers may share a name.
+        if (cat.proveedores->doy_nombre(proveedor).trimmed() != c.proveedor.trimmed())
             throw ErrorImportacion(
                 QStringLiteral("El proveedor cambio despues de Procesar: vuelva a Procesar el archivo"));
         const int moneda = cat.monedas->doy_codigo(c.moneda);

@@ -447,6 +447,48 @@ private Q_SLOTS:
         w.proceso();
         QCOMPARE(control<QTabWidget>(w, "paginas")->count(), 3);
     }
+
+    // Two suppliers with one name: the list tells them apart by code, the batch refuses the name
+    // alone, naming the codes, and takes the code; the second one's invoices save under it.
+    void suppliersWithOneName()
+    {
+        testsupport::exec(m_contexto->dua(),
+                          QStringLiteral("insert into D0000007 (codigo, nombre, pais, desde, hasta) values "
+                                         "(9, 'VELMORA TEXTIL S.A.', 156, '20000101', '20400101')"));
+        app::VentanaImportacion f(*m_contexto);
+        auto* lista = control<QComboBox>(f, "proveedores");
+        QVERIFY(lista->findText(QStringLiteral("VELMORA TEXTIL S.A. (código 1)")) >= 0);
+        const int segundo = lista->findText(QStringLiteral("VELMORA TEXTIL S.A. (código 9)"));
+        QVERIFY(segundo >= 0);
+        elijo(f, QStringLiteral("VELMORA TEXTIL S.A. (código 9)"));
+        f.proceso();
+        QCOMPARE(f.proveedor_procesado(), 9);
+        auto* boton = control<QPushButton>(*pagina(f, 0), "boton_ingresar");
+        QVERIFY(boton->isEnabled());
+        const QVector<testsupport::Caja> vistas =
+            testsupport::cajas([&] { boton->click(); }, QMessageBox::Yes);
+        QVERIFY2(f.facturas().get_item(0).existe,
+                 qPrintable(vistas.isEmpty() ? QString() : vistas.constLast().texto));
+        QCOMPARE(
+            testsupport::scalar(m_contexto->dua(),
+                                QStringLiteral("select proveedor from D0000002 where numero='FV-2026-0101'"))
+                .toInt(),
+            9);
+
+        const QString libro = testsupport::source_dir() + QStringLiteral("/db/demo/velmora_demo.xlsx");
+        const Corrida ambiguo = corro({QStringLiteral("--procesar"), libro, QStringLiteral("--proveedor"),
+                                       QStringLiteral("VELMORA TEXTIL S.A.")});
+        QCOMPARE(ambiguo.estado, 2);
+        QVERIFY2(ambiguo.errores.contains(QStringLiteral("(códigos 1, 9)")), qPrintable(ambiguo.errores));
+        const Corrida por_codigo = corro(
+            {QStringLiteral("--procesar"), libro, QStringLiteral("--proveedor-codigo"), QStringLiteral("9")});
+        QVERIFY2(por_codigo.estado == 0 || por_codigo.estado == 1, qPrintable(por_codigo.errores));
+        QCOMPARE(por_codigo.salida[QLatin1String("proveedor")].toInt(), 9);
+        QCOMPARE(corro({QStringLiteral("--procesar"), libro, QStringLiteral("--proveedor-codigo"),
+                        QStringLiteral("77")})
+                     .estado,
+                 2);
+    }
 };
 
 QTEST_MAIN(TestProcesar)
