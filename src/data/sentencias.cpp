@@ -139,4 +139,36 @@ void inserto_filas(Consulta& q, const QString& tabla, const QStringList& columna
     }
 }
 
+namespace
+{
+
+// The vowels folded, with the plain vowel they become.
+constexpr std::pair<char16_t, char16_t> kVocales[] = {
+    {u'á', u'A'}, {u'é', u'E'}, {u'í', u'I'}, {u'ó', u'O'}, {u'ú', u'U'}, {u'ü', u'U'},
+    {u'Á', u'A'}, {u'É', u'E'}, {u'Í', u'I'}, {u'Ó', u'O'}, {u'Ú', u'U'}, {u'Ü', u'U'},
+};
+
+} // namespace
+
+QString sin_acentos(const QString& texto)
+{
+    QString t = texto.toUpper();
+    for (const auto& [con, sin] : kVocales)
+        t.replace(QChar(con), QChar(sin));
+    return t;
+}
+
+QString columna_sin_acentos(const Consulta& q, const QString& columna)
+{
+    // upper() of some engines leaves letters outside ASCII alone: the ones that matter are
+    // replaced first.
+    QString e = columna;
+    for (const auto& [con, sin] : kVocales)
+        e = QStringLiteral("replace(%1,%2,%3)")
+                .arg(e, q.StrQuoted(QString(QChar(con))), q.StrQuoted(QString(QChar(sin))));
+    e = QStringLiteral("replace(%1,%2,%3)")
+            .arg(e, q.StrQuoted(QStringLiteral("ñ")), q.StrQuoted(QStringLiteral("Ñ")));
+    return QStringLiteral("upper(%1)").arg(e);
+}
+
 } // namespace data

@@ -55,6 +55,12 @@ struct ColumnaSql {
 void inserto_filas(Consulta& q, const QString& tabla, const QStringList& columnas,
                    const QVector<QStringList>& filas, int por_sentencia);
 
+// Text searches that ignore case and the accents of the vowels, alike on every engine: the typed
+// word folded (upper case, "Á" as "A", "Ü" as "U"; "Ñ" stays a letter of its own), and the SQL
+// expression that folds a column the same way.
+QString sin_acentos(const QString& texto);
+QString columna_sin_acentos(const Consulta& q, const QString& columna);
+
 // One-value look-ups: the value of the first row, q closed afterwards. Without a row: 0, empty or
 // false. An engine error, a missing column or a value that does not convert reaches the caller.
 bool hay_filas(Consulta& q, const QStringList& lineas);

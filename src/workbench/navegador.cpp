@@ -114,11 +114,13 @@ void busco_palabra(catalog::Glosas& g, const QString& palabra, const QDate& fech
                    const catalog::IndiceAlfabetico::Progreso& barra)
 {
     data::Consulta& q = g.cons;
-    data::filas_con_clave(q,
-                          QStringList{QStringLiteral("select * from D0000032 where descrip like ") +
-                                      q.StrQuoted(QLatin1Char('%') + palabra + QLatin1Char('%'), true, true)}
-                              << data::lineas_vigencia(fecha) << QStringLiteral("order by pos"),
-                          QStringLiteral("pos"), QStringLiteral("descrip"), filas, barra);
+    data::filas_con_clave(
+        q,
+        QStringList{QStringLiteral("select * from D0000032 where ") +
+                    data::columna_sin_acentos(q, QStringLiteral("descrip")) + QStringLiteral(" like ") +
+                    q.StrQuoted(QLatin1Char('%') + data::sin_acentos(palabra) + QLatin1Char('%'), true, true)}
+            << data::lineas_vigencia(fecha) << QStringLiteral("order by pos"),
+        QStringLiteral("pos"), QStringLiteral("descrip"), filas, barra);
 }
 
 QString texto_copia(const data::Filas& filas)

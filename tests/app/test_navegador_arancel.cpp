@@ -19,6 +19,7 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QFrame>
+#include <QInputMethodEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -232,6 +233,12 @@ private slots:
                               << QStringList{"8517", "8517.1", "8517.13.00.00"} << "8517.13.00.00";
         QTest::newRow("index") << NavegadorArancel::Modo::Indice << "celulares"
                                << QStringList{"8517.13.00.00", "8517.14.00.00"} << "8517.14.00.00";
+        QTest::newRow("text, typed with accents")
+            << NavegadorArancel::Modo::Texto << "teléfonos inteligentes"
+            << QStringList{"8517", "8517.1", "8517.13.00.00"} << "8517.13.00.00";
+        QTest::newRow("index, mixed case")
+            << NavegadorArancel::Modo::Indice << "CeluLares" << QStringList{"8517.13.00.00", "8517.14.00.00"}
+            << "8517.14.00.00";
         QTest::newRow("text, no match") << NavegadorArancel::Modo::Texto << "zzz" << QStringList{} << "";
         QTest::newRow("index, no match") << NavegadorArancel::Modo::Indice << "zzz" << QStringList{} << "";
     }
@@ -256,7 +263,14 @@ private slots:
         control<QPushButton>(w, "boton_buscar")->click();
         QCOMPARE(control<QTreeWidget>(w, "lista_aperturas")->topLevelItemCount(), 0);
 
-        QTest::keyClicks(control<QLineEdit>(w, "palabra"), tecleado);
+        // Accented letters come from the keyboard's input method, as a dead key and a vowel make them.
+        if (tecleado.toLatin1() == tecleado.toUtf8()) {
+            QTest::keyClicks(control<QLineEdit>(w, "palabra"), tecleado);
+        } else {
+            QInputMethodEvent compuesto;
+            compuesto.setCommitString(tecleado);
+            QApplication::sendEvent(control<QLineEdit>(w, "palabra"), &compuesto);
+        }
         QCOMPARE(control<QLineEdit>(w, "palabra")->text(), tecleado.toUpper());
         control<QPushButton>(w, "boton_buscar")->click();
         QCOMPARE(columna(control<QTreeWidget>(w, "lista_aperturas"), 0), hallados);

@@ -29,6 +29,13 @@ private slots:
             << "CARRER" << QStringList{"0101.21.00.10|CABALLOS DE CARRERA"} << QList<int>{100};
         QTest::newRow("con comilla") << "O'NEIL" << QStringList{"8471.60.52.00|TECLADO O'NEIL"}
                                      << QList<int>{100};
+        QTest::newRow("sin tildes ni mayusculas")
+            << "ALGODON" << QStringList{"5208.11.00.00|Tejidos de algodón crudos, de punto"}
+            << QList<int>{100};
+        QTest::newRow("con tildes y minusculas")
+            << "algodón crudo" << QStringList{"5208.11.00.00|Tejidos de algodón crudos, de punto"}
+            << QList<int>{100};
+        QTest::newRow("la eñe es una letra") << "ALGODÑN" << QStringList{} << QList<int>{};
         QTest::newRow("sin coincidencias") << "PARAGUAS" << QStringList{} << QList<int>{};
     }
     void busqueda()
