@@ -304,10 +304,10 @@ void NavegadorArancel::crear_controles()
     boton_cancelar->setObjectName(QStringLiteral("boton_cancelar"));
     botones->addWidget(boton_subir);
     botones->addWidget(boton_imprimir);
-    aviso_impresion = new QLabel(panel_botones);
-    aviso_impresion->setObjectName(QStringLiteral("aviso_impresion"));
-    aviso_impresion->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    botones->addWidget(aviso_impresion, 1);
+    aviso = new QLabel(panel_botones);
+    aviso->setObjectName(QStringLiteral("aviso"));
+    aviso->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    botones->addWidget(aviso, 1);
     botones->addStretch(1);
     botones->addWidget(boton_aceptar);
     botones->addWidget(boton_cancelar);
@@ -531,6 +531,8 @@ void NavegadorArancel::busco_en(Modo m)
             catalogos().indice_alfabetico->cargo_aperturas(p, filas_aperturas, avance);
     });
     muestro_barra(false);
+    aviso->setText(filas_aperturas.Count() == 0 ? QStringLiteral("Sin resultados para «%1»").arg(p)
+                                                : QString());
 }
 
 void NavegadorArancel::abro_apertura()
@@ -619,8 +621,8 @@ void NavegadorArancel::imprimo()
     if (dialogo.exec() != QDialog::Accepted || dialogo.selectedFiles().isEmpty()) return;
     const QString ruta =
         report::imprimir_arancel(m_contexto.reporte(), datos, dialogo.selectedFiles().constFirst());
-    aviso_impresion->setText(
-        ruta.isEmpty() ? QString() : QStringLiteral("Guardado en %1").arg(QDir::toNativeSeparators(ruta)));
+    aviso->setText(ruta.isEmpty() ? QString()
+                                  : QStringLiteral("Guardado en %1").arg(QDir::toNativeSeparators(ruta)));
 }
 
 } // namespace app

@@ -135,7 +135,7 @@ private:
     QProgressBar* barra = nullptr;
     QPushButton* boton_subir = nullptr;
     QToolButton* boton_imprimir = nullptr;
-    QLabel* aviso_impresion = nullptr; // where the last print went
+    QLabel* aviso = nullptr; // where the last print went, a search without results
     QPushButton* boton_aceptar = nullptr;
     QPushButton* boton_cancelar = nullptr;
 

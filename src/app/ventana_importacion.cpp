@@ -17,6 +17,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -25,6 +26,7 @@
 #include <QHBoxLayout>
 #include <QHash>
 #include <QHeaderView>
+#include <QKeySequence>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
@@ -83,6 +85,15 @@ void VentanaImportacion::crear_controles()
     QMenu* refs = archivo->addMenu(QStringLiteral("Referencias"));
     accion_referencias_pais = refs->addAction(QStringLiteral("Paises"));
     accion_referencias_pais->setObjectName(QStringLiteral("accion_referencias_pais"));
+    QAction* accion_elegir = archivo->addAction(QStringLiteral("Elegir el libro…"));
+    accion_elegir->setObjectName(QStringLiteral("accion_elegir_archivo"));
+    accion_elegir->setShortcut(QKeySequence::Open);
+    connect(accion_elegir, &QAction::triggered, this, &VentanaImportacion::busco_archivo);
+    QAction* accion_procesar = archivo->addAction(QStringLiteral("Procesar"));
+    accion_procesar->setObjectName(QStringLiteral("accion_procesar"));
+    accion_procesar->setShortcut(Qt::Key_F5);
+    connect(accion_procesar, &QAction::triggered, this, &VentanaImportacion::proceso);
+    archivo->addSeparator();
     accion_reintentar = archivo->addAction(QStringLiteral("Reintentar la conexión"));
     accion_reintentar->setObjectName(QStringLiteral("accion_reintentar"));
     QMenu* ayuda = mb->addMenu(QStringLiteral("Ayuda"));
@@ -200,6 +211,7 @@ void VentanaImportacion::crear_controles()
 
     connect(boton_elegir_archivo, &QToolButton::clicked, this, &VentanaImportacion::busco_archivo);
     connect(boton_procesar, &QPushButton::clicked, this, &VentanaImportacion::proceso);
+    connect(archivo_excel, &QLineEdit::returnPressed, this, &VentanaImportacion::proceso);
     connect(accion_referencias_pais, &QAction::triggered, this, &VentanaImportacion::abro_referencias_pais);
     connect(menu_lineas, &QMenu::aboutToShow, this, &VentanaImportacion::preparo_menu_lineas);
     connect(accion_corregir_ncm, &QAction::triggered, this, &VentanaImportacion::corrijo_ncm);
@@ -221,6 +233,9 @@ void VentanaImportacion::inicio()
     selecciono(proveedores, util::leo_registro(QStringLiteral("PROVEEDOR")));
     selecciono(monedas, util::leo_registro(QStringLiteral("MONEDA")));
     lugar->setText(util::leo_registro(QStringLiteral("LUGAR")));
+    // The last workbook, where it still is: the next one usually sits in the same folder.
+    const QString ultimo = util::leo_registro(QStringLiteral("ARCHIVO"));
+    if (!ultimo.isEmpty() && QFileInfo(ultimo).isFile()) archivo_excel->setText(ultimo);
     const QString cond = util::leo_registro(QStringLiteral("CONDICION"));
     if (!cond.isEmpty()) condicion->setText(cond);
 }
@@ -281,6 +296,7 @@ void VentanaImportacion::guardo_elecciones()
     util::escribo_registro(QStringLiteral("MONEDA"), monedas->currentText());
     util::escribo_registro(QStringLiteral("LUGAR"), lugar->text());
     util::escribo_registro(QStringLiteral("CONDICION"), condicion->text());
+    util::escribo_registro(QStringLiteral("ARCHIVO"), archivo_excel->text().trimmed());
 }
 
 void VentanaImportacion::cargo_listas()
@@ -312,8 +328,7 @@ QString VentanaImportacion::elijo_archivo(const QString& tipo)
 {
     QString filtro;
     if (tipo == QLatin1String("X"))
-        filtro = QString::fromUtf8(workbook::FILTRO_EXCEL) + QStringLiteral(";;") +
-                 QString::fromUtf8(workbook::FILTRO_LIBROS);
+        filtro = QString::fromUtf8(workbook::FILTROS_LIBRO);
     else if (tipo == QLatin1String("P"))
         filtro = QStringLiteral("Acrobat Pdf Files (*.pdf)");
     return QFileDialog::getOpenFileName(this, QString(), QFileInfo(archivo_excel->text()).absolutePath(),
@@ -411,7 +426,12 @@ void VentanaImportacion::proceso()
         return;
     }
     if (!QFileInfo(path).isFile()) {
-        error_box(this, QStringLiteral("No se encontro el archivo"));
+        // The pages of the last file would pass for this one's.
+        m_facturas.Clear();
+        quito_paginas();
+        m_proveedor = 0;
+        m_nombre_proveedor.clear();
+        error_box(this, QStringLiteral("No se encontró el archivo «%1»").arg(QDir::toNativeSeparators(path)));
         archivo_excel->setFocus();
         return;
     }

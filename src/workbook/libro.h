@@ -40,8 +40,10 @@ namespace workbook
 
 // Filters of the open dialog (Qt form, UTF-8): the spreadsheet program's workbooks, then every
 // kind this reader takes.
-inline constexpr const char* FILTRO_EXCEL = "Excel Files (*.xl*)";
-inline constexpr const char* FILTRO_LIBROS = "Libros de cálculo (*.xlsx *.xlsm *.xls *.ods *.csv)";
+// The file dialog's filters: every format read, then each, then any file.
+inline constexpr const char* FILTROS_LIBRO =
+    "Libros de cálculo (*.xlsx *.xlsm *.xls *.ods *.csv);;Excel (*.xlsx *.xlsm *.xls);;"
+    "OpenDocument (*.ods);;Texto separado por comas o punto y coma (*.csv);;Todos los archivos (*)";
 
 // Limits that keep a hostile file from exhausting the machine.
 inline constexpr int MAX_FILAS = 1048576;

@@ -274,6 +274,9 @@ private slots:
         QCOMPARE(control<QLineEdit>(w, "palabra")->text(), tecleado.toUpper());
         control<QPushButton>(w, "boton_buscar")->click();
         QCOMPARE(columna(control<QTreeWidget>(w, "lista_aperturas"), 0), hallados);
+        QCOMPARE(control<QLabel>(w, "aviso")->text(),
+                 hallados.isEmpty() ? QStringLiteral("Sin resultados para «%1»").arg(tecleado.toUpper())
+                                    : QString());
         QVERIFY(control<QProgressBar>(w, "barra")->isHidden());
         QVERIFY(control<QFrame>(w, "panel_tasas")->isHidden());
         if (abro.isEmpty()) return;
@@ -446,7 +449,7 @@ private slots:
         const QString primero = carpeta.filePath(QStringLiteral("Arancel 0805.21.00.00 %1.pdf").arg(hoy));
         QCOMPARE(guardo_como([&] { control<QToolButton>(w, "boton_imprimir")->click(); }, true), primero);
         QVERIFY(QFileInfo::exists(primero));
-        QCOMPARE(control<QLabel>(w, "aviso_impresion")->text(), QStringLiteral("Guardado en ") + primero);
+        QCOMPARE(control<QLabel>(w, "aviso")->text(), QStringLiteral("Guardado en ") + primero);
         QCOMPARE(guardo_como([&] { control<QToolButton>(w, "boton_imprimir")->click(); }, false),
                  carpeta.filePath(QStringLiteral("Arancel 0805.21.00.00 %1 (2).pdf").arg(hoy)));
         QCOMPARE(QDir(carpeta.path()).entryList(QDir::Files), QStringList{QFileInfo(primero).fileName()});

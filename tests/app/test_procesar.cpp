@@ -10,12 +10,14 @@
 #include "testdb.h"
 #include "util/registro.h"
 
+#include <QAction>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QKeySequence>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -121,7 +123,8 @@ private Q_SLOTS:
         elijo_texto(control<QComboBox>(f, "proveedores"), QStringLiteral("VELMORA TEXTIL S.A."));
         QCOMPARE(con_mensaje([&] { f.proceso(); }), QStringLiteral("Falta seleccionar el archivo"));
         control<QLineEdit>(f, "archivo_excel")->setText(QStringLiteral("  /no/existe.xlsx "));
-        QCOMPARE(con_mensaje([&] { f.proceso(); }), QStringLiteral("No se encontro el archivo"));
+        QCOMPARE(con_mensaje([&] { f.proceso(); }),
+                 QStringLiteral("No se encontró el archivo «/no/existe.xlsx»"));
         QCOMPARE(control<QTabWidget>(f, "paginas")->count(), 0);
     }
 
@@ -488,6 +491,31 @@ private Q_SLOTS:
                         QStringLiteral("77")})
                      .estado,
                  2);
+    }
+
+    // Enter in the file field and F5 run "Procesar", Ctrl+O chooses the file; a file that is not
+    // there is named and takes the last file's pages away; the last file is there at the next start.
+    void keyboardAndTheLastFile()
+    {
+        const QString libro = testsupport::source_dir() + QStringLiteral("/db/demo/velmora_demo.xlsx");
+        {
+            app::VentanaImportacion f(*m_contexto);
+            elijo(f, QStringLiteral("VELMORA TEXTIL S.A."));
+            QTest::keyClick(control<QLineEdit>(f, "archivo_excel"), Qt::Key_Return);
+            QCOMPARE(control<QTabWidget>(f, "paginas")->count(), 3);
+            QCOMPARE(control<QAction>(f, "accion_procesar")->shortcut(), QKeySequence(Qt::Key_F5));
+            QCOMPARE(control<QAction>(f, "accion_elegir_archivo")->shortcut(),
+                     QKeySequence(QKeySequence::Open));
+            control<QLineEdit>(f, "archivo_excel")->setText(QStringLiteral("/no/estaba.xlsx"));
+            QCOMPARE(con_mensaje([&] { control<QAction>(f, "accion_procesar")->trigger(); }),
+                     QStringLiteral("No se encontró el archivo «/no/estaba.xlsx»"));
+            QCOMPARE(control<QTabWidget>(f, "paginas")->count(), 0);
+            QCOMPARE(f.facturas().Count(), 0);
+            control<QLineEdit>(f, "archivo_excel")->setText(libro);
+            f.guardo_elecciones();
+        }
+        app::VentanaImportacion otra(*m_contexto);
+        QCOMPARE(control<QLineEdit>(otra, "archivo_excel")->text(), libro);
     }
 };
 
