@@ -29,12 +29,14 @@
 #include <QKeySequence>
 #include <QLabel>
 #include <QLineEdit>
+#include <QLocale>
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScreen>
 #include <QStatusBar>
+#include <QStyle>
 #include <QTabWidget>
 #include <QToolButton>
 #include <QTreeWidget>
@@ -199,6 +201,7 @@ void VentanaImportacion::crear_controles()
     v->addWidget(p2);
     setCentralWidget(central);
 
+    statusBar()->setObjectName(QStringLiteral("barra_estado"));
     etiqueta_conexiones = new QLabel(this);
     etiqueta_conexiones->setObjectName(QStringLiteral("etiqueta_conexiones"));
     statusBar()->addWidget(etiqueta_conexiones, 1);
@@ -499,6 +502,16 @@ void VentanaImportacion::construyo_pagina(workbench::FacturaImportada& f)
     p.fecha->setInputMask(QStringLiteral("00/00/0000;_"));
     p.fecha->setText(QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy")));
     p.fecha->setGeometry(72, 8, 78, 24);
+    // What the clerk checks against the paper invoice.
+    double total = 0;
+    for (int i = 0; i < f.lineas.Count(); ++i)
+        total += f.lineas.get_item(i).valor;
+    auto* resumen = new QLabel(QStringLiteral("%1 líneas, valor total %2")
+                                   .arg(f.lineas.Count())
+                                   .arg(QLocale().toString(total, 'f', 2)),
+                               pan);
+    resumen->setObjectName(QStringLiteral("resumen"));
+    resumen->setGeometry(170, 8, 420, 24);
     p.boton_ingresar = new QPushButton(QStringLiteral("Ingresar"), pan);
     p.boton_ingresar->setObjectName(QStringLiteral("boton_ingresar"));
     p.boton_ingresar->setGeometry(600, 0, 113, 25);
@@ -606,6 +619,19 @@ void VentanaImportacion::habilito_botones(PaginaFactura& p)
     p.boton_ingresar->setToolTip(b.ingresar && !proveedor_vigente()
                                      ? QStringLiteral("El proveedor cambio: vuelva a Procesar")
                                      : QString());
+    // The tab says whether the invoice is stored, ready or blocked.
+    const int i = paginas->indexOf(p.pagina);
+    if (i < 0) return;
+    if (p.factura->existe) {
+        paginas->setTabIcon(i, style()->standardIcon(QStyle::SP_DialogSaveButton));
+        paginas->setTabToolTip(i, QStringLiteral("Ya está en la base de datos"));
+    } else if (b.ingresar) {
+        paginas->setTabIcon(i, iconos_estado_linea().value(2));
+        paginas->setTabToolTip(i, QStringLiteral("Lista para ingresar"));
+    } else {
+        paginas->setTabIcon(i, iconos_estado_linea().value(3));
+        paginas->setTabToolTip(i, QStringLiteral("Con errores: no puede ingresarse"));
+    }
 }
 
 void VentanaImportacion::muestro_errores()
@@ -639,8 +665,9 @@ void VentanaImportacion::ingreso(PaginaFactura& p)
             return;
     }
     pongo_ocupado(true);
+    int codigo = 0;
     try {
-        m_imp->guardo(*p.factura, m_proveedor, c, progreso(barra_total, barra_detalle));
+        codigo = m_imp->guardo(*p.factura, m_proveedor, c, progreso(barra_total, barra_detalle));
     } catch (const workbench::ErrorImportacion& e) {
         pongo_ocupado(false);
         error_box(this, e.mensaje());
@@ -649,6 +676,9 @@ void VentanaImportacion::ingreso(PaginaFactura& p)
     pongo_ocupado(false);
     p.boton_ingresar->setEnabled(false);
     p.factura->existe = true;
+    habilito_botones(p);
+    statusBar()->showMessage(
+        QStringLiteral("Factura %1 ingresada, código %2").arg(p.factura->numero).arg(codigo));
 }
 
 void VentanaImportacion::preparo_menu_lineas()
@@ -755,6 +785,18 @@ void VentanaImportacion::abro_referencias_pais()
 
 void VentanaImportacion::closeEvent(QCloseEvent* e)
 {
+    // Pages ready to be saved are work the clerk would lose.
+    QStringList sin_ingresar;
+    for (const PaginaFactura& p : m_paginas)
+        if (!p.factura->existe && p.boton_ingresar->isEnabled()) sin_ingresar << p.factura->numero;
+    if (!sin_ingresar.isEmpty() &&
+        QMessageBox::question(this, QStringLiteral("Cerrar"),
+                              QStringLiteral("Hay facturas listas que no se ingresaron: %1.\n¿Cerrar igual?")
+                                  .arg(sin_ingresar.join(QStringLiteral(", "))),
+                              QMessageBox::Yes | QMessageBox::No, QMessageBox::No) != QMessageBox::Yes) {
+        e->ignore();
+        return;
+    }
     guardo_elecciones();
     e->accept();
 }

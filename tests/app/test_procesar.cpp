@@ -20,6 +20,7 @@
 #include <QKeySequence>
 #include <QLabel>
 #include <QLineEdit>
+#include <QLocale>
 #include <QMessageBox>
 #include <QProcess>
 #include <QProgressBar>
@@ -397,8 +398,15 @@ private Q_SLOTS:
                 .toInt(),
             0);
         elijo_texto(control<QComboBox>(f, "monedas"), QStringLiteral("DOLARES AMERICANOS"));
+        QCOMPARE(control<QTabWidget>(f, "paginas")->tabToolTip(0), QStringLiteral("Lista para ingresar"));
         boton->click();
         QVERIFY(!boton->isEnabled());
+        QVERIFY2(control<QStatusBar>(f, "barra_estado")
+                     ->currentMessage()
+                     .startsWith(QStringLiteral("Factura FV-2026-0101 ingresada, código ")),
+                 qPrintable(control<QStatusBar>(f, "barra_estado")->currentMessage()));
+        QCOMPARE(control<QTabWidget>(f, "paginas")->tabToolTip(0),
+                 QStringLiteral("Ya está en la base de datos"));
         QVERIFY(f.facturas().get_item(0).existe);
         QCOMPARE(testsupport::scalar(
                      m_contexto->dua(),
@@ -491,6 +499,29 @@ private Q_SLOTS:
                         QStringLiteral("77")})
                      .estado,
                  2);
+    }
+
+    // Each page shows its line count and total as the region writes numbers; a page that cannot be
+    // saved says so on its tab; closing with a page ready but not saved asks first.
+    void pageSummaryTabsAndClosing()
+    {
+        QLocale::setDefault(QLocale(QLocale::Spanish, QLocale::Uruguay));
+        app::VentanaImportacion f(*m_contexto);
+        elijo(f, QStringLiteral("VELMORA TEXTIL S.A."));
+        f.proceso();
+        QLocale::setDefault(QLocale::c());
+        QCOMPARE(control<QLabel>(*pagina(f, 0), "resumen")->text(),
+                 QStringLiteral("4 líneas, valor total 4.282,80"));
+        QCOMPARE(control<QTabWidget>(f, "paginas")->tabToolTip(1),
+                 QStringLiteral("Con errores: no puede ingresarse"));
+        f.show();
+        QVector<testsupport::Caja> vistas = testsupport::cajas([&] { f.close(); }, QMessageBox::No);
+        QCOMPARE(vistas.size(), 1);
+        QVERIFY2(vistas[0].texto.contains(QStringLiteral("FV-2026-0101")), qPrintable(vistas[0].texto));
+        QVERIFY(f.isVisible());
+        vistas = testsupport::cajas([&] { f.close(); }, QMessageBox::Yes);
+        QCOMPARE(vistas.size(), 1);
+        QVERIFY(!f.isVisible());
     }
 
     // Enter in the file field and F5 run "Procesar", Ctrl+O chooses the file; a file that is not
