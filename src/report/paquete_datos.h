@@ -19,7 +19,9 @@ public:
     QString mensaje() const { return QString::fromStdString(what()); }
 };
 
-enum TipoAtributo { attint, attfloat, attstring, attGraphic };
+// Of a fixed width, so that a type read from outside that is none of these is a value the writer
+// can refuse rather than undefined behaviour.
+enum TipoAtributo : int { attint, attfloat, attstring, attGraphic };
 
 struct AtributoPaquete {
     QString attname;
