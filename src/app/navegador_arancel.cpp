@@ -295,7 +295,10 @@ void NavegadorArancel::crear_controles()
     boton_imprimir = new QToolButton(panel_botones);
     boton_imprimir->setObjectName(QStringLiteral("boton_imprimir"));
     boton_imprimir->setText(QStringLiteral("Imprimir"));
-    boton_imprimir->setAutoRaise(true);
+    // A button that looks like one, not a label.
+    boton_imprimir->setAutoRaise(false);
+    boton_imprimir->setIcon(style()->standardIcon(QStyle::SP_FileDialogDetailedView));
+    boton_imprimir->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     boton_aceptar = new QPushButton(style()->standardIcon(QStyle::SP_DialogOkButton),
                                     QStringLiteral("Aceptar"), panel_botones);
     boton_aceptar->setObjectName(QStringLiteral("boton_aceptar"));

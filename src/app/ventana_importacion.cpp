@@ -95,6 +95,10 @@ void VentanaImportacion::crear_controles()
     accion_procesar->setObjectName(QStringLiteral("accion_procesar"));
     accion_procesar->setShortcut(Qt::Key_F5);
     connect(accion_procesar, &QAction::triggered, this, &VentanaImportacion::proceso);
+    QAction* accion_arancel = archivo->addAction(QStringLiteral("Arancel…"));
+    accion_arancel->setObjectName(QStringLiteral("accion_arancel"));
+    accion_arancel->setShortcut(Qt::CTRL | Qt::Key_T);
+    connect(accion_arancel, &QAction::triggered, this, &VentanaImportacion::abro_arancel);
     archivo->addSeparator();
     accion_reintentar = archivo->addAction(QStringLiteral("Reintentar la conexión"));
     accion_reintentar->setObjectName(QStringLiteral("accion_reintentar"));
@@ -283,6 +287,13 @@ bool VentanaImportacion::conexiones_listas()
     if (m_contexto.conexiones().abiertas()) return true;
     error_box(this, m_contexto.conexiones().motivos());
     return false;
+}
+
+void VentanaImportacion::abro_arancel()
+{
+    if (m_ocupado) return;
+    NavegadorArancel w(m_contexto, this);
+    w.exec();
 }
 
 void VentanaImportacion::acerca_de()

@@ -56,6 +56,7 @@ public:
     void abro_referencias_pais();
     void reintento_conexiones(); // "Reintentar": connects again a database that did not open
     void acerca_de();            // "Acerca de"
+    void abro_arancel();         // "Arancel": the tariff browser on its own, to look up and print
 
     // The invoices of the current import.
     const workbench::FacturasImportadas& facturas() const { return m_facturas; }

@@ -524,6 +524,25 @@ private Q_SLOTS:
         QVERIFY(!f.isVisible());
     }
 
+    // Archivo > Arancel opens the tariff browser on its own, without an invoice.
+    void tariffBrowserFromTheMenu()
+    {
+        app::VentanaImportacion f(*m_contexto);
+        QString titulo;
+        bool correccion = true;
+        QTimer::singleShot(50, [&] {
+            for (QWidget* v : QApplication::topLevelWidgets())
+                if (auto* n = qobject_cast<app::NavegadorArancel*>(v); n && n->isVisible()) {
+                    titulo = n->windowTitle();
+                    correccion = !control<QPushButton>(*n, "boton_aceptar")->isHidden();
+                    n->reject();
+                }
+        });
+        control<QAction>(f, "accion_arancel")->trigger();
+        QCOMPARE(titulo, QStringLiteral("Arancel"));
+        QVERIFY(!correccion);
+    }
+
     // Enter in the file field and F5 run "Procesar", Ctrl+O chooses the file; a file that is not
     // there is named and takes the last file's pages away; the last file is there at the next start.
     void keyboardAndTheLastFile()
