@@ -1,4 +1,5 @@
 #include "data/consulta.h"
+#include "data/sentencias.h"
 
 namespace data
 {
@@ -107,18 +108,8 @@ bool Consulta::verificar_campo(const QString& campo, const QString& tabla, TipoC
     default:
         return false;
     }
-    Close();
-    m_sql.clear();
-    m_sql << QStringLiteral("alter table ") + tabla + QStringLiteral(" add ") + campo + QLatin1Char(' ') +
-                 tipo;
-    bool ok = true;
-    try {
-        ExecSQL();
-    } catch (const ErrorBaseDatos&) {
-        ok = false;
-    }
-    Close();
-    return ok;
+    return ejecuto_si_puedo(*this, {QStringLiteral("alter table ") + tabla + QStringLiteral(" add ") + campo +
+                                    QLatin1Char(' ') + tipo});
 }
 
 bool Consulta::verificar_campo_existencia(const QString& campo, const QString& tabla, TipoCampo Tipo_dato,
@@ -153,19 +144,9 @@ bool Consulta::set_value_for_all(const QString& campo, const QString& tabla, con
     default:
         return false;
     }
-    Close();
-    m_sql.clear();
-    m_sql << QStringLiteral("update ") + tabla + QStringLiteral(" set ") + campo + QStringLiteral(" = ") +
-                 literal
-          << QStringLiteral("where 1=1");
-    bool ok = true;
-    try {
-        ExecSQL();
-    } catch (const ErrorBaseDatos&) {
-        ok = false;
-    }
-    Close();
-    return ok;
+    return ejecuto_si_puedo(*this, {QStringLiteral("update ") + tabla + QStringLiteral(" set ") + campo +
+                                        QStringLiteral(" = ") + literal,
+                                    QStringLiteral("where 1=1")});
 }
 
 bool Consulta::datos_vigentes(const QString& tabla)
