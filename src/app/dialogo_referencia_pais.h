@@ -1,10 +1,12 @@
 #pragma once
-// The reference word of a country: the word with which the suppliers' workbooks name it.
+// The reference words of the countries: the words with which the suppliers' workbooks name them.
+// Each country has at most one word and a word names one country.
 #include <QDialog>
 
 class QComboBox;
 class QLineEdit;
 class QPushButton;
+class QTreeWidget;
 
 namespace catalog
 {
@@ -25,18 +27,25 @@ public:
     // The countries of the context's catalogue.
     explicit DialogoReferenciaPais(workbench::Contexto& contexto, QWidget* parent = nullptr);
 
-    // Another country chosen: its stored word, or nothing.
+    // Another country chosen: its stored word, selected so that typing replaces it.
     void muestro_referencia();
     // Stores the word (an empty one removes the country's word) and closes; without a country,
-    // or when the word cannot be stored, says so and stays open.
+    // or when the word cannot be stored, says so and stays open. A word that names another country
+    // is moved only after the clerk confirms it.
     void acepto();
+    // Removes the chosen country's word after a confirmation; the dialog stays open.
+    void quito();
 
 private:
     void inicio();
+    // The list of every stored word, read again.
+    void listo();
 
     catalog::Paises* m_paises; // the context's countries; null when that catalogue is missing
+    QTreeWidget* lista_referencias = nullptr;
     QComboBox* combo_paises = nullptr;
     QLineEdit* referencia = nullptr;
+    QPushButton* boton_quitar = nullptr;
     QPushButton* boton_aceptar = nullptr;
     QPushButton* boton_cancelar = nullptr;
 };

@@ -39,11 +39,11 @@ QComboBox* creo_combo_paises(catalog::Paises* paises, QWidget* padre, int ancho)
 void botones_aceptar_cancelar(QDialog* d, QPushButton*& aceptar, QPushButton*& cancelar)
 {
     aceptar =
-        new QPushButton(d->style()->standardIcon(QStyle::SP_DialogOkButton), QStringLiteral("Aceptar"), d);
+        new QPushButton(d->style()->standardIcon(QStyle::SP_DialogOkButton), QStringLiteral("&Aceptar"), d);
     aceptar->setObjectName(QStringLiteral("boton_aceptar"));
     aceptar->setDefault(true);
     cancelar = new QPushButton(d->style()->standardIcon(QStyle::SP_DialogCancelButton),
-                               QStringLiteral("Cancelar"), d);
+                               QStringLiteral("&Cancelar"), d);
     cancelar->setObjectName(QStringLiteral("boton_cancelar"));
     cancelar->setAutoDefault(false);
     QObject::connect(cancelar, &QPushButton::clicked, d, &QDialog::reject);

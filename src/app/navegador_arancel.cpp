@@ -1,6 +1,7 @@
 #include "app/navegador_arancel.h"
 
 #include "app/dialogo_texto_arancel.h"
+#include "app/estilo.h"
 #include "app/lista_combo.h"
 #include "data/error_base_datos.h"
 #include "report/impresion_arancel.h"
@@ -93,8 +94,7 @@ QTreeWidget* lista(const char* nombre, const QString& primera, QWidget* padre)
     v->setAllColumnsShowFocus(true);
     v->setSelectionBehavior(QAbstractItemView::SelectRows);
     v->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    v->setStyleSheet(QStringLiteral(
-        "QTreeView::item { border-right: 1px solid #d0d0d0; border-bottom: 1px solid #d0d0d0; }"));
+    v->setStyleSheet(estilo_lista());
     return v;
 }
 
@@ -130,6 +130,15 @@ void NavegadorArancel::crear_controles()
     raiz->setContentsMargins(0, 0, 0, 0);
     raiz->setSpacing(0);
 
+    linea_corregida = new QLabel(this);
+    linea_corregida->setObjectName(QStringLiteral("linea_corregida"));
+    linea_corregida->setContentsMargins(8, 6, 8, 6);
+    linea_corregida->setWordWrap(true);
+    linea_corregida->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    linea_corregida->setStyleSheet(QStringLiteral("QLabel { font-weight: bold; }"));
+    linea_corregida->hide();
+    raiz->addWidget(linea_corregida);
+
     // ---- top panel: search and rates ----
     panel_busqueda = new QFrame(this);
     panel_busqueda->setObjectName(QStringLiteral("panel_busqueda"));
@@ -157,9 +166,10 @@ void NavegadorArancel::crear_controles()
     boton_notas = new QToolButton(panel_busqueda);
     boton_notas->setObjectName(QStringLiteral("boton_notas"));
     boton_notas->setIcon(style()->standardIcon(QStyle::SP_FileDialogInfoView));
-    boton_notas->setToolTip(QStringLiteral("Notas Explicativas"));
+    // There is no source of explanatory notes yet: the button stays off and says so.
+    boton_notas->setToolTip(QStringLiteral("Notas Explicativas (no disponibles)"));
     boton_notas->setEnabled(false);
-    boton_buscar = new QPushButton(QStringLiteral("Buscar"), panel_busqueda);
+    boton_buscar = new QPushButton(QStringLiteral("&Buscar"), panel_busqueda);
     boton_buscar->setObjectName(QStringLiteral("boton_buscar"));
     busqueda->addWidget(posicion);
     busqueda->addWidget(palabra);
@@ -175,7 +185,7 @@ void NavegadorArancel::crear_controles()
     radios->setVerticalSpacing(0);
     modos = new QButtonGroup(this);
     modos->setObjectName(QStringLiteral("modos"));
-    const QStringList items{QStringLiteral("Posicion"), QStringLiteral("Texto"), QStringLiteral("Indice")};
+    const QStringList items{QStringLiteral("&Posicion"), QStringLiteral("&Texto"), QStringLiteral("In&dice")};
     for (int i = 0; i < items.size(); ++i) {
         auto* r = new QRadioButton(items.at(i), grupo_modo);
         modos->addButton(r, i);
@@ -191,20 +201,21 @@ void NavegadorArancel::crear_controles()
     vigencia->setObjectName(QStringLiteral("vigencia"));
     vigencia->setCalendarPopup(true);
     vigencia->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
-    vigencia->setFocusPolicy(Qt::ClickFocus); // skipped by Tab
     vigencia->setDate(QDate::currentDate());
     combo_aperturas = new QComboBox(panel_busqueda);
     combo_aperturas->setObjectName(QStringLiteral("combo_aperturas"));
     combo_aperturas->setMinimumWidth(100);
     nota = blanca("nota", panel_busqueda);
     base_legal = blanca("base_legal", panel_busqueda);
-    const std::pair<const char*, QWidget*> filas[] = {{"Vigencia:", vigencia},
-                                                      {"Apertura:", combo_aperturas},
+    const std::pair<const char*, QWidget*> filas[] = {{"Vi&gencia:", vigencia},
+                                                      {"Ape&rtura:", combo_aperturas},
                                                       {"Nota:", nota},
                                                       {"Base Legal:", base_legal}};
     int fila = 2;
     for (const auto& [texto, control] : filas) {
-        izq->addWidget(etiqueta(QString::fromLatin1(texto), panel_busqueda), fila, 0);
+        QLabel* e = etiqueta(QString::fromLatin1(texto), panel_busqueda);
+        e->setBuddy(control);
+        izq->addWidget(e, fila, 0);
         izq->addWidget(control, fila, 1,
                        control == nota || control == base_legal ? Qt::Alignment() : Qt::AlignLeft);
         ++fila;
@@ -266,7 +277,7 @@ void NavegadorArancel::crear_controles()
     lista_aperturas = lista("lista_aperturas", QStringLiteral("Apertura"), divisor);
     divisor->addWidget(lista_textos);
     divisor->addWidget(lista_aperturas);
-    divisor->setStretchFactor(0, 0);
+    divisor->setStretchFactor(0, 1);
     divisor->setStretchFactor(1, 1);
     divisor->setSizes({136, 200});
     raiz->addWidget(divisor, 1);
@@ -290,20 +301,20 @@ void NavegadorArancel::crear_controles()
     auto* botones = new QHBoxLayout;
     botones->setContentsMargins(8, 0, 8, 0);
     boton_subir =
-        new QPushButton(style()->standardIcon(QStyle::SP_ArrowUp), QStringLiteral("Volver"), panel_botones);
+        new QPushButton(style()->standardIcon(QStyle::SP_ArrowUp), QStringLiteral("&Volver"), panel_botones);
     boton_subir->setObjectName(QStringLiteral("boton_subir"));
     boton_imprimir = new QToolButton(panel_botones);
     boton_imprimir->setObjectName(QStringLiteral("boton_imprimir"));
-    boton_imprimir->setText(QStringLiteral("Imprimir"));
+    boton_imprimir->setText(QStringLiteral("&Imprimir"));
     // A button that looks like one, not a label.
     boton_imprimir->setAutoRaise(false);
     boton_imprimir->setIcon(style()->standardIcon(QStyle::SP_FileDialogDetailedView));
     boton_imprimir->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     boton_aceptar = new QPushButton(style()->standardIcon(QStyle::SP_DialogOkButton),
-                                    QStringLiteral("Aceptar"), panel_botones);
+                                    QStringLiteral("&Aceptar"), panel_botones);
     boton_aceptar->setObjectName(QStringLiteral("boton_aceptar"));
     boton_cancelar = new QPushButton(style()->standardIcon(QStyle::SP_DialogCancelButton),
-                                     QStringLiteral("Cancelar"), panel_botones);
+                                     QStringLiteral("&Cancelar"), panel_botones);
     boton_cancelar->setObjectName(QStringLiteral("boton_cancelar"));
     botones->addWidget(boton_subir);
     botones->addWidget(boton_imprimir);
@@ -364,8 +375,10 @@ NavegadorArancel::Modo NavegadorArancel::modo_elegido() const
     return id < 0 ? Modo::Posicion : Modo(id);
 }
 
-void NavegadorArancel::para_correccion(const QString& ncm)
+void NavegadorArancel::para_correccion(const QString& ncm, const QString& linea)
 {
+    linea_corregida->setText(linea);
+    linea_corregida->setVisible(!linea.isEmpty());
     boton_aceptar->show();
     boton_aceptar->setEnabled(false);
     boton_cancelar->show();
@@ -444,6 +457,9 @@ void NavegadorArancel::busco_posicion()
         if (texto_posicion() != tecleada && catalogos().arancel &&
             catalogos().arancel->cargo(tecleada, QString(), fecha))
             pongo_posicion(tecleada);
+        // A typed position that is not in force is named, rather than silently replaced by its heading.
+        aviso->setText(catalogos().arancel ? workbench::aviso_posicion(*catalogos().arancel, tecleada, fecha)
+                                           : QString());
         ListaCombo lista(combo_aperturas);
         catalogos().aperturas->cargo_aperturas(texto_posicion(), lista, fecha);
         if (lista.Count() > 0) lista.SetItemIndex(0);
@@ -565,7 +581,6 @@ void NavegadorArancel::reviso_posicion()
         boton_aceptar->setEnabled(false);
         m_con_tasas.clear();
     }
-    boton_notas->setEnabled(workbench::hay_notas(t));
     // Runs on every keystroke: without the server the button stays off and the search itself
     // says why, rather than a window for each character typed.
     bool hay_texto = false;

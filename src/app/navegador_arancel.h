@@ -61,8 +61,9 @@ public:
     Modo modo_elegido() const;
 
     // Opened to correct a line's position: "Aceptar" shown but not available until a search finds
-    // the rates of the position shown; "Cancelar" shown.
-    void para_correccion(const QString& ncm);
+    // the rates of the position shown; "Cancelar" shown. linea says what is being classified (the
+    // line's code and description), shown above the search.
+    void para_correccion(const QString& ncm, const QString& linea = QString());
 
     // Handlers.
     void vuelvo_a_modo_posicion();
@@ -135,7 +136,8 @@ private:
     QProgressBar* barra = nullptr;
     QPushButton* boton_subir = nullptr;
     QToolButton* boton_imprimir = nullptr;
-    QLabel* aviso = nullptr; // where the last print went, a search without results
+    QLabel* linea_corregida = nullptr; // the line a correction classifies
+    QLabel* aviso = nullptr;           // where the last print went, a search without results
     QPushButton* boton_aceptar = nullptr;
     QPushButton* boton_cancelar = nullptr;
 

@@ -2,10 +2,12 @@
 
 #include "app/dialogo_origen.h"
 #include "app/dialogo_referencia_pais.h"
+#include "app/estilo.h"
 #include "app/iconos_estado.h"
 #include "app/lista_combo.h"
 #include "app/navegador_arancel.h"
 #include "app/version.h"
+#include "data/error_base_datos.h"
 #include "util/errores.h"
 #include "util/registro.h"
 #include "workbench/contexto.h"
@@ -83,35 +85,52 @@ void VentanaImportacion::crear_controles()
 {
     auto* mb = menuBar();
     mb->setObjectName(QStringLiteral("menu_principal"));
-    QMenu* archivo = mb->addMenu(QStringLiteral("Archivo"));
-    QMenu* refs = archivo->addMenu(QStringLiteral("Referencias"));
-    accion_referencias_pais = refs->addAction(QStringLiteral("Paises"));
+    QMenu* archivo = mb->addMenu(QStringLiteral("&Archivo"));
+    QMenu* refs = archivo->addMenu(QStringLiteral("Re&ferencias"));
+    accion_referencias_pais = refs->addAction(QStringLiteral("&Paises…"));
     accion_referencias_pais->setObjectName(QStringLiteral("accion_referencias_pais"));
-    QAction* accion_elegir = archivo->addAction(QStringLiteral("Elegir el libro…"));
+    QAction* accion_elegir = archivo->addAction(QStringLiteral("&Elegir el libro…"));
     accion_elegir->setObjectName(QStringLiteral("accion_elegir_archivo"));
     accion_elegir->setShortcut(QKeySequence::Open);
     connect(accion_elegir, &QAction::triggered, this, &VentanaImportacion::busco_archivo);
-    QAction* accion_procesar = archivo->addAction(QStringLiteral("Procesar"));
+    QAction* accion_procesar = archivo->addAction(QStringLiteral("&Procesar"));
     accion_procesar->setObjectName(QStringLiteral("accion_procesar"));
     accion_procesar->setShortcut(Qt::Key_F5);
     connect(accion_procesar, &QAction::triggered, this, &VentanaImportacion::proceso);
-    QAction* accion_arancel = archivo->addAction(QStringLiteral("Arancel…"));
+    // From one invoice's page to the next without leaving the lines (the list would take the
+    // tab widget's own Ctrl+PgDown).
+    QAction* accion_siguiente = archivo->addAction(QStringLiteral("Factura si&guiente"));
+    accion_siguiente->setObjectName(QStringLiteral("accion_factura_siguiente"));
+    accion_siguiente->setShortcuts(
+        {QKeySequence(Qt::CTRL | Qt::Key_PageDown), QKeySequence(Qt::CTRL | Qt::Key_Tab)});
+    connect(accion_siguiente, &QAction::triggered, this, [this] { paso_de_factura(1); });
+    QAction* accion_anterior = archivo->addAction(QStringLiteral("Factura an&terior"));
+    accion_anterior->setObjectName(QStringLiteral("accion_factura_anterior"));
+    accion_anterior->setShortcuts(
+        {QKeySequence(Qt::CTRL | Qt::Key_PageUp), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Backtab)});
+    connect(accion_anterior, &QAction::triggered, this, [this] { paso_de_factura(-1); });
+    QAction* accion_arancel = archivo->addAction(QStringLiteral("Ara&ncel…"));
     accion_arancel->setObjectName(QStringLiteral("accion_arancel"));
     accion_arancel->setShortcut(Qt::CTRL | Qt::Key_T);
     connect(accion_arancel, &QAction::triggered, this, &VentanaImportacion::abro_arancel);
     archivo->addSeparator();
-    accion_reintentar = archivo->addAction(QStringLiteral("Reintentar la conexión"));
+    accion_reintentar = archivo->addAction(QStringLiteral("Reintentar la &conexión"));
     accion_reintentar->setObjectName(QStringLiteral("accion_reintentar"));
-    QMenu* ayuda = mb->addMenu(QStringLiteral("Ayuda"));
-    QAction* accion_acerca_de = ayuda->addAction(QStringLiteral("Acerca de"));
+    archivo->addSeparator();
+    QAction* accion_salir = archivo->addAction(QStringLiteral("&Salir"));
+    accion_salir->setObjectName(QStringLiteral("accion_salir"));
+    accion_salir->setShortcut(QKeySequence::Quit);
+    connect(accion_salir, &QAction::triggered, this, &QWidget::close);
+    QMenu* ayuda = mb->addMenu(QStringLiteral("A&yuda"));
+    QAction* accion_acerca_de = ayuda->addAction(QStringLiteral("&Acerca de"));
     accion_acerca_de->setObjectName(QStringLiteral("accion_acerca_de"));
     connect(accion_acerca_de, &QAction::triggered, this, &VentanaImportacion::acerca_de);
 
     menu_lineas = new QMenu(this);
     menu_lineas->setObjectName(QStringLiteral("menu_lineas"));
-    accion_corregir_ncm = menu_lineas->addAction(QStringLiteral("Modificar NCM"));
+    accion_corregir_ncm = menu_lineas->addAction(QStringLiteral("Modificar &NCM…"));
     accion_corregir_ncm->setObjectName(QStringLiteral("accion_corregir_ncm"));
-    accion_corregir_origen = menu_lineas->addAction(QStringLiteral("Modificar Origen"));
+    accion_corregir_origen = menu_lineas->addAction(QStringLiteral("Modificar &Origen…"));
     accion_corregir_origen->setObjectName(QStringLiteral("accion_corregir_origen"));
 
     auto* central = new QWidget(this);
@@ -120,65 +139,78 @@ void VentanaImportacion::crear_controles()
     v->setSpacing(0);
 
     QFrame* p1 = panel(central, "panel_eleccion");
-    p1->setFixedHeight(129);
     p1->setAutoFillBackground(true);
     QPalette pal = p1->palette();
     pal.setColor(QPalette::Window, pal.color(QPalette::Active, QPalette::Highlight));
     pal.setColor(QPalette::WindowText, pal.color(QPalette::Active, QPalette::HighlightedText));
+    // The focus ring and the fields' selection are drawn in the highlight colour: on a panel of
+    // that colour they would vanish.
+    pal.setColor(QPalette::Highlight, pal.color(QPalette::Active, QPalette::Highlight).darker(170));
     p1->setPalette(pal);
     auto* h = new QHBoxLayout(p1);
-    h->setContentsMargins(8, 8, 0, 8);
+    h->setContentsMargins(8, 8, 8, 8);
     auto* g = new QGridLayout();
     g->setHorizontalSpacing(8);
     g->setVerticalSpacing(6);
-    auto label = [&](const char* text) { return new QLabel(QString::fromUtf8(text), p1); };
+    auto label = [&](const char* text, QWidget* buddy) {
+        auto* l = new QLabel(QString::fromUtf8(text), p1);
+        l->setBuddy(buddy);
+        return l;
+    };
     proveedores = new QComboBox(p1);
     proveedores->setObjectName(QStringLiteral("proveedores"));
     proveedores->setEditable(false);
-    proveedores->setFixedWidth(401);
+    proveedores->setMinimumWidth(200);
+    proveedores->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     archivo_excel = new QLineEdit(p1);
     archivo_excel->setObjectName(QStringLiteral("archivo_excel"));
-    archivo_excel->setFixedWidth(401);
+    archivo_excel->setMinimumWidth(200);
     boton_elegir_archivo = new QToolButton(p1);
     boton_elegir_archivo->setObjectName(QStringLiteral("boton_elegir_archivo"));
     boton_elegir_archivo->setText(QStringLiteral("..."));
+    boton_elegir_archivo->setToolTip(QStringLiteral("Elegir el libro (Ctrl+O)"));
     monedas = new QComboBox(p1);
     monedas->setObjectName(QStringLiteral("monedas"));
     monedas->setEditable(false);
-    monedas->setFixedWidth(209);
+    monedas->setMinimumWidth(150);
+    monedas->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     condicion = new QLineEdit(QStringLiteral("FOB"), p1);
     condicion->setObjectName(QStringLiteral("condicion"));
     condicion->setMaxLength(3);
-    condicion->setFixedWidth(60);
+    condicion->setFixedWidth(condicion->fontMetrics().horizontalAdvance(QStringLiteral("WWWW")) + 12);
     lugar = new QLineEdit(p1);
     lugar->setObjectName(QStringLiteral("lugar"));
-    lugar->setFixedWidth(289);
+    lugar->setMinimumWidth(150);
 
-    g->addWidget(label("Proveedor:"), 0, 0);
-    g->addWidget(proveedores, 0, 1, 1, 3, Qt::AlignLeft);
-    g->addWidget(label("Archivo Excel:"), 1, 0);
+    g->addWidget(label("&Proveedor:", proveedores), 0, 0);
+    g->addWidget(proveedores, 0, 1, 1, 3);
+    g->addWidget(label("Archivo E&xcel:", archivo_excel), 1, 0);
     auto* fileRow = new QHBoxLayout();
     fileRow->setSpacing(2);
-    fileRow->addWidget(archivo_excel);
+    fileRow->addWidget(archivo_excel, 1);
     fileRow->addWidget(boton_elegir_archivo);
-    fileRow->addStretch();
     g->addLayout(fileRow, 1, 1, 1, 3);
-    g->addWidget(label("Moneda:"), 2, 0);
-    g->addWidget(monedas, 2, 1, Qt::AlignLeft);
-    g->addWidget(label("Condicion:"), 2, 2, Qt::AlignRight);
+    g->addWidget(label("&Moneda:", monedas), 2, 0);
+    g->addWidget(monedas, 2, 1);
+    g->addWidget(label("&Condicion:", condicion), 2, 2, Qt::AlignRight);
     g->addWidget(condicion, 2, 3, Qt::AlignLeft);
-    g->addWidget(label("Lugar:"), 3, 0);
-    g->addWidget(lugar, 3, 1, 1, 3, Qt::AlignLeft);
-    g->setColumnStretch(4, 1);
-    h->addLayout(g, 1);
+    g->addWidget(label("&Lugar:", lugar), 3, 0);
+    g->addWidget(lugar, 3, 1, 1, 3);
+    // The fields widen with the window up to a width that still reads as one form.
+    g->setColumnStretch(1, 1);
+    auto* formulario = new QWidget(p1);
+    formulario->setLayout(g);
+    formulario->setMaximumWidth(720);
+    h->addWidget(formulario, 1);
 
     QFrame* p3 = panel(p1, "panel_procesar");
-    p3->setFixedWidth(185);
     auto* p3l = new QVBoxLayout(p3);
-    boton_procesar = new QPushButton(QStringLiteral("Procesar"), p3);
+    boton_procesar = new QPushButton(QStringLiteral("P&rocesar"), p3);
     boton_procesar->setObjectName(QStringLiteral("boton_procesar"));
-    boton_procesar->setFixedSize(121, 49);
+    boton_procesar->setToolTip(QStringLiteral("Leer el libro y revisar sus líneas (F5)"));
+    boton_procesar->setMinimumSize(121, 49);
     p3l->addWidget(boton_procesar, 0, Qt::AlignCenter);
+    h->addStretch(0);
     h->addWidget(p3);
     v->addWidget(p1);
 
@@ -209,7 +241,7 @@ void VentanaImportacion::crear_controles()
     etiqueta_conexiones = new QLabel(this);
     etiqueta_conexiones->setObjectName(QStringLiteral("etiqueta_conexiones"));
     statusBar()->addWidget(etiqueta_conexiones, 1);
-    boton_reintentar = new QPushButton(QStringLiteral("Reintentar"), this);
+    boton_reintentar = new QPushButton(QStringLiteral("Reinten&tar"), this);
     boton_reintentar->setObjectName(QStringLiteral("boton_reintentar"));
     boton_reintentar->hide();
     statusBar()->addPermanentWidget(boton_reintentar);
@@ -504,15 +536,16 @@ void VentanaImportacion::construyo_pagina(workbench::FacturaImportada& f)
     lay->setContentsMargins(0, 0, 0, 0);
     lay->setSpacing(0);
     auto* pan = new QFrame(p.pagina);
-    pan->setFixedHeight(41);
-    auto* lbl = new QLabel(QStringLiteral("Fecha:"), pan);
-    lbl->setGeometry(24, 8, 46, 24); // centred on the date field's line
-    lbl->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    auto* fila = new QHBoxLayout(pan);
+    fila->setContentsMargins(24, 6, 8, 6);
+    fila->setSpacing(8);
+    auto* lbl = new QLabel(QStringLiteral("&Fecha:"), pan);
     p.fecha = new QLineEdit(pan);
     p.fecha->setObjectName(QStringLiteral("fecha"));
     p.fecha->setInputMask(QStringLiteral("00/00/0000;_"));
     p.fecha->setText(QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy")));
-    p.fecha->setGeometry(72, 8, 78, 24);
+    p.fecha->setFixedWidth(p.fecha->fontMetrics().horizontalAdvance(QStringLiteral("00/00/00000")) + 12);
+    lbl->setBuddy(p.fecha);
     // What the clerk checks against the paper invoice.
     double total = 0;
     for (int i = 0; i < f.lineas.Count(); ++i)
@@ -522,19 +555,26 @@ void VentanaImportacion::construyo_pagina(workbench::FacturaImportada& f)
                                    .arg(QLocale().toString(total, 'f', 2)),
                                pan);
     resumen->setObjectName(QStringLiteral("resumen"));
-    resumen->setGeometry(170, 8, 420, 24);
-    p.boton_ingresar = new QPushButton(QStringLiteral("Ingresar"), pan);
+    resumen->setMinimumWidth(0);
+    resumen->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    p.estado = new QLabel(pan);
+    p.estado->setObjectName(QStringLiteral("estado_factura"));
+    p.boton_ingresar = new QPushButton(QStringLiteral("&Ingresar"), pan);
     p.boton_ingresar->setObjectName(QStringLiteral("boton_ingresar"));
-    p.boton_ingresar->setGeometry(600, 0, 113, 25);
     // The page's place in m_paginas: the buttons go with their pages in quito_paginas.
     const size_t indice = m_paginas.size();
     connect(p.boton_ingresar, &QPushButton::clicked, this, [this, indice] { ingreso(m_paginas.at(indice)); });
     m_imp->preparo(f, m_proveedor);
-    if (f.existe) p.boton_ingresar->setEnabled(false);
-    p.boton_errores = new QPushButton(QStringLiteral("Errores"), pan);
+    p.boton_errores = new QPushButton(QStringLiteral("&Errores"), pan);
     p.boton_errores->setObjectName(QStringLiteral("boton_errores"));
-    p.boton_errores->setGeometry(720, 0, 113, 25);
     connect(p.boton_errores, &QPushButton::clicked, this, &VentanaImportacion::muestro_errores);
+    fila->addWidget(lbl);
+    fila->addWidget(p.fecha);
+    fila->addSpacing(12);
+    fila->addWidget(resumen, 1);
+    fila->addWidget(p.estado);
+    fila->addWidget(p.boton_ingresar);
+    fila->addWidget(p.boton_errores);
     lay->addWidget(pan);
     if (const QString filas = workbench::texto_filas_no_leidas(f); !filas.isEmpty()) {
         auto* aviso = new QLabel(filas, p.pagina);
@@ -555,15 +595,14 @@ void VentanaImportacion::construyo_pagina(workbench::FacturaImportada& f)
     lv->setEditTriggers(QAbstractItemView::NoEditTriggers);
     lv->setAllColumnsShowFocus(true);
     lv->setIconSize(QSize(16, 16));
-    lv->setStyleSheet(QStringLiteral(
-        "QTreeView::item { border-right: 1px solid #d8d8d8; border-bottom: 1px solid #d8d8d8; }"));
+    lv->setStyleSheet(estilo_lista());
     static const struct {
         const char* caption;
         int width;
         bool right;
     } cols[] = {{"Ord.", 50, false},         {"Codigo", 100, false}, {"N.C.M.", 90, false},
                 {"Descripcion", 220, false}, {"Origen", 140, false}, {"Merc.", 40, false},
-                {"Cantidad", 70, true},      {"Valor", 70, true},    {"DNI", 220, false}};
+                {"Cantidad", 70, true},      {"Valor", 70, true},    {"DNI", 160, false}};
     QStringList headers;
     for (const auto& c : cols)
         headers << QLatin1String(c.caption);
@@ -578,6 +617,10 @@ void VentanaImportacion::construyo_pagina(workbench::FacturaImportada& f)
         lv->setColumnWidth(i, std::max(cols[i].width, necesario));
         if (cols[i].right) lv->headerItem()->setTextAlignment(i, Qt::AlignRight | Qt::AlignVCenter);
     }
+    // The description takes what the window gives; the generic name keeps a readable width.
+    lv->header()->setStretchLastSection(false);
+    lv->header()->setSectionResizeMode(3, QHeaderView::Stretch);
+    lv->header()->setMinimumSectionSize(40);
     const auto& icons = iconos_estado_linea();
     QList<QTreeWidgetItem*> rows;
     rows.reserve(f.lineas.Count());
@@ -599,6 +642,36 @@ void VentanaImportacion::construyo_pagina(workbench::FacturaImportada& f)
     paginas->addTab(p.pagina, f.numero);
     m_paginas.push_back(p);
     habilito_botones(m_paginas.back());
+    if (f.existe) muestro_guardada(m_paginas.back());
+}
+
+void VentanaImportacion::paso_de_factura(int paso)
+{
+    const int n = paginas->count();
+    if (n == 0) return;
+    paginas->setCurrentIndex((paginas->currentIndex() + paso + n) % n);
+    // The lines keep the keyboard, so that the next page is read and corrected as the last one.
+    if (const PaginaFactura* p = pagina_actual()) p->lineas->setFocus();
+}
+
+void VentanaImportacion::muestro_guardada(PaginaFactura& p)
+{
+    // A stored invoice is shown as it was saved and is no longer corrected here.
+    const workbench::FacturaImportada& f = *p.factura;
+    QDate fecha;
+    if (const auto& facturas = m_contexto.catalogos().factura; facturas && f.codigo_guardado > 0) {
+        try {
+            fecha = facturas->doy_fecha_factura(f.codigo_guardado).date();
+        } catch (const data::ErrorBaseDatos&) {
+            // The page still says it is stored; only its date is not known.
+        }
+    }
+    if (fecha.isValid() && fecha.year() > 1900)
+        p.fecha->setText(fecha.toString(QStringLiteral("dd/MM/yyyy")));
+    p.fecha->setReadOnly(true);
+    p.boton_ingresar->setEnabled(false);
+    p.estado->setText(f.codigo_guardado > 0 ? QStringLiteral("Ingresada, código %1").arg(f.codigo_guardado)
+                                            : QStringLiteral("Ya está en la base de datos"));
 }
 
 workbench::FacturaImportada* VentanaImportacion::factura_de_pagina(const QWidget* pagina) const
@@ -685,9 +758,10 @@ void VentanaImportacion::ingreso(PaginaFactura& p)
         return;
     }
     pongo_ocupado(false);
-    p.boton_ingresar->setEnabled(false);
     p.factura->existe = true;
+    p.factura->codigo_guardado = codigo;
     habilito_botones(p);
+    muestro_guardada(p);
     statusBar()->showMessage(
         QStringLiteral("Factura %1 ingresada, código %2").arg(p.factura->numero).arg(codigo));
 }
@@ -709,8 +783,10 @@ void VentanaImportacion::preparo_menu_lineas()
             hay = true;
         }
     }
-    accion_corregir_ncm->setEnabled(igual && !m_ocupado);
-    accion_corregir_origen->setEnabled(!m_ocupado);
+    // A stored invoice is not corrected here.
+    const bool abierta = p && !p->factura->existe && !m_ocupado;
+    accion_corregir_ncm->setEnabled(igual && abierta);
+    accion_corregir_origen->setEnabled(abierta);
 }
 
 namespace
@@ -747,7 +823,7 @@ void VentanaImportacion::corrijo_lineas(
 {
     if (m_ocupado) return;
     PaginaFactura* p = pagina_actual();
-    if (!p) return;
+    if (!p || p->factura->existe) return;
     const QVector<int> lineas = lineas_elegidas(p->lineas);
     if (lineas.isEmpty()) return;
     try {
@@ -768,7 +844,12 @@ void VentanaImportacion::corrijo_ncm()
             return false;
         }
         NavegadorArancel w(m_contexto, this);
-        w.para_correccion(f.lineas.get_item(lineas.first()).ncm);
+        const workbench::LineaImportada& primera = f.lineas.get_item(lineas.first());
+        QString que =
+            QStringLiteral("Línea %1: %2 — %3")
+                .arg(workbench::numero_pagina(lineas.first() + 1), primera.codigo, primera.descripcion);
+        if (lineas.size() > 1) que = QStringLiteral("%1 líneas. %2").arg(lineas.size()).arg(que);
+        w.para_correccion(primera.ncm, que);
         if (w.exec() != QDialog::Accepted) return false;
         m_imp->corrijo_ncm(f, lineas, w.texto_posicion(), m_proveedor, QDate::currentDate());
         return true;

@@ -75,6 +75,7 @@ private:
     struct PaginaFactura {
         QWidget* pagina = nullptr;
         QLineEdit* fecha = nullptr;
+        QLabel* estado = nullptr; // "Ingresada el …" once the invoice is stored
         QPushButton* boton_ingresar = nullptr;
         QPushButton* boton_errores = nullptr;
         QTreeWidget* lineas = nullptr;
@@ -102,6 +103,10 @@ private:
     PaginaFactura* pagina_actual();
     void ingreso(PaginaFactura& p); // a page's "Ingresar"
     void habilito_botones(PaginaFactura& p);
+    // The page paso pages on (1 the next, -1 the previous), round the ends.
+    void paso_de_factura(int paso);
+    // A stored invoice's page: its stored date, read-only, no "Ingresar".
+    void muestro_guardada(PaginaFactura& p);
     // Rows of the lines a correction touched, written again from the lines.
     void refresco_filas(PaginaFactura& p, const QVector<int>& lineas);
     // The selected lines of the current page, corrected by corrijo (false: nothing changed), then

@@ -16,6 +16,22 @@ bool Arancel::esta_posicion(const QString& posicion, const QDate& fecha)
                                      << data::lineas_vigencia(fecha));
 }
 
+bool Arancel::ultima_vigencia(const QString& posicion, QDate& desde, QDate& hasta)
+{
+    if (!data::abro(cons, {QStringLiteral("select desde, hasta from DUA00050 where cnan=") +
+                               cons.StrQuoted(posicion, true, true),
+                           QStringLiteral("order by desde desc")})) {
+        cons.Close();
+        return false;
+    }
+    const QString d = cons.FieldByName(QStringLiteral("desde")).AsString();
+    const QString h = cons.FieldByName(QStringLiteral("hasta")).AsString();
+    cons.Close();
+    desde = QDate::fromString(d.trimmed(), QStringLiteral("yyyyMMdd"));
+    hasta = QDate::fromString(h.trimmed(), QStringLiteral("yyyyMMdd"));
+    return true;
+}
+
 bool Arancel::cargo(const QString& posicion, const QString& apertura, const QDate& fecha)
 {
     QStringList sql{QStringLiteral("select * from DUA00050 where cnan=") +

@@ -32,6 +32,8 @@ public:
     bool esta_posicion(const QString& posicion, const QDate& fecha);
     // An empty apertura takes the row with the latest desde among all openings in force.
     bool cargo(const QString& posicion, const QString& apertura, const QDate& fecha);
+    // The validity of the position's latest row, whatever the date; false when the tariff has none.
+    bool ultima_vigencia(const QString& posicion, QDate& desde, QDate& hasta);
     double excepcion_de_tasa(int tributo, double Tasa, const QString& posicion, const QString& tnan,
                              const QDate& fecha, int cod_reg, int cod_exo);
     int Acuerdo_sustituto(int cod_reg, int cod_exo, const QDate& fecha);

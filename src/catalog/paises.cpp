@@ -79,6 +79,25 @@ void Paises::salvo_referencia(int cod, const QString& Referencia)
     transaccion.confirmo();
 }
 
+void Paises::paso_referencia(int cod, const QString& Referencia)
+{
+    if (cod <= 0) throw data::ErrorBaseDatos(QStringLiteral("Falta seleccionar el pais de la referencia"));
+    data::Transaccion transaccion(cons->Database());
+    if (!Referencia.isEmpty())
+        ejecuto(*cons, {QStringLiteral("delete from DUA00007R"),
+                        QStringLiteral("where referencia=") + cons->StrQuoted(Referencia, true, true)});
+    salvo_referencia(cod, Referencia);
+    transaccion.confirmo();
+}
+
+void Paises::listo_referencias(data::Filas& filas)
+{
+    data::lleno_filas(
+        *cons,
+        {QStringLiteral("select codigo, referencia from DUA00007R"), QStringLiteral("order by referencia")},
+        filas);
+}
+
 QString Paises::doy_nombre_latu(int codigo)
 {
     return data::valor_texto(data::primer_valor(

@@ -1,6 +1,7 @@
 #pragma once
 // The countries of the reference data (DUA00007), those in force read once at creation, and the
 // country references (DUA00007R): the word with which the suppliers' workbooks name a country.
+#include "data/listas.h"
 #include "data/tabla_memoria.h"
 
 #include <memory>
@@ -27,6 +28,11 @@ public:
     // An empty word removes the country's reference. Refuses a code that is no country (<= 0) and a
     // word longer than the column, before anything is changed.
     void salvo_referencia(int cod, const QString& Referencia);
+    // The word for this country only: taken from any other country that had it, in one transaction,
+    // so that a word never names two countries. The same checks as salvo_referencia.
+    void paso_referencia(int cod, const QString& Referencia);
+    // Every stored word with its country's code, by word: rows (code, word), carrying the code.
+    void listo_referencias(data::Filas& filas);
 
     QString doy_nombre_latu(int codigo);
     QString doy_codigo_pais_DGI(int codigo);

@@ -57,6 +57,7 @@ public:
     QString numero;
     LineasImportadas lineas;
     bool existe = false;
+    int codigo_guardado = 0; // the stored invoice's code, when it exists
     // The row that ended the invoice (column C empty) and the workbook rows from there on that hold
     // data: they were not read, and the clerk is told so.
     int fila_fin = 0;

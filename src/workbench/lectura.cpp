@@ -46,7 +46,8 @@ void leo_linea(LineaImportada& it, const CeldasLinea& cel, int prov, Consultas& 
 
 void preparo_factura(FacturaImportada& f, int prov, Consultas& q)
 {
-    f.existe = q.factura_existente(prov, f.numero) > 0;
+    f.codigo_guardado = q.factura_existente(prov, f.numero);
+    f.existe = f.codigo_guardado > 0;
     for (int i = 0; i < f.lineas.Count(); ++i) {
         LineaImportada& it = f.lineas.get_item(i);
         it.nombre_dni = q.nombre_dni_generico(it.ncm, prov);

@@ -76,9 +76,20 @@ void pongo_tasas(report::DatosImpresionArancel& d, const TasasApertura& t)
     d.base_legal = t.base_legal;
 }
 
-bool hay_notas(const QString& posicion)
+QString aviso_posicion(catalog::Arancel& a, const QString& posicion, const QDate& fecha)
 {
-    return posicion.size() >= 2 && posicion.at(0) != QLatin1Char(' ') && posicion.at(1) != QLatin1Char(' ');
+    if (posicion.size() != 13 || posicion.contains(QLatin1Char(' ')) || a.esta_posicion(posicion, fecha))
+        return QString();
+    QDate desde, hasta;
+    if (!a.ultima_vigencia(posicion, desde, hasta))
+        return QStringLiteral("La posición %1 no existe en el arancel").arg(posicion);
+    const QString formato = QStringLiteral("dd/MM/yyyy");
+    const QString vigente =
+        hasta.isValid() && hasta.year() < 9999
+            ? QStringLiteral("vigente del %1 al %2").arg(desde.toString(formato), hasta.toString(formato))
+            : QStringLiteral("vigente desde el %1").arg(desde.toString(formato));
+    return QStringLiteral("La posición %1 no está vigente el %2 (%3)")
+        .arg(posicion, fecha.toString(formato), vigente);
 }
 
 QString prefijo_texto(const QString& posicion)

@@ -58,8 +58,9 @@ TasasApertura busco_tasas(catalog::Arancel& arancel, catalog::Aperturas& apertur
 // The rates of a print as the look-up found them; left empty without the opening's own row.
 void pongo_tasas(report::DatosImpresionArancel& d, const TasasApertura& t);
 
-// Explanatory notes exist only for texts that start with two digits.
-bool hay_notas(const QString& posicion);
+// Why a whole position typed in the browser has nothing of its own on fecha: it is not in the
+// tariff, or not in force then (with its validity); empty when it is in force or not whole.
+QString aviso_posicion(catalog::Arancel& a, const QString& posicion, const QDate& fecha);
 
 // The leading part whose full text is shown: blanks and points at the end removed, then trimmed.
 QString prefijo_texto(const QString& posicion);

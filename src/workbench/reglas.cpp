@@ -1,5 +1,6 @@
 #include "workbench/reglas.h"
 
+#include <QLocale>
 #include <QRegularExpression>
 #include <QStringList>
 #include <cmath>
@@ -180,6 +181,20 @@ QStringList texto_advertencias(const FacturaImportada& f)
     return t;
 }
 
+QString texto_cantidad(double cantidad)
+{
+    // Three decimals are kept, trailing zeros are not: "120.000" reads as a hundred and twenty
+    // thousand where the point groups thousands.
+    QString t = QLocale().toString(cantidad, 'f', 3);
+    const QChar coma = QLocale().decimalPoint().at(0);
+    if (t.contains(coma)) {
+        while (t.endsWith(QLatin1Char('0')))
+            t.chop(1);
+        if (t.endsWith(coma)) t.chop(1);
+    }
+    return t;
+}
+
 QStringList columnas_item(int i, const LineaImportada& item)
 {
     return {numero_pagina(i + 1),
@@ -188,8 +203,8 @@ QStringList columnas_item(int i, const LineaImportada& item)
             item.descripcion,
             item.nombre_origen,
             item.mercosur ? QStringLiteral("X") : QString(),
-            QString::number(item.cantidad, 'f', 3).rightJustified(8),
-            QString::number(item.valor, 'f', 2).rightJustified(8),
+            texto_cantidad(item.cantidad),
+            QLocale().toString(item.valor, 'f', 2),
             item.nombre_dni};
 }
 

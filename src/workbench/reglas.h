@@ -49,7 +49,9 @@ struct EstadoBotones {
 // never saved).
 EstadoBotones habilito_botones(const FacturaImportada& f);
 
-// The columns of a line's row in the page's list, in order.
+// A quantity as the region writes it, up to three decimals and no trailing zeros.
+QString texto_cantidad(double cantidad);
+// The columns of a line's row in the page's list, in order; figures as the region writes them.
 QStringList columnas_item(int i, const LineaImportada& item);
 
 } // namespace workbench

@@ -169,6 +169,11 @@ private slots:
         QVERIFY(control<QFrame>(w, "panel_tasas")->isHidden());
         QVERIFY(control<QToolButton>(w, "boton_imprimir")->isHidden());
         QCOMPARE(w.texto_posicion(), QStringLiteral("8517.1 .  .  "));
+        // ... and says why, with the validity it had.
+        QCOMPARE(control<QLabel>(w, "aviso")->text(),
+                 QStringLiteral(
+                     "La posición 8517.12.00.00 no está vigente el %1 (vigente del 01/01/2015 al 31/12/2021)")
+                     .arg(QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy"))));
         // ... and in force on an earlier date, texts and rates.
         control<QDateEdit>(w, "vigencia")->setDate(QDate(2020, 6, 1));
         busco(w, QStringLiteral("8517.12.00.00"));
@@ -176,6 +181,7 @@ private slots:
         QCOMPARE(posiciones(control<QTreeWidget>(w, "lista_textos")).last(), QStringLiteral("8517.12.00.00"));
         QVERIFY(!control<QFrame>(w, "panel_tasas")->isHidden());
         QCOMPARE(control<QLabel>(w, "tasa_extrazona")->text(), QStringLiteral("16.00 %"));
+        QVERIFY(control<QLabel>(w, "aviso")->text().isEmpty());
     }
 
     // The catalogue keeps one chapter's texts whatever their date: a window opened after another
@@ -377,8 +383,13 @@ private slots:
         QCOMPARE(control<QLabel>(w, "tasa_aec")->text(), QStringLiteral("35.00 %"));
         QVERIFY(control<QPushButton>(w, "boton_aceptar")->isEnabled());
 
+        QVERIFY(control<QLabel>(w, "aviso")->text().isEmpty());
+
+        // A position the tariff does not have: its heading's texts, and a message naming it.
         busco(w, QStringLiteral("6205.20.00.91"));
         QCOMPARE(w.texto_posicion(), QStringLiteral("6205.  .  .  "));
+        QCOMPARE(control<QLabel>(w, "aviso")->text(),
+                 QStringLiteral("La posición 6205.20.00.91 no existe en el arancel"));
         QVERIFY(errores->shown.isEmpty());
     }
 
@@ -386,23 +397,22 @@ private slots:
     {
         QTest::addColumn<QString>("posicion");
         QTest::addColumn<bool>("texto");
-        QTest::addColumn<bool>("notas");
-        QTest::newRow("position with texts") << "8517.14.00.00" << true << true;
-        QTest::newRow("texts out of force") << "8517.12.00.00" << false << true;
-        QTest::newRow("heading") << "8517.  .  .  " << false << true;
-        QTest::newRow("empty") << "    .  .  .  " << false << false;
+        QTest::newRow("position with texts") << "8517.14.00.00" << true;
+        QTest::newRow("texts out of force") << "8517.12.00.00" << false;
+        QTest::newRow("heading") << "8517.  .  .  " << false;
+        QTest::newRow("empty") << "    .  .  .  " << false;
     }
     void libroYNotas()
     {
         QFETCH(QString, posicion);
         QFETCH(bool, texto);
-        QFETCH(bool, notas);
         NavegadorArancel w(*m_contexto);
         w.show();
         w.pongo_posicion(QStringLiteral("0805.10.00.00"));
         w.pongo_posicion(posicion);
         QCOMPARE(control<QToolButton>(w, "boton_texto")->isEnabled(), texto);
-        QCOMPARE(control<QToolButton>(w, "boton_notas")->isEnabled(), notas);
+        // No notes to show: the button never offers what it cannot do.
+        QVERIFY(!control<QToolButton>(w, "boton_notas")->isEnabled());
     }
 
     void textoCompleto()

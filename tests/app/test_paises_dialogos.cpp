@@ -1,6 +1,7 @@
 // The country reference dialog and the origin picker on the demo countries, offscreen.
 #include "app/dialogo_origen.h"
 #include "app/dialogo_referencia_pais.h"
+#include "cajas.h"
 #include "contexto.h"
 #include "controles.h"
 #include "recorder.h"
@@ -9,6 +10,7 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTreeWidget>
 #include <QtTest>
 
 using testsupport::control;
@@ -88,6 +90,61 @@ private slots:
         control<QPushButton>(d, "boton_aceptar")->click();
         QCOMPARE(d.result(), int(QDialog::Accepted));
         QCOMPARE(guardadas_en_base(), guardadas);
+        QCOMPARE(errores.shown, QStringList());
+    }
+
+    // Every word in one list; a word that names another country moves only when the clerk says so,
+    // so a word never names two countries; "Quitar" removes a country's word after asking.
+    void listaMoverYQuitar()
+    {
+        testsupport::ErrorRecorder errores;
+        testsupport::exec(m_contexto->aduana(),
+                          QStringLiteral("delete from DUA00007R where codigo in (76, 152)"));
+        testsupport::exec(m_contexto->aduana(),
+                          QStringLiteral("insert into DUA00007R (codigo, referencia) values (76, 'BRAZIL')"));
+        auto palabras = [&] {
+            return testsupport::rows(m_contexto->aduana(),
+                                     QStringLiteral("select codigo, referencia from DUA00007R where "
+                                                    "referencia in ('BRAZIL', 'CHILI') order by codigo"));
+        };
+        {
+            app::DialogoReferenciaPais d(*m_contexto);
+            d.show();
+            auto* lista = control<QTreeWidget>(d, "lista_referencias");
+            const QList<QTreeWidgetItem*> brazil =
+                lista->findItems(QStringLiteral("BRAZIL"), Qt::MatchExactly, 0);
+            QCOMPARE(brazil.size(), 1);
+            QCOMPARE(brazil.first()->text(1), QStringLiteral("BRASIL"));
+            // The word typed replaces the shown one rather than being added to it.
+            elijo(control<QComboBox>(d, "combo_paises"), QStringLiteral("CHILE"));
+            elijo(control<QComboBox>(d, "combo_paises"), QStringLiteral("BRASIL"));
+            QCOMPARE(control<QLineEdit>(d, "referencia")->selectedText(), QStringLiteral("BRAZIL"));
+
+            // BRAZIL for Chile: "No" keeps everything as it was and the dialog open.
+            elijo(control<QComboBox>(d, "combo_paises"), QStringLiteral("CHILE"));
+            control<QLineEdit>(d, "referencia")->setText(QStringLiteral("BRAZIL"));
+            const auto vistas = testsupport::cajas([&] { control<QPushButton>(d, "boton_aceptar")->click(); },
+                                                   QMessageBox::No);
+            QCOMPARE(vistas.size(), 1);
+            QCOMPARE(vistas.first().texto,
+                     QStringLiteral("La referencia «BRAZIL» ya indica BRASIL.\n¿Pasarla a CHILE?"));
+            QVERIFY(d.isVisible());
+            QCOMPARE(palabras(), QStringList{"76|BRAZIL"});
+            // "Sí" moves it, in one step.
+            testsupport::cajas([&] { control<QPushButton>(d, "boton_aceptar")->click(); }, QMessageBox::Yes);
+            QCOMPARE(d.result(), int(QDialog::Accepted));
+            QCOMPARE(palabras(), QStringList{"152|BRAZIL"});
+        }
+        app::DialogoReferenciaPais d(*m_contexto);
+        d.show();
+        auto* lista = control<QTreeWidget>(d, "lista_referencias");
+        lista->setCurrentItem(lista->findItems(QStringLiteral("BRAZIL"), Qt::MatchExactly, 0).value(0));
+        QCOMPARE(control<QComboBox>(d, "combo_paises")->currentText(), QStringLiteral("CHILE"));
+        const auto vistas =
+            testsupport::cajas([&] { control<QPushButton>(d, "boton_quitar")->click(); }, QMessageBox::Yes);
+        QCOMPARE(vistas.value(0).texto, QStringLiteral("¿Quitar la referencia «BRAZIL» de CHILE?"));
+        QCOMPARE(palabras(), QStringList());
+        QVERIFY(lista->findItems(QStringLiteral("BRAZIL"), Qt::MatchExactly, 0).isEmpty());
         QCOMPARE(errores.shown, QStringList());
     }
 

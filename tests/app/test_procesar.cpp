@@ -14,6 +14,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QHeaderView>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -25,6 +26,7 @@
 #include <QProcess>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QStatusBar>
 #include <QTabWidget>
 #include <QTest>
@@ -131,6 +133,8 @@ private Q_SLOTS:
 
     void pagesAfterProcesar()
     {
+        QLocale::setDefault(QLocale(QLocale::Spanish, QLocale::Uruguay));
+        const auto vuelvo = qScopeGuard([] { QLocale::setDefault(QLocale::c()); });
         app::VentanaImportacion f(*m_contexto);
         QVERIFY(control<QComboBox>(f, "proveedores")->count() >= 3);
         elijo(f, QStringLiteral("VELMORA TEXTIL S.A."));
@@ -146,14 +150,16 @@ private Q_SLOTS:
         auto* lv = control<QTreeWidget>(*pagina(f, 0), "lineas");
         QCOMPARE(lv->columnCount(), 9);
         QCOMPARE(lv->headerItem()->text(6), QStringLiteral("Cantidad"));
-        QVERIFY(lv->columnWidth(3) >= 220 && lv->columnWidth(2) >= 90);
+        QCOMPARE(lv->header()->sectionResizeMode(3), QHeaderView::Stretch); // the description widens
+        QVERIFY(lv->columnWidth(2) >= 90);
         QCOMPARE(lv->topLevelItemCount(), 4);
         QTreeWidgetItem* r = lv->topLevelItem(1);
         QCOMPARE(r->text(0), QStringLiteral("002"));
         QCOMPARE(r->text(2), QStringLiteral("6205.20.00.00"));
         QCOMPARE(r->text(5), QStringLiteral("X"));
-        QCOMPARE(r->text(6).trimmed(), QStringLiteral("50.000"));
-        QCOMPARE(r->text(7).trimmed(), QStringLiteral("1250.50"));
+        // The region's separators, and no decimals a quantity does not have.
+        QCOMPARE(r->text(6), QStringLiteral("50"));
+        QCOMPARE(r->text(7), QStringLiteral("1.250,50"));
         QCOMPARE(r->textAlignment(6) & Qt::AlignRight, Qt::AlignRight);
         QVERIFY(!r->icon(0).isNull());
         QCOMPARE(control<QLineEdit>(*pagina(f, 0), "fecha")->text(),
@@ -200,6 +206,11 @@ private Q_SLOTS:
             for (QWidget* w : QApplication::topLevelWidgets())
                 if (auto* b = qobject_cast<app::NavegadorArancel*>(w); b && b->isVisible()) {
                     QCOMPARE(b->texto_posicion(), QStringLiteral("6211.20.00.00"));
+                    // The clerk sees which line is being classified.
+                    QVERIFY2(control<QLabel>(*b, "linea_corregida")
+                                 ->text()
+                                 .startsWith(QStringLiteral("Línea 002: ")),
+                             qPrintable(control<QLabel>(*b, "linea_corregida")->text()));
                     QVERIFY(!control<QPushButton>(*b, "boton_aceptar")->isEnabled());
                     b->pongo_posicion(QStringLiteral("6211.42.00.00"));
                     control<QPushButton>(*b, "boton_buscar")->click();
@@ -414,9 +425,21 @@ private Q_SLOTS:
                                     "and f.numero='FV-2026-0101'"))
                      .toInt(),
                  4);
-        // A new "Procesar" finds it stored.
+        // Saved: read-only, and it says under which code.
+        QVERIFY(control<QLineEdit>(*pagina(f, 0), "fecha")->isReadOnly());
+        QVERIFY(control<QLabel>(*pagina(f, 0), "estado_factura")
+                    ->text()
+                    .startsWith(QStringLiteral("Ingresada, código ")));
+        // A new "Procesar" finds it stored, with the date it was stored under, and offers no correction.
         f.proceso();
         QVERIFY(!control<QPushButton>(*pagina(f, 0), "boton_ingresar")->isEnabled());
+        auto* fecha = control<QLineEdit>(*pagina(f, 0), "fecha");
+        QCOMPARE(fecha->text(), QStringLiteral("03/12/2026"));
+        QVERIFY(fecha->isReadOnly());
+        control<QTreeWidget>(*pagina(f, 0), "lineas")->topLevelItem(0)->setSelected(true);
+        f.preparo_menu_lineas();
+        QVERIFY(!control<QAction>(f, "accion_corregir_ncm")->isEnabled());
+        QVERIFY(!control<QAction>(f, "accion_corregir_origen")->isEnabled());
     }
 
     // A database that did not open at start-up is named with the engine's reason, "Procesar" says
@@ -553,6 +576,17 @@ private Q_SLOTS:
             elijo(f, QStringLiteral("VELMORA TEXTIL S.A."));
             QTest::keyClick(control<QLineEdit>(f, "archivo_excel"), Qt::Key_Return);
             QCOMPARE(control<QTabWidget>(f, "paginas")->count(), 3);
+            // From the lines, Ctrl+PgDown and Ctrl+PgUp go through the invoices, round the ends.
+            f.show();
+            QVERIFY(QTest::qWaitForWindowActive(&f));
+            auto* lineas = control<QTreeWidget>(*pagina(f, 0), "lineas");
+            lineas->setFocus();
+            QTest::keyClick(lineas, Qt::Key_PageDown, Qt::ControlModifier);
+            QCOMPARE(control<QTabWidget>(f, "paginas")->currentIndex(), 1);
+            QVERIFY(control<QTreeWidget>(*pagina(f, 1), "lineas")->hasFocus());
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_PageUp, Qt::ControlModifier);
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_PageUp, Qt::ControlModifier);
+            QCOMPARE(control<QTabWidget>(f, "paginas")->currentIndex(), 2);
             QCOMPARE(control<QAction>(f, "accion_procesar")->shortcut(), QKeySequence(Qt::Key_F5));
             QCOMPARE(control<QAction>(f, "accion_elegir_archivo")->shortcut(),
                      QKeySequence(QKeySequence::Open));

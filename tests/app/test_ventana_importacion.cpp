@@ -39,7 +39,8 @@ private Q_SLOTS:
         QVERIFY(control<QLineEdit>(f, "lugar")->text().isEmpty());
         QCOMPARE(control<QComboBox>(f, "proveedores")->currentIndex(), -1);
         QCOMPARE(control<QComboBox>(f, "monedas")->currentIndex(), -1);
-        QCOMPARE(control<QPushButton>(f, "boton_procesar")->text(), QStringLiteral("Procesar"));
+        QCOMPARE(control<QPushButton>(f, "boton_procesar")->text().remove(QLatin1Char('&')),
+                 QStringLiteral("Procesar"));
         QCOMPARE(control<QTabWidget>(f, "paginas")->count(), 0);
         QVERIFY(control<QProgressBar>(f, "barra_total")->isHidden() &&
                 control<QProgressBar>(f, "barra_detalle")->isHidden());

@@ -59,9 +59,6 @@ private slots:
         QCOMPARE(workbench::formato_uvf(11, QStringLiteral("UNIDAD")), QStringLiteral("11 - UNIDAD"));
         QCOMPARE(workbench::prefijo_texto(QStringLiteral("8517.62.  .  ")), QStringLiteral("8517.62"));
         QCOMPARE(workbench::prefijo_texto(workbench::kPosicionVacia), QString());
-        QVERIFY(workbench::hay_notas(QStringLiteral("85  .  .  .  ")));
-        QVERIFY(!workbench::hay_notas(QStringLiteral("8   .  .  .  ")));
-        QVERIFY(!workbench::hay_notas(workbench::kPosicionVacia));
 
         data::FilasMemoria filas;
         filas.Add({QStringLiteral("85"), QStringLiteral("Maquinas")});

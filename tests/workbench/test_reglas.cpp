@@ -321,8 +321,15 @@ private Q_SLOTS:
         QCOMPARE(c.size(), 9);
         QCOMPARE(c[0], QStringLiteral("007"));
         QCOMPARE(c[5], QStringLiteral("X"));
-        QCOMPARE(c[6], QStringLiteral("  12.000"));
-        QCOMPARE(c[7], QStringLiteral(" 1234.50"));
+        // Shown with the region's separators and no decimals the figure does not have.
+        QCOMPARE(c[6], QStringLiteral("12"));
+        QCOMPARE(c[7], QStringLiteral("1.234,50"));
+        QLocale::setDefault(QLocale(QLocale::Spanish, QLocale::Uruguay));
+        const QString partes[] = {texto_cantidad(1234.5), texto_cantidad(0.125), texto_cantidad(-3)};
+        QLocale::setDefault(QLocale::c());
+        QCOMPARE(partes[0], QStringLiteral("1.234,5"));
+        QCOMPARE(partes[1], QStringLiteral("0,125"));
+        QCOMPARE(partes[2], QStringLiteral("-3"));
         QCOMPARE(numero_pagina(1000), QStringLiteral("1000"));
     }
 };
