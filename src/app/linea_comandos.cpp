@@ -46,6 +46,9 @@ const Opcion kOpciones[] = {
     {"vigencia", nullptr, "dd/MM/yyyy", true, Modo::Arancel, "Fecha de las tasas (hoy si no se indica)."},
     {"pdf", nullptr, "ARCHIVO", true, Modo::Arancel, "Archivo PDF de la impresión (obligatorio)."},
     {"demo", nullptr, nullptr, false, Modo::Demo, "Comprueba que las bases DUA y ADUANA abren."},
+    {"crear-demo", nullptr, nullptr, false, Modo::CrearDemo,
+     "Crea las bases de demostración en la carpeta de datos del usuario y las nombra DUA y ADUANA en "
+     "su odbc.ini (nunca sobre una fuente de datos que ya existe)."},
     {"help", "h", nullptr, false, Modo::Ayuda, "Muestra esta ayuda."},
     {"version", "v", nullptr, false, Modo::Version, "Muestra la versión del programa, de Qt y de SQLite."},
     // Qt's own options for the window, which QApplication takes from the command line.
@@ -69,8 +72,11 @@ const Opcion kOpciones[] = {
 const struct {
     Modo modo;
     const char* opcion;
-} kModos[] = {
-    {Modo::Procesar, "procesar"}, {Modo::Hojas, "hojas"}, {Modo::Arancel, "arancel"}, {Modo::Demo, "demo"}};
+} kModos[] = {{Modo::Procesar, "procesar"},
+              {Modo::Hojas, "hojas"},
+              {Modo::Arancel, "arancel"},
+              {Modo::Demo, "demo"},
+              {Modo::CrearDemo, "crear-demo"}};
 
 // An option as it is written: Qt's take one dash.
 QString escrita(const Opcion& o)
@@ -186,6 +192,9 @@ QString LineaDeComandos::ayuda()
         "      estado 0: PDF escrito; 1: la posición no tiene tasas vigentes; 2: cualquier otro error.\n"
         "  VelmoraFact --demo\n"
         "      estado 0: las dos bases abren; 1: alguna no abre.\n"
+        "  VelmoraFact --crear-demo\n"
+        "      estado 0: bases de demostración creadas y nombradas; 1: no se pudo (el motivo en la salida\n"
+        "      de errores).\n"
         "Una opción desconocida o que no corresponde al modo termina con estado 2.\n"
         "\n"
         "Opciones:\n");

@@ -4,6 +4,7 @@
 #include "app/cli_arancel.h"
 #include "app/cli_hojas.h"
 #include "app/cli_procesar.h"
+#include "app/dialogo_primer_inicio.h"
 #include "app/idioma.h"
 #include "app/linea_comandos.h"
 #include "app/reporte_ventanas.h"
@@ -11,6 +12,7 @@
 #include "app/version.h"
 #include "util/registro.h"
 #include "workbench/contexto.h"
+#include "workbench/primer_inicio.h"
 
 #include <QApplication>
 #include <QStatusBar>
@@ -19,6 +21,19 @@
 
 namespace
 {
+
+// Creates the demo databases in the user's data folder and names them as the user's data sources.
+int crear_demo()
+{
+    const QString carpeta = workbench::carpeta_demo();
+    const QString motivo = workbench::creo_bases_demo(carpeta);
+    if (!motivo.isEmpty()) {
+        std::fprintf(stderr, "Error: %s\n", motivo.toUtf8().constData());
+        return 1;
+    }
+    std::printf("Bases de demostración en %s\n", carpeta.toUtf8().constData());
+    return 0;
+}
 
 // Checks that both databases open; exit 0 when they do.
 int demo_sin_ventana()
@@ -36,6 +51,11 @@ int ventana(int& argc, char** argv)
     app::VentanasDeError ventanas;
     util::instalo_reporter(&ventanas);
     const QString problema = util::problema_registro();
+    // A user with no databases at all chooses them first, rather than meeting two "no disponible".
+    if (workbench::sin_fuentes()) {
+        app::DialogoPrimerInicio primero;
+        primero.exec();
+    }
     int rc;
     {
         workbench::Contexto contexto;
@@ -86,6 +106,10 @@ int main(int argc, char** argv)
     case Modo::Demo: {
         QCoreApplication core(argc, argv);
         return demo_sin_ventana();
+    }
+    case Modo::CrearDemo: {
+        QCoreApplication core(argc, argv);
+        return crear_demo();
     }
     case Modo::Ventana:
         break;

@@ -1,14 +1,13 @@
 #include "data/conexion.h"
 
+#include "data/fuentes_odbc.h"
+
 #include "util/registro.h"
 
 #include <QAtomicInt>
-#include <QDir>
-#include <QFile>
 #include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlQuery>
-#include <QTextStream>
 #include <clocale>
 #include <langinfo.h>
 #include <sql.h>
@@ -32,53 +31,6 @@ void texto_odbc_en_utf8()
     if (!juego || qstrcmp(juego, "UTF-8") != 0) setlocale(LC_CTYPE, "C.UTF-8");
 }
 
-// Reads one value of an ODBC configuration file; sections and keys without regard to case.
-QString ini_value(const QString& path, const QString& section, const QString& key)
-{
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly | QIODevice::Text)) return {};
-    QTextStream ts(&f);
-    bool in = false;
-    while (!ts.atEnd()) {
-        const QString line = ts.readLine().trimmed();
-        if (line.isEmpty() || line.startsWith(QLatin1Char(';')) || line.startsWith(QLatin1Char('#')))
-            continue;
-        if (line.startsWith(QLatin1Char('[')) && line.endsWith(QLatin1Char(']'))) {
-            in = line.mid(1, line.size() - 2).trimmed().compare(section, Qt::CaseInsensitive) == 0;
-            continue;
-        }
-        if (!in) continue;
-        const int eq = line.indexOf(QLatin1Char('='));
-        if (eq > 0 && line.left(eq).trimmed().compare(key, Qt::CaseInsensitive) == 0)
-            return line.mid(eq + 1).trimmed();
-    }
-    return {};
-}
-
-QString user_ini()
-{
-    const QString env = qEnvironmentVariable("ODBCINI");
-    if (!env.isEmpty()) return env;
-    return QDir::homePath() + QStringLiteral("/.odbc.ini");
-}
-
-QString system_dir()
-{
-    const QString dir = qEnvironmentVariable("ODBCSYSINI");
-    return dir.isEmpty() ? QStringLiteral("/etc") : dir;
-}
-
-QString system_ini()
-{
-    return system_dir() + QStringLiteral("/odbc.ini");
-}
-
-QString odbcinst_ini()
-{
-    const QString nombre = qEnvironmentVariable("ODBCINSTINI");
-    return system_dir() + QLatin1Char('/') + (nombre.isEmpty() ? QStringLiteral("odbcinst.ini") : nombre);
-}
-
 // What the configuration says of a data source's driver, most telling first: the
 // "[ODBC Data Sources]" entry (often a description), the data source's Driver line, and the file
 // of the driver that line names in odbcinst.ini. The user's file first, then the system's.
@@ -86,12 +38,12 @@ QStringList pistas_driver(const QString& alias)
 {
     QStringList pistas;
     if (alias.isEmpty()) return pistas;
-    for (const QString& ini : {user_ini(), system_ini()}) {
-        const QString entrada = ini_value(ini, QStringLiteral("ODBC Data Sources"), alias);
-        const QString driver = ini_value(ini, alias, QStringLiteral("Driver"));
+    for (const QString& ini : {archivo_fuentes_usuario(), archivo_fuentes_sistema()}) {
+        const QString entrada = valor_ini(ini, QStringLiteral("ODBC Data Sources"), alias);
+        const QString driver = valor_ini(ini, alias, QStringLiteral("Driver"));
         if (entrada.isEmpty() && driver.isEmpty()) continue;
         pistas << entrada << driver;
-        if (!driver.isEmpty()) pistas << ini_value(odbcinst_ini(), driver, QStringLiteral("Driver"));
+        if (!driver.isEmpty()) pistas << valor_ini(archivo_drivers(), driver, QStringLiteral("Driver"));
         break;
     }
     pistas.removeAll(QString());
