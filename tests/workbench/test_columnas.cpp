@@ -2,13 +2,13 @@
 // exporters write it reads to the lines of the same invoice in the built-in layout, and each
 // supplier's layout is kept in DUA for every workstation.
 #include "contexto.h"
+#include "libros.h"
 #include "testdb.h"
 #include "util/registro.h"
 #include "workbench/columnas_proveedor.h"
 #include "workbench/importador.h"
 #include "workbook/libro.h"
 
-#include <QProcess>
 #include <QTest>
 
 using namespace workbench;
@@ -17,26 +17,6 @@ Q_DECLARE_METATYPE(workbench::Disposicion)
 
 namespace
 {
-
-QString fixtures()
-{
-    return testsupport::source_dir() + QStringLiteral("/tests/workbench/fixtures");
-}
-
-// The invoice FV-7 in one of the layouts of fixtures/disposiciones.py, written by openpyxl or
-// xlsxwriter now; the LibreOffice ones (lo_*) were written by fixtures/escribo_libreoffice.sh.
-QString libro(const QString& escritor, const QString& disposicion)
-{
-    if (escritor == QLatin1String("libreoffice")) return fixtures() + QLatin1Char('/') + disposicion;
-    const QString path = testsupport::work_dir() + QStringLiteral("/%1_%2.xlsx").arg(escritor, disposicion);
-    QProcess p;
-    p.start(QStringLiteral("/usr/bin/python3"),
-            {fixtures() + QStringLiteral("/disposiciones.py"), escritor, disposicion, path});
-    if (!p.waitForFinished(120000) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0)
-        qFatal("%s did not write %s: %s", qPrintable(escritor), qPrintable(path),
-               p.readAllStandardError().constData());
-    return path;
-}
 
 // What a line read from the workbook holds, as text.
 QStringList lineas(const FacturaImportada& f)
@@ -128,13 +108,13 @@ private Q_SLOTS:
         QFETCH(QString, propuesta);
         Importador imp(*m_contexto);
         FacturasImportadas fija;
-        imp.leo_libro(libro(QStringLiteral("openpyxl"), QStringLiteral("fija")), m_prov, fija, {},
-                      QDate::currentDate());
+        imp.leo_libro(testsupport::libro_disposicion(QStringLiteral("openpyxl"), QStringLiteral("fija")),
+                      m_prov, fija, {}, QDate::currentDate());
         QCOMPARE(fija.Count(), 1);
         const QStringList esperadas = lineas(fija.get_item(0));
         QCOMPARE(esperadas.size(), 4);
 
-        const QString path = libro(escritor, disposicion);
+        const QString path = testsupport::libro_disposicion(escritor, disposicion);
         const Deteccion det = detecto_disposicion(*workbook::Libro::abro(path)->hoja(1));
         QCOMPARE(det.propuesta.texto(), propuesta);
         QVERIFY(det.completa());
