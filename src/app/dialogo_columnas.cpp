@@ -68,7 +68,7 @@ DialogoColumnas::DialogoColumnas(workbench::Contexto& contexto, int proveedor, c
     vista_previa->setObjectName(QStringLiteral("vista_previa"));
     vista_previa->setEditTriggers(QAbstractItemView::NoEditTriggers);
     vista_previa->setSelectionMode(QAbstractItemView::NoSelection);
-    vista_previa->horizontalHeader()->setDefaultSectionSize(110);
+    vista_previa->horizontalHeader()->setDefaultSectionSize(135);
     vista_previa->verticalHeader()->setDefaultSectionSize(22);
     raiz->addWidget(vista_previa, 1);
 
@@ -81,6 +81,9 @@ DialogoColumnas::DialogoColumnas(workbench::Contexto& contexto, int proveedor, c
         combo->setMaxVisibleItems(20);
         auto* marca = new QLabel(this);
         marca->setObjectName(QStringLiteral("marca_") + workbench::clave_campo(c));
+        // Fixed, so that a longer mark does not widen the dialog under the pointer.
+        marca->setFixedWidth(250);
+        marca->setWordWrap(true);
         const int fila = i % 4, col = (i / 4) * 3;
         grilla->addWidget(new QLabel(workbench::nombre_campo(c) + QLatin1Char(':'), this), fila, col,
                           Qt::AlignRight);
@@ -278,8 +281,15 @@ void DialogoColumnas::marco_campos()
         const int elegida = combos[size_t(c)]->currentData().toInt();
         const QVector<int>& cands = m_deteccion.candidatos[size_t(c)];
         const bool obligatorio = c == Campo::Ncm || c == Campo::Codigo;
+        bool repetida = false;
+        for (Campo otro : workbench::kListaCampos)
+            repetida = repetida ||
+                       (otro != c && elegida > 0 && combos[size_t(otro)]->currentData().toInt() == elegida);
         QString texto, color;
-        if (m_deteccion.detectado(c) && elegida == cands.first()) {
+        if (repetida) {
+            texto = QStringLiteral("✖ columna elegida dos veces");
+            color = QStringLiteral("#b00020");
+        } else if (m_deteccion.detectado(c) && elegida == cands.first()) {
             texto = QStringLiteral("✔ detectada");
             color = QStringLiteral("#1b7f2a");
         } else if (m_deteccion.detectado(c)) {
@@ -306,6 +316,8 @@ void DialogoColumnas::marco_campos()
         marca->setText(texto);
         marca->setStyleSheet(QStringLiteral("color: %1").arg(color));
     }
+    // A reason given for the last choice no longer holds.
+    if (etiqueta_motivo && m_hoja) etiqueta_motivo->clear();
     if (vista_previa) lleno_vista_previa();
 }
 

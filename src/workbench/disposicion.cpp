@@ -328,7 +328,11 @@ bool Deteccion::completa() const
     return hay_titulos() && detectado(Campo::Ncm) && detectado(Campo::Codigo);
 }
 
-Deteccion detecto_disposicion(const workbook::Hoja& h)
+namespace
+{
+
+// The proposal's end looks at every row for a totals row; a check of fit has no use for it.
+Deteccion detecto(const workbook::Hoja& h, bool busco_totales)
 {
     Deteccion det;
     int mejor = 0;
@@ -373,13 +377,20 @@ Deteccion detecto_disposicion(const workbook::Hoja& h)
     p.desde = det.fila_titulos + det.filas_titulo;
     for (int k = 0; k < kBlancasBajoTitulos && p.desde < h.filas() && fila_en_blanco(h, p.desde); ++k)
         ++p.desde;
-    if (p.columna(Campo::Codigo) > 0)
+    if (busco_totales && p.columna(Campo::Codigo) > 0)
         for (int r = p.desde; r <= h.filas(); ++r)
             if (fila_de_totales(h, r, p)) {
                 p.fin = FinFactura::Total;
                 break;
             }
     return det;
+}
+
+} // namespace
+
+Deteccion detecto_disposicion(const workbook::Hoja& h)
+{
+    return detecto(h, true);
 }
 
 bool fila_de_totales(const workbook::Hoja& h, int fila, const Disposicion& d)
@@ -401,7 +412,7 @@ bool fila_de_totales(const workbook::Hoja& h, int fila, const Disposicion& d)
 
 QString desajuste(const workbook::Hoja& h, const Disposicion& d)
 {
-    return desajuste(h, d, detecto_disposicion(h));
+    return desajuste(h, d, detecto(h, false));
 }
 
 QString desajuste(const workbook::Hoja& h, const Disposicion& d, const Deteccion& det)
@@ -419,7 +430,7 @@ QString desajuste(const workbook::Hoja& h, const Disposicion& d, const Deteccion
         const QVector<int>& cands = det.candidatos[size_t(c)];
         if (col > 0) {
             if (const auto otro = campo_en(col); otro && *otro != c)
-                return QStringLiteral("falta «%1»: en la columna %2 los títulos de la fila %3 dicen «%4»")
+                return QStringLiteral("falta «%1»: la columna %2 es «%4» según los títulos de la fila %3")
                     .arg(nombre_campo(c), letra_columna(col), QString::number(fila), nombre_campo(*otro));
         }
         if (!cands.isEmpty() && !cands.contains(col)) {

@@ -291,12 +291,12 @@ private Q_SLOTS:
         QTest::newRow("quantity and value swapped")
             << QStringList{"Item;NCM;Codigo;Descripcion;Unidad;Origen;Acuerdo;Precio;Valor;Cantidad",
                            "1;6205200000;VN-1;CAMISA;UN;BRASIL;;10;10;1"}
-            << texto_fija << "falta «Cantidad»: en la columna I los títulos de la fila 1 dicen «Valor»";
+            << texto_fija << "falta «Cantidad»: la columna I es «Valor» según los títulos de la fila 1";
         QTest::newRow("title block")
             << QStringList{"Velmora Textil", "", "Código;Descripción;Cant.;Importe;NCM;País",
                            "VN-1;CAMISA;1;10;6205200000;BRASIL"}
             << texto_fija
-            << "falta «Posición (NCM)»: en la columna B los títulos de la fila 3 dicen «Descripción»";
+            << "falta «Posición (NCM)»: la columna B es «Descripción» según los títulos de la fila 3";
         QTest::newRow("a named field the layout does not read")
             << QStringList{"NCM;Codigo;Mercosur", "6205200000;VN-1;X"} << "ncm=A,codigo=B,desde=2"
             << "falta «Acuerdo (Mercosur)»: los títulos de la fila 1 lo ponen en la columna C y las columnas "
