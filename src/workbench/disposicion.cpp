@@ -349,11 +349,20 @@ Deteccion detecto(const workbook::Hoja& h, bool busco_totales)
     if (!det.hay_titulos()) return det;
     det.filas_titulo = 1;
     // Merged headings: their parts in the row below, or the merged cells in the row above. A row
-    // of headings names a field and holds no figure; the lower row's word is the more precise.
+    // of headings holds no figure and at least half of its cells name fields (a line written all
+    // as text may hold a word such as "Artículo" in its description); the lower row's word is the
+    // more precise.
     auto otra_fila = [&](int r) {
         QVector<std::optional<Campo>> v;
-        if (r >= 1 && r <= h.filas() && !tiene_numeros(h, r)) v = campos_de_fila(h, r);
-        return distintos(v) > 0 ? v : QVector<std::optional<Campo>>();
+        if (r < 1 || r > h.filas() || tiene_numeros(h, r)) return v;
+        v = campos_de_fila(h, r);
+        int llenas = 0, nombran = 0;
+        for (int c = 1; c < v.size(); ++c) {
+            if (!h.celda(r, c).texto().trimmed().isEmpty()) ++llenas;
+            if (v[c]) ++nombran;
+        }
+        if (nombran == 0 || nombran * 2 < llenas) v.clear();
+        return v;
     };
     QVector<std::optional<Campo>> arriba = otra_fila(det.fila_titulos - 1);
     QVector<std::optional<Campo>> abajo;

@@ -225,6 +225,13 @@ private Q_SLOTS:
             << QStringList{"NCM;Codigo;Descripcion;Valor FOB;Valor CIF", "6205200000;VN-1;CAMISA;10;12"} << 1
             << "ncm=A,codigo=B,descripcion=C,desde=2"
             << "valor";
+        // Every cell a text, as some exporters write them: the line below is no second heading
+        // row although its description starts with a heading word.
+        QTest::newRow("lines written as text")
+            << QStringList{kTitulos, "\"1\";\"6109100000\";\"CARGA-1\";\"ARTICULO DE CARGA "
+                                     "1\";\"UN\";\"BRASIL\";;;\"11\";\"33\""}
+            << 1 << "ncm=B,codigo=C,descripcion=D,origen=F,acuerdo=G,cantidad=I,valor=J,desde=2"
+            << "";
         QTest::newRow("no heading row")
             << QStringList{"1;6205200000;VN-1;CAMISA;UN;BRASIL;;10;1;10"} << 0 << ""
             << "";
