@@ -10,9 +10,10 @@ PKGS_BUILD="g++ cmake ninja-build ccache pkg-config qt6-base-dev libqt6sql6-odbc
   librsvg2-bin qt6-translations-l10n"
 # pdftotext and pdffonts read the printed PDFs back; the print test also runs with DejaVu alone;
 # dpkg-dev, file, desktop-file-utils, appstream and groff-base build and check the Debian package;
-# clang-format checks the layout of the sources; python3-openpyxl writes the import tests' workbooks.
+# clang-format checks the layout of the sources; python3-openpyxl and python3-xlsxwriter write the import
+# tests' workbooks.
 PKGS_TEST="postgresql xvfb xauth poppler-utils openssl fonts-dejavu-core dpkg-dev file desktop-file-utils
-  appstream groff-base clang-format python3-openpyxl"
+  appstream groff-base clang-format python3-openpyxl python3-xlsxwriter"
 
 say() { printf '%s\n' "$*" >&2; }
 

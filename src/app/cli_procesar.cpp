@@ -2,8 +2,10 @@
 
 #include "app/linea_comandos.h"
 #include "app/salida_json.h"
+#include "data/error_base_datos.h"
 #include "data/listas.h"
 #include "util/registro.h"
+#include "workbench/columnas_proveedor.h"
 #include "workbench/contexto.h"
 #include "workbench/importador.h"
 #include "workbench/reglas.h"
@@ -66,6 +68,7 @@ int falla(const QString& msg, int rc)
 struct Opciones {
     QString archivo, proveedor, moneda, lugar, condicion = QStringLiteral("FOB"), fecha;
     int codigo_proveedor = 0;
+    std::optional<workbench::Disposicion> columnas; // --columnas; else the supplier's stored layout
     bool ingresar = false;
     bool aceptar_advertencias = false;
 };
@@ -118,9 +121,25 @@ static int corro(Opciones o)
     workbench::Importador imp(contexto);
     workbench::FacturasImportadas facturas;
     try {
-        imp.leo_libro(o.archivo, prov, facturas, {}, QDate::currentDate());
+        const workbench::Disposicion disposicion =
+            o.columnas ? *o.columnas : workbench::disposicion_proveedor(contexto.dua(), prov);
+        imp.leo_libro(o.archivo, prov, disposicion, facturas, {}, QDate::currentDate());
     } catch (const workbench::ErrorImportacion& e) {
         return falla(QStringLiteral("Error: ") + e.mensaje(), 2);
+    } catch (const data::ErrorBaseDatos& e) {
+        return falla(QStringLiteral("Error: ") + e.mensaje(), 2);
+    }
+    // A sheet read in columns its headings contradict would give wrong lines: nothing is saved.
+    if (!facturas.desajustadas.isEmpty()) {
+        for (const workbench::HojaOmitida& h : facturas.desajustadas)
+            std::fprintf(stderr, "%s\n",
+                         QStringLiteral("Error: la hoja \"%1\" no encaja en las columnas del proveedor: %2")
+                             .arg(h.nombre, h.motivo)
+                             .toUtf8()
+                             .constData());
+        return falla(QStringLiteral("Indique las columnas con --columnas o guárdelas con «Columnas...» en la "
+                                    "ventana; no se ingresó nada."),
+                     1);
     }
     int rc = 0;
     // A workbook with no invoice at all did not do what was asked.
@@ -200,14 +219,21 @@ int cli_procesar(const LineaDeComandos& linea)
     o.lugar = linea.valor("lugar");
     if (linea.tiene("condicion")) o.condicion = linea.valor("condicion");
     o.fecha = linea.valor("fecha");
+    if (linea.tiene("columnas")) {
+        QString error;
+        o.columnas = workbench::leo_disposicion(linea.valor("columnas"), &error);
+        if (!o.columnas) return falla(QStringLiteral("Error: --columnas: ") + error, 2);
+    }
     o.ingresar = linea.tiene("ingresar");
     o.aceptar_advertencias = linea.tiene("aceptar-advertencias");
     if (o.archivo.isEmpty() || linea.tiene("proveedor") == linea.tiene("proveedor-codigo"))
         return falla(
-            QStringLiteral("Uso: VelmoraFact --procesar ARCHIVO (--proveedor NOMBRE | --proveedor-codigo N) "
-                           "[--moneda NOMBRE] "
-                           "[--lugar TEXTO] [--condicion TEXTO] [--fecha dd/MM/yyyy] [--ingresar] "
-                           "[--aceptar-advertencias]"),
+            QStringLiteral(
+                "Uso: VelmoraFact --procesar ARCHIVO (--proveedor NOMBRE | --proveedor-codigo N) "
+                "[--moneda NOMBRE] "
+                "[--lugar TEXTO] [--condicion TEXTO] [--fecha dd/MM/yyyy] [--columnas CAMPO=COLUMNA,...] "
+                "[--ingresar] "
+                "[--aceptar-advertencias]"),
             2);
     if (!o.fecha.isEmpty() && !QDate::fromString(o.fecha, QStringLiteral("dd/MM/yyyy")).isValid())
         return falla(QStringLiteral("Error: fecha invalida: ") + o.fecha, 2);

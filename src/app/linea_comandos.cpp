@@ -32,6 +32,9 @@ const Opcion kOpciones[] = {
      "Condición de las facturas que se ingresan (FOB si no se indica)."},
     {"fecha", nullptr, "dd/MM/yyyy", true, Modo::Procesar,
      "Fecha de las facturas que se ingresan (hoy si no se indica)."},
+    {"columnas", nullptr, "CAMPO=COLUMNA,...", true, Modo::Procesar,
+     "Columnas del libro para esta corrida, en lugar de las guardadas para el proveedor: "
+     "ncm=B,codigo=C,descripcion=D,origen=F,acuerdo=G,cantidad=I,valor=J,desde=2[,fin=total]."},
     {"ingresar", nullptr, nullptr, false, Modo::Procesar,
      "Ingresa cada factura que puede ingresarse, como «Ingresar»."},
     {"aceptar-advertencias", nullptr, nullptr, false, Modo::Procesar,
@@ -182,10 +185,12 @@ QString LineaDeComandos::ayuda()
         "Importador de Facturas - Velmora. Sin opciones abre la ventana del importador; las opciones\n"
         "hacen su trabajo sin ventana:\n"
         "  VelmoraFact --procesar ARCHIVO --proveedor NOMBRE [--moneda NOMBRE] [--lugar TEXTO]\n"
-        "              [--condicion TEXTO] [--fecha dd/MM/yyyy] [--ingresar] [--aceptar-advertencias]\n"
+        "              [--condicion TEXTO] [--fecha dd/MM/yyyy] [--columnas CAMPO=COLUMNA,...]\n"
+        "              [--ingresar] [--aceptar-advertencias]\n"
         "      estado 0: todo lo pedido se hizo; 1: una factura no se pudo ingresar, una factura tiene\n"
-        "      advertencias no aceptadas (y no se ingresa) o el libro no tiene facturas; 2: error de uso,\n"
-        "      proveedor desconocido, libro ilegible o base de datos que no abre.\n"
+        "      advertencias no aceptadas (y no se ingresa), una hoja no encaja en las columnas (y no\n"
+        "      se ingresa nada) o el libro no tiene facturas; 2: error de uso, proveedor desconocido,\n"
+        "      libro ilegible o base de datos que no abre.\n"
         "  VelmoraFact --hojas ARCHIVO\n"
         "      estado 0: libro leído; 1: el libro no se puede leer.\n"
         "  VelmoraFact --arancel POSICION [--apertura TEXTO] [--vigencia dd/MM/yyyy] --pdf ARCHIVO\n"

@@ -1,5 +1,6 @@
 #include "app/ventana_importacion.h"
 
+#include "app/dialogo_columnas.h"
 #include "app/dialogo_origen.h"
 #include "app/dialogo_referencia_pais.h"
 #include "app/estilo.h"
@@ -10,6 +11,7 @@
 #include "data/error_base_datos.h"
 #include "util/errores.h"
 #include "util/registro.h"
+#include "workbench/columnas_proveedor.h"
 #include "workbench/contexto.h"
 #include "workbench/importador.h"
 #include "workbench/reglas.h"
@@ -97,6 +99,9 @@ void VentanaImportacion::crear_controles()
     accion_procesar->setObjectName(QStringLiteral("accion_procesar"));
     accion_procesar->setShortcut(Qt::Key_F5);
     connect(accion_procesar, &QAction::triggered, this, &VentanaImportacion::proceso);
+    QAction* accion_columnas = archivo->addAction(QStringLiteral("Co&lumnas…"));
+    accion_columnas->setObjectName(QStringLiteral("accion_columnas"));
+    connect(accion_columnas, &QAction::triggered, this, [this] { abro_columnas(); });
     // From one invoice's page to the next without leaving the lines (the list would take the
     // tab widget's own Ctrl+PgDown).
     QAction* accion_siguiente = archivo->addAction(QStringLiteral("Factura si&guiente"));
@@ -488,7 +493,8 @@ void VentanaImportacion::proceso()
     m_nombre_proveedor.clear();
     pongo_ocupado(true);
     try {
-        m_imp->leo_libro(path, prov, m_facturas, progreso(barra_total, barra_detalle), QDate::currentDate());
+        m_imp->leo_libro(path, prov, workbench::disposicion_proveedor(m_contexto.dua(), prov), m_facturas,
+                         progreso(barra_total, barra_detalle), QDate::currentDate());
     } catch (const workbench::ErrorImportacion& e) {
         m_facturas.Clear();
         pongo_ocupado(false);
@@ -498,6 +504,15 @@ void VentanaImportacion::proceso()
         m_facturas.Clear();
         pongo_ocupado(false);
         error_box(this, QString::fromUtf8(e.what()));
+        return;
+    }
+    // Sheets whose headings contradict the supplier's layout: no page until the columns are told.
+    if (!m_facturas.desajustadas.isEmpty()) {
+        const QVector<workbench::HojaOmitida> desajustadas = m_facturas.desajustadas;
+        m_facturas.Clear();
+        pongo_ocupado(false);
+        if (ofrezco_columnas(this, m_contexto, prov, proveedores->currentText(), path, desajustadas))
+            proceso();
         return;
     }
     m_proveedor = prov;
@@ -524,6 +539,18 @@ void VentanaImportacion::proceso()
             t += QStringLiteral("\n- %1: %2").arg(h.nombre, h.motivo);
         QMessageBox::information(this, QStringLiteral("Hojas omitidas"), t, QMessageBox::Ok);
     }
+}
+
+void VentanaImportacion::abro_columnas(const QString& hoja)
+{
+    if (m_ocupado || !conexiones_listas()) return;
+    const int idx = proveedores->currentIndex();
+    const QString path = archivo_excel->text().trimmed();
+    if (idx < 0) return error_box(this, QStringLiteral("Falta seleccionar el proveedor"));
+    if (!QFileInfo(path).isFile()) return error_box(this, QStringLiteral("Falta seleccionar el archivo"));
+    DialogoColumnas d(m_contexto, proveedores->itemData(idx).toInt(), proveedores->currentText(), path, hoja,
+                      this);
+    d.exec();
 }
 
 void VentanaImportacion::construyo_pagina(workbench::FacturaImportada& f)

@@ -57,6 +57,8 @@ public:
     void reintento_conexiones(); // "Reintentar": connects again a database that did not open
     void acerca_de();            // "Acerca de"
     void abro_arancel();         // "Arancel": the tariff browser on its own, to look up and print
+    // "Columnas…": the layout of the supplier's workbooks, on the chosen workbook (worksheet `hoja`).
+    void abro_columnas(const QString& hoja = {});
 
     // The invoices of the current import.
     const workbench::FacturasImportadas& facturas() const { return m_facturas; }

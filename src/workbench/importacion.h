@@ -62,6 +62,9 @@ public:
     // data: they were not read, and the clerk is told so.
     int fila_fin = 0;
     QVector<int> filas_no_leidas;
+    // How the invoice's end was found: the column of the article code, or its totals row.
+    int columna_codigo = 3;
+    bool fin_en_totales = false;
 };
 
 // A worksheet that gave no invoice, and why.
@@ -81,9 +84,12 @@ public:
     {
         m_f.clear();
         omitidas.clear();
+        desajustadas.clear();
     }
     // Worksheets without lines, in workbook order.
     QVector<HojaOmitida> omitidas;
+    // Worksheets whose headings put a field where the layout does not read it: not read at all.
+    QVector<HojaOmitida> desajustadas;
 
 private:
     std::vector<std::unique_ptr<FacturaImportada>> m_f;

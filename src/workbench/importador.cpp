@@ -5,6 +5,7 @@
 #include "data/transaccion.h"
 #include "workbench/consultas_en_bloque.h"
 #include "workbench/contexto.h"
+#include "workbench/disposicion.h"
 #include "workbench/guardado_en_bloque.h"
 #include "workbench/lectura.h"
 #include "workbench/reglas.h"
@@ -20,7 +21,7 @@ namespace
 
 QString columna(int c)
 {
-    return QString(QChar(u'A' + c - 1));
+    return letra_columna(c);
 }
 
 // PostgreSQL text cannot hold a NUL character and other engines cut a text at one: a cell that
@@ -52,17 +53,55 @@ QString texto_legible(const workbook::Hoja& h, int fila, int col, bool* legible)
     return *legible ? sin_nulos(h, fila, col, c.texto()) : QString();
 }
 
-// The rows from `desde` down that hold anything but blanks.
-QVector<int> filas_con_datos(const workbook::Hoja& h, int desde)
+bool con_datos(const workbook::Hoja& h, int r)
+{
+    for (int c = 1, n = h.columnas(r); c <= n; ++c)
+        if (!h.celda(r, c).texto().trimmed().isEmpty()) return true;
+    return false;
+}
+
+// The rows from `desde` down that hold anything but blanks; totals rows left out when `totales`.
+QVector<int> filas_con_datos(const workbook::Hoja& h, int desde, const Disposicion* totales = nullptr)
 {
     QVector<int> filas;
     for (int r = desde; r <= h.filas(); ++r)
-        for (int c = 1, n = h.columnas(r); c <= n; ++c)
-            if (!h.celda(r, c).texto().trimmed().isEmpty()) {
-                filas << r;
-                break;
-            }
+        if (con_datos(h, r) && !(totales && fila_de_totales(h, r, *totales))) filas << r;
     return filas;
+}
+
+// The rows of a worksheet's lines under the layout, the row that ended them and the rows with data
+// that were not read.
+struct FilasFactura {
+    QVector<int> lineas;
+    int fin = 0;
+    QVector<int> sobrantes;
+};
+
+FilasFactura filas_factura(const workbook::Hoja& h, const Disposicion& d)
+{
+    FilasFactura f;
+    const int codigo = d.columna(Campo::Codigo);
+    if (d.fin == FinFactura::CodigoVacio) {
+        int r = d.desde;
+        while (!texto_celda(h, r, codigo).isEmpty())
+            f.lineas << r++;
+        // Lines end at the first row without an article code; what lies below is not read, but
+        // it is never dropped unseen.
+        f.fin = r;
+        f.sobrantes = filas_con_datos(h, r);
+        return f;
+    }
+    // Up to the totals row: blank rows are stepped over, a row with data but no code is named.
+    int r = d.desde;
+    for (; r <= h.filas() && !fila_de_totales(h, r, d); ++r) {
+        if (!texto_celda(h, r, codigo).isEmpty())
+            f.lineas << r;
+        else if (con_datos(h, r))
+            f.sobrantes << r;
+    }
+    f.fin = r;
+    f.sobrantes += filas_con_datos(h, r + 1, &d);
+    return f;
 }
 
 // Two programs saving invoices of one supplier at once must not both create the goods of an
@@ -119,8 +158,17 @@ int Importador::codigo_proveedor(const QString& nombre)
 void Importador::leo_libro(const QString& path, int proveedor, FacturasImportadas& facturas,
                            const Progreso& p, const QDate& hoy)
 {
+    leo_libro(path, proveedor, Disposicion::fija(), facturas, p, hoy);
+}
+
+void Importador::leo_libro(const QString& path, int proveedor, const Disposicion& disposicion,
+                           FacturasImportadas& facturas, const Progreso& p, const QDate& hoy)
+{
     facturas.Clear();
     m_q->nueva_corrida();
+    if (const QString problema = problema_disposicion(disposicion); !problema.isEmpty())
+        throw ErrorImportacion(QStringLiteral("Columnas del libro: ") + problema);
+    const Disposicion& d = disposicion;
     try {
         std::unique_ptr<workbook::Libro> libro = workbook::Libro::abro(path);
         const int total = libro->hojas();
@@ -130,18 +178,22 @@ void Importador::leo_libro(const QString& path, int proveedor, FacturasImportada
             const std::shared_ptr<const workbook::Hoja> hoja = libro->hoja(k);
             if (libro->nombre(k).contains(QChar(0)))
                 throw ErrorImportacion(QStringLiteral("Hoja %1: el nombre tiene un caracter nulo").arg(k));
-            int lineas = 0;
-            while (!texto_celda(*hoja, 2 + lineas, 3).isEmpty())
-                ++lineas;
-            // Lines end at the first row without an article code; what lies below is not read, but
-            // it is never dropped unseen.
-            const QVector<int> sobrantes = filas_con_datos(*hoja, 2 + lineas);
+            // A sheet whose headings put a field elsewhere is not read by guess.
+            if (const QString no = desajuste(*hoja, d); !no.isEmpty()) {
+                facturas.desajustadas.push_back({libro->nombre(k), no});
+                p.uno(int(double(k) / total * 100));
+                p.procesa();
+                continue;
+            }
+            const FilasFactura filas = filas_factura(*hoja, d);
+            const int lineas = int(filas.lineas.size());
             if (lineas == 0) {
-                QString motivo = QStringLiteral("no tiene líneas (la celda C2, el código de la primera "
-                                                "línea, está vacía)");
-                if (!sobrantes.isEmpty())
-                    motivo +=
-                        QStringLiteral("; filas con datos que no se leyeron: ") + rangos_filas(sobrantes);
+                QString motivo = QStringLiteral("no tiene líneas (la celda %1%2, el código de la primera "
+                                                "línea, está vacía)")
+                                     .arg(columna(d.columna(Campo::Codigo)), QString::number(d.desde));
+                if (!filas.sobrantes.isEmpty())
+                    motivo += QStringLiteral("; filas con datos que no se leyeron: ") +
+                              rangos_filas(filas.sobrantes);
                 facturas.omitidas.push_back({libro->nombre(k), motivo});
                 p.uno(int(double(k) / total * 100));
                 p.procesa();
@@ -149,18 +201,28 @@ void Importador::leo_libro(const QString& path, int proveedor, FacturasImportada
             }
             FacturaImportada& f = facturas.add();
             f.numero = libro->nombre(k);
-            f.fila_fin = 2 + lineas;
-            f.filas_no_leidas = sobrantes;
+            f.fila_fin = filas.fin;
+            f.filas_no_leidas = filas.sobrantes;
+            f.columna_codigo = d.columna(Campo::Codigo);
+            f.fin_en_totales = d.fin == FinFactura::Total;
+            // An absent field reads as an empty cell.
+            auto celda = [&](int r, Campo c) {
+                return d.columna(c) > 0 ? texto_celda(*hoja, r, d.columna(c)) : QString();
+            };
+            auto legible = [&](int r, Campo c, bool* ok) {
+                *ok = true;
+                return d.columna(c) > 0 ? texto_legible(*hoja, r, d.columna(c), ok) : QString();
+            };
             for (int i = 0; i < lineas; ++i) {
-                const int r = 2 + i;
+                const int r = filas.lineas[i];
                 CeldasLinea c;
-                c.b = texto_celda(*hoja, r, 2);
-                c.c = texto_celda(*hoja, r, 3);
-                c.d = texto_legible(*hoja, r, 4, &c.d_legible);
-                c.f = texto_legible(*hoja, r, 6, &c.f_legible);
-                c.g = texto_celda(*hoja, r, 7);
-                c.i = texto_celda(*hoja, r, 9);
-                c.j = texto_celda(*hoja, r, 10);
+                c.b = celda(r, Campo::Ncm);
+                c.c = celda(r, Campo::Codigo);
+                c.d = legible(r, Campo::Descripcion, &c.d_legible);
+                c.f = legible(r, Campo::Origen, &c.f_legible);
+                c.g = celda(r, Campo::Acuerdo);
+                c.i = celda(r, Campo::Cantidad);
+                c.j = celda(r, Campo::Valor);
                 leo_linea(f.lineas.add(), c, proveedor, *m_q, hoy);
                 p.dos(int(double(i + 1) / lineas * 100));
                 p.procesa();

@@ -20,6 +20,7 @@ namespace workbench
 {
 
 class Contexto;
+struct Disposicion;
 
 // A failure that ends a reading or a save with a message for the user.
 class ErrorImportacion : public std::runtime_error
@@ -74,9 +75,14 @@ public:
     // Code of the supplier with this exact name; 0 when none.
     int codigo_proveedor(const QString& nombre);
 
-    // Reads every worksheet into an invoice; throws ErrorImportacion (facturas left empty).
+    // Reads every worksheet into an invoice in the built-in layout; throws ErrorImportacion
+    // (facturas left empty).
     void leo_libro(const QString& path, int proveedor, FacturasImportadas& facturas, const Progreso& p,
                    const QDate& hoy);
+    // The same in a supplier's layout. A worksheet whose headings put a field where the layout does
+    // not read it gives no invoice and is named in facturas.desajustadas.
+    void leo_libro(const QString& path, int proveedor, const Disposicion& disposicion,
+                   FacturasImportadas& facturas, const Progreso& p, const QDate& hoy);
     // Status of every line, generic goods names, whether the invoice exists.
     void preparo(FacturaImportada& f, int proveedor);
 

@@ -1,5 +1,7 @@
 #include "workbench/reglas.h"
 
+#include "workbench/disposicion.h"
+
 #include <QLocale>
 #include <QRegularExpression>
 #include <QStringList>
@@ -165,7 +167,10 @@ QString texto_filas_no_leidas(const FacturaImportada& f)
     const auto n = f.filas_no_leidas.size();
     if (n == 0) return {};
     const QString donde =
-        QStringLiteral("después del fin de la factura (fila %1, sin código en la columna C)").arg(f.fila_fin);
+        f.fin_en_totales
+            ? QStringLiteral("después del fin de la factura (fila %1, la de totales)").arg(f.fila_fin)
+            : QStringLiteral("después del fin de la factura (fila %1, sin código en la columna %2)")
+                  .arg(QString::number(f.fila_fin), letra_columna(f.columna_codigo));
     const QString filas = rangos_filas(f.filas_no_leidas);
     if (n == 1) return QStringLiteral("1 fila con datos %1 no se leyó: %2").arg(donde, filas);
     return QStringLiteral("%1 filas con datos %2 no se leyeron: %3").arg(QString::number(n), donde, filas);

@@ -6,6 +6,7 @@
 #include "cajas.h"
 #include "contexto.h"
 #include "controles.h"
+#include "corridas.h"
 #include "libros.h"
 #include "testdb.h"
 #include "util/registro.h"
@@ -34,6 +35,8 @@
 #include <QTreeWidget>
 
 using testsupport::control;
+using testsupport::Corrida;
+using testsupport::corro;
 using testsupport::elijo_texto;
 
 namespace
@@ -61,24 +64,6 @@ QString libro_con_advertencias()
          hoja(QStringLiteral("FV-91"), {cabecera(), linea(1, "VN-4", 1, 10), linea(2, "VN-5", 5, -110)}),
          hoja(QStringLiteral("FV-92"), {cabecera(), linea(1, "VN-6", 1, 10)}),
          hoja(QStringLiteral("Notas"), QJsonArray() << QJsonArray{"Pagar a 30 días"})});
-}
-
-// VelmoraFact run with these arguments: exit status, JSON output, error output.
-struct Corrida {
-    int estado = -1;
-    QJsonObject salida;
-    QString errores;
-};
-Corrida corro(const QStringList& argumentos)
-{
-    QProcess p;
-    p.start(QStringLiteral(VELMORA_APP), argumentos);
-    Corrida c;
-    if (!p.waitForFinished(300000) || p.exitStatus() != QProcess::NormalExit) return c;
-    c.estado = p.exitCode();
-    c.salida = QJsonDocument::fromJson(p.readAllStandardOutput()).object();
-    c.errores = QString::fromUtf8(p.readAllStandardError());
-    return c;
 }
 
 // The invoice of that number in a --procesar output.

@@ -38,6 +38,23 @@ inline QString xlsx(const QString& nombre, const QJsonArray& hojas)
     return path;
 }
 
+// The invoice FV-7 in one of the layouts of tests/workbench/fixtures/disposiciones.py ("fija",
+// "titulo", "combinado", "ingles", "portugues"), written now by `escritor` (openpyxl or xlsxwriter);
+// with "libreoffice", the file `disposicion` that fixtures/escribo_libreoffice.sh wrote.
+inline QString libro_disposicion(const QString& escritor, const QString& disposicion)
+{
+    const QString fixtures = source_dir() + QStringLiteral("/tests/workbench/fixtures");
+    if (escritor == QLatin1String("libreoffice")) return fixtures + QLatin1Char('/') + disposicion;
+    const QString path = work_dir() + QStringLiteral("/%1_%2.xlsx").arg(escritor, disposicion);
+    QProcess p;
+    p.start(QStringLiteral("/usr/bin/python3"),
+            {fixtures + QStringLiteral("/disposiciones.py"), escritor, disposicion, path});
+    if (!p.waitForFinished(120000) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0)
+        throw std::runtime_error(escritor.toStdString() + " did not write " + path.toStdString() + ": " +
+                                 p.readAllStandardError().toStdString());
+    return path;
+}
+
 // One worksheet for xlsx().
 inline QJsonObject hoja(const QString& nombre, const QJsonArray& filas)
 {
