@@ -53,8 +53,10 @@ DialogoColumnas::DialogoColumnas(workbench::Contexto& contexto, int proveedor, c
     auto* arriba = new QHBoxLayout;
     arriba->addWidget(new QLabel(QStringLiteral("Libro: %1").arg(QFileInfo(ruta).fileName()), this));
     arriba->addSpacing(16);
-    arriba->addWidget(new QLabel(QStringLiteral("Hoja:"), this));
+    auto* etiqueta_hoja = new QLabel(QStringLiteral("&Hoja:"), this);
+    arriba->addWidget(etiqueta_hoja);
     combo_hoja = new QComboBox(this);
+    etiqueta_hoja->setBuddy(combo_hoja);
     combo_hoja->setObjectName(QStringLiteral("combo_hoja"));
     arriba->addWidget(combo_hoja, 1);
     raiz->addLayout(arriba);
@@ -114,13 +116,13 @@ DialogoColumnas::DialogoColumnas(workbench::Contexto& contexto, int proveedor, c
     raiz->addWidget(etiqueta_motivo);
 
     auto* botones = new QHBoxLayout;
-    boton_detectar = new QPushButton(QStringLiteral("Detectar"), this);
+    boton_detectar = new QPushButton(QStringLiteral("&Detectar"), this);
     boton_detectar->setObjectName(QStringLiteral("boton_detectar"));
     boton_detectar->setToolTip(QStringLiteral("Elige las columnas por los títulos de la hoja"));
-    boton_aceptar = new QPushButton(QStringLiteral("Aceptar"), this);
+    boton_aceptar = new QPushButton(QStringLiteral("&Aceptar"), this);
     boton_aceptar->setObjectName(QStringLiteral("boton_aceptar"));
     boton_aceptar->setDefault(true);
-    boton_cancelar = new QPushButton(QStringLiteral("Cancelar"), this);
+    boton_cancelar = new QPushButton(QStringLiteral("&Cancelar"), this);
     boton_cancelar->setObjectName(QStringLiteral("boton_cancelar"));
     botones->addWidget(boton_detectar);
     botones->addStretch(1);

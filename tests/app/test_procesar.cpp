@@ -16,6 +16,7 @@
 #include <QDir>
 #include <QFile>
 #include <QHeaderView>
+#include <QImage>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -523,6 +524,24 @@ private Q_SLOTS:
         QCOMPARE(control<QTabWidget>(f, "paginas")->tabToolTip(1),
                  QStringLiteral("Con errores: no puede ingresarse"));
         f.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&f));
+
+        // The row being corrected stays readable while another window (the correction dialog) has
+        // the focus: drawn in the highlight colour, not the pale tint of an inactive selection.
+        auto* lv = control<QTreeWidget>(*pagina(f, 0), "lineas");
+        lv->topLevelItem(1)->setSelected(true);
+        QWidget otra;
+        otra.show();
+        otra.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&otra));
+        QVERIFY(!f.isActiveWindow());
+        const QRect fila = lv->visualItemRect(lv->topLevelItem(1));
+        const QImage imagen = lv->viewport()->grab().toImage();
+        // A point of the row's last column, which is empty: only the background is drawn there.
+        const QPoint punto(lv->header()->sectionViewportPosition(8) + lv->columnWidth(8) / 2,
+                           fila.center().y());
+        QCOMPARE(imagen.pixelColor(punto * imagen.devicePixelRatio()).name(),
+                 lv->palette().color(QPalette::Active, QPalette::Highlight).name());
         QVector<testsupport::Caja> vistas = testsupport::cajas([&] { f.close(); }, QMessageBox::No);
         QCOMPARE(vistas.size(), 1);
         QVERIFY2(vistas[0].texto.contains(QStringLiteral("FV-2026-0101")), qPrintable(vistas[0].texto));
