@@ -16,7 +16,7 @@ namespace app
 class LineaDeComandos
 {
 public:
-    enum class Modo { Ventana, Procesar, Hojas, Arancel, Demo, Ayuda, Version };
+    enum class Modo { Ventana, Procesar, Hojas, Arancel, Historial, Deshacer, Demo, Ayuda, Version };
 
     explicit LineaDeComandos(const QStringList& linea);
 

@@ -1,5 +1,6 @@
 #pragma once
 // The in-memory model of one import: invoices read from a workbook, each with its lines and checks.
+#include <QDateTime>
 #include <QString>
 #include <QVector>
 #include <memory>
@@ -24,6 +25,8 @@ public:
     bool origen_valido = false;
     bool mercosur = false;
     QString nombre_origen;
+    // Why the origin word names no country when it names two; empty otherwise.
+    QString origen_motivo;
     int mercaderia = 0;
     int generico_dni = 0;
     QString error;
@@ -38,6 +41,12 @@ public:
     // A figure to confirm before saving (negative quantity or value, zero value); empty when none.
     QString advertencia;
 };
+
+// The workbook row of line i of a worksheet: the header is row 1, the lines follow.
+inline int fila_de_linea(int i)
+{
+    return 2 + i;
+}
 
 class LineasImportadas
 {
@@ -61,6 +70,12 @@ public:
     // data: they were not read, and the clerk is told so.
     int fila_fin = 0;
     QVector<int> filas_no_leidas;
+    // The workbook it was read from (file name, SHA-256 of its bytes) and, when a workbook with
+    // that content was imported before, the newest such import: when, and its invoice's code.
+    QString archivo;
+    QString hash_libro;
+    QDateTime ya_ingresada_el;
+    int ya_ingresada_factura = 0;
 };
 
 // A worksheet that gave no invoice, and why.

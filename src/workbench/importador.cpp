@@ -6,6 +6,7 @@
 #include "workbench/consultas_en_bloque.h"
 #include "workbench/contexto.h"
 #include "workbench/guardado_en_bloque.h"
+#include "workbench/historial.h"
 #include "workbench/lectura.h"
 #include "workbench/reglas.h"
 #include "workbook/libro.h"
@@ -65,19 +66,6 @@ QVector<int> filas_con_datos(const workbook::Hoja& h, int desde)
     return filas;
 }
 
-// Two programs saving invoices of one supplier at once must not both create the goods of an
-// article code: each looks the code up and creates it when missing, so the goods step of a save
-// runs alone. The lock is taken before the save's first read and held until it ends.
-void reservo_mercaderias(data::Conexion& conn)
-{
-    const QString reserva =
-        data::reserva_de_tabla(conn.motor(), QStringLiteral("D0000004"), QStringLiteral("codigo"));
-    if (reserva.isEmpty()) return;
-    data::Consulta q(&conn);
-    q.SQL() << reserva;
-    q.ExecSQL();
-}
-
 class BarraProgreso : public records::Avance
 {
 public:
@@ -123,6 +111,7 @@ void Importador::leo_libro(const QString& path, int proveedor, FacturasImportada
     m_q->nueva_corrida();
     try {
         std::unique_ptr<workbook::Libro> libro = workbook::Libro::abro(path);
+        const OrigenLibro origen = origen_de(path);
         const int total = libro->hojas();
         p.uno(0);
         p.dos(0);
@@ -151,6 +140,8 @@ void Importador::leo_libro(const QString& path, int proveedor, FacturasImportada
             f.numero = libro->nombre(k);
             f.fila_fin = 2 + lineas;
             f.filas_no_leidas = sobrantes;
+            f.archivo = origen.archivo;
+            f.hash_libro = origen.hash;
             for (int i = 0; i < lineas; ++i) {
                 const int r = 2 + i;
                 CeldasLinea c;
@@ -168,6 +159,7 @@ void Importador::leo_libro(const QString& path, int proveedor, FacturasImportada
             p.uno(int(double(k) / total * 100));
             p.procesa();
         }
+        marco_ya_ingresadas(Historial(m_contexto.dua()).por_hash(origen.hash), facturas);
     } catch (const workbook::ErrorLibro& e) {
         facturas.Clear();
         throw ErrorImportacion(e.mensaje());
@@ -220,6 +212,7 @@ void Importador::corrijo_origen(FacturaImportada& f, const QVector<int>& lineas,
         LineaImportada& it = f.lineas.get_item(i);
         it.origen = codigo;
         it.origen_valido = codigo != 0;
+        it.origen_motivo.clear();
         it.nombre_origen = nombre_pais;
         valido_item(it);
     }
@@ -305,9 +298,12 @@ int Importador::guardo(FacturaImportada& f, int proveedor, const CabezalFactura&
         fac.fecha = QDateTime(fecha, QTime(0, 0));
         fac.lugar = c.lugar;
 
+        Historial historial(dua);
+        historial.preparo();
         // Rolled back, when anything below fails, before the lines are put back.
         data::Transaccion transaccion(&dua);
         reservo_mercaderias(dua);
+        const int ultima_mercaderia = historial.ultima_mercaderia();
         // The goods records of the next lines in a few statements, not three for every line; a
         // thousand lines at a time, so that a huge invoice does not hold all its goods in memory.
         data::RespuestasLeidas respuestas;
@@ -353,6 +349,7 @@ int Importador::guardo(FacturaImportada& f, int proveedor, const CabezalFactura&
         else
             fac.salvo(&barra);
         codigo = fac.codigo;
+        historial.anoto(ingreso_de(f, proveedor, codigo), creadas_por(f, ultima_mercaderia));
         transaccion.confirmo();
     } catch (const std::exception& e) {
         for (int i = 0; i < f.lineas.Count() && i < antes.size(); ++i) {
