@@ -298,7 +298,8 @@ int Importador::guardo(FacturaImportada& f, int proveedor, const CabezalFactura&
         fac.fecha = QDateTime(fecha, QTime(0, 0));
         fac.lugar = c.lugar;
 
-        Historial historial(dua);
+        if (!m_historial) m_historial = std::make_unique<Historial>(dua);
+        Historial& historial = *m_historial;
         historial.preparo();
         // Rolled back, when anything below fails, before the lines are put back.
         data::Transaccion transaccion(&dua);
