@@ -95,6 +95,13 @@ QString la_factura(const Ingreso& i)
     return QStringLiteral("la factura «%1» (código %2)").arg(i.numero).arg(i.factura);
 }
 
+// A refusal whose sentence begins with the invoice.
+IngresoRechazado rechazo(QString t)
+{
+    if (!t.isEmpty()) t[0] = t[0].toUpper();
+    return IngresoRechazado(t);
+}
+
 } // namespace
 
 OrigenLibro origen_de(const QString& path)
@@ -389,11 +396,11 @@ PlanDeshacer Historial::planeo(int factura)
         const int proveedor = hay ? q.FieldByName(QStringLiteral("proveedor")).AsInteger() : 0;
         q.Close();
         if (!hay)
-            throw IngresoRechazado(
+            throw rechazo(
                 QStringLiteral("%1 ya no existe (otro programa la quitó): no hay nada que deshacer.")
                     .arg(la_factura(i)));
         if (numero != i.numero || proveedor != i.proveedor)
-            throw IngresoRechazado(
+            throw rechazo(
                 QStringLiteral("%1 cambió de número o de proveedor desde el ingreso: no se deshace.")
                     .arg(la_factura(i)));
         data::abro(q, {QStringLiteral("select count(*) as cuantas, min(item) as primera, max(item) as ultima "
@@ -403,13 +410,17 @@ PlanDeshacer Historial::planeo(int factura)
         const int primera = q.FieldByName(QStringLiteral("primera")).AsInteger();
         const int ultima = q.FieldByName(QStringLiteral("ultima")).AsInteger();
         q.Close();
-        if (cuantas != i.lineas || (cuantas > 0 && (primera != 1 || ultima != i.lineas)))
-            throw IngresoRechazado(
-                QStringLiteral("%1 cambió desde el ingreso: se ingresó con %2 líneas y ahora "
-                               "tiene %3 (otro programa agregó o quitó líneas). No se deshace.")
-                    .arg(la_factura(i))
-                    .arg(i.lineas)
-                    .arg(cuantas));
+        if (cuantas == i.lineas && cuantas > 0 && (primera != 1 || ultima != i.lineas))
+            throw rechazo(QStringLiteral("%1 cambió desde el ingreso: sus líneas ya no van de la 1 a la %2 "
+                                         "(otro programa las cambió). No se deshace.")
+                              .arg(la_factura(i))
+                              .arg(i.lineas));
+        if (cuantas != i.lineas)
+            throw rechazo(QStringLiteral("%1 cambió desde el ingreso: se ingresó con %2 líneas y ahora "
+                                         "tiene %3 (otro programa agregó o quitó líneas). No se deshace.")
+                              .arg(la_factura(i))
+                              .arg(i.lineas)
+                              .arg(cuantas));
         const struct {
             const char* tabla;
             const char* que;
@@ -419,8 +430,8 @@ PlanDeshacer Historial::planeo(int factura)
         for (const auto& u : usos)
             if (data::hay_filas(q, {QStringLiteral("select factura from ") + QLatin1String(u.tabla) +
                                     QStringLiteral(" where factura=") + n(factura)}))
-                throw IngresoRechazado(QStringLiteral("%1 %2 desde el ingreso: no se deshace.")
-                                           .arg(la_factura(i), QString::fromUtf8(u.que)));
+                throw rechazo(
+                    QStringLiteral("%1 %2: no se deshace.").arg(la_factura(i), QString::fromUtf8(u.que)));
         QVector<int> creadas;
         for (data::abro(q, {QStringLiteral("select mercaderia from IMPORT02 where factura=") + n(factura),
                             QStringLiteral("order by mercaderia")});
@@ -453,9 +464,9 @@ void Historial::deshago(const PlanDeshacer& confirmado)
         reservo_mercaderias(m_db);
         // What another program changed between the question and now is not removed unasked.
         if (!(planeo(f) == confirmado))
-            throw IngresoRechazado(QStringLiteral("%1 cambió desde que se confirmó: vuelva a pedir «Deshacer "
-                                                  "ingreso».")
-                                       .arg(la_factura(confirmado.ingreso)));
+            throw rechazo(QStringLiteral("%1 cambió desde que se confirmó: vuelva a pedir «Deshacer "
+                                         "ingreso».")
+                              .arg(la_factura(confirmado.ingreso)));
         const QVector<int>& borradas = confirmado.mercaderias_borradas;
         for (qsizetype i = 0; i < borradas.size(); i += kPorSentencia) {
             const QString en =

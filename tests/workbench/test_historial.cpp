@@ -332,7 +332,7 @@ private Q_SLOTS:
         QTest::newRow("line removed") << "delete from D0000003 where factura=%1 and item=2"
                                       << "se ingresó con 4 líneas y ahora tiene 3";
         QTest::newRow("renumbered") << "update D0000003 set item=9 where factura=%1 and item=4"
-                                    << "se ingresó con 4 líneas";
+                                    << "sus líneas ya no van de la 1 a la 4";
         QTest::newRow("used by a customs operation")
             << "insert into D0000005 (factura, orden, operacion, cantidad) values (%1, 1, 'IM-1', 2)"
             << "la usa una operación aduanera";
