@@ -34,7 +34,7 @@ QByteArray numero_json(double d)
                                                             : QByteArray::number(d, 'g', 15);
 }
 
-QByteArray linea_json(const workbench::LineaImportada& it)
+QByteArray linea_json(const workbench::LineaImportada& it, int fila)
 {
     return ObjetoJson()
         .agrego("Codigo", it.codigo)
@@ -56,6 +56,7 @@ QByteArray linea_json(const workbench::LineaImportada& it)
         .agrego("Error", it.error)
         .agrego("CodError", it.cod_error)
         .agrego("Advertencia", it.advertencia)
+        .agrego("Fila", fila)
         .texto();
 }
 
@@ -177,7 +178,7 @@ static int corro(Opciones o)
         }
         QByteArrayList ls;
         for (int i = 0; i < f.lineas.Count(); ++i)
-            ls << linea_json(f.lineas.get_item(i));
+            ls << linea_json(f.lineas.get_item(i), f.lineas.get_item(i).fila);
         ObjetoJson factura;
         factura.agrego("Numero", f.numero)
             .agrego("Existe", f.existe)
@@ -189,6 +190,12 @@ static int corro(Opciones o)
             filas << QByteArray::number(r);
         factura.agrego_escrito("FilasNoLeidas", lista_json(filas));
         factura.agrego("Advertencias", QJsonArray::fromStringList(advertencias));
+        if (f.ya_ingresada_factura != 0)
+            factura.agrego_escrito(
+                "YaIngresado", ObjetoJson()
+                                   .agrego("fecha", f.ya_ingresada_el.toString(QStringLiteral("dd/MM/yyyy")))
+                                   .agrego("factura", f.ya_ingresada_factura)
+                                   .texto());
         if (guardada) factura.agrego("Guardada", *guardada);
         if (fallo) factura.agrego("Fallo", *fallo);
         fs << factura.texto();

@@ -48,6 +48,11 @@ const Opcion kOpciones[] = {
      "Apertura de la posición (la primera si no se indica)."},
     {"vigencia", nullptr, "dd/MM/yyyy", true, Modo::Arancel, "Fecha de las tasas (hoy si no se indica)."},
     {"pdf", nullptr, "ARCHIVO", true, Modo::Arancel, "Archivo PDF de la impresión (obligatorio)."},
+    {"historial", nullptr, nullptr, false, Modo::Historial,
+     "Escribe el historial de ingresos en JSON en la salida estándar, el más reciente primero."},
+    {"desde", nullptr, "dd/MM/yyyy", true, Modo::Historial, "Solo los ingresos de esa fecha en adelante."},
+    {"deshacer", nullptr, "FACTURA", true, Modo::Deshacer,
+     "Deshace el ingreso de la factura de ese código (el «factura» del historial)."},
     {"demo", nullptr, nullptr, false, Modo::Demo, "Comprueba que las bases DUA y ADUANA abren."},
     {"crear-demo", nullptr, nullptr, false, Modo::CrearDemo,
      "Crea las bases de demostración en la carpeta de datos del usuario y las nombra DUA y ADUANA en "
@@ -75,10 +80,8 @@ const Opcion kOpciones[] = {
 const struct {
     Modo modo;
     const char* opcion;
-} kModos[] = {{Modo::Procesar, "procesar"},
-              {Modo::Hojas, "hojas"},
-              {Modo::Arancel, "arancel"},
-              {Modo::Demo, "demo"},
+} kModos[] = {{Modo::Procesar, "procesar"},   {Modo::Hojas, "hojas"},       {Modo::Arancel, "arancel"},
+              {Modo::Historial, "historial"}, {Modo::Deshacer, "deshacer"}, {Modo::Demo, "demo"},
               {Modo::CrearDemo, "crear-demo"}};
 
 // An option as it is written: Qt's take one dash.
@@ -195,6 +198,10 @@ QString LineaDeComandos::ayuda()
         "      estado 0: libro leído; 1: el libro no se puede leer.\n"
         "  VelmoraFact --arancel POSICION [--apertura TEXTO] [--vigencia dd/MM/yyyy] --pdf ARCHIVO\n"
         "      estado 0: PDF escrito; 1: la posición no tiene tasas vigentes; 2: cualquier otro error.\n"
+        "  VelmoraFact --historial [--desde dd/MM/yyyy]\n"
+        "      estado 0: historial escrito; 2: fecha inválida o base de datos que no abre.\n"
+        "  VelmoraFact --deshacer FACTURA\n"
+        "      estado 0: ingreso deshecho; 1: rechazado (se dice por qué); 2: error.\n"
         "  VelmoraFact --demo\n"
         "      estado 0: las dos bases abren; 1: alguna no abre.\n"
         "  VelmoraFact --crear-demo\n"

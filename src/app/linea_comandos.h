@@ -16,7 +16,18 @@ namespace app
 class LineaDeComandos
 {
 public:
-    enum class Modo { Ventana, Procesar, Hojas, Arancel, Demo, CrearDemo, Ayuda, Version };
+    enum class Modo {
+        Ventana,
+        Procesar,
+        Hojas,
+        Arancel,
+        Historial,
+        Deshacer,
+        Demo,
+        CrearDemo,
+        Ayuda,
+        Version
+    };
 
     explicit LineaDeComandos(const QStringList& linea);
 

@@ -2,6 +2,7 @@
 // same rules without a window (for automation and acceptance checks). The command line is read
 // before any application object exists: only the window needs a display.
 #include "app/cli_arancel.h"
+#include "app/cli_historial.h"
 #include "app/cli_hojas.h"
 #include "app/cli_procesar.h"
 #include "app/dialogo_primer_inicio.h"
@@ -103,6 +104,14 @@ int main(int argc, char** argv)
     }
     case Modo::Arancel:
         return app::cli_arancel(argc, argv, linea);
+    case Modo::Historial: {
+        QCoreApplication core(argc, argv);
+        return app::cli_historial(linea);
+    }
+    case Modo::Deshacer: {
+        QCoreApplication core(argc, argv);
+        return app::cli_deshacer(linea);
+    }
     case Modo::Demo: {
         QCoreApplication core(argc, argv);
         return demo_sin_ventana();

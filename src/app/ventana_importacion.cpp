@@ -7,12 +7,15 @@
 #include "app/iconos_estado.h"
 #include "app/lista_combo.h"
 #include "app/navegador_arancel.h"
+#include "app/ventana_errores.h"
+#include "app/ventana_historial.h"
 #include "app/version.h"
 #include "data/error_base_datos.h"
 #include "util/errores.h"
 #include "util/registro.h"
 #include "workbench/columnas_proveedor.h"
 #include "workbench/contexto.h"
+#include "workbench/historial.h"
 #include "workbench/importador.h"
 #include "workbench/reglas.h"
 #include "workbook/libro.h"
@@ -118,6 +121,12 @@ void VentanaImportacion::crear_controles()
     accion_arancel->setObjectName(QStringLiteral("accion_arancel"));
     accion_arancel->setShortcut(Qt::CTRL | Qt::Key_T);
     connect(accion_arancel, &QAction::triggered, this, &VentanaImportacion::abro_arancel);
+    QAction* accion_historial = archivo->addAction(QStringLiteral("&Historial…"));
+    accion_historial->setObjectName(QStringLiteral("accion_historial"));
+    accion_historial->setShortcut(Qt::CTRL | Qt::Key_H);
+    connect(accion_historial, &QAction::triggered, this, [this] {
+        if (!m_ocupado) VentanaHistorial(m_contexto, this).exec();
+    });
     archivo->addSeparator();
     accion_reintentar = archivo->addAction(QStringLiteral("Reintentar la &conexión"));
     accion_reintentar->setObjectName(QStringLiteral("accion_reintentar"));
@@ -611,6 +620,14 @@ void VentanaImportacion::construyo_pagina(workbench::FacturaImportada& f)
         aviso->setStyleSheet(QStringLiteral("QLabel { color: #9c5700; font-weight: bold; }"));
         lay->addWidget(aviso);
     }
+    if (const QString antes = workbench::texto_ya_ingresada(f); !antes.isEmpty()) {
+        auto* aviso = new QLabel(antes, p.pagina);
+        aviso->setObjectName(QStringLiteral("ya_ingresada"));
+        aviso->setWordWrap(true);
+        aviso->setContentsMargins(24, 2, 8, 4);
+        aviso->setStyleSheet(QStringLiteral("QLabel { color: #9c5700; font-weight: bold; }"));
+        lay->addWidget(aviso);
+    }
 
     auto* lv = new QTreeWidget(p.pagina);
     p.lineas = lv;
@@ -748,7 +765,7 @@ void VentanaImportacion::habilito_botones(PaginaFactura& p)
 void VentanaImportacion::muestro_errores()
 {
     if (const PaginaFactura* p = pagina_actual())
-        QMessageBox::information(this, QString(), workbench::texto_errores(*p->factura), QMessageBox::Ok);
+        VentanaErrores(p->factura->numero, workbench::filas_con_problema(*p->factura), this).exec();
 }
 
 void VentanaImportacion::ingreso(PaginaFactura& p)

@@ -19,6 +19,9 @@ public:
     virtual int pais_por_nombre(const QString& nombre) = 0;
     virtual int pais_por_referencia(const QString& referencia) = 0;
     virtual QString nombre_pais(int codigo) = 0;
+    // The country a word names as people write it (see paises_sueltos.h), for a word the exact
+    // name and reference did not find; 0 when none or, with *motivo saying so, when two match.
+    virtual int pais_suelto(const QString& palabra, QString* motivo) = 0;
     // Code of the stored invoice of the supplier with this number, 0 when none.
     virtual int factura_existente(int prov, const QString& numero) = 0;
     // The supplier's generic goods name for the position ("" / the name / "** Multiples Genericos **").

@@ -27,6 +27,14 @@ int ConsultasDirectas::pais_por_referencia(const QString& referencia)
     return objeto_de(m_catalogos.paises, "de paises").doy_referencia(referencia);
 }
 
+int ConsultasDirectas::pais_suelto(const QString& palabra, QString* motivo)
+{
+    objeto_de(m_catalogos.paises, "de paises");
+    PaisesSueltos p;
+    p.cargo(m_contexto.aduana());
+    return p.busco(palabra, motivo);
+}
+
 QString ConsultasDirectas::nombre_pais(int codigo)
 {
     return objeto_de(m_catalogos.paises, "de paises").doy_nombre(codigo);

@@ -4,6 +4,7 @@
 
 #include "data/error_base_datos.h"
 #include "workbench/contexto.h"
+#include "workbench/paises_sueltos.h"
 
 #include <memory>
 
@@ -22,18 +23,22 @@ template <class T> T& objeto_de(const std::unique_ptr<T>& p, const char* nombre)
 class ConsultasDirectas : public Consultas
 {
 public:
-    explicit ConsultasDirectas(Contexto& contexto) : m_catalogos(contexto.catalogos()) {}
+    explicit ConsultasDirectas(Contexto& contexto) : m_contexto(contexto), m_catalogos(contexto.catalogos())
+    {
+    }
 
     bool mercaderia(int prov, const QString& codigo_merca, int* codigo, QString* ncm) override;
     bool esta_posicion(const QString& posicion, const QDate& fecha) override;
     int pais_por_nombre(const QString& nombre) override;
     int pais_por_referencia(const QString& referencia) override;
     QString nombre_pais(int codigo) override;
+    int pais_suelto(const QString& palabra, QString* motivo) override;
     int factura_existente(int prov, const QString& numero) override;
     QString nombre_dni_generico(const QString& ncm, int prov) override;
     int codigo_dni(const QString& nombre, const QString& ncm, int prov) override;
 
 private:
+    Contexto& m_contexto;
     Catalogos& m_catalogos;
 };
 

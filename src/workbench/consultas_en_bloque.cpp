@@ -38,6 +38,7 @@ void ConsultasEnBloque::nueva_corrida()
     m_genericos.clear();
     m_genericos_por_posicion.clear();
     m_paises.clear();
+    m_paises_sueltos = {};
     m_nombres_pais.clear();
 }
 
@@ -127,6 +128,15 @@ int ConsultasEnBloque::pais_por_referencia(const QString& referencia)
 {
     cargo_referencias();
     return m_referencias.value(referencia, 0);
+}
+
+int ConsultasEnBloque::pais_suelto(const QString& palabra, QString* motivo)
+{
+    if (!m_paises_sueltos.cargado()) {
+        objeto_de(m_contexto.catalogos().paises, "de paises");
+        m_paises_sueltos.cargo(m_contexto.aduana());
+    }
+    return m_paises_sueltos.busco(palabra, motivo);
 }
 
 QString ConsultasEnBloque::nombre_pais(int codigo)

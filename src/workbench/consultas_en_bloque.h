@@ -24,6 +24,7 @@ public:
     int pais_por_nombre(const QString& nombre) override;
     int pais_por_referencia(const QString& referencia) override;
     QString nombre_pais(int codigo) override;
+    int pais_suelto(const QString& palabra, QString* motivo) override;
     int factura_existente(int prov, const QString& numero) override;
     QString nombre_dni_generico(const QString& ncm, int prov) override;
     int codigo_dni(const QString& nombre, const QString& ncm, int prov) override;
@@ -59,6 +60,7 @@ private:
     QHash<QString, QVector<int>> m_genericos_por_posicion;
     QHash<QString, int> m_paises;
     QHash<int, QString> m_nombres_pais;
+    PaisesSueltos m_paises_sueltos;
 };
 
 } // namespace workbench

@@ -1,5 +1,6 @@
 #pragma once
 // The in-memory model of one import: invoices read from a workbook, each with its lines and checks.
+#include <QDateTime>
 #include <QString>
 #include <QVector>
 #include <memory>
@@ -24,6 +25,8 @@ public:
     bool origen_valido = false;
     bool mercosur = false;
     QString nombre_origen;
+    // Why the origin word names no country when it names two; empty otherwise.
+    QString origen_motivo;
     int mercaderia = 0;
     int generico_dni = 0;
     QString error;
@@ -37,6 +40,8 @@ public:
     QString nombre_dni;
     // A figure to confirm before saving (negative quantity or value, zero value); empty when none.
     QString advertencia;
+    // The workbook row it was read from.
+    int fila = 0;
 };
 
 class LineasImportadas
@@ -64,7 +69,18 @@ public:
     QVector<int> filas_no_leidas;
     // How the invoice's end was found: the column of the article code, or its totals row.
     int columna_codigo = 3;
+    // The columns the other fields named in the error list were read from (0: not read).
+    int columna_ncm = 2;
+    int columna_origen = 6;
+    int columna_cantidad = 9;
+    int columna_valor = 10;
     bool fin_en_totales = false;
+    // The workbook it was read from (file name, SHA-256 of its bytes) and, when a workbook with
+    // that content was imported before, the newest such import: when, and its invoice's code.
+    QString archivo;
+    QString hash_libro;
+    QDateTime ya_ingresada_el;
+    int ya_ingresada_factura = 0;
 };
 
 // A worksheet that gave no invoice, and why.

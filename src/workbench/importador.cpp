@@ -7,6 +7,7 @@
 #include "workbench/contexto.h"
 #include "workbench/disposicion.h"
 #include "workbench/guardado_en_bloque.h"
+#include "workbench/historial.h"
 #include "workbench/lectura.h"
 #include "workbench/reglas.h"
 #include "workbook/libro.h"
@@ -104,19 +105,6 @@ FilasFactura filas_factura(const workbook::Hoja& h, const Disposicion& d)
     return f;
 }
 
-// Two programs saving invoices of one supplier at once must not both create the goods of an
-// article code: each looks the code up and creates it when missing, so the goods step of a save
-// runs alone. The lock is taken before the save's first read and held until it ends.
-void reservo_mercaderias(data::Conexion& conn)
-{
-    const QString reserva =
-        data::reserva_de_tabla(conn.motor(), QStringLiteral("D0000004"), QStringLiteral("codigo"));
-    if (reserva.isEmpty()) return;
-    data::Consulta q(&conn);
-    q.SQL() << reserva;
-    q.ExecSQL();
-}
-
 class BarraProgreso : public records::Avance
 {
 public:
@@ -171,6 +159,7 @@ void Importador::leo_libro(const QString& path, int proveedor, const Disposicion
     const Disposicion& d = disposicion;
     try {
         std::unique_ptr<workbook::Libro> libro = workbook::Libro::abro(path);
+        const OrigenLibro origen = origen_de(path);
         const int total = libro->hojas();
         p.uno(0);
         p.dos(0);
@@ -204,6 +193,10 @@ void Importador::leo_libro(const QString& path, int proveedor, const Disposicion
             f.fila_fin = filas.fin;
             f.filas_no_leidas = filas.sobrantes;
             f.columna_codigo = d.columna(Campo::Codigo);
+            f.columna_ncm = d.columna(Campo::Ncm);
+            f.columna_origen = d.columna(Campo::Origen);
+            f.columna_cantidad = d.columna(Campo::Cantidad);
+            f.columna_valor = d.columna(Campo::Valor);
             f.fin_en_totales = d.fin == FinFactura::Total;
             // An absent field reads as an empty cell.
             auto celda = [&](int r, Campo c) {
@@ -213,6 +206,8 @@ void Importador::leo_libro(const QString& path, int proveedor, const Disposicion
                 *ok = true;
                 return d.columna(c) > 0 ? texto_legible(*hoja, r, d.columna(c), ok) : QString();
             };
+            f.archivo = origen.archivo;
+            f.hash_libro = origen.hash;
             for (int i = 0; i < lineas; ++i) {
                 const int r = filas.lineas[i];
                 CeldasLinea c;
@@ -223,13 +218,16 @@ void Importador::leo_libro(const QString& path, int proveedor, const Disposicion
                 c.g = celda(r, Campo::Acuerdo);
                 c.i = celda(r, Campo::Cantidad);
                 c.j = celda(r, Campo::Valor);
-                leo_linea(f.lineas.add(), c, proveedor, *m_q, hoy);
+                LineaImportada& linea = f.lineas.add();
+                linea.fila = r;
+                leo_linea(linea, c, proveedor, *m_q, hoy);
                 p.dos(int(double(i + 1) / lineas * 100));
                 p.procesa();
             }
             p.uno(int(double(k) / total * 100));
             p.procesa();
         }
+        marco_ya_ingresadas(Historial(m_contexto.dua()).por_hash(origen.hash), facturas);
     } catch (const workbook::ErrorLibro& e) {
         facturas.Clear();
         throw ErrorImportacion(e.mensaje());
@@ -282,6 +280,7 @@ void Importador::corrijo_origen(FacturaImportada& f, const QVector<int>& lineas,
         LineaImportada& it = f.lineas.get_item(i);
         it.origen = codigo;
         it.origen_valido = codigo != 0;
+        it.origen_motivo.clear();
         it.nombre_origen = nombre_pais;
         valido_item(it);
     }
@@ -367,9 +366,13 @@ int Importador::guardo(FacturaImportada& f, int proveedor, const CabezalFactura&
         fac.fecha = QDateTime(fecha, QTime(0, 0));
         fac.lugar = c.lugar;
 
+        if (!m_historial) m_historial = std::make_unique<Historial>(dua);
+        Historial& historial = *m_historial;
+        historial.preparo();
         // Rolled back, when anything below fails, before the lines are put back.
         data::Transaccion transaccion(&dua);
         reservo_mercaderias(dua);
+        const int ultima_mercaderia = historial.ultima_mercaderia();
         // The goods records of the next lines in a few statements, not three for every line; a
         // thousand lines at a time, so that a huge invoice does not hold all its goods in memory.
         data::RespuestasLeidas respuestas;
@@ -415,6 +418,7 @@ int Importador::guardo(FacturaImportada& f, int proveedor, const CabezalFactura&
         else
             fac.salvo(&barra);
         codigo = fac.codigo;
+        historial.anoto(ingreso_de(f, proveedor, codigo), creadas_por(f, ultima_mercaderia));
         transaccion.confirmo();
     } catch (const std::exception& e) {
         for (int i = 0; i < f.lineas.Count() && i < antes.size(); ++i) {

@@ -20,6 +20,7 @@ namespace workbench
 {
 
 class Contexto;
+class Historial;
 struct Disposicion;
 
 // A failure that ends a reading or a save with a message for the user.
@@ -106,6 +107,8 @@ private:
 
     Contexto& m_contexto;
     std::unique_ptr<Consultas> m_q;
+    // The import history the saves write to, its tables checked once per importer.
+    std::unique_ptr<Historial> m_historial;
     int m_lineas_por_lectura = 1000;
     int m_filas_por_sentencia = 500;
 };

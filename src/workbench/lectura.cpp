@@ -36,6 +36,8 @@ void leo_linea(LineaImportada& it, const CeldasLinea& cel, int prov, Consultas& 
     const QString palabra = cel.f_legible ? cel.f : QString();
     int pais = q.pais_por_nombre(palabra);
     if (pais == 0) pais = q.pais_por_referencia(palabra);
+    it.origen_motivo.clear();
+    if (pais == 0 && !palabra.trimmed().isEmpty()) pais = q.pais_suelto(palabra, &it.origen_motivo);
     it.origen_valido = pais != 0;
     it.origen = pais;
     it.nombre_origen = q.nombre_pais(pais);

@@ -89,6 +89,7 @@ int valido_item(LineaImportada& item)
     }
     if (!item.origen_valido) {
         item.error = QStringLiteral("Pais de Origen Invalido");
+        if (!item.origen_motivo.isEmpty()) item.error += QStringLiteral(": ") + item.origen_motivo;
         status = 3;
     }
     // Numbers cannot be corrected on the page: their error wins, so the clerk fixes the workbook.

@@ -2,6 +2,7 @@
 // import through the program's batch mode, --procesar.
 #include "app/dialogo_origen.h"
 #include "app/navegador_arancel.h"
+#include "app/ventana_errores.h"
 #include "app/ventana_importacion.h"
 #include "cajas.h"
 #include "contexto.h"
@@ -158,10 +159,28 @@ private Q_SLOTS:
         QVERIFY(boton(1, "boton_errores")->isEnabled());
         QVERIFY(!boton(2, "boton_ingresar")->isEnabled());
         control<QTabWidget>(f, "paginas")->setCurrentIndex(1);
-        QCOMPARE(
-            con_mensaje([&] { f.muestro_errores(); }),
-            QStringLiteral("Item: 1 - NCM de mercaderia (6205.20.00.00) distinto a NCM del excel "
-                           "(6205.30.00.00)\rItem: 2 - NCM Invalido\rItem: 3 - Pais de Origen Invalido\r"));
+        // The error window: row, cell, status and message of every line with a problem.
+        QStringList errores;
+        QTimer cierre;
+        QObject::connect(&cierre, &QTimer::timeout, [&] {
+            for (QWidget* w : QApplication::topLevelWidgets())
+                if (auto* v = qobject_cast<app::VentanaErrores*>(w); v && v->isVisible()) {
+                    errores = v->texto_seleccion().split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
+                    v->reject();
+                }
+        });
+        cierre.start(10);
+        f.muestro_errores();
+        cierre.stop();
+        for (QString& e : errores) {
+            const QStringList c = e.split(QLatin1Char('\t'));
+            e = QStringList{c.value(1), c.value(2), c.value(5), c.value(6)}.join(QLatin1Char('|'));
+        }
+        QCOMPARE(errores,
+                 (QStringList{"Fila|Celda|Estado|Mensaje",
+                              "2|B2|NCM distinto|NCM de mercaderia (6205.20.00.00) distinto a NCM del excel "
+                              "(6205.30.00.00)",
+                              "3|B3|Error|NCM Invalido", "4|F4|Error|Pais de Origen Invalido"}));
         if (!qEnvironmentVariableIsEmpty("VELMORA_CAPTURA")) {
             f.resize(1100, 520);
             control<QTabWidget>(f, "paginas")->setCurrentIndex(1);

@@ -6,6 +6,7 @@
 #include "contexto.h"
 #include "data/consulta.h"
 #include "testdb.h"
+#include "workbench/historial.h"
 #include "workbench/importador.h"
 
 #include <QTest>
@@ -65,6 +66,23 @@ class TestServidorPerdido : public QObject
     apoyo::ServidorPropio m_pg;
     std::unique_ptr<Contexto> m_contexto;
     int m_prov = 0;
+
+    // The program's connection ends at its next statement of kind operacion on tabla; its
+    // backend's id.
+    QString corto_en(data::Conexion& propia, const QString& operacion, const QString& tabla)
+    {
+        const QString programa =
+            testsupport::scalar(m_contexto->dua(), QStringLiteral("select pg_backend_pid()")).toString();
+        testsupport::exec(propia,
+                          QStringLiteral("CREATE OR REPLACE FUNCTION corta() RETURNS trigger AS $$ BEGIN "
+                                         "IF pg_backend_pid() = %1 THEN PERFORM pg_terminate_backend(%1); "
+                                         "PERFORM pg_sleep(5); END IF; RETURN NULL; END $$ LANGUAGE plpgsql")
+                              .arg(programa));
+        testsupport::exec(propia, QStringLiteral("CREATE TRIGGER corta BEFORE %1 ON %2 FOR EACH STATEMENT "
+                                                 "EXECUTE FUNCTION corta()")
+                                      .arg(operacion, tabla));
+        return programa;
+    }
 
     void abro()
     {
@@ -216,16 +234,7 @@ private Q_SLOTS:
         FacturaImportada& f = fs.get_item(0);
         imp.preparo(f, m_prov);
         const QStringList antes = testsupport::foto_dua(*propia);
-        const QString programa =
-            testsupport::scalar(m_contexto->dua(), QStringLiteral("select pg_backend_pid()")).toString();
-        testsupport::exec(*propia,
-                          QStringLiteral("CREATE OR REPLACE FUNCTION corta() RETURNS trigger AS $$ BEGIN "
-                                         "IF pg_backend_pid() = %1 THEN PERFORM pg_terminate_backend(%1); "
-                                         "PERFORM pg_sleep(5); END IF; RETURN NULL; END $$ LANGUAGE plpgsql")
-                              .arg(programa));
-        testsupport::exec(*propia, QStringLiteral("CREATE TRIGGER corta BEFORE %1 ON %2 FOR EACH STATEMENT "
-                                                  "EXECUTE FUNCTION corta()")
-                                       .arg(operacion, tabla));
+        const QString programa = corto_en(*propia, operacion, tabla);
         try {
             imp.guardo(f, m_prov, cabezal(), {});
             QFAIL("the save went on without its connection");
@@ -248,6 +257,51 @@ private Q_SLOTS:
                      *propia, QStringLiteral("select count(*) from D0000003 where factura=%1").arg(cod))
                      .toInt(),
                  4);
+    }
+
+    // The connection ends at each statement of an undo: nothing is removed, the message says so,
+    // and the same undo goes through on a new connection.
+    void connectionEndedInTheMiddleOfAnUndo_data()
+    {
+        QTest::addColumn<QString>("tabla");
+        QTest::addColumn<QString>("operacion");
+        for (const char* e : {"DUA00136 DELETE", "DUA00135 DELETE", "DUA00137 DELETE", "D0000004 DELETE",
+                              "D0000003 DELETE", "D0000002 DELETE", "IMPORT01 UPDATE"}) {
+            const QStringList p = QString::fromLatin1(e).split(QLatin1Char(' '));
+            QTest::newRow(e) << p[0] << p[1];
+        }
+    }
+    void connectionEndedInTheMiddleOfAnUndo()
+    {
+        QFETCH(QString, tabla);
+        QFETCH(QString, operacion);
+        auto propia = testsupport::connect(QStringLiteral("DUA"));
+        Importador imp(*m_contexto);
+        FacturasImportadas fs;
+        imp.leo_libro(demo_libro(), m_prov, fs, {}, QDate::currentDate());
+        imp.preparo(fs.get_item(0), m_prov);
+        const int cod = imp.guardo(fs.get_item(0), m_prov, cabezal(), {});
+        Historial h(m_contexto->dua());
+        const PlanDeshacer plan = h.planeo(cod);
+        QVERIFY(!plan.mercaderias_borradas.isEmpty());
+        const QStringList antes = testsupport::foto_dua(*propia);
+        corto_en(*propia, operacion, tabla);
+        try {
+            h.deshago(plan);
+            QFAIL("the undo went on without its connection");
+        } catch (const ErrorImportacion& e) {
+            QVERIFY2(e.mensaje().startsWith(QStringLiteral("No se deshizo el ingreso (no se quitó nada)")) &&
+                         e.mensaje().contains(
+                             QStringLiteral("Se perdio la conexion con la base de datos \"DUA\"")),
+                     qPrintable(e.mensaje()));
+        }
+        testsupport::exec(*propia, QStringLiteral("DROP TRIGGER corta ON %1").arg(tabla));
+        QCOMPARE(testsupport::foto_dua(*propia), antes);
+        h.deshago(h.planeo(cod));
+        QCOMPARE(testsupport::scalar(*propia,
+                                     QStringLiteral("select count(*) from D0000002 where codigo=%1").arg(cod))
+                     .toInt(),
+                 0);
     }
 
     // The searches of the tariff browser window: texts and openings of a position, the index.

@@ -127,10 +127,16 @@ QStringList foto_dua(data::Conexion& db)
 {
     QStringList out;
     for (const char* t : {"D0000002", "D0000003", "D0000004", "DUA00135", "DUA00136", "DUA00137", "DUA00084",
-                          "DUA00080", "DUA00189"}) {
+                          "DUA00080", "DUA00189", "IMPORT01", "IMPORT02"}) {
         QStringList r;
         try {
-            r = rows(db, QStringLiteral("select * from ") + QLatin1String(t));
+            // The import history without its clock: two forms of one save compare equal.
+            r = rows(db, qstrcmp(t, "IMPORT01") == 0
+                             ? QStringLiteral(
+                                   "select factura, numero, proveedor, usuario, archivo, hoja, hash, lineas, "
+                                   "mercaderias, version, case when deshecho is null then 0 else 1 end "
+                                   "from IMPORT01")
+                             : QStringLiteral("select * from ") + QLatin1String(t));
         } catch (const std::exception&) {
             continue; // a table the program did not create
         }

@@ -6,7 +6,10 @@
 #include "testdb.h"
 #include "util/registro.h"
 #include "workbench/columnas_proveedor.h"
+#include "workbench/disposicion.h"
 #include "workbench/importador.h"
+#include "workbench/lista_errores.h"
+#include "workbench/reglas.h"
 #include "workbook/libro.h"
 
 #include <QTest>
@@ -128,6 +131,16 @@ private Q_SLOTS:
         QCOMPARE(lineas(fs.get_item(0)), esperadas);
         // The totals row ends the invoice; nothing is left to warn about.
         QCOMPARE(fs.get_item(0).filas_no_leidas, QVector<int>());
+        // The error list names the workbook's own rows and cells, where this layout put them.
+        FacturaImportada& leida = fs.get_item(0);
+        QCOMPARE(leida.lineas.get_item(0).fila, det.propuesta.desde);
+        leida.lineas.get_item(1).origen_valido = false;
+        valido_item(leida.lineas.get_item(1));
+        const QVector<FilaError> errores = filas_con_problema(leida);
+        QCOMPARE(errores.size(), 1);
+        QCOMPARE(errores[0].fila, leida.lineas.get_item(1).fila);
+        QCOMPARE(errores[0].celda,
+                 letra_columna(det.propuesta.columna(Campo::Origen)) + QString::number(errores[0].fila));
 
         // Read in the built-in layout the sheet does not fit: named, not read by guess.
         imp.leo_libro(path, m_prov, fs, {}, QDate::currentDate());

@@ -25,12 +25,14 @@ QString demo_libro()
 const char* const kEscrituras[] = {"D0000002 INSERT", "D0000002 UPDATE", "D0000003 INSERT", "D0000003 UPDATE",
                                    "D0000003 DELETE", "D0000004 INSERT", "D0000004 UPDATE", "DUA00135 UPDATE",
                                    "DUA00135 DELETE", "DUA00136 INSERT", "DUA00136 DELETE", "DUA00137 DELETE",
-                                   "DUA00080 DELETE", "DUA00084 DELETE", "DUA00189 DELETE"};
+                                   "DUA00080 DELETE", "DUA00084 DELETE", "DUA00189 DELETE", "IMPORT01 INSERT",
+                                   "IMPORT02 INSERT"};
 // The same in bulk: the lines are inserted whole, never updated.
 const char* const kEscriturasEnBloque[] = {
-    "D0000002 INSERT", "D0000002 UPDATE", "D0000003 INSERT", "D0000003 DELETE", "D0000004 INSERT",
-    "D0000004 UPDATE", "DUA00135 UPDATE", "DUA00135 DELETE", "DUA00136 INSERT", "DUA00136 DELETE",
-    "DUA00137 DELETE", "DUA00080 DELETE", "DUA00084 DELETE", "DUA00189 DELETE"};
+    "D0000002 INSERT", "D0000002 UPDATE", "D0000003 INSERT", "D0000003 DELETE",
+    "D0000004 INSERT", "D0000004 UPDATE", "DUA00135 UPDATE", "DUA00135 DELETE",
+    "DUA00136 INSERT", "DUA00136 DELETE", "DUA00137 DELETE", "DUA00080 DELETE",
+    "DUA00084 DELETE", "DUA00189 DELETE", "IMPORT01 INSERT", "IMPORT02 INSERT"};
 
 // A semicolon-separated workbook, as the office's spreadsheet program saves one.
 QString csv(const QString& nombre, const QStringList& filas)

@@ -1,0 +1,64 @@
+#include "workbench/paises_sueltos.h"
+
+#include "data/consulta.h"
+#include "data/sentencias.h"
+
+#include <QRegularExpression>
+
+namespace workbench
+{
+
+QString pais_plegado(const QString& texto)
+{
+    static const QRegularExpression blancos(QStringLiteral("\\s+"));
+    QString t = data::sin_acentos(texto);
+    t.remove(QLatin1Char('.'));
+    return t.replace(blancos, QStringLiteral(" ")).trimmed();
+}
+
+void PaisesSueltos::cargo(data::Conexion& aduana)
+{
+    m_por_texto.clear();
+    QHash<int, QString> nombres;
+    data::Consulta q(&aduana, true);
+    const auto agrego = [&](const QString& texto, int codigo) {
+        const QString p = pais_plegado(texto);
+        if (p.isEmpty() || codigo == 0) return;
+        QVector<Pais>& v = m_por_texto[p];
+        for (const Pais& e : std::as_const(v))
+            if (e.codigo == codigo) return;
+        v.push_back({codigo, nombres.value(codigo)});
+    };
+    for (data::abro(q, {QStringLiteral("select codigo, nombre from DUA00007 order by codigo")}); !q.Eof();
+         q.Next()) {
+        const int codigo = q.FieldByName(QStringLiteral("codigo")).AsInteger();
+        nombres.insert(codigo, q.FieldByName(QStringLiteral("nombre")).AsString().trimmed());
+        agrego(q.FieldByName(QStringLiteral("nombre")).AsString(), codigo);
+    }
+    q.Close();
+    // References exist only where the program created their table.
+    if (data::abro_si_puedo(q,
+                            {QStringLiteral("select codigo, referencia from DUA00007R order by codigo")})) {
+        for (; !q.Eof(); q.Next())
+            agrego(q.FieldByName(QStringLiteral("referencia")).AsString(),
+                   q.FieldByName(QStringLiteral("codigo")).AsInteger());
+        q.Close();
+    }
+    m_cargado = true;
+}
+
+int PaisesSueltos::busco(const QString& palabra, QString* motivo) const
+{
+    const QVector<Pais> v = m_por_texto.value(pais_plegado(palabra));
+    if (v.size() == 1) return v[0].codigo;
+    if (v.size() > 1 && motivo) {
+        QStringList nombres;
+        for (const Pais& p : v)
+            nombres << QStringLiteral("%1 (%2)").arg(p.nombre).arg(p.codigo);
+        *motivo =
+            QStringLiteral("«%1» puede ser %2").arg(palabra.trimmed(), nombres.join(QStringLiteral(" o ")));
+    }
+    return 0;
+}
+
+} // namespace workbench
