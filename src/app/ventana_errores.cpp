@@ -60,11 +60,11 @@ VentanaErrores::VentanaErrores(const QString& factura, const QVector<workbench::
     lay->addWidget(m_tabla);
 
     auto* botones = new QDialogButtonBox(this);
-    QPushButton* copiar = botones->addButton(QStringLiteral("Copiar"), QDialogButtonBox::ActionRole);
+    QPushButton* copiar = botones->addButton(QStringLiteral("&Copiar"), QDialogButtonBox::ActionRole);
     copiar->setObjectName(QStringLiteral("boton_copiar"));
-    QPushButton* exportar = botones->addButton(QStringLiteral("Exportar…"), QDialogButtonBox::ActionRole);
+    QPushButton* exportar = botones->addButton(QStringLiteral("&Exportar…"), QDialogButtonBox::ActionRole);
     exportar->setObjectName(QStringLiteral("boton_exportar"));
-    botones->addButton(QStringLiteral("Cerrar"), QDialogButtonBox::RejectRole);
+    botones->addButton(QStringLiteral("Ce&rrar"), QDialogButtonBox::RejectRole);
     connect(copiar, &QPushButton::clicked, this, &VentanaErrores::copio);
     connect(exportar, &QPushButton::clicked, this, &VentanaErrores::pido_archivo);
     connect(botones, &QDialogButtonBox::rejected, this, &QDialog::reject);

@@ -34,8 +34,10 @@ VentanaHistorial::VentanaHistorial(workbench::Contexto& contexto, QWidget* paren
     setWindowTitle(QStringLiteral("Historial de ingresos"));
     auto* lay = new QVBoxLayout(this);
     auto* filtros = new QHBoxLayout;
-    filtros->addWidget(new QLabel(QStringLiteral("Proveedor:"), this));
+    auto* etiqueta_proveedor = new QLabel(QStringLiteral("&Proveedor:"), this);
+    filtros->addWidget(etiqueta_proveedor);
     m_proveedor = new QComboBox(this);
+    etiqueta_proveedor->setBuddy(m_proveedor);
     m_proveedor->setObjectName(QStringLiteral("filtro_proveedor"));
     m_proveedor->addItem(QStringLiteral("Todos"), 0);
     data::ListaMemoria provs, mons;
@@ -60,8 +62,8 @@ VentanaHistorial::VentanaHistorial(workbench::Contexto& contexto, QWidget* paren
         filtros->addWidget(con);
         filtros->addWidget(edit);
     };
-    fecha(QStringLiteral("Desde"), "filtro_desde", m_con_desde, m_desde);
-    fecha(QStringLiteral("Hasta"), "filtro_hasta", m_con_hasta, m_hasta);
+    fecha(QStringLiteral("De&sde"), "filtro_desde", m_con_desde, m_desde);
+    fecha(QStringLiteral("&Hasta"), "filtro_hasta", m_con_hasta, m_hasta);
     lay->addLayout(filtros);
     connect(m_proveedor, &QComboBox::currentIndexChanged, this, &VentanaHistorial::actualizo);
 
@@ -84,10 +86,10 @@ VentanaHistorial::VentanaHistorial(workbench::Contexto& contexto, QWidget* paren
     lay->addWidget(m_estado);
 
     auto* botones = new QDialogButtonBox(this);
-    m_deshacer = botones->addButton(QStringLiteral("Deshacer ingreso…"), QDialogButtonBox::ActionRole);
+    m_deshacer = botones->addButton(QStringLiteral("&Deshacer ingreso…"), QDialogButtonBox::ActionRole);
     m_deshacer->setObjectName(QStringLiteral("boton_deshacer"));
     m_deshacer->setEnabled(false);
-    botones->addButton(QStringLiteral("Cerrar"), QDialogButtonBox::RejectRole);
+    botones->addButton(QStringLiteral("Ce&rrar"), QDialogButtonBox::RejectRole);
     connect(m_deshacer, &QPushButton::clicked, this, &VentanaHistorial::deshago);
     connect(botones, &QDialogButtonBox::rejected, this, &QDialog::reject);
     connect(m_tabla, &QTableWidget::itemSelectionChanged, this,
