@@ -54,6 +54,11 @@ struct ColumnaSql {
 // por_sentencia rows to a statement (one row to a line), so that none grows without bound.
 void inserto_filas(Consulta& q, const QString& tabla, const QStringList& columnas,
                    const QVector<QStringList>& filas, int por_sentencia);
+// Updates rows by key with "update <tabla> set ... from (values (...),(...))", at most por_sentencia
+// rows to a statement: columnas[0] is the key column, each row's first literal its key, one row a key.
+// SQLite (3.33 on) and PostgreSQL take this form.
+void actualizo_filas(Consulta& q, const QString& tabla, const QStringList& columnas,
+                     const QVector<QStringList>& filas, int por_sentencia);
 
 // Text searches that ignore case and the accents of the vowels, alike on every engine: the typed
 // word folded (upper case, "Á" as "A", "Ü" as "U"; "Ñ" stays a letter of its own), and the SQL
