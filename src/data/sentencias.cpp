@@ -49,6 +49,25 @@ bool pruebo(Consulta& q, const QStringList& lineas)
     return abrio;
 }
 
+QSet<QString> columnas_de(Consulta& q, const QString& tabla)
+{
+    QSet<QString> columnas;
+    if (abro_si_puedo(q, {QStringLiteral("select * from ") + tabla + QStringLiteral(" where 1=0")}))
+        for (int i = 0; i < q.FieldCount(); ++i)
+            columnas.insert(q.FieldDef(i).Name.toLower());
+    q.Close();
+    return columnas;
+}
+
+void agrego_columnas(Consulta& q, const QString& tabla, const QSet<QString>& hay,
+                     std::initializer_list<std::pair<const char*, const char*>> columnas)
+{
+    for (const auto& [columna, tipo] : columnas)
+        if (!hay.contains(QLatin1String(columna)))
+            ejecuto_si_puedo(q, {QStringLiteral("alter table ") + tabla + QStringLiteral(" add ") +
+                                 QLatin1String(columna) + QLatin1Char(' ') + QLatin1String(tipo)});
+}
+
 void ejecuto(Consulta& q, const QStringList& lineas)
 {
     preparo(q, lineas);
