@@ -3,6 +3,9 @@
 #include "data/numeros.h"
 #include "data/sentencias.h"
 
+#include <QHash>
+#include <QVector>
+
 namespace catalog
 {
 
@@ -50,10 +53,8 @@ bool Arancel::cargo(const QString& posicion, const QString& apertura, const QDat
     const QString tbki = cons.FieldByName(QStringLiteral("tbki")).AsString();
     const double consular = cons.FieldByName(QStringLiteral("consular")).AsFloat();
     const int unidad = cons.FieldByName(QStringLiteral("uvf")).AsInteger();
-    const double c_iz =
-        excepcion_de_tasa(kTributoConsular, consular, posicion, apertura, fecha, kAcuerdoIntraZona, 0);
-    const double c_ez =
-        excepcion_de_tasa(kTributoConsular, consular, posicion, apertura, fecha, kAcuerdoExtraZona, 0);
+    double c_iz = consular, c_ez = consular;
+    consulares(consular, posicion, apertura, fecha, c_iz, c_ez);
     cons.Close();
 
     extra_zona = ez;
@@ -85,6 +86,67 @@ double Arancel::excepcion_de_tasa(int tributo, double Tasa, const QString& posic
     double tasa = Tasa;
     if (!busco(posicion, &tnan, tasa)) busco(kTodasLasPosiciones, nullptr, tasa);
     return tasa;
+}
+
+void Arancel::consulares(double consular, const QString& posicion, const QString& apertura,
+                         const QDate& fecha, double& iz, double& ez)
+{
+    const int regs[2] = {kAcuerdoIntraZona, kAcuerdoExtraZona};
+    auto uno_a_uno = [&] {
+        cons1.Close();
+        iz = excepcion_de_tasa(kTributoConsular, consular, posicion, apertura, fecha, regs[0], 0);
+        ez = excepcion_de_tasa(kTributoConsular, consular, posicion, apertura, fecha, regs[1], 0);
+    };
+    // The substitute agreements of both.
+    QHash<int, QVector<int>> sustitutos;
+    data::abro(cons1, QStringList{QStringLiteral("select cod_acu,cod_ref from DUA00213"),
+                                  QStringLiteral("where cod_acu in (%1,%2)").arg(regs[0]).arg(regs[1]),
+                                  QStringLiteral("and cod_exo=0")}
+                          << data::lineas_vigencia(fecha));
+    for (; !cons1.Eof(); cons1.Next())
+        sustitutos[cons1.FieldByName(QStringLiteral("cod_acu")).AsInteger()]
+            << cons1.FieldByName(QStringLiteral("cod_ref")).AsInteger();
+    cons1.Close();
+    int acuerdo[2];
+    for (int k = 0; k < 2; ++k) {
+        const QVector<int> s = sustitutos.value(regs[k]);
+        if (s.size() > 1) return uno_a_uno(); // one by one, the engine's first row answers
+        acuerdo[k] = s.isEmpty() ? regs[k] : s[0];
+    }
+    // The exceptions of both, for the position and opening and for every position.
+    data::abro(cons1,
+               QStringList{QStringLiteral("select posicion,apertura,codi_lib,tasa from DUA00187"),
+                           QStringLiteral("where tributo=") + data::n(kTributoConsular),
+                           QStringLiteral("and codi_lib in (%1,%2)").arg(acuerdo[0]).arg(acuerdo[1]),
+                           QStringLiteral("and (posicion=") + cons1.StrQuoted(posicion, true, true) +
+                               QStringLiteral(" and apertura=") + cons1.StrQuoted(apertura, true, true) +
+                               QStringLiteral(" or posicion=") +
+                               cons1.StrQuoted(kTodasLasPosiciones, true, true) + QLatin1Char(')')}
+                   << data::lineas_vigencia(fecha));
+    QVector<double> exactas[2], todas[2];
+    for (; !cons1.Eof(); cons1.Next()) {
+        const QString pos = cons1.FieldByName(QStringLiteral("posicion")).AsString();
+        const QString ap = cons1.FieldByName(QStringLiteral("apertura")).AsString();
+        const int lib = cons1.FieldByName(QStringLiteral("codi_lib")).AsInteger();
+        const double tasa = cons1.FieldByName(QStringLiteral("tasa")).AsFloat();
+        const bool exacta = pos == posicion && ap == apertura, comodin = pos == kTodasLasPosiciones;
+        // A row the engine matched otherwise than exactly: only one by one is sure to answer alike.
+        if (!exacta && !comodin) return uno_a_uno();
+        for (int k = 0; k < 2; ++k) {
+            if (lib != acuerdo[k]) continue;
+            if (exacta) exactas[k] << tasa;
+            if (comodin) todas[k] << tasa;
+        }
+    }
+    cons1.Close();
+    double tasa[2];
+    for (int k = 0; k < 2; ++k) {
+        const QVector<double>& v = exactas[k].isEmpty() ? todas[k] : exactas[k];
+        if (v.size() > 1) return uno_a_uno();
+        tasa[k] = v.isEmpty() ? consular : v[0];
+    }
+    iz = tasa[0];
+    ez = tasa[1];
 }
 
 int Arancel::Acuerdo_sustituto(int cod_reg, int cod_exo, const QDate& fecha)

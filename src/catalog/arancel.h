@@ -37,6 +37,10 @@ public:
     double excepcion_de_tasa(int tributo, double Tasa, const QString& posicion, const QString& tnan,
                              const QDate& fecha, int cod_reg, int cod_exo);
     int Acuerdo_sustituto(int cod_reg, int cod_exo, const QDate& fecha);
+    // The consular rates of both zones, as excepcion_de_tasa gives each, in two statements instead of
+    // four to six; one by one where a statement's rows do not surely give the same answers.
+    void consulares(double consular, const QString& posicion, const QString& apertura, const QDate& fecha,
+                    double& iz, double& ez);
     bool tiene_distintas_VTGA_IZ(const QString& pos, const QDate& fecha);
 
     // Splits an extra-zone rate into minimum surcharge (up to 6), additional surcharge (up to 4)

@@ -55,7 +55,14 @@ const QString kCodigo = QStringLiteral("codigo");
 
 Monedas::Monedas(data::Conexion* Db, bool Cod) : cons(std::make_unique<data::Consulta>(Db, true))
 {
-    if (!existe_tabla()) {
+    data::TablasReferencia& ds = data::tablas_referencia();
+    auto carga = [&] {
+        return ds.CreateDataSet(QStringLiteral("D0000010"), cons.get(), QString(), Cod, 0, QString(),
+                                QString());
+    };
+    // The load itself tells whether the table is there: created with its rows only when it is not.
+    Data = carga();
+    if (!Data->activa) {
         // Table, index and rows come together or not at all, so that a failed start is retried whole.
         data::Transaccion transaccion(Db);
         try {
@@ -67,9 +74,8 @@ Monedas::Monedas(data::Conexion* Db, bool Cod) : cons(std::make_unique<data::Con
             // Another program starting at the same time may have created it first.
             if (!existe_tabla()) throw;
         }
+        Data = carga();
     }
-    data::TablasReferencia& ds = data::tablas_referencia();
-    Data = ds.CreateDataSet(QStringLiteral("D0000010"), cons.get(), QString(), Cod, 0, QString(), QString());
     ds.renombro_campo(QStringLiteral("Moneda"), QStringLiteral("Nombre"), *Data);
 }
 

@@ -16,14 +16,17 @@ const QString kNombre = QStringLiteral("nombre");
 
 TiposDocumento::TiposDocumento(data::Conexion* db) : cons(std::make_unique<data::Consulta>(db, true))
 {
-    const bool existe = data::abro_si_puedo(
-        *cons, {QStringLiteral("select nombre2 from DUA00038"),
-                QStringLiteral("where codigo=") + cons->StrQuoted(QStringLiteral("CONC"), true, true)});
-    // A database that refuses the column leaves the catalogue without the second name.
-    if (!existe)
-        data::ejecuto_si_puedo(*cons, {QStringLiteral("alter table DUA00038 add nombre2 varchar(240)")});
     data::TablasReferencia& ds = data::tablas_referencia();
-    Data = ds.CreateDataSet(QStringLiteral("DUA00038"), cons.get(), kNombre, false, 0, QString(), QString());
+    auto carga = [&] {
+        return ds.CreateDataSet(QStringLiteral("DUA00038"), cons.get(), kNombre, false, 0, QString(),
+                                QString());
+    };
+    // The load shows the columns: the second name is added, and the table read again, only when missing.
+    // A database that refuses the column leaves the catalogue without the second name.
+    Data = carga();
+    if (Data->activa && Data->campos.Doy_Nombre(QStringLiteral("nombre2")).isEmpty() &&
+        data::ejecuto_si_puedo(*cons, {QStringLiteral("alter table DUA00038 add nombre2 varchar(240)")}))
+        Data = carga();
     Data1 =
         ds.CreateDataSet(QStringLiteral("DUA00181"), cons.get(), QString(), false, 0, QString(), QString());
 }

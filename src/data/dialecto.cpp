@@ -45,22 +45,22 @@ constexpr const char* kUsaHora = "MM/dd/yyyy HH:mm:ss";
 // Every difference between the engines.
 // clang-format off
 constexpr Dialecto kDialectos[] = {
-//   motor                   nombre        fecha         fecha_hora              serial verdadero falso  tipo_real           blanco barras codigo alias         campo reserva_tabla
-    {Motor::Ninguno,        "",           nullptr,      nullptr,                false, nullptr, nullptr, "DOUBLE PRECISION", false, false, false, nullptr,       0,  nullptr},
-    {Motor::Access,         "ACCESS",     nullptr,      nullptr,                true,  "-1",    "0",     "DOUBLE",           true,  false, false, nullptr,       0,  nullptr},
-    {Motor::Interbase,      "INTERBASE",  kUsa,         kUsaHora,               false, "'T'",   "'F'",   "DOUBLE PRECISION", false, false, false, nullptr,       0,  nullptr},
-    {Motor::Sybase,         "SYBASE",     kIsoHora,     kIsoHora,               false, nullptr, nullptr, "DOUBLE PRECISION", false, false, false, nullptr,       0,  nullptr},
-    {Motor::SqlServer,      "SQLSERVER",  kUsa,         kUsaHora,               false, "'T'",   "'F'",   "DOUBLE PRECISION", false, false, false, nullptr,       0,  nullptr},
-    {Motor::Oracle,         "ORACLE",     "dd/MM/yy",   "dd/MM/yy HH:mm:ss",    false, "'T'",   "'F'",   "DOUBLE PRECISION", false, false, false, nullptr,       0,  nullptr},
-    {Motor::MySql,          "MYSQL",      kIsoHora,     kIsoHora,               false, "'T'",   "'F'",   "DOUBLE PRECISION", false, true,  false, nullptr,       0,  nullptr},
-    {Motor::Dbf,            "DBF",        nullptr,      nullptr,                false, nullptr, nullptr, "DOUBLE PRECISION", false, false, false, nullptr,       10, nullptr},
-    {Motor::Sqlite,         "SQLITE",     kIso,         kIsoHora,               false, "'T'",   "'F'",   "DOUBLE PRECISION", false, false, true,  nullptr,       0,
+//   motor                   nombre        fecha         fecha_hora              serial verdadero falso  tipo_real           blanco barras codigo alias         campo valores reserva_tabla
+    {Motor::Ninguno,        "",           nullptr,      nullptr,                false, nullptr, nullptr, "DOUBLE PRECISION", false, false, false, nullptr,       0, false,  nullptr},
+    {Motor::Access,         "ACCESS",     nullptr,      nullptr,                true,  "-1",    "0",     "DOUBLE",           true,  false, false, nullptr,       0, false,  nullptr},
+    {Motor::Interbase,      "INTERBASE",  kUsa,         kUsaHora,               false, "'T'",   "'F'",   "DOUBLE PRECISION", false, false, false, nullptr,       0, false,  nullptr},
+    {Motor::Sybase,         "SYBASE",     kIsoHora,     kIsoHora,               false, nullptr, nullptr, "DOUBLE PRECISION", false, false, false, nullptr,       0, false,  nullptr},
+    {Motor::SqlServer,      "SQLSERVER",  kUsa,         kUsaHora,               false, "'T'",   "'F'",   "DOUBLE PRECISION", false, false, false, nullptr,       0, false,  nullptr},
+    {Motor::Oracle,         "ORACLE",     "dd/MM/yy",   "dd/MM/yy HH:mm:ss",    false, "'T'",   "'F'",   "DOUBLE PRECISION", false, false, false, nullptr,       0, false,  nullptr},
+    {Motor::MySql,          "MYSQL",      kIsoHora,     kIsoHora,               false, "'T'",   "'F'",   "DOUBLE PRECISION", false, true,  false, nullptr,       0, false,  nullptr},
+    {Motor::Dbf,            "DBF",        nullptr,      nullptr,                false, nullptr, nullptr, "DOUBLE PRECISION", false, false, false, nullptr,       10, false,  nullptr},
+    {Motor::Sqlite,         "SQLITE",     kIso,         kIsoHora,               false, "'T'",   "'F'",   "DOUBLE PRECISION", false, false, true,  nullptr,       0, true,
      // A write as the transaction's first statement waits for the database's one writer.
      "update %1 set %2=%2 where 1=0"},
-    {Motor::Postgresql,     "POSTGRESQL", kIso,         kIsoHora,               false, "'T'",   "'F'",   "DOUBLE PRECISION", false, false, false, " AS cuenta",  0,
+    {Motor::Postgresql,     "POSTGRESQL", kIso,         kIsoHora,               false, "'T'",   "'F'",   "DOUBLE PRECISION", false, false, false, " AS cuenta",  0, true,
      "LOCK TABLE %1 IN SHARE ROW EXCLUSIVE MODE"},
-    {Motor::Paradox,        "PARADOX",    nullptr,      nullptr,                false, nullptr, nullptr, "DOUBLE PRECISION", false, false, false, nullptr,       0,  nullptr},
-    {Motor::Predeterminado, "DEFAULT",    nullptr,      nullptr,                false, "TRUE",  "FALSE", "DOUBLE PRECISION", false, false, false, nullptr,       0,  nullptr},
+    {Motor::Paradox,        "PARADOX",    nullptr,      nullptr,                false, nullptr, nullptr, "DOUBLE PRECISION", false, false, false, nullptr,       0, false,  nullptr},
+    {Motor::Predeterminado, "DEFAULT",    nullptr,      nullptr,                false, "TRUE",  "FALSE", "DOUBLE PRECISION", false, false, false, nullptr,       0, false,  nullptr},
 };
 // clang-format on
 

@@ -55,6 +55,8 @@ struct Dialecto {
     const char* alias_subconsulta;
     // Longest column name (0: no limit).
     int largo_nombre_campo;
+    // Takes "update <table> set ... from (values (...),(...))" with the columns named column1...
+    bool actualiza_desde_valores;
     // The statement that makes a transaction the one writer of a table from its start: %1 the table,
     // %2 one of its columns (nullptr: none needed).
     const char* reserva_tabla;

@@ -49,6 +49,25 @@ bool pruebo(Consulta& q, const QStringList& lineas)
     return abrio;
 }
 
+QSet<QString> columnas_de(Consulta& q, const QString& tabla)
+{
+    QSet<QString> columnas;
+    if (abro_si_puedo(q, {QStringLiteral("select * from ") + tabla + QStringLiteral(" where 1=0")}))
+        for (int i = 0; i < q.FieldCount(); ++i)
+            columnas.insert(q.FieldDef(i).Name.toLower());
+    q.Close();
+    return columnas;
+}
+
+void agrego_columnas(Consulta& q, const QString& tabla, const QSet<QString>& hay,
+                     std::initializer_list<std::pair<const char*, const char*>> columnas)
+{
+    for (const auto& [columna, tipo] : columnas)
+        if (!hay.contains(QLatin1String(columna)))
+            ejecuto_si_puedo(q, {QStringLiteral("alter table ") + tabla + QStringLiteral(" add ") +
+                                 QLatin1String(columna) + QLatin1Char(' ') + QLatin1String(tipo)});
+}
+
 void ejecuto(Consulta& q, const QStringList& lineas)
 {
     preparo(q, lineas);
@@ -124,19 +143,50 @@ void lleno_filas(Consulta& q, const QStringList& lineas, Filas& filas)
     q.Close();
 }
 
-void inserto_filas(Consulta& q, const QString& tabla, const QStringList& columnas,
-                   const QVector<QStringList>& filas, int por_sentencia)
+namespace
+{
+
+// Runs "<inicio>" followed by rows of literals "(...),(...)" and then "<fin>", at most por_sentencia
+// rows to a statement (one row to a line), so that none grows without bound.
+void por_tandas(Consulta& q, const QString& inicio, const QVector<QStringList>& filas, int por_sentencia,
+                const QString& fin = {})
 {
     por_sentencia = std::max(1, por_sentencia);
     for (qsizetype i = 0; i < filas.size(); i += por_sentencia) {
-        QStringList l{QStringLiteral("insert into ") + tabla + QStringLiteral(" (") +
-                      columnas.join(QLatin1Char(',')) + QStringLiteral(") values")};
-        const qsizetype fin = std::min<qsizetype>(filas.size(), i + por_sentencia);
-        for (qsizetype k = i; k < fin; ++k)
+        QStringList l{inicio};
+        const qsizetype hasta = std::min<qsizetype>(filas.size(), i + por_sentencia);
+        for (qsizetype k = i; k < hasta; ++k)
             l << QLatin1Char('(') + filas[k].join(QLatin1Char(',')) +
-                     (k + 1 < fin ? QStringLiteral("),") : QStringLiteral(")"));
+                     (k + 1 < hasta ? QStringLiteral("),") : QStringLiteral(")"));
+        if (!fin.isEmpty()) l << fin;
         ejecuto(q, l);
     }
+}
+
+} // namespace
+
+void inserto_filas(Consulta& q, const QString& tabla, const QStringList& columnas,
+                   const QVector<QStringList>& filas, int por_sentencia)
+{
+    por_tandas(q,
+               QStringLiteral("insert into ") + tabla + QStringLiteral(" (") +
+                   columnas.join(QLatin1Char(',')) + QStringLiteral(") values"),
+               filas, por_sentencia);
+}
+
+void actualizo_filas(Consulta& q, const QString& tabla, const QStringList& columnas,
+                     const QVector<QStringList>& filas, int por_sentencia)
+{
+    // The columns of a VALUES list are column1, column2... on both SQLite and PostgreSQL.
+    QStringList pares;
+    for (qsizetype j = 1; j < columnas.size(); ++j)
+        pares << columnas[j] + QStringLiteral("=v.column") + QString::number(j + 1);
+    por_tandas(q,
+               QStringLiteral("update ") + tabla + QStringLiteral(" set ") + pares.join(QLatin1Char(',')) +
+                   QStringLiteral(" from (values"),
+               filas, por_sentencia,
+               QStringLiteral(") as v where ") + tabla + QLatin1Char('.') + columnas.value(0) +
+                   QStringLiteral("=v.column1"));
 }
 
 namespace

@@ -4,9 +4,12 @@
 #include "data/consulta.h"
 #include "data/listas.h"
 
+#include <QSet>
 #include <QStringList>
 #include <algorithm>
+#include <initializer_list>
 #include <optional>
+#include <utility>
 
 namespace data
 {
@@ -40,6 +43,13 @@ bool abro(Consulta& q, const QStringList& lineas);
 bool abro_si_puedo(Consulta& q, const QStringList& lineas);
 // Schema probe: whether the engine takes the lines. q is closed afterwards.
 bool pruebo(Consulta& q, const QStringList& lineas);
+// Schema probe of a whole table in one statement: its column names in lower case, empty when the
+// engine refuses the table (missing). q is closed afterwards.
+QSet<QString> columnas_de(Consulta& q, const QString& tabla);
+// Adds each column (name, type) the table lacks, one "alter table ... add" each; a column the engine
+// refuses is left out. hay: the table's columns, as columnas_de gives them.
+void agrego_columnas(Consulta& q, const QString& tabla, const QSet<QString>& hay,
+                     std::initializer_list<std::pair<const char*, const char*>> columnas);
 // Runs the lines; engine errors reach the caller.
 void ejecuto(Consulta& q, const QStringList& lineas);
 // Runs the lines: false when the engine refused them (schema additions that may be there already).
@@ -54,6 +64,11 @@ struct ColumnaSql {
 // por_sentencia rows to a statement (one row to a line), so that none grows without bound.
 void inserto_filas(Consulta& q, const QString& tabla, const QStringList& columnas,
                    const QVector<QStringList>& filas, int por_sentencia);
+// Updates rows by key with "update <tabla> set ... from (values (...),(...))", at most por_sentencia
+// rows to a statement: columnas[0] is the key column, each row's first literal its key, one row a key.
+// SQLite (3.33 on) and PostgreSQL take this form.
+void actualizo_filas(Consulta& q, const QString& tabla, const QStringList& columnas,
+                     const QVector<QStringList>& filas, int por_sentencia);
 
 // Text searches that ignore case and the accents of the vowels, alike on every engine: the typed
 // word folded (upper case, "Á" as "A", "Ü" as "U"; "Ñ" stays a letter of its own), and the SQL

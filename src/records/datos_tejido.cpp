@@ -7,7 +7,6 @@ namespace records
 {
 
 using data::abro;
-using data::abro_si_puedo;
 using data::Consulta;
 using data::ejecuto;
 using data::ejecuto_si_puedo;
@@ -21,7 +20,7 @@ ItemComposicion* Composicion::add()
 
 DatosTejido::DatosTejido(Consulta* Cons)
 {
-    if (Cons && !abro_si_puedo(*Cons, {QStringLiteral("select codigo from DUA00135 where mercaderia=0")})) {
+    if (Cons && !data::columnas_de(*Cons, QStringLiteral("DUA00135")).contains(QStringLiteral("codigo"))) {
         ejecuto_si_puedo(*Cons, {QStringLiteral("alter table DUA00135 add codigo integer")});
         // Rows older than the column are goods' own descriptions: without codigo 0 they would no
         // longer load, and the next save of their goods would delete them for good.

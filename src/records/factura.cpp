@@ -9,7 +9,6 @@ namespace records
 {
 
 using data::abro;
-using data::abro_si_puedo;
 using data::Consulta;
 using data::ejecuto;
 using data::ejecuto_si_puedo;
@@ -27,14 +26,17 @@ Factura::Factura(data::Conexion* db)
       certificados(std::make_unique<CertificadosFactura>(db))
 {
     Consulta& c = *cons;
-    if (!abro_si_puedo(c, {QStringLiteral("select monto_d from D0000002 where codigo=0")}))
-        ejecuto_si_puedo(c, {QStringLiteral("ALTER TABLE D0000002 ADD monto_d float")});
-    if (!abro_si_puedo(c, {QStringLiteral("select tipo_dna from D0000002 where codigo=0")}))
-        ejecuto_si_puedo(c, {QStringLiteral("ALTER TABLE D0000002 ADD tipo_dna varchar(4)")});
-    if (!abro_si_puedo(c, {QStringLiteral("select destinotto from D0000002 where codigo=0")}))
-        ejecuto_si_puedo(c, {QStringLiteral("alter table D0000002 add destinotto varchar(200)")});
-    const QString certificados = QStringLiteral("select factura from DUA00189 where factura=0");
-    if (!abro_si_puedo(c, {certificados})) {
+    // The columns of each table read once: a probe per column costs a round trip each at start-up.
+    const QSet<QString> columnas = data::columnas_de(c, QStringLiteral("D0000002"));
+    data::agrego_columnas(c, QStringLiteral("D0000002"), columnas,
+                          {{"monto_d", "float"},
+                           {"tipo_dna", "varchar(4)"},
+                           {"destinotto", "varchar(200)"},
+                           {"ordinal", "integer"}});
+    const auto hay_certificados = [&] {
+        return data::columnas_de(c, QStringLiteral("DUA00189")).contains(QStringLiteral("factura"));
+    };
+    if (!hay_certificados()) {
         try {
             ejecuto(c, {QStringLiteral("CREATE TABLE DUA00189 ("), QStringLiteral("factura integer,"),
                         QStringLiteral("orden integer,"), QStringLiteral("CERT VARCHAR(4),"),
@@ -46,11 +48,9 @@ Factura::Factura(data::Conexion* db)
                         QStringLiteral("TIPOREG VARCHAR(1))")});
         } catch (const ErrorBaseDatos&) {
             // Another program starting at the same time may have created it first.
-            if (!abro_si_puedo(c, {certificados})) throw;
+            if (!hay_certificados()) throw;
         }
     }
-    if (!abro_si_puedo(c, {QStringLiteral("select ordinal from D0000002 where codigo=0")}))
-        ejecuto_si_puedo(c, {QStringLiteral("ALTER TABLE D0000002 ADD ordinal integer")});
     c.Close();
     inicializo();
 }

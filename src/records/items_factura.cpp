@@ -8,7 +8,6 @@ namespace records
 {
 
 using data::abro;
-using data::abro_si_puedo;
 using data::Consulta;
 using data::ejecuto;
 using data::ejecuto_si_puedo;
@@ -37,9 +36,9 @@ ItemsFactura::ItemsFactura(data::Conexion* db)
     : m_db(db), cons(std::make_unique<Consulta>(db, true)), cons1(std::make_unique<Consulta>(db, true))
 {
     Consulta& c = *cons;
-    if (!abro_si_puedo(c, {QStringLiteral("select acuerdo from D0000003 where factura=1")}))
-        ejecuto_si_puedo(c, {QStringLiteral("alter table D0000003 add acuerdo integer")});
-    if (!abro_si_puedo(c, {QStringLiteral("select pesoneto from D0000003 where factura=1")})) {
+    const QSet<QString> columnas = data::columnas_de(c, QStringLiteral("D0000003"));
+    data::agrego_columnas(c, QStringLiteral("D0000003"), columnas, {{"acuerdo", "integer"}});
+    if (!columnas.contains(QStringLiteral("pesoneto"))) {
         ejecuto_si_puedo(c, {QStringLiteral("alter table D0000003 add pesoneto float")});
         ejecuto_si_puedo(c, {QStringLiteral("alter table D0000003 add pesobruto float")});
         ejecuto_si_puedo(c, {QStringLiteral("update D0000003 set pesoneto=0, pesobruto=0 where 1 = 1")});

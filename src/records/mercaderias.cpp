@@ -8,7 +8,6 @@ namespace records
 {
 
 using data::abro;
-using data::abro_si_puedo;
 using data::Consulta;
 using data::DefinicionCampo;
 using data::ejecuto;
@@ -34,24 +33,16 @@ Mercaderias::Mercaderias(data::Conexion* db)
       datos_calzados(std::make_unique<DatosCalzado>())
 {
     Consulta& c = *cons;
-    if (!abro_si_puedo(c, {QStringLiteral("select desde from D0000004 where codigo=0")}))
+    const QSet<QString> columnas = data::columnas_de(c, QStringLiteral("D0000004"));
+    if (!columnas.contains(QStringLiteral("desde")))
         agrego_columnas_vigencia(c, QStringLiteral("D0000004"),
                                  QStringLiteral("D0000004X01 on D0000004 (proveedor,desde,hasta)"));
     ejecuto_si_puedo(c, {QStringLiteral("create index D0000004CPCM on D0000004 (proveedor,codigo_merca)")});
-    const struct {
-        const char* columna;
-        const char* tipo;
-    } agregadas[] = {{"modelolatu", "varchar(100)"},
-                     {"aper_aets", "varchar(2)"},
-                     {"peso_rebaja_oblig", "integer"},
-                     {"codtejido", "integer"}};
-    for (const auto& a : agregadas) {
-        const QString col = QLatin1String(a.columna);
-        if (!abro_si_puedo(
-                c, {QStringLiteral("select ") + col + QStringLiteral(" from D0000004 where codigo=0")}))
-            ejecuto_si_puedo(c, {QStringLiteral("alter table D0000004 add ") + col + QLatin1Char(' ') +
-                                 QLatin1String(a.tipo)});
-    }
+    data::agrego_columnas(c, QStringLiteral("D0000004"), columnas,
+                          {{"modelolatu", "varchar(100)"},
+                           {"aper_aets", "varchar(2)"},
+                           {"peso_rebaja_oblig", "integer"},
+                           {"codtejido", "integer"}});
     c.Close();
     inicializo();
 }

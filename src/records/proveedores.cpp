@@ -8,7 +8,6 @@ namespace records
 {
 
 using data::abro;
-using data::abro_si_puedo;
 using data::Consulta;
 using data::ejecuto;
 using data::ejecuto_si_puedo;
@@ -19,11 +18,11 @@ using data::un_texto;
 
 Proveedores::Proveedores(data::Conexion* db) : cons(std::make_unique<Consulta>(db, true))
 {
-    if (!abro_si_puedo(*cons, {QStringLiteral("select desde from D0000007 where codigo=0")}))
+    const QSet<QString> columnas = data::columnas_de(*cons, QStringLiteral("D0000007"));
+    if (!columnas.contains(QStringLiteral("desde")))
         agrego_columnas_vigencia(*cons, QStringLiteral("D0000007"),
                                  QStringLiteral("D0000007XDA on D0000007 (desde,hasta)"));
-    if (!abro_si_puedo(*cons, {QStringLiteral("select rut from D0000007 where codigo=0")}))
-        ejecuto_si_puedo(*cons, {QStringLiteral("alter table D0000007 add rut varchar(12)")});
+    data::agrego_columnas(*cons, QStringLiteral("D0000007"), columnas, {{"rut", "varchar(12)"}});
     inicializo();
 }
 

@@ -1,5 +1,6 @@
 #include "workbench/guardado_en_bloque.h"
 
+#include "data/dialecto.h"
 #include "data/error_base_datos.h"
 #include "data/sentencias.h"
 #include "workbench/reglas.h"
@@ -65,10 +66,21 @@ bool leo_pares(data::Consulta& c, const QString& inicio, const QStringList& text
     return true;
 }
 
+// The textile and footwear rows of these goods, as each record's save deletes them.
+void borro_detalles(data::Consulta& c, const QStringList& codigos)
+{
+    for (qsizetype i = 0; i < codigos.size(); i += kPorLectura)
+        for (const char* tabla : {"DUA00135", "DUA00136", "DUA00137"})
+            data::ejecuto(c, {QStringLiteral("delete from ") + QLatin1String(tabla) +
+                              QStringLiteral(" where mercaderia in (") +
+                              codigos.mid(i, kPorLectura).join(QLatin1Char(',')) + QLatin1Char(')')});
+    c.Close();
+}
+
 } // namespace
 
 QVector<bool> creo_mercaderias_en_bloque(FacturaImportada& f, int proveedor, records::Mercaderias& merc,
-                                         int por_sentencia)
+                                         int por_sentencia, QHash<QString, int>* codigos_merca)
 {
     data::Consulta& c = *merc.cons;
     const int total = f.lineas.Count();
@@ -95,6 +107,9 @@ QVector<bool> creo_mercaderias_en_bloque(FacturaImportada& f, int proveedor, rec
         if (con_mercaderia.contains(cm)) return {};
         con_mercaderia.insert(cm);
     }
+    if (codigos_merca)
+        for (const auto& [cod, cm] : std::as_const(existentes))
+            codigos_merca->insert(cm, cod);
     // The first line of each code without goods creates them.
     QVector<int> nuevas;
     QStringList nombres;
@@ -169,20 +184,91 @@ QVector<bool> creo_mercaderias_en_bloque(FacturaImportada& f, int proveedor, rec
     QStringList nuevos;
     for (const QString& nom : std::as_const(nombres))
         nuevos << n(codigo_de.value(nom));
-    for (qsizetype i = 0; i < nuevos.size(); i += kPorLectura)
-        for (const char* tabla : {"DUA00135", "DUA00136", "DUA00137"})
-            data::ejecuto(c, {QStringLiteral("delete from ") + QLatin1String(tabla) +
-                              QStringLiteral(" where mercaderia in (") +
-                              nuevos.mid(i, kPorLectura).join(QLatin1Char(',')) + QLatin1Char(')')});
-    c.Close();
+    borro_detalles(c, nuevos);
     QVector<bool> hechas(total, false);
     for (int k = 0; k < nuevas.size(); ++k) {
         LineaImportada& it = f.lineas.get_item(nuevas[k]);
         it.descripcion = recorto(it.descripcion, 45);
         it.mercaderia = codigo_de.value(nombres[k]);
         hechas[nuevas[k]] = true;
+        if (codigos_merca) codigos_merca->insert(it.codigo, it.mercaderia);
     }
     return hechas;
+}
+
+void guardo_conocidas_en_bloque(FacturaImportada& f, const QHash<QString, int>& codigos_merca,
+                                records::Mercaderias& merc, int por_sentencia, int por_lectura,
+                                QVector<bool>& hechas)
+{
+    data::Consulta& c = *merc.cons;
+    if (!data::dialecto(c.motor()).actualiza_desde_valores) return;
+    const int total = f.lineas.Count();
+    hechas.resize(total, false);
+    // The goods record each line left would save: its own, or the one its article code finds.
+    QVector<int> orden;
+    QHash<int, QVector<int>> lineas_de;
+    for (int i = 0; i < total; ++i) {
+        if (hechas[i]) continue;
+        const LineaImportada& it = f.lineas.get_item(i);
+        const int cod = it.mercaderia != 0 ? it.mercaderia : codigos_merca.value(it.codigo);
+        if (cod <= 0) continue;
+        auto l = lineas_de.find(cod);
+        if (l == lineas_de.end()) {
+            orden << cod;
+            l = lineas_de.insert(cod, {});
+        }
+        l->append(i);
+    }
+    por_lectura = std::max(1, por_lectura);
+    struct Sirvo {
+        data::Consulta& c;
+        ~Sirvo() { c.setRespuestas(nullptr); }
+    } sirvo{c};
+    QStringList columnas;
+    for (qsizetype g = 0; g < orden.size(); g += por_lectura) {
+        const QVector<int> tanda = orden.mid(g, por_lectura);
+        data::RespuestasLeidas respuestas;
+        merc.leo_en_bloque(tanda, respuestas);
+        c.setRespuestas(&respuestas);
+        QVector<QStringList> filas;
+        QStringList guardados;
+        for (int cod : tanda) {
+            // Gone: the line-by-line step names the line. Details written again: that step writes them.
+            if (!merc.cargo_mercaderia(cod) || !merc.datos_tejidos->den_comercial.isEmpty() ||
+                merc.datos_calzados->usuario > 0)
+                continue;
+            // Each line renames the record as it was left by the one before.
+            for (int i : lineas_de.value(cod)) {
+                const LineaImportada& it = f.lineas.get_item(i);
+                merc.nombre = nombre_mercaderia(it);
+                if (it.mercaderia != 0) merc.p.ncm = it.ncm;
+                merc.desc_dna = merc.desc_dni = recorto(it.descripcion, 45);
+            }
+            const QVector<data::ColumnaSql> cols = merc.columnas_sql(c);
+            if (columnas.isEmpty()) {
+                columnas << QStringLiteral("codigo");
+                for (const data::ColumnaSql& col : cols)
+                    columnas << col.columna;
+            }
+            QStringList fila{n(cod)};
+            for (const data::ColumnaSql& col : cols)
+                fila << col.valor;
+            filas << fila;
+            guardados << n(cod);
+        }
+        c.setRespuestas(nullptr);
+        merc.inicializo();
+        if (filas.isEmpty()) continue;
+        data::actualizo_filas(c, QStringLiteral("D0000004"), columnas, filas, por_sentencia);
+        borro_detalles(c, guardados);
+        for (const QString& cod : std::as_const(guardados))
+            for (int i : lineas_de.value(cod.toInt())) {
+                LineaImportada& it = f.lineas.get_item(i);
+                it.descripcion = recorto(it.descripcion, 45);
+                it.mercaderia = cod.toInt();
+                hechas[i] = true;
+            }
+    }
 }
 
 } // namespace workbench

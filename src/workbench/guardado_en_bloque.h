@@ -4,6 +4,7 @@
 #include "records/mercaderias.h"
 #include "workbench/importacion.h"
 
+#include <QHash>
 #include <QVector>
 
 namespace workbench
@@ -23,7 +24,19 @@ QString nombre_mercaderia(const LineaImportada& it);
 // written: an answer the bulk form cannot be sure to share with the line-by-line one (an article
 // code stored twice, a name already taken, a goods row with code 0), so the whole invoice is left
 // to the line-by-line form.
+// codigos_merca, when given, gets the goods code the line-by-line step would find for each article
+// code of a line without goods (those created here included).
 QVector<bool> creo_mercaderias_en_bloque(FacturaImportada& f, int proveedor, records::Mercaderias& merc,
-                                         int por_sentencia);
+                                         int por_sentencia, QHash<QString, int>* codigos_merca = nullptr);
+
+// After creo_mercaderias_en_bloque, in the same transaction: the known goods of the lines not yet
+// done are written as the line-by-line step writes them (loaded, renamed by each of their lines in
+// turn, stored, their textile and footwear rows deleted), each goods record once, in a few
+// statements for por_lectura goods. Goods whose details the save writes again, or that are gone,
+// stay for the line-by-line step. Marks the lines done in hechas and sets their mercaderia and cut
+// descripcion.
+void guardo_conocidas_en_bloque(FacturaImportada& f, const QHash<QString, int>& codigos_merca,
+                                records::Mercaderias& merc, int por_sentencia, int por_lectura,
+                                QVector<bool>& hechas);
 
 } // namespace workbench

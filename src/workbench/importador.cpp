@@ -381,11 +381,16 @@ int Importador::guardo(FacturaImportada& f, int proveedor, const CabezalFactura&
             ~Sirvo() { c.setRespuestas(nullptr); }
         } sirvo{*merc.cons};
         const int n = f.lineas.Count();
-        // New goods in a few statements; the lines left (known goods, later lines of a new article
-        // code, or all when the bulk form cannot be sure) take the line-by-line step.
+        // New goods, then known goods, in a few statements; the lines left (goods with details
+        // to write again, or all when the bulk form cannot be sure) take the line-by-line step.
         QVector<bool> hechas;
-        if (m_filas_por_sentencia > 0)
-            hechas = creo_mercaderias_en_bloque(f, proveedor, merc, m_filas_por_sentencia);
+        if (m_filas_por_sentencia > 0) {
+            QHash<QString, int> codigos_merca;
+            hechas = creo_mercaderias_en_bloque(f, proveedor, merc, m_filas_por_sentencia, &codigos_merca);
+            if (!hechas.isEmpty())
+                guardo_conocidas_en_bloque(f, codigos_merca, merc, m_filas_por_sentencia,
+                                           std::max(1, m_lineas_por_lectura), hechas);
+        }
         hechas.resize(n, false);
         for (int i = 0; i < n; ++i) {
             if (m_lineas_por_lectura > 0 && i % m_lineas_por_lectura == 0) {

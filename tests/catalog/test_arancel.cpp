@@ -91,6 +91,14 @@ private slots:
         QVERIFY(ar->cargo(QStringLiteral("8517.13.00.00"), apertura, fecha));
         QCOMPARE(ar->consularIZ, iz);
         QCOMPARE(ar->consularEZ, ez);
+        // Read together, each rate is the one its own look-up gives.
+        const double tarifa = 5;
+        QCOMPARE(ar->excepcion_de_tasa(Arancel::kTributoConsular, tarifa, QStringLiteral("8517.13.00.00"),
+                                       apertura, fecha, Arancel::kAcuerdoIntraZona, 0),
+                 iz);
+        QCOMPARE(ar->excepcion_de_tasa(Arancel::kTributoConsular, tarifa, QStringLiteral("8517.13.00.00"),
+                                       apertura, fecha, Arancel::kAcuerdoExtraZona, 0),
+                 ez);
         QVERIFY(!ar->cons.Active());
     }
 
@@ -131,25 +139,19 @@ private slots:
     {
         QVERIFY(ar->cargo(QStringLiteral("8517.13.00.00"), QStringLiteral("01"), QDate(2024, 6, 1)));
         const QString vig = QStringLiteral("\nand desde<='20240601'\nand hasta>='20240601'");
-        const QString sustituto =
-            QStringLiteral("select cod_ref from DUA00213\nwhere cod_acu=%1\nand cod_exo=0") + vig;
-        QCOMPARE(
-            data::sql_log_sentencias(),
-            (QStringList{
-                QStringLiteral("select * from DUA00050 where cnan='8517.13.00.00'\nand tnan='01'") + vig +
-                    QStringLiteral("\norder by desde desc"),
-                sustituto.arg(310),
-                QStringLiteral("select tasa from DUA00187\nwhere tributo=20\nand posicion='8517.13.00.00'\n"
-                               "and apertura='01'\nand codi_lib=312") +
-                    vig,
-                QStringLiteral("select tasa from DUA00187\nwhere tributo=20\nand posicion='9999.99.99.99'\n"
-                               "and codi_lib=312") +
-                    vig,
-                sustituto.arg(9999),
-                QStringLiteral("select tasa from DUA00187\nwhere tributo=20\nand posicion='8517.13.00.00'\n"
-                               "and apertura='01'\nand codi_lib=9999") +
-                    vig,
-            }));
+        // Both zones' rates in two statements: the substitute agreements, then the exceptions.
+        QCOMPARE(data::sql_log_sentencias(),
+                 (QStringList{
+                     QStringLiteral("select * from DUA00050 where cnan='8517.13.00.00'\nand tnan='01'") +
+                         vig + QStringLiteral("\norder by desde desc"),
+                     QStringLiteral("select cod_acu,cod_ref from DUA00213\nwhere cod_acu in (310,9999)\n"
+                                    "and cod_exo=0") +
+                         vig,
+                     QStringLiteral("select posicion,apertura,codi_lib,tasa from DUA00187\nwhere tributo=20\n"
+                                    "and codi_lib in (312,9999)\nand (posicion='8517.13.00.00' and "
+                                    "apertura='01' or posicion='9999.99.99.99')") +
+                         vig,
+                 }));
         data::sql_log_clear();
         QVERIFY(ar->cargo(QStringLiteral("8517.13.00.00"), QString(), QDate(2024, 6, 1)));
         QCOMPARE(data::sql_log_sentencias().value(0),

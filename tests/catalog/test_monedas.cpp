@@ -46,8 +46,9 @@ private slots:
     void first_start_creates_and_seeds()
     {
         QVERIFY(!hay_tabla());
+        // The load that finds no table, then the table, its index and its rows, then the load again.
         const QStringList crea{
-            "select * from D0000010\nwhere codigo=0",
+            "select * from D0000010",
             "CREATE TABLE D0000010 (\ncodigo integer,\nmoneda varchar(240),\nsigno varchar(3),\n"
             "cod_brou integer,\nmone_fact integer,\ncod_latu integer,\ncodigo_dgi varchar(10))",
             "CREATE UNIQUE INDEX D0000010PX on D0000010 (codigo)"};
@@ -87,15 +88,14 @@ private slots:
         QCOMPARE(l.Textos(), ordenados);
         QCOMPARE(l.Objeto(l.Textos().indexOf(QStringLiteral("EURO"))), QVariant(902));
 
-        // A second start finds the table and writes nothing.
+        // A second start loads the table and writes nothing.
         data::sql_log_clear();
         data::sql_log_todo(true);
         {
             Monedas otra(db.get(), false);
         }
         data::sql_log_todo(false);
-        QCOMPARE(data::sql_log_sentencias(),
-                 (QStringList{"select * from D0000010\nwhere codigo=0", "select * from D0000010"}));
+        QCOMPARE(data::sql_log_sentencias(), QStringList{"select * from D0000010"});
         QCOMPARE(testsupport::scalar(*db, "select count(*) from D0000010").toInt(), 25);
     }
 

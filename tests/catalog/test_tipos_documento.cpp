@@ -36,7 +36,6 @@ private slots:
 
     void second_name_column_added_once()
     {
-        const QString probe = QStringLiteral("select nombre2 from DUA00038\nwhere codigo='CONC'");
         const QStringList llenado{"select * from DUA00038\norder by nombre", "select * from DUA00181"};
         data::sql_log_clear();
         data::sql_log_todo(true);
@@ -48,9 +47,10 @@ private slots:
         TiposDocumento c(db.get());
         const QStringList segunda = data::sql_log_sentencias();
         data::sql_log_todo(false);
+        // The load shows the column missing: added, and the table read again; later starts only load.
         QCOMPARE(primera,
-                 QStringList{probe} + QStringList{"alter table DUA00038 add nombre2 varchar(240)"} + llenado);
-        QCOMPARE(segunda, QStringList{probe} + llenado);
+                 (QStringList{llenado[0], "alter table DUA00038 add nombre2 varchar(240)"} + llenado));
+        QCOMPARE(segunda, llenado);
 
         testsupport::exec(
             *db, "UPDATE DUA00038 SET nombre2 = 'FACTURA COMERCIAL DE EXPORTACION' WHERE codigo = 'FACT'");

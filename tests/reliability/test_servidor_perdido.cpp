@@ -208,17 +208,22 @@ private Q_SLOTS:
         QTest::addColumn<QString>("tabla");
         QTest::addColumn<QString>("operacion");
         QTest::addColumn<int>("filas");
+        QTest::addColumn<bool>("sin_detalles"); // the known goods' textile row blank: saved in bulk
         for (const char* e : {"D0000004 INSERT", "D0000004 UPDATE", "DUA00135 DELETE", "D0000002 INSERT",
                               "D0000002 UPDATE", "D0000003 DELETE", "D0000003 INSERT", "D0000003 UPDATE"}) {
             const QStringList p = QString::fromLatin1(e).split(QLatin1Char(' '));
-            QTest::newRow(e) << p[0] << p[1] << 0;
+            QTest::newRow(e) << p[0] << p[1] << 0 << false;
         }
         // In bulk the lines are inserted whole; the goods' details are deleted in bulk too.
         for (const char* e :
              {"D0000004 INSERT", "D0000004 UPDATE", "DUA00135 DELETE", "DUA00137 DELETE", "D0000002 INSERT",
               "D0000002 UPDATE", "D0000003 DELETE", "D0000003 INSERT", "DUA00084 DELETE"}) {
             const QStringList p = QString::fromLatin1(e).split(QLatin1Char(' '));
-            QTest::addRow("bulk %s", e) << p[0] << p[1] << 500;
+            QTest::addRow("bulk %s", e) << p[0] << p[1] << 500 << false;
+        }
+        for (const char* e : {"D0000004 UPDATE", "DUA00136 DELETE"}) {
+            const QStringList p = QString::fromLatin1(e).split(QLatin1Char(' '));
+            QTest::addRow("bulk known goods %s", e) << p[0] << p[1] << 500 << true;
         }
     }
     void connectionEndedInTheMiddleOfASave()
@@ -226,7 +231,12 @@ private Q_SLOTS:
         QFETCH(QString, tabla);
         QFETCH(QString, operacion);
         QFETCH(int, filas);
+        QFETCH(bool, sin_detalles);
         auto propia = testsupport::connect(QStringLiteral("DUA"));
+        if (sin_detalles)
+            testsupport::exec(*propia,
+                              QStringLiteral("update DUA00135 set den_comercial='' where mercaderia=(select "
+                                             "codigo from D0000004 where codigo_merca='VT-1001')"));
         Importador imp(*m_contexto);
         imp.escribo_en_bloque(filas);
         FacturasImportadas fs;

@@ -278,6 +278,7 @@ private Q_SLOTS:
         QTest::addColumn<QStringList>("lineas");
         QTest::addColumn<QStringList>("antes"); // run on DUA first; :P is the supplier
         QTest::addColumn<int>("altas");         // goods inserts of the save with 500 rows to a statement
+        QTest::addColumn<int>("conocidas");     // goods updates in bulk of that save
         const QString largo = QString(50, QLatin1Char('D'));
         QTest::newRow("new goods, one article on three lines")
             << QStringList{"1;6205200000;VN-1;CAMISA;UN;BRASIL;;10;4;40",
@@ -285,14 +286,15 @@ private Q_SLOTS:
                            "3;6205200000;VN-1;CAMISA OTRA;UN;BRASIL;;10;2;20",
                            "4;6205200000;VN-3;" + largo + ";UN;CHINA;;0;0;15",
                            "5;6205200000;VN-1;CAMISA;UN;BRASIL;MERCOSUR;10;1;10"}
-            << QStringList{} << 1;
+            << QStringList{} << 1 << 1;
         QTest::newRow("known and new goods, quotes")
             << QStringList{"1;6205200000;VT-1001;CAMISA;UN;BRASIL;;10;4;40",
                            "2;6205200000;VT-2040;TEJIDO;MT;CHINA;;3;10;30",
                            "3;6109100000;VN-'4;REMERA D'ALGODON;UN;CHINA;;5;3;15",
                            "4;6205200000;VT-1001;CAMISA OTRA;UN;BRASIL;;10;2;20",
                            "5;6109100000;VN-'4;REMERA;UN;CHINA;;5;1;5"}
-            << QStringList{"update D0000004 set posicion='6205.20.00.00' where codigo_merca='VT-2040'"} << 1;
+            << QStringList{"update D0000004 set posicion='6205.20.00.00' where codigo_merca='VT-2040'"} << 1
+            << 1;
         QTest::newRow("details left by an earlier record of the new code")
             << QStringList{"1;6205200000;VN-1;CAMISA;UN;BRASIL;;10;4;40",
                            "2;6109100000;VN-2;REMERA;UN;CHINA;;5;3;15"}
@@ -300,13 +302,13 @@ private Q_SLOTS:
                            "D0000004), 3)",
                            "insert into DUA00137 (mercaderia, usuario) values ((select max(codigo) + 2 from "
                            "D0000004), 4)"}
-            << 1;
+            << 1 << 0;
         QTest::newRow("a new record's name taken by other goods")
             << QStringList{"1;6205200000;VN-1;CAMISA;UN;BRASIL;;10;4;40",
                            "2;6109100000;VN-2;REMERA;UN;CHINA;;5;3;15"}
             << QStringList{"insert into D0000004 (nombre, proveedor, codigo_merca) values ('REMERA (VN-2)', "
                            ":P, 'OTRO')"}
-            << 1; // line by line: the first line's, then the refusal
+            << 1 << 0; // line by line: the first line's, then the refusal
         // Names are cut to 60 characters: a long article code loses its end.
         const QString x45 = QString(45, QLatin1Char('X'));
         QTest::newRow("a new record's name given by an earlier line to known goods")
@@ -314,13 +316,46 @@ private Q_SLOTS:
                            "2;6205200000;LARGO-000000002;" + x45 + ";UN;CHINA;;5;3;15"}
             << QStringList{"insert into D0000004 (nombre, proveedor, codigo_merca, posicion) values "
                            "('OTRA', :P, 'LARGO-000000001', '6205.20.00.00')"}
-            << 0;
+            << 0 << 0;
+        // Known goods without details to write again: one record on several lines (each line renames
+        // it in turn), columns left empty and a weight of more decimals than a save keeps, blank
+        // textile and footwear rows (deleted), a generic DNI record's composition; beside goods with
+        // details (line by line) and a new article on two lines.
+        const QString vk = QStringLiteral("(select codigo from D0000004 where codigo_merca='%1')");
+        QTest::newRow("known goods without details, beside new goods and goods with details")
+            << QStringList{"1;6205200000;VK-1;CAMISA VIEJA;UN;BRASIL;;10;4;40",
+                           "2;6109100000;VK-2;REMERA;UN;CHINA;;5;3;15",
+                           "3;6205200000;VN-9;NUEVA;UN;CHINA;;5;3;15",
+                           "4;6205200000;VK-1;CAMISA D'OTRA;UN;BRASIL;;10;2;20",
+                           "5;6205200000;VT-1001;CAMISA;UN;BRASIL;;10;4;40",
+                           "6;6109100000;VK-3;" + largo + ";UN;CHINA;;5;1;5",
+                           "7;6205200000;VN-9;NUEVA OTRA;UN;CHINA;;5;1;5",
+                           "8;6205200000;VK-1;CAMISA;UN;BRASIL;MERCOSUR;10;1;10"}
+            << QStringList{"insert into D0000004 (nombre, proveedor, codigo_merca, posicion, peso, uc) "
+                           "values "
+                           "('VIEJA 1', :P, 'VK-1', '6205.20.00.00', 0.123456789, 2)",
+                           "insert into D0000004 (nombre, proveedor, codigo_merca, posicion, tnan, desde, "
+                           "hasta) "
+                           "values ('VIEJA 2', :P, 'VK-2', '6109.10.00.00', '--', '20200101', '20391231')",
+                           "insert into D0000004 (nombre, proveedor, codigo_merca, posicion, codtejido) "
+                           "values "
+                           "('VIEJA 3', :P, 'VK-3', '6109.10.00.00', 777)",
+                           "insert into DUA00135 (mercaderia, codigo, den_comercial, constitutivo) values (" +
+                               vk.arg("VK-2") + ", 0, '', 'X')",
+                           "insert into DUA00136 (mercaderia, codigo, orden, componente, porcentaje) values "
+                           "(" +
+                               vk.arg("VK-2") + ", 0, 0, 52, 100)",
+                           "insert into DUA00137 (mercaderia, usuario) values (" + vk.arg("VK-2") + ", 0)",
+                           "insert into DUA00135 (mercaderia, codigo, nombre, proveedor, den_comercial, "
+                           "constitutivo) values (0, 777, 'GENERICO', :P, '', '50% LANA')"}
+            << 1 << 1;
     }
     void bulkSaveWritesWhatLineByLineWrites()
     {
         QFETCH(QStringList, lineas);
         QFETCH(QStringList, antes);
         QFETCH(int, altas);
+        QFETCH(int, conocidas);
         const QString libro = csv(QStringLiteral("FV-79"), lineas);
         QStringList fotos, resultados;
         for (int filas : {0, 500, 2, 1}) {
@@ -345,10 +380,14 @@ private Q_SLOTS:
             data::sql_log_todo(false);
             // The bulk form really wrote in bulk (a fallback to the other form would pass unseen).
             if (filas == 500) {
-                int inserciones = 0;
-                for (const QString& st : data::sql_log_sentencias())
+                int inserciones = 0, actualizaciones = 0;
+                for (const QString& st : data::sql_log_sentencias()) {
                     inserciones += st.startsWith(QLatin1String("insert into D0000004"), Qt::CaseInsensitive);
+                    actualizaciones += st.startsWith(QLatin1String("update D0000004"), Qt::CaseInsensitive) &&
+                                       st.contains(QLatin1String(" from (values"), Qt::CaseInsensitive);
+                }
                 QCOMPARE(inserciones, altas);
+                QCOMPARE(actualizaciones, conocidas);
             }
             for (int i = 0; i < f.lineas.Count(); ++i)
                 r += QStringLiteral("|%1 %2")
@@ -397,13 +436,18 @@ private Q_SLOTS:
         QTest::addColumn<QString>("tabla");
         QTest::addColumn<QString>("operacion");
         QTest::addColumn<int>("filas");
+        QTest::addColumn<bool>("sin_detalles"); // the known goods' textile row blank: saved in bulk
         for (const char* e : kEscrituras) {
             const QStringList p = QString::fromLatin1(e).split(QLatin1Char(' '));
-            QTest::newRow(e) << p[0] << p[1] << 0;
+            QTest::newRow(e) << p[0] << p[1] << 0 << false;
         }
         for (const char* e : kEscriturasEnBloque) {
             const QStringList p = QString::fromLatin1(e).split(QLatin1Char(' '));
-            QTest::addRow("bulk %s", e) << p[0] << p[1] << 500;
+            QTest::addRow("bulk %s", e) << p[0] << p[1] << 500 << false;
+        }
+        for (const char* e : {"D0000004 UPDATE", "DUA00135 DELETE", "DUA00136 DELETE", "DUA00137 DELETE"}) {
+            const QStringList p = QString::fromLatin1(e).split(QLatin1Char(' '));
+            QTest::addRow("bulk known goods %s", e) << p[0] << p[1] << 500 << true;
         }
     }
     void faultAnywhereInASaveChangesNothing()
@@ -411,6 +455,11 @@ private Q_SLOTS:
         QFETCH(QString, tabla);
         QFETCH(QString, operacion);
         QFETCH(int, filas);
+        QFETCH(bool, sin_detalles);
+        if (sin_detalles)
+            testsupport::exec(dua(),
+                              QStringLiteral("update DUA00135 set den_comercial='' where mercaderia=(select "
+                                             "codigo from D0000004 where codigo_merca='VT-1001')"));
         Importador imp(*m_contexto);
         imp.escribo_en_bloque(filas);
         FacturasImportadas fs;
