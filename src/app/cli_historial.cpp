@@ -14,12 +14,6 @@ namespace app
 namespace
 {
 
-int falla(const QString& msg, int rc)
-{
-    std::fprintf(stderr, "%s\n", msg.toUtf8().constData());
-    return rc;
-}
-
 // The DUA connection of a context, or the reason it is not open.
 QString sin_dua(const workbench::Contexto& contexto)
 {

@@ -60,12 +60,6 @@ QByteArray linea_json(const workbench::LineaImportada& it, int fila)
         .texto();
 }
 
-int falla(const QString& msg, int rc)
-{
-    std::fprintf(stderr, "%s\n", msg.toUtf8().constData());
-    return rc;
-}
-
 struct Opciones {
     QString archivo, proveedor, moneda, lugar, condicion = QStringLiteral("FOB"), fecha;
     int codigo_proveedor = 0;

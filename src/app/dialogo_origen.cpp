@@ -22,14 +22,20 @@ DialogoOrigen::DialogoOrigen(workbench::Contexto& contexto, QWidget* parent)
     inicio();
     botones_aceptar_cancelar(this, boton_aceptar, boton_cancelar);
 
+    lineas = new QLabel(this);
+    lineas->setObjectName(QStringLiteral("lineas_corregidas"));
+    lineas->setWordWrap(true);
+    lineas->setStyleSheet(QStringLiteral("QLabel { font-weight: bold; }"));
+    lineas->hide();
     auto* grilla = new QGridLayout(this);
-    grilla->addWidget(etiqueta, 0, 0, Qt::AlignRight);
-    grilla->addWidget(combo_paises, 0, 1, Qt::AlignLeft);
+    grilla->addWidget(lineas, 0, 0, 1, 2);
+    grilla->addWidget(etiqueta, 1, 0, Qt::AlignRight);
+    grilla->addWidget(combo_paises, 1, 1, Qt::AlignLeft);
     auto* botones = new QHBoxLayout;
     botones->addStretch(1);
     botones->addWidget(boton_aceptar);
     botones->addWidget(boton_cancelar);
-    grilla->addLayout(botones, 1, 0, 1, 2);
+    grilla->addLayout(botones, 2, 0, 1, 2);
 
     connect(boton_aceptar, &QPushButton::clicked, this, [this] { acepto(); });
 }
@@ -37,6 +43,14 @@ DialogoOrigen::DialogoOrigen(workbench::Contexto& contexto, QWidget* parent)
 void DialogoOrigen::inicio()
 {
     combo_paises = creo_combo_paises(m_paises, this, 337);
+}
+
+void DialogoOrigen::muestro_lineas(const QString& texto)
+{
+    lineas->setText(texto);
+    lineas->setVisible(!texto.isEmpty());
+    // The dialog keeps a fixed size: grown by the line's height.
+    setFixedHeight(texto.isEmpty() ? height() : height() + lineas->sizeHint().height() + 6);
 }
 
 void DialogoOrigen::elijo(const QString& nombre)

@@ -3,6 +3,7 @@
 #include <QDialog>
 
 class QComboBox;
+class QLabel;
 class QPushButton;
 
 namespace catalog
@@ -24,6 +25,8 @@ public:
     // The countries of the context's catalogue.
     explicit DialogoOrigen(workbench::Contexto& contexto, QWidget* parent = nullptr);
 
+    // Says above the list which lines the country is for.
+    void muestro_lineas(const QString& texto);
     // Selects the entry with this name; none when no entry has it.
     void elijo(const QString& nombre);
     // The chosen country's name, empty when none is chosen.
@@ -36,6 +39,7 @@ private:
 
     catalog::Paises* m_paises; // the context's countries; null when that catalogue is missing
     QComboBox* combo_paises = nullptr;
+    QLabel* lineas = nullptr;
     QPushButton* boton_aceptar = nullptr;
     QPushButton* boton_cancelar = nullptr;
 };

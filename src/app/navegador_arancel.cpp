@@ -457,9 +457,11 @@ void NavegadorArancel::busco_posicion()
         if (texto_posicion() != tecleada && catalogos().arancel &&
             catalogos().arancel->cargo(tecleada, QString(), fecha))
             pongo_posicion(tecleada);
-        // A typed position that is not in force is named, rather than silently replaced by its heading.
-        aviso->setText(catalogos().arancel ? workbench::aviso_posicion(*catalogos().arancel, tecleada, fecha)
-                                           : QString());
+        // A typed position that is not in force is named, rather than silently replaced by its
+        // heading (asked only then: a position shown as typed is in force).
+        aviso->setText(texto_posicion() != tecleada && catalogos().arancel
+                           ? workbench::aviso_posicion(*catalogos().arancel, tecleada, fecha)
+                           : QString());
         ListaCombo lista(combo_aperturas);
         catalogos().aperturas->cargo_aperturas(texto_posicion(), lista, fecha);
         if (lista.Count() > 0) lista.SetItemIndex(0);

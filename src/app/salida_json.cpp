@@ -1,5 +1,7 @@
 #include "app/salida_json.h"
 
+#include <cstdio>
+
 #include <QJsonArray>
 #include <QJsonDocument>
 
@@ -22,6 +24,12 @@ ObjetoJson& ObjetoJson::agrego_escrito(const char* clave, const QByteArray& valo
 {
     m_miembros << json(QString::fromLatin1(clave)) + ':' + valor;
     return *this;
+}
+
+int falla(const QString& msg, int rc)
+{
+    std::fprintf(stderr, "%s\n", msg.toUtf8().constData());
+    return rc;
 }
 
 } // namespace app

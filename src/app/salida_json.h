@@ -5,9 +5,13 @@
 #include <QByteArray>
 #include <QByteArrayList>
 #include <QJsonValue>
+#include <QString>
 
 namespace app
 {
+
+// A batch mode's failure: the message on standard error; answers the exit status rc.
+int falla(const QString& msg, int rc);
 
 // One value as compact JSON text: a text quoted and escaped, true, false, null or a number.
 QByteArray json(const QJsonValue& valor);

@@ -612,22 +612,18 @@ void VentanaImportacion::construyo_pagina(workbench::FacturaImportada& f)
     fila->addWidget(p.boton_ingresar);
     fila->addWidget(p.boton_errores);
     lay->addWidget(pan);
-    if (const QString filas = workbench::texto_filas_no_leidas(f); !filas.isEmpty()) {
-        auto* aviso = new QLabel(filas, p.pagina);
-        aviso->setObjectName(QStringLiteral("filas_no_leidas"));
-        aviso->setWordWrap(true);
-        aviso->setContentsMargins(24, 2, 8, 4);
-        aviso->setStyleSheet(QStringLiteral("QLabel { color: #9c5700; font-weight: bold; }"));
-        lay->addWidget(aviso);
-    }
-    if (const QString antes = workbench::texto_ya_ingresada(f); !antes.isEmpty()) {
-        auto* aviso = new QLabel(antes, p.pagina);
-        aviso->setObjectName(QStringLiteral("ya_ingresada"));
-        aviso->setWordWrap(true);
-        aviso->setContentsMargins(24, 2, 8, 4);
-        aviso->setStyleSheet(QStringLiteral("QLabel { color: #9c5700; font-weight: bold; }"));
-        lay->addWidget(aviso);
-    }
+    // What the clerk must know before saving, above the lines.
+    const auto aviso = [&](const QString& texto, const char* nombre) {
+        if (texto.isEmpty()) return;
+        auto* l = new QLabel(texto, p.pagina);
+        l->setObjectName(QLatin1String(nombre));
+        l->setWordWrap(true);
+        l->setContentsMargins(24, 2, 8, 4);
+        l->setStyleSheet(QStringLiteral("QLabel { color: #9c5700; font-weight: bold; }"));
+        lay->addWidget(l);
+    };
+    aviso(workbench::texto_filas_no_leidas(f), "filas_no_leidas");
+    aviso(workbench::texto_ya_ingresada(f), "ya_ingresada");
 
     auto* lv = new QTreeWidget(p.pagina);
     p.lineas = lv;
@@ -836,6 +832,17 @@ void VentanaImportacion::preparo_menu_lineas()
 namespace
 {
 
+// What a correction works on, for the dialog that asks: the first line's number, code and
+// description, and how many lines there are when more than one.
+QString lineas_corregidas(const workbench::FacturaImportada& f, const QVector<int>& lineas)
+{
+    const workbench::LineaImportada& primera = f.lineas.get_item(lineas.first());
+    const QString que =
+        QStringLiteral("Línea %1: %2 — %3")
+            .arg(workbench::numero_pagina(lineas.first() + 1), primera.codigo, primera.descripcion);
+    return lineas.size() > 1 ? QStringLiteral("%1 líneas. %2").arg(lineas.size()).arg(que) : que;
+}
+
 // The lines of the selected rows, in list order.
 QVector<int> lineas_elegidas(QTreeWidget* lv)
 {
@@ -888,12 +895,7 @@ void VentanaImportacion::corrijo_ncm()
             return false;
         }
         NavegadorArancel w(m_contexto, this);
-        const workbench::LineaImportada& primera = f.lineas.get_item(lineas.first());
-        QString que =
-            QStringLiteral("Línea %1: %2 — %3")
-                .arg(workbench::numero_pagina(lineas.first() + 1), primera.codigo, primera.descripcion);
-        if (lineas.size() > 1) que = QStringLiteral("%1 líneas. %2").arg(lineas.size()).arg(que);
-        w.para_correccion(primera.ncm, que);
+        w.para_correccion(f.lineas.get_item(lineas.first()).ncm, lineas_corregidas(f, lineas));
         if (w.exec() != QDialog::Accepted) return false;
         m_imp->corrijo_ncm(f, lineas, w.texto_posicion(), m_proveedor, QDate::currentDate());
         return true;
@@ -904,6 +906,7 @@ void VentanaImportacion::corrijo_origen()
 {
     corrijo_lineas([this](workbench::FacturaImportada& f, const QVector<int>& lineas) {
         DialogoOrigen d(m_contexto, this);
+        d.muestro_lineas(lineas_corregidas(f, lineas));
         if (const auto& paises = m_contexto.catalogos().paises)
             d.elijo(paises->doy_nombre(f.lineas.get_item(lineas.first()).origen));
         if (d.exec() != QDialog::Accepted || d.pais_elegido().isEmpty()) return false;

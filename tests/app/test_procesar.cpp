@@ -232,6 +232,9 @@ private Q_SLOTS:
         QTimer::singleShot(50, [] {
             for (QWidget* w : QApplication::topLevelWidgets())
                 if (auto* d = qobject_cast<app::DialogoOrigen*>(w); d && d->isVisible()) {
+                    QVERIFY(control<QLabel>(*d, "lineas_corregidas")
+                                ->text()
+                                .startsWith(QStringLiteral("Línea 003: ")));
                     elijo_texto(control<QComboBox>(*d, "combo_paises"), QStringLiteral("ESPAÑA"));
                     control<QPushButton>(*d, "boton_aceptar")->click();
                 }
