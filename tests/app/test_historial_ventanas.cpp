@@ -7,6 +7,8 @@
 #include "cajas.h"
 #include "contexto.h"
 #include "controles.h"
+#include "corridas.h"
+#include "demo.h"
 #include "testdb.h"
 #include "workbench/historial.h"
 #include "workbench/importador.h"
@@ -34,34 +36,12 @@ using namespace workbench;
 namespace
 {
 
-QString demo_libro()
+testsupport::Corrida ingreso_por_linea()
 {
-    return testsupport::source_dir() + QStringLiteral("/db/demo/velmora_demo.xlsx");
-}
-
-struct Corrida {
-    int estado = -1;
-    QByteArray salida;
-    QString errores;
-    QJsonObject json() const { return QJsonDocument::fromJson(salida).object(); }
-};
-Corrida corro(const QStringList& argumentos)
-{
-    QProcess p;
-    p.start(QStringLiteral(VELMORA_APP), argumentos);
-    Corrida c;
-    if (!p.waitForFinished(300000) || p.exitStatus() != QProcess::NormalExit) return c;
-    c.estado = p.exitCode();
-    c.salida = p.readAllStandardOutput();
-    c.errores = QString::fromUtf8(p.readAllStandardError());
-    return c;
-}
-
-Corrida ingreso_por_linea()
-{
-    return corro({QStringLiteral("--procesar"), demo_libro(), QStringLiteral("--proveedor"),
-                  QStringLiteral("VELMORA TEXTIL S.A."), QStringLiteral("--moneda"),
-                  QStringLiteral("DOLARES AMERICANOS"), QStringLiteral("--ingresar")});
+    return testsupport::corro({QStringLiteral("--procesar"), testsupport::libro_demo(),
+                               QStringLiteral("--proveedor"), QStringLiteral("VELMORA TEXTIL S.A."),
+                               QStringLiteral("--moneda"), QStringLiteral("DOLARES AMERICANOS"),
+                               QStringLiteral("--ingresar")});
 }
 
 // The rows of a worksheet as openpyxl reads them, each row's cells joined by "|".
@@ -113,9 +93,9 @@ private Q_SLOTS:
 
     void batchHistoryAndUndo()
     {
-        const Corrida primera = ingreso_por_linea();
+        const testsupport::Corrida primera = ingreso_por_linea();
         QCOMPARE(primera.estado, 0);
-        const QJsonArray facturas = primera.json()[QLatin1String("facturas")].toArray();
+        const QJsonArray facturas = primera.salida[QLatin1String("facturas")].toArray();
         const int cod = facturas[0][QLatin1String("Guardada")].toInt();
         QVERIFY(cod > 0);
         QVERIFY(!facturas[0].toObject().contains(QLatin1String("YaIngresado")));
@@ -123,9 +103,9 @@ private Q_SLOTS:
         QCOMPARE(facturas[0][QLatin1String("Lineas")][0][QLatin1String("Fila")].toInt(), 2);
         QCOMPARE(facturas[0][QLatin1String("Lineas")][3][QLatin1String("Fila")].toInt(), 5);
 
-        const Corrida h = corro({QStringLiteral("--historial")});
+        const testsupport::Corrida h = testsupport::corro({QStringLiteral("--historial")});
         QCOMPARE(h.estado, 0);
-        const QJsonArray ingresos = h.json()[QLatin1String("ingresos")].toArray();
+        const QJsonArray ingresos = h.salida[QLatin1String("ingresos")].toArray();
         QCOMPARE(ingresos.size(), 1);
         const QJsonObject i = ingresos[0].toObject();
         QCOMPARE(i.keys(), (QStringList{"archivo", "factura", "fecha", "hash", "hoja", "lineas",
@@ -134,41 +114,47 @@ private Q_SLOTS:
         QCOMPARE(i[QLatin1String("numero")].toString(), QStringLiteral("FV-2026-0101"));
         QCOMPARE(i[QLatin1String("proveedor")].toString(), QStringLiteral("VELMORA TEXTIL S.A."));
         QCOMPARE(i[QLatin1String("archivo")].toString(), QStringLiteral("velmora_demo.xlsx"));
-        QCOMPARE(i[QLatin1String("hash")].toString(), origen_de(demo_libro()).hash);
+        QCOMPARE(i[QLatin1String("hash")].toString(), origen_de(testsupport::libro_demo()).hash);
         QCOMPARE(i[QLatin1String("lineas")].toInt(), 4);
         QVERIFY(i[QLatin1String("mercaderias_creadas")].toInt() > 0);
         QVERIFY(i[QLatin1String("fecha")].toString().startsWith(
             QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy"))));
         const QString manana = QDate::currentDate().addDays(1).toString(QStringLiteral("dd/MM/yyyy"));
-        QCOMPARE(corro({QStringLiteral("--historial"), QStringLiteral("--desde"), manana}).salida,
+        QCOMPARE(testsupport::corro({QStringLiteral("--historial"), QStringLiteral("--desde"), manana}).texto,
                  QByteArray("{\"ingresos\":[]}\n"));
-        const Corrida mala =
-            corro({QStringLiteral("--historial"), QStringLiteral("--desde"), QStringLiteral("31/02/2026")});
+        const testsupport::Corrida mala = testsupport::corro(
+            {QStringLiteral("--historial"), QStringLiteral("--desde"), QStringLiteral("31/02/2026")});
         QCOMPARE(mala.estado, 2);
         QVERIFY2(mala.errores.contains(QStringLiteral("fecha invalida")), qPrintable(mala.errores));
 
         // The same workbook again: each invoice says when and as which invoice.
-        const Corrida otra = corro({QStringLiteral("--procesar"), demo_libro(), QStringLiteral("--proveedor"),
-                                    QStringLiteral("VELMORA TEXTIL S.A.")});
+        const testsupport::Corrida otra =
+            testsupport::corro({QStringLiteral("--procesar"), testsupport::libro_demo(),
+                                QStringLiteral("--proveedor"), QStringLiteral("VELMORA TEXTIL S.A.")});
         const QJsonObject ya =
-            otra.json()[QLatin1String("facturas")][0][QLatin1String("YaIngresado")].toObject();
+            otra.salida[QLatin1String("facturas")][0][QLatin1String("YaIngresado")].toObject();
         QCOMPARE(ya[QLatin1String("factura")].toInt(), cod);
         QCOMPARE(ya[QLatin1String("fecha")].toString(),
                  QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy")));
 
-        const Corrida hecha = corro({QStringLiteral("--deshacer"), QString::number(cod)});
+        const testsupport::Corrida hecha =
+            testsupport::corro({QStringLiteral("--deshacer"), QString::number(cod)});
         QCOMPARE(hecha.estado, 0);
-        QVERIFY2(hecha.salida.contains("Se deshizo el ingreso"), hecha.salida.constData());
+        QVERIFY2(hecha.texto.contains("Se deshizo el ingreso"), hecha.texto.constData());
         QCOMPARE(testsupport::scalar(m_contexto->dua(),
                                      QStringLiteral("select count(*) from D0000002 where codigo=%1").arg(cod))
                      .toInt(),
                  0);
-        const Corrida otra_vez = corro({QStringLiteral("--deshacer"), QString::number(cod)});
+        const testsupport::Corrida otra_vez =
+            testsupport::corro({QStringLiteral("--deshacer"), QString::number(cod)});
         QCOMPARE(otra_vez.estado, 1);
         QVERIFY2(otra_vez.errores.contains(QStringLiteral("no tiene un ingreso en el historial")),
                  qPrintable(otra_vez.errores));
-        QCOMPARE(corro({QStringLiteral("--deshacer"), QStringLiteral("doce")}).estado, 2);
-        QCOMPARE(corro({QStringLiteral("--historial")}).json()[QLatin1String("ingresos")].toArray().size(),
+        QCOMPARE(testsupport::corro({QStringLiteral("--deshacer"), QStringLiteral("doce")}).estado, 2);
+        QCOMPARE(testsupport::corro({QStringLiteral("--historial")})
+                     .salida[QLatin1String("ingresos")]
+                     .toArray()
+                     .size(),
                  0);
     }
 
@@ -178,7 +164,7 @@ private Q_SLOTS:
         FacturasImportadas fs;
         const int prov =
             m_contexto->catalogos().proveedores->doy_codigo(QStringLiteral("VELMORA TEXTIL S.A."));
-        imp.leo_libro(demo_libro(), prov, fs, {}, QDate::currentDate());
+        imp.leo_libro(testsupport::libro_demo(), prov, fs, {}, QDate::currentDate());
         imp.preparo(fs.get_item(0), prov);
         const int cod =
             imp.guardo(fs.get_item(0), prov,
@@ -235,7 +221,7 @@ private Q_SLOTS:
         FacturasImportadas fs;
         const int prov =
             m_contexto->catalogos().proveedores->doy_codigo(QStringLiteral("VELMORA TEXTIL S.A."));
-        imp.leo_libro(demo_libro(), prov, fs, {}, QDate::currentDate());
+        imp.leo_libro(testsupport::libro_demo(), prov, fs, {}, QDate::currentDate());
         FacturaImportada& f = fs.get_item(1);
         imp.preparo(f, prov);
         const QVector<FilaError> filas = filas_con_problema(f);

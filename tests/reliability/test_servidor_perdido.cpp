@@ -5,6 +5,7 @@
 #include "apoyo.h"
 #include "contexto.h"
 #include "data/consulta.h"
+#include "demo.h"
 #include "testdb.h"
 #include "workbench/historial.h"
 #include "workbench/importador.h"
@@ -15,17 +16,6 @@ using namespace workbench;
 
 namespace
 {
-
-QString demo_libro()
-{
-    return testsupport::source_dir() + QStringLiteral("/db/demo/velmora_demo.xlsx");
-}
-
-CabezalFactura cabezal()
-{
-    return {QStringLiteral("VELMORA TEXTIL S.A."), QStringLiteral("DOLARES AMERICANOS"),
-            QStringLiteral("CIF"), QStringLiteral("SANTOS"), QStringLiteral("05/12/2026")};
-}
 
 // The statuses of every line of every invoice, as text.
 QStringList estados(Importador& imp, FacturasImportadas& fs, int prov)
@@ -113,13 +103,13 @@ private Q_SLOTS:
     {
         Importador imp(*m_contexto);
         FacturasImportadas fs;
-        imp.leo_libro(demo_libro(), m_prov, fs, {}, QDate::currentDate());
+        imp.leo_libro(testsupport::libro_demo(), m_prov, fs, {}, QDate::currentDate());
         const QStringList antes = estados(imp, fs, m_prov);
         QCOMPARE(fs.Count(), 3);
 
         int pasos = 0;
         try {
-            imp.leo_libro(demo_libro(), m_prov, fs,
+            imp.leo_libro(testsupport::libro_demo(), m_prov, fs,
                           en_el_paso(
                               2, [&] { m_pg.detengo(); }, &pasos),
                           QDate::currentDate());
@@ -130,11 +120,11 @@ private Q_SLOTS:
         }
         QCOMPARE(fs.Count(), 0); // no half-read invoices with silently wrong statuses
         // Still down: the same message, no crash.
-        QVERIFY_THROWS_EXCEPTION(ErrorImportacion,
-                                 imp.leo_libro(demo_libro(), m_prov, fs, {}, QDate::currentDate()));
+        QVERIFY_THROWS_EXCEPTION(
+            ErrorImportacion, imp.leo_libro(testsupport::libro_demo(), m_prov, fs, {}, QDate::currentDate()));
 
         m_pg.inicio();
-        imp.leo_libro(demo_libro(), m_prov, fs, {}, QDate::currentDate());
+        imp.leo_libro(testsupport::libro_demo(), m_prov, fs, {}, QDate::currentDate());
         QCOMPARE(estados(imp, fs, m_prov), antes);
     }
 
@@ -142,16 +132,16 @@ private Q_SLOTS:
     {
         Importador imp(*m_contexto);
         FacturasImportadas fs;
-        imp.leo_libro(demo_libro(), m_prov, fs, {}, QDate::currentDate());
+        imp.leo_libro(testsupport::libro_demo(), m_prov, fs, {}, QDate::currentDate());
         const QStringList antes = estados(imp, fs, m_prov);
         m_pg.detengo();
         m_pg.inicio();
         // Reads find the connection gone, reopen it and run again; a save reopens it first.
-        imp.leo_libro(demo_libro(), m_prov, fs, {}, QDate::currentDate());
+        imp.leo_libro(testsupport::libro_demo(), m_prov, fs, {}, QDate::currentDate());
         QCOMPARE(estados(imp, fs, m_prov), antes);
         m_pg.detengo();
         m_pg.inicio();
-        QVERIFY(imp.guardo(fs.get_item(0), m_prov, cabezal(), {}) > 0);
+        QVERIFY(imp.guardo(fs.get_item(0), m_prov, testsupport::cabezal_demo(), {}) > 0);
     }
 
     void ingresarWithTheServerStopped_data()
@@ -169,12 +159,12 @@ private Q_SLOTS:
         propia.reset();
         Importador imp(*m_contexto);
         FacturasImportadas fs;
-        imp.leo_libro(demo_libro(), m_prov, fs, {}, QDate::currentDate());
+        imp.leo_libro(testsupport::libro_demo(), m_prov, fs, {}, QDate::currentDate());
         FacturaImportada& f = fs.get_item(0);
         imp.preparo(f, m_prov);
         int pasos = 0;
         try {
-            imp.guardo(f, m_prov, cabezal(),
+            imp.guardo(f, m_prov, testsupport::cabezal_demo(),
                        en_el_paso(
                            paso, [&] { m_pg.detengo(); }, &pasos));
             QFAIL("the save went on without its server");
@@ -185,11 +175,11 @@ private Q_SLOTS:
         }
         QVERIFY(pasos >= paso);
         // Still down: the page says so again and stays as it was.
-        QVERIFY_THROWS_EXCEPTION(ErrorImportacion, imp.guardo(f, m_prov, cabezal(), {}));
+        QVERIFY_THROWS_EXCEPTION(ErrorImportacion, imp.guardo(f, m_prov, testsupport::cabezal_demo(), {}));
         m_pg.inicio();
         propia = testsupport::connect(QStringLiteral("DUA"));
         QCOMPARE(testsupport::foto_dua(*propia), antes); // no partial invoice, no goods of it
-        const int cod = imp.guardo(f, m_prov, cabezal(), {});
+        const int cod = imp.guardo(f, m_prov, testsupport::cabezal_demo(), {});
         QVERIFY(cod > 0);
         QCOMPARE(testsupport::scalar(
                      *propia, QStringLiteral("select count(*) from D0000003 where factura=%1").arg(cod))
@@ -240,13 +230,13 @@ private Q_SLOTS:
         Importador imp(*m_contexto);
         imp.escribo_en_bloque(filas);
         FacturasImportadas fs;
-        imp.leo_libro(demo_libro(), m_prov, fs, {}, QDate::currentDate());
+        imp.leo_libro(testsupport::libro_demo(), m_prov, fs, {}, QDate::currentDate());
         FacturaImportada& f = fs.get_item(0);
         imp.preparo(f, m_prov);
         const QStringList antes = testsupport::foto_dua(*propia);
         const QString programa = corto_en(*propia, operacion, tabla);
         try {
-            imp.guardo(f, m_prov, cabezal(), {});
+            imp.guardo(f, m_prov, testsupport::cabezal_demo(), {});
             QFAIL("the save went on without its connection");
         } catch (const ErrorImportacion& e) {
             // The engine's own words are part of the message.
@@ -258,7 +248,7 @@ private Q_SLOTS:
         testsupport::exec(*propia, QStringLiteral("DROP TRIGGER corta ON %1").arg(tabla));
         QCOMPARE(testsupport::foto_dua(*propia), antes);
         // The next save opens a new connection and goes through.
-        const int cod = imp.guardo(f, m_prov, cabezal(), {});
+        const int cod = imp.guardo(f, m_prov, testsupport::cabezal_demo(), {});
         QVERIFY(cod > 0);
         QVERIFY(
             testsupport::scalar(m_contexto->dua(), QStringLiteral("select pg_backend_pid()")).toString() !=
@@ -275,10 +265,9 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("tabla");
         QTest::addColumn<QString>("operacion");
-        for (const char* e : {"DUA00136 DELETE", "DUA00135 DELETE", "DUA00137 DELETE", "D0000004 DELETE",
-                              "D0000003 DELETE", "D0000002 DELETE", "IMPORT01 UPDATE"}) {
-            const QStringList p = QString::fromLatin1(e).split(QLatin1Char(' '));
-            QTest::newRow(e) << p[0] << p[1];
+        for (const QString& e : testsupport::sentencias_de_un_deshacer()) {
+            const QStringList p = e.split(QLatin1Char(' '));
+            QTest::newRow(qPrintable(e)) << p[0] << p[1];
         }
     }
     void connectionEndedInTheMiddleOfAnUndo()
@@ -288,9 +277,9 @@ private Q_SLOTS:
         auto propia = testsupport::connect(QStringLiteral("DUA"));
         Importador imp(*m_contexto);
         FacturasImportadas fs;
-        imp.leo_libro(demo_libro(), m_prov, fs, {}, QDate::currentDate());
+        imp.leo_libro(testsupport::libro_demo(), m_prov, fs, {}, QDate::currentDate());
         imp.preparo(fs.get_item(0), m_prov);
-        const int cod = imp.guardo(fs.get_item(0), m_prov, cabezal(), {});
+        const int cod = imp.guardo(fs.get_item(0), m_prov, testsupport::cabezal_demo(), {});
         Historial h(m_contexto->dua());
         const PlanDeshacer plan = h.planeo(cod);
         QVERIFY(!plan.mercaderias_borradas.isEmpty());

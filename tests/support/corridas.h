@@ -12,6 +12,7 @@ namespace testsupport
 struct Corrida {
     int estado = -1;
     QJsonObject salida;
+    QByteArray texto; // the output as written
     QString errores;
 };
 inline Corrida corro(const QStringList& argumentos)
@@ -21,7 +22,8 @@ inline Corrida corro(const QStringList& argumentos)
     Corrida c;
     if (!p.waitForFinished(300000) || p.exitStatus() != QProcess::NormalExit) return c;
     c.estado = p.exitCode();
-    c.salida = QJsonDocument::fromJson(p.readAllStandardOutput()).object();
+    c.texto = p.readAllStandardOutput();
+    c.salida = QJsonDocument::fromJson(c.texto).object();
     c.errores = QString::fromUtf8(p.readAllStandardError());
     return c;
 }

@@ -1,6 +1,7 @@
 // The import history on both engines: what a save records inside its transaction, the same workbook
 // seen again, and the undo of an import, whole or not at all, refused when the invoice changed.
 #include "contexto.h"
+#include "demo.h"
 #include "testdb.h"
 #include "workbench/historial.h"
 #include "workbench/importador.h"
@@ -12,17 +13,6 @@ using namespace workbench;
 
 namespace
 {
-
-QString demo_libro()
-{
-    return testsupport::source_dir() + QStringLiteral("/db/demo/velmora_demo.xlsx");
-}
-
-CabezalFactura cabezal()
-{
-    return {QStringLiteral("VELMORA TEXTIL S.A."), QStringLiteral("DOLARES AMERICANOS"),
-            QStringLiteral("CIF"), QStringLiteral("SANTOS"), QStringLiteral("05/12/2026")};
-}
 
 // The workbook's SHA-256 as coreutils computes it.
 QString sha256(const QString& path)
@@ -78,9 +68,9 @@ class TestHistorial : public QObject
     {
         Importador imp(*m_contexto);
         imp.escribo_en_bloque(filas_por_sentencia);
-        imp.leo_libro(demo_libro(), m_prov, fs, {}, QDate::currentDate());
+        imp.leo_libro(testsupport::libro_demo(), m_prov, fs, {}, QDate::currentDate());
         imp.preparo(fs.get_item(0), m_prov);
-        return imp.guardo(fs.get_item(0), m_prov, cabezal(), {});
+        return imp.guardo(fs.get_item(0), m_prov, testsupport::cabezal_demo(), {});
     }
     // The goods the save of invoice cod created, and textile and footwear rows for each, as a clerk
     // may add later: an undo removes them with the goods.
@@ -146,7 +136,7 @@ private Q_SLOTS:
         QCOMPARE(i.proveedor, m_prov);
         QCOMPARE(i.nombre_proveedor, QStringLiteral("VELMORA TEXTIL S.A."));
         QCOMPARE(i.archivo, QStringLiteral("velmora_demo.xlsx"));
-        QCOMPARE(i.hash, sha256(demo_libro()));
+        QCOMPARE(i.hash, sha256(testsupport::libro_demo()));
         QCOMPARE(i.usuario, usuario_de_estacion());
         QVERIFY(!i.usuario.isEmpty());
         QCOMPARE(i.lineas, 4);
@@ -180,10 +170,10 @@ private Q_SLOTS:
         // Reading never creates them: a workbook is simply not seen before.
         FacturasImportadas fs;
         Importador imp(*m_contexto);
-        imp.leo_libro(demo_libro(), m_prov, fs, {}, QDate::currentDate());
+        imp.leo_libro(testsupport::libro_demo(), m_prov, fs, {}, QDate::currentDate());
         QCOMPARE(fs.get_item(0).ya_ingresada_factura, 0);
         imp.preparo(fs.get_item(0), m_prov);
-        const int cod = imp.guardo(fs.get_item(0), m_prov, cabezal(), {});
+        const int cod = imp.guardo(fs.get_item(0), m_prov, testsupport::cabezal_demo(), {});
         QCOMPARE(Historial(dua()).listo().value(0).factura, cod);
         QVERIFY(cuenta(QStringLiteral("select count(*) from IMPORT02 where factura=%1").arg(cod)) > 0);
     }
@@ -232,7 +222,7 @@ private Q_SLOTS:
         const int cod = ingreso(fs);
         Importador imp(*m_contexto);
         FacturasImportadas otra;
-        imp.leo_libro(demo_libro(), m_prov, otra, {}, QDate::currentDate());
+        imp.leo_libro(testsupport::libro_demo(), m_prov, otra, {}, QDate::currentDate());
         // Every invoice of the workbook: its own sheet's import, or the workbook's newest one.
         for (int k = 0; k < otra.Count(); ++k) {
             QCOMPARE(otra.get_item(k).ya_ingresada_factura, cod);
@@ -245,7 +235,7 @@ private Q_SLOTS:
         // Once undone it is new again.
         Historial h(dua());
         h.deshago(h.planeo(cod));
-        imp.leo_libro(demo_libro(), m_prov, otra, {}, QDate::currentDate());
+        imp.leo_libro(testsupport::libro_demo(), m_prov, otra, {}, QDate::currentDate());
         QCOMPARE(otra.get_item(0).ya_ingresada_factura, 0);
         QVERIFY(texto_ya_ingresada(otra.get_item(0)).isEmpty());
     }
@@ -383,10 +373,9 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("tabla");
         QTest::addColumn<QString>("operacion");
-        for (const char* e : {"DUA00136 DELETE", "DUA00135 DELETE", "DUA00137 DELETE", "D0000004 DELETE",
-                              "D0000003 DELETE", "D0000002 DELETE", "IMPORT01 UPDATE"}) {
-            const QStringList p = QString::fromLatin1(e).split(QLatin1Char(' '));
-            QTest::newRow(e) << p[0] << p[1];
+        for (const QString& e : testsupport::sentencias_de_un_deshacer()) {
+            const QStringList p = e.split(QLatin1Char(' '));
+            QTest::newRow(qPrintable(e)) << p[0] << p[1];
         }
     }
     void faultAnywhereInAnUndoChangesNothing()

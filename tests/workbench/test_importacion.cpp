@@ -1,6 +1,7 @@
 // "Procesar" and "Ingresar" on real workbooks against real databases, on both engines.
 #include "contexto.h"
 #include "data/consulta.h"
+#include "demo.h"
 #include "libros.h"
 #include "testdb.h"
 #include "util/registro.h"
@@ -15,11 +16,6 @@ using namespace workbench;
 
 namespace
 {
-
-QString demo_libro()
-{
-    return testsupport::source_dir() + QStringLiteral("/db/demo/velmora_demo.xlsx");
-}
 
 // Every table and kind of statement an "Ingresar" of the demo invoice writes with, line by line.
 const char* const kEscrituras[] = {"D0000002 INSERT", "D0000002 UPDATE", "D0000003 INSERT", "D0000003 UPDATE",
@@ -71,12 +67,6 @@ class TestImportacion : public QObject
     }
     // Everything the save may write, as sorted text rows.
     QStringList foto() { return testsupport::foto_dua(dua()); }
-    CabezalFactura cabezal() const
-    {
-        return {QStringLiteral("VELMORA TEXTIL S.A."), QStringLiteral("DOLARES AMERICANOS"),
-                QStringLiteral("CIF"), QStringLiteral("SANTOS"), QStringLiteral("05/12/2026")};
-    }
-
 private Q_SLOTS:
     void initTestCase() { testsupport::isolate_settings(); }
     void init()
@@ -103,7 +93,7 @@ private Q_SLOTS:
     {
         Importador imp(*m_contexto);
         FacturasImportadas fs;
-        imp.leo_libro(demo_libro(), m_prov, fs, {}, QDate::currentDate());
+        imp.leo_libro(testsupport::libro_demo(), m_prov, fs, {}, QDate::currentDate());
         QCOMPARE(fs.Count(), 3);
         struct Esperado {
             int factura, linea, status;
@@ -147,12 +137,12 @@ private Q_SLOTS:
     {
         Importador imp(*m_contexto);
         FacturasImportadas fs;
-        imp.leo_libro(demo_libro(), m_prov, fs, {}, QDate::currentDate());
+        imp.leo_libro(testsupport::libro_demo(), m_prov, fs, {}, QDate::currentDate());
         FacturaImportada& f = fs.get_item(0);
         imp.preparo(f, m_prov);
         data::sql_log_clear();
         data::sql_log_todo(true);
-        const int cod = imp.guardo(f, m_prov, cabezal(), {});
+        const int cod = imp.guardo(f, m_prov, testsupport::cabezal_demo(), {});
         data::sql_log_todo(false);
         QVERIFY(cod > 0);
         // Every kind of statement the save runs is one the fault test below makes fail.
@@ -214,7 +204,7 @@ private Q_SLOTS:
         imp.leo_libro(libro, m_prov, fs, {}, QDate::currentDate());
         FacturaImportada& f = fs.get_item(0);
         imp.preparo(f, m_prov);
-        const int cod = imp.guardo(f, m_prov, cabezal(), {});
+        const int cod = imp.guardo(f, m_prov, testsupport::cabezal_demo(), {});
         const int a = f.lineas.get_item(0).mercaderia, b = f.lineas.get_item(1).mercaderia;
         QVERIFY(a > 0);
         QCOMPARE(b, a);
@@ -260,7 +250,7 @@ private Q_SLOTS:
             FacturaImportada& f = fs.get_item(0);
             imp.preparo(f, m_prov);
             QVERIFY2(habilito_botones(f).ingresar, qPrintable(texto_errores(f)));
-            QVERIFY(imp.guardo(f, m_prov, cabezal(), {}) > 0);
+            QVERIFY(imp.guardo(f, m_prov, testsupport::cabezal_demo(), {}) > 0);
             fotos << foto().join(QLatin1Char('\n'));
         }
         QVERIFY(fotos[0].contains(QStringLiteral("TEJIDO PLANO TENIDO")));
@@ -373,7 +363,7 @@ private Q_SLOTS:
             data::sql_log_clear();
             data::sql_log_todo(true);
             try {
-                r = QString::number(imp.guardo(f, m_prov, cabezal(), {}));
+                r = QString::number(imp.guardo(f, m_prov, testsupport::cabezal_demo(), {}));
             } catch (const ErrorImportacion& e) {
                 r = e.mensaje();
             }
@@ -463,7 +453,7 @@ private Q_SLOTS:
         Importador imp(*m_contexto);
         imp.escribo_en_bloque(filas);
         FacturasImportadas fs;
-        imp.leo_libro(demo_libro(), m_prov, fs, {}, QDate::currentDate());
+        imp.leo_libro(testsupport::libro_demo(), m_prov, fs, {}, QDate::currentDate());
         FacturaImportada& f = fs.get_item(0);
         imp.preparo(f, m_prov);
         const QStringList antes = foto();
@@ -486,7 +476,7 @@ private Q_SLOTS:
         }
         bool fallo = false;
         try {
-            imp.guardo(f, m_prov, cabezal(), {});
+            imp.guardo(f, m_prov, testsupport::cabezal_demo(), {});
         } catch (const ErrorImportacion& e) {
             fallo = true;
             QVERIFY2(e.mensaje().contains(QStringLiteral("falla inyectada")), qPrintable(e.mensaje()));
@@ -500,7 +490,7 @@ private Q_SLOTS:
             for (int i = 0; i < f.lineas.Count(); ++i)
                 QCOMPARE(f.lineas.get_item(i).mercaderia, mercaderias[i]);
             // Once the fault is gone, the same page saves.
-            QVERIFY(imp.guardo(f, m_prov, cabezal(), {}) > 0);
+            QVERIFY(imp.guardo(f, m_prov, testsupport::cabezal_demo(), {}) > 0);
         }
     }
 
@@ -508,7 +498,7 @@ private Q_SLOTS:
     {
         Importador imp(*m_contexto);
         FacturasImportadas fs;
-        imp.leo_libro(demo_libro(), m_prov, fs, {}, QDate::currentDate());
+        imp.leo_libro(testsupport::libro_demo(), m_prov, fs, {}, QDate::currentDate());
         FacturaImportada& f = fs.get_item(1);
         imp.preparo(f, m_prov);
         QVERIFY(!habilito_botones(f).ingresar);
@@ -530,7 +520,7 @@ private Q_SLOTS:
         QCOMPARE(f.lineas.get_item(2).origen, 724);
         QCOMPARE(f.lineas.get_item(2).cod_error, 1);
         QVERIFY(habilito_botones(f).ingresar);
-        QVERIFY(imp.guardo(f, m_prov, cabezal(), {}) > 0);
+        QVERIFY(imp.guardo(f, m_prov, testsupport::cabezal_demo(), {}) > 0);
         // The corrected position reached the catalogue.
         QCOMPARE(testsupport::scalar(dua(), QStringLiteral("select posicion from D0000004 where codigo=%1")
                                                 .arg(f.lineas.get_item(0).mercaderia))
@@ -564,7 +554,7 @@ private Q_SLOTS:
         QCOMPARE(f.lineas.get_item(2).ncm, QStringLiteral("6110.20.00.00"));
         QCOMPARE(f.lineas.get_item(1).cod_error, 1);
         QCOMPARE(f.lineas.get_item(2).cod_error, 1);
-        QVERIFY(imp.guardo(f, m_prov, cabezal(), {}) > 0);
+        QVERIFY(imp.guardo(f, m_prov, testsupport::cabezal_demo(), {}) > 0);
         QCOMPARE(testsupport::rows(dua(), QStringLiteral("select codigo_merca, posicion from D0000004 where "
                                                          "codigo_merca in ('VN-80', 'VN-81') order by 1")),
                  (QStringList{"VN-80|6109.10.00.00", "VN-81|6110.20.00.00"}));
@@ -584,7 +574,7 @@ private Q_SLOTS:
         imp.leo_libro(libro, m_prov, fs, {}, QDate::currentDate());
         FacturaImportada& f = fs.get_item(0);
         imp.preparo(f, m_prov);
-        const int cod = imp.guardo(f, m_prov, cabezal(), {});
+        const int cod = imp.guardo(f, m_prov, testsupport::cabezal_demo(), {});
         QCOMPARE(
             testsupport::rows(
                 dua(),
@@ -635,7 +625,7 @@ private Q_SLOTS:
         QCOMPARE(texto_advertencias(f).isEmpty(), no_leidas.isEmpty());
         // The rows are a question for the clerk, not a block: the lines above save, and only they.
         QVERIFY(habilito_botones(f).ingresar);
-        const int cod = imp.guardo(f, m_prov, cabezal(), {});
+        const int cod = imp.guardo(f, m_prov, testsupport::cabezal_demo(), {});
         QCOMPARE(testsupport::scalar(
                      dua(), QStringLiteral("select count(*) from D0000003 where factura=%1").arg(cod))
                      .toInt(),
@@ -660,7 +650,7 @@ private Q_SLOTS:
         QCOMPARE(texto_advertencias(f),
                  (QStringList{"Item: 1 - Cantidad negativa; Valor negativo", "Item: 2 - Valor cero"}));
         QVERIFY(habilito_botones(f).ingresar);
-        const int cod = imp.guardo(f, m_prov, cabezal(), {});
+        const int cod = imp.guardo(f, m_prov, testsupport::cabezal_demo(), {});
         QCOMPARE(
             testsupport::rows(dua(), QStringLiteral("select item, cantidad, unitario from D0000003 where "
                                                     "factura=%1 order by item")
@@ -703,7 +693,7 @@ private Q_SLOTS:
         FacturaImportada vacia;
         vacia.numero = QStringLiteral("FV-85");
         try {
-            imp.guardo(vacia, m_prov, cabezal(), {});
+            imp.guardo(vacia, m_prov, testsupport::cabezal_demo(), {});
             QFAIL("an invoice without lines was saved");
         } catch (const ErrorImportacion& e) {
             QCOMPARE(e.mensaje(), QStringLiteral("La factura FV-85 no tiene líneas: no se ingresa"));
@@ -775,11 +765,11 @@ private Q_SLOTS:
         QFETCH(QString, mensaje);
         Importador imp(*m_contexto);
         FacturasImportadas fs;
-        imp.leo_libro(demo_libro(), m_prov, fs, {}, QDate::currentDate());
+        imp.leo_libro(testsupport::libro_demo(), m_prov, fs, {}, QDate::currentDate());
         FacturaImportada& f = fs.get_item(0);
         imp.preparo(f, m_prov);
         const QStringList antes = foto();
-        CabezalFactura c = cabezal();
+        CabezalFactura c = testsupport::cabezal_demo();
         c.fecha = fecha;
         c.moneda = moneda;
         try {
