@@ -194,6 +194,7 @@ void Importador::leo_libro(const QString& path, int proveedor, const Disposicion
             f.filas_no_leidas = filas.sobrantes;
             f.columna_codigo = d.columna(Campo::Codigo);
             f.columna_ncm = d.columna(Campo::Ncm);
+            f.columna_descripcion = d.columna(Campo::Descripcion);
             f.columna_origen = d.columna(Campo::Origen);
             f.columna_cantidad = d.columna(Campo::Cantidad);
             f.columna_valor = d.columna(Campo::Valor);

@@ -42,6 +42,10 @@ void leo_linea(LineaImportada& it, const CeldasLinea& cel, int prov, Consultas& 
     it.origen = pais;
     it.nombre_origen = q.nombre_pais(pais);
     it.mercosur = acuerdo_mercosur(cel.g);
+    it.celda_ncm = cel.b;
+    it.celda_origen = palabra;
+    it.celda_cantidad = cel.i;
+    it.celda_valor = cel.j;
     it.cantidad = numero_excel(cel.i, &it.cantidad_valida);
     it.valor = numero_excel(cel.j, &it.valor_valido);
 }
