@@ -1,5 +1,6 @@
 #include "app/dialogo_columnas.h"
 
+#include "app/pantalla.h"
 #include "data/error_base_datos.h"
 #include "workbench/columnas_proveedor.h"
 #include "workbench/contexto.h"
@@ -79,12 +80,13 @@ DialogoColumnas::DialogoColumnas(workbench::Contexto& contexto, int proveedor, c
         const int i = int(c);
         auto* combo = new QComboBox(this);
         combo->setObjectName(QStringLiteral("combo_") + workbench::clave_campo(c));
-        combo->setMinimumWidth(220);
+        combo->setMinimumWidth(170);
         combo->setMaxVisibleItems(20);
         auto* marca = new QLabel(this);
         marca->setObjectName(QStringLiteral("marca_") + workbench::clave_campo(c));
-        // Fixed, so that a longer mark does not widen the dialog under the pointer.
-        marca->setFixedWidth(250);
+        // Fixed, so that a longer mark does not widen the dialog under the pointer; narrow enough
+        // that two fields side by side fit a 1024-pixel screen.
+        marca->setFixedWidth(170);
         marca->setWordWrap(true);
         const int fila = i % 4, col = (i / 4) * 3;
         grilla->addWidget(new QLabel(workbench::nombre_campo(c) + QLatin1Char(':'), this), fila, col,
@@ -132,6 +134,7 @@ DialogoColumnas::DialogoColumnas(workbench::Contexto& contexto, int proveedor, c
     connect(boton_detectar, &QPushButton::clicked, this, [this] { detecto(); });
     connect(boton_aceptar, &QPushButton::clicked, this, [this] { acepto(); });
     connect(boton_cancelar, &QPushButton::clicked, this, &QDialog::reject);
+    ajusto_a_pantalla(this);
 
     try {
         m_libro = workbook::Libro::abro(ruta);
