@@ -52,7 +52,11 @@ DialogoColumnas::DialogoColumnas(workbench::Contexto& contexto, int proveedor, c
 
     auto* raiz = new QVBoxLayout(this);
     auto* arriba = new QHBoxLayout;
-    arriba->addWidget(new QLabel(QStringLiteral("Libro: %1").arg(QFileInfo(ruta).fileName()), this));
+    // A long file name does not widen the dialog past the screen.
+    auto* libro = new QLabel(QStringLiteral("Libro: %1").arg(QFileInfo(ruta).fileName()), this);
+    libro->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    libro->setToolTip(QFileInfo(ruta).fileName());
+    arriba->addWidget(libro, 1);
     arriba->addSpacing(16);
     auto* etiqueta_hoja = new QLabel(QStringLiteral("&Hoja:"), this);
     arriba->addWidget(etiqueta_hoja);
@@ -104,6 +108,8 @@ DialogoColumnas::DialogoColumnas(workbench::Contexto& contexto, int proveedor, c
     grilla->addWidget(fila_desde, 3, 4, Qt::AlignLeft);
     combo_fin = new QComboBox(this);
     combo_fin->setObjectName(QStringLiteral("combo_fin"));
+    combo_fin->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    combo_fin->setMinimumContentsLength(18);
     combo_fin->addItem(QStringLiteral("En la primera fila sin código"));
     combo_fin->addItem(QStringLiteral("En la fila de totales (TOTAL, SUBTOTAL)"));
     grilla->addWidget(new QLabel(QStringLiteral("La factura termina:"), this), 4, 3, Qt::AlignRight);
