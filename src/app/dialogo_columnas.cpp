@@ -15,6 +15,7 @@
 #include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QSpinBox>
 #include <QTableWidget>
 #include <QVBoxLayout>
@@ -63,13 +64,26 @@ DialogoColumnas::DialogoColumnas(workbench::Contexto& contexto, int proveedor, c
     combo_hoja = new QComboBox(this);
     etiqueta_hoja->setBuddy(combo_hoja);
     combo_hoja->setObjectName(QStringLiteral("combo_hoja"));
+    combo_hoja->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    combo_hoja->setMinimumContentsLength(12);
     arriba->addWidget(combo_hoja, 1);
     raiz->addLayout(arriba);
+    // What lies between the sheet chooser and the buttons scrolls where the screen is too small for
+    // it (1024×600 at scale 1.5): the buttons always show.
+    auto* desplazable = new QScrollArea(this);
+    desplazable->setObjectName(QStringLiteral("desplazable"));
+    desplazable->setWidgetResizable(true);
+    desplazable->setFrameShape(QFrame::NoFrame);
+    auto* contenido = new QWidget(desplazable);
+    auto* medio = new QVBoxLayout(contenido);
+    medio->setContentsMargins(0, 0, 0, 0);
+    desplazable->setWidget(contenido);
+    raiz->addWidget(desplazable, 1);
 
     etiqueta_titulos = new QLabel(this);
     etiqueta_titulos->setObjectName(QStringLiteral("etiqueta_titulos"));
     etiqueta_titulos->setWordWrap(true);
-    raiz->addWidget(etiqueta_titulos);
+    medio->addWidget(etiqueta_titulos);
 
     vista_previa = new QTableWidget(this);
     vista_previa->setObjectName(QStringLiteral("vista_previa"));
@@ -77,7 +91,8 @@ DialogoColumnas::DialogoColumnas(workbench::Contexto& contexto, int proveedor, c
     vista_previa->setSelectionMode(QAbstractItemView::NoSelection);
     vista_previa->horizontalHeader()->setDefaultSectionSize(135);
     vista_previa->verticalHeader()->setDefaultSectionSize(22);
-    raiz->addWidget(vista_previa, 1);
+    vista_previa->setMinimumHeight(vista_previa->verticalHeader()->defaultSectionSize() * 5);
+    medio->addWidget(vista_previa, 1);
 
     auto* grilla = new QGridLayout;
     for (Campo c : workbench::kListaCampos) {
@@ -114,14 +129,14 @@ DialogoColumnas::DialogoColumnas(workbench::Contexto& contexto, int proveedor, c
     combo_fin->addItem(QStringLiteral("En la fila de totales (TOTAL, SUBTOTAL)"));
     grilla->addWidget(new QLabel(QStringLiteral("La factura termina:"), this), 4, 3, Qt::AlignRight);
     grilla->addWidget(combo_fin, 4, 4);
-    raiz->addLayout(grilla);
+    medio->addLayout(grilla);
     connect(fila_desde, &QSpinBox::valueChanged, this, [this] { lleno_vista_previa(); });
 
     etiqueta_motivo = new QLabel(this);
     etiqueta_motivo->setObjectName(QStringLiteral("etiqueta_motivo"));
     etiqueta_motivo->setWordWrap(true);
     etiqueta_motivo->setStyleSheet(QStringLiteral("color: #b00020; font-weight: bold"));
-    raiz->addWidget(etiqueta_motivo);
+    medio->addWidget(etiqueta_motivo);
 
     auto* botones = new QHBoxLayout;
     boton_detectar = new QPushButton(QStringLiteral("&Detectar"), this);

@@ -397,17 +397,18 @@ void NavegadorArancel::protegido(const char* que, const std::function<void()>& f
     try {
         f();
     } catch (const data::ErrorBaseDatos& e) {
-        const QString motivo = util::motivo_llano(e.mensaje());
-        aviso->setText(QStringLiteral("%1: %2").arg(QString::fromUtf8(que), motivo));
-        error_con_detalles(
-            this, QStringLiteral("%1: %2.").arg(QString::fromUtf8(que), motivo),
-            util::texto_muestro_error(windowTitle(), QString::fromUtf8(que), e.mensaje(), e.sentencia()));
+        aviso->setText(QStringLiteral("%1: %2").arg(QString::fromUtf8(que), util::motivo_llano(e.mensaje())));
+        // The application's error window says it in plain words, the statement under "Detalles".
+        util::muestro_error(windowTitle(), QString::fromUtf8(que), e.mensaje(), e.sentencia());
     }
 }
 
 bool NavegadorArancel::con_aduana()
 {
-    if (m_contexto.conexiones().aduana.IsConnected()) return true;
+    // A connection lost on the way is reopened by the next statement; only one that never opened
+    // stops the search here.
+    const data::Conexion& aduana = m_contexto.conexiones().aduana;
+    if (aduana.IsConnected() || aduana.AbiertaAlgunaVez()) return true;
     aviso->setText(kSinAduana);
     return false;
 }

@@ -153,6 +153,7 @@ void Importador::leo_libro(const QString& path, int proveedor, const Disposicion
                            FacturasImportadas& facturas, const Progreso& p, const QDate& hoy)
 {
     facturas.Clear();
+    m_contexto.catalogos().preparo_importacion();
     m_q->nueva_corrida();
     if (const QString problema = problema_disposicion(disposicion); !problema.isEmpty())
         throw ErrorImportacion(QStringLiteral("Columnas del libro: ") + problema);
