@@ -624,6 +624,7 @@ void VentanaImportacion::construyo_pagina(workbench::FacturaImportada& f)
     };
     aviso(workbench::texto_filas_no_leidas(f), "filas_no_leidas");
     aviso(workbench::texto_ya_ingresada(f), "ya_ingresada");
+    aviso(workbench::texto_descripciones_recortadas(f), "descripciones_recortadas");
 
     auto* lv = new QTreeWidget(p.pagina);
     p.lineas = lv;

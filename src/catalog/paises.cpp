@@ -11,13 +11,18 @@ using data::ejecuto;
 using data::ejecuto_si_puedo;
 using data::pruebo;
 
-Paises::Paises(data::Conexion* Db) : cons(std::make_unique<data::Consulta>(Db, true))
+QString Paises::condicion_vigentes()
 {
     const QString hoy = data::texto_sql(fecha_yyyymmdd(QDate::currentDate()), true, true);
     // Strict bounds: a country that starts or ends today is not offered.
-    const QString condicion = QStringLiteral("desde < ") + hoy + QStringLiteral(" AND hasta > ") + hoy;
+    return QStringLiteral("desde < ") + hoy + QStringLiteral(" AND hasta > ") + hoy;
+}
+
+Paises::Paises(data::Conexion* Db) : cons(std::make_unique<data::Consulta>(Db, true))
+{
     Data = data::tablas_referencia().CreateDataSet(QStringLiteral("DUA00007"), cons.get(),
-                                                   QStringLiteral("nombre"), false, 0, condicion, QString());
+                                                   QStringLiteral("nombre"), false, 0, condicion_vigentes(),
+                                                   QString());
     if (!existe_tabla_referencias()) creo_tabla_referencias();
 }
 

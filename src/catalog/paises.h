@@ -55,6 +55,8 @@ public:
     void listoCodigoDescripcion(data::Filas& lista);
 
     static constexpr int kLargoReferencia = 100;
+    // The condition on DUA00007 of the countries in force today, for every look-up that names one.
+    static QString condicion_vigentes();
 
 private:
     bool existe_tabla_referencias();

@@ -2,6 +2,7 @@
 // The in-memory model of one import: invoices read from a workbook, each with its lines and checks.
 #include <QDateTime>
 #include <QString>
+#include <QStringList>
 #include <QVector>
 #include <memory>
 #include <vector>
@@ -38,11 +39,19 @@ public:
     bool valor_valido = true;
     // The generic goods name shown in the page's "DNI" column.
     QString nombre_dni;
+    // Figures written as text that read two ways, each quoting its cell: warnings.
+    QStringList avisos_cifras;
     // A figure to confirm before saving (negative quantity or value, zero value); empty when none.
     QString advertencia;
     // The workbook row it was read from.
     int fila = 0;
 };
+
+// The longest article code the goods catalogue keeps: a longer one is never cut (two articles
+// would share a goods record) but blocks its line.
+inline constexpr int kLargoCodigoArticulo = 30;
+// The description a save stores: the rest is cut, and the page says so.
+inline constexpr int kLargoDescripcion = 45;
 
 class LineasImportadas
 {
@@ -64,7 +73,9 @@ public:
     bool existe = false;
     int codigo_guardado = 0; // the stored invoice's code, when it exists
     // The row that ended the invoice (column C empty) and the workbook rows from there on that hold
-    // data: they were not read, and the clerk is told so.
+    // data, with the rows above the first line (fila_desde) that read as lines: they were not
+    // read, and the clerk is told so.
+    int fila_desde = 2;
     int fila_fin = 0;
     QVector<int> filas_no_leidas;
     // How the invoice's end was found: the column of the article code, or its totals row.
