@@ -40,14 +40,15 @@ void PaisesSueltos::cargo(data::Conexion& aduana)
         agrego(q.FieldByName(QStringLiteral("nombre")).AsString(), codigo);
     }
     q.Close();
-    // References exist only where the program created their table.
-    if (data::abro_si_puedo(q,
-                            {QStringLiteral("select codigo, referencia from DUA00007R order by codigo")})) {
-        for (; !q.Eof(); q.Next())
-            agrego(q.FieldByName(QStringLiteral("referencia")).AsString(),
-                   q.FieldByName(QStringLiteral("codigo")).AsInteger());
-        q.Close();
-    }
+    // References exist only where the program created their tables.
+    for (const QString& tabla : {QStringLiteral("DUA00007R"), QStringLiteral("REFERENCIAS_PAIS")})
+        if (data::abro_si_puedo(q, {QStringLiteral("select codigo, referencia from ") + tabla +
+                                    QStringLiteral(" order by codigo")})) {
+            for (; !q.Eof(); q.Next())
+                agrego(q.FieldByName(QStringLiteral("referencia")).AsString(),
+                       q.FieldByName(QStringLiteral("codigo")).AsInteger());
+            q.Close();
+        }
     m_cargado = true;
 }
 
