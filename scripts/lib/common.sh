@@ -30,6 +30,24 @@ check_format() {
   fi
 }
 
+# Sets one value of the program's settings (the ini file the program keeps its registry in: keys under
+# Software\Tarvena\VelmoraFact, as the section [Software] holds them) and leaves the file to its owner.
+escribo_ajuste() { # file name value
+  local file="$1" name="$2" value="$3" tmp
+  mkdir -p "$(dirname "$file")"
+  [ -e "$file" ] || : > "$file"
+  chmod 600 "$file"
+  tmp="$(mktemp "$file.XXXXXX")"
+  # Through the environment: awk would read escapes in -v values.
+  CLAVE="Tarvena\\VelmoraFact\\$name" VALOR="$value" awk '
+    BEGIN { clave = ENVIRON["CLAVE"]; valor = ENVIRON["VALOR"]; hecho = 0; en = 0; lc = tolower(clave) "=" }
+    /^\[/ { if (en && !hecho) { print clave "=" valor; hecho = 1 } en = (tolower($0) == "[software]") }
+    { if (en && index(tolower($0), lc) == 1) { if (!hecho) print clave "=" valor; hecho = 1; next } print }
+    END { if (!hecho) { if (!en) { if (NR > 0) print ""; print "[Software]" } print clave "=" valor } }' "$file" > "$tmp"
+  chmod 600 "$tmp"
+  mv -f "$tmp" "$file"
+}
+
 # Installs with apt-get only what is missing.
 ensure_packages() {
   local missing=()
