@@ -188,8 +188,21 @@ void Importador::leo_libro(const QString& path, int proveedor, const Disposicion
                 p.procesa();
                 continue;
             }
+            // Two sheets whose names differ only past what the header keeps would be one invoice.
+            const QString numero = recorto(libro->nombre(k), FacturaImportada::kLargoNumero);
+            if (const FacturaImportada* otra = facturas.por_numero(numero)) {
+                facturas.omitidas.push_back(
+                    {libro->nombre(k),
+                     QStringLiteral("su nombre, cortado a los %1 caracteres del número de factura, es el de "
+                                    "la hoja «%2»: cambie el nombre de una de las dos")
+                         .arg(QString::number(FacturaImportada::kLargoNumero), otra->hoja)});
+                p.uno(int(double(k) / total * 100));
+                p.procesa();
+                continue;
+            }
             FacturaImportada& f = facturas.add();
-            f.numero = libro->nombre(k);
+            f.numero = numero;
+            f.hoja = libro->nombre(k);
             f.fila_fin = filas.fin;
             f.filas_no_leidas = filas.sobrantes;
             f.columna_codigo = d.columna(Campo::Codigo);

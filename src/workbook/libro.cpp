@@ -336,14 +336,11 @@ void ArmadoHoja::agrego(int fila, int columna, double v, std::uint32_t texto, Ti
     if (fila < 1 || fila > MAX_FILAS || columna < 1 || columna > MAX_COLUMNAS)
         throw ErrorLibro(QStringLiteral("La hoja \"%1\" tiene una celda fuera de los límites de una hoja "
                                         "(fila %2, columna %3).")
-                             .arg(hoja_->nombre_)
-                             .arg(fila)
-                             .arg(columna));
+                             .arg(hoja_->nombre_, QString::number(fila), QString::number(columna)));
     auto& e = hoja_->entradas_;
     if (std::int64_t(e.size()) >= MAX_CELDAS_HOJA)
         throw ErrorLibro(QStringLiteral("La hoja \"%1\" tiene más de %2 celdas con datos.")
-                             .arg(hoja_->nombre_)
-                             .arg(MAX_CELDAS_HOJA));
+                             .arg(hoja_->nombre_, QString::number(MAX_CELDAS_HOJA)));
     if (total_libro_ && ++*total_libro_ > MAX_CELDAS_LIBRO)
         throw ErrorLibro(QStringLiteral("El libro tiene más de %1 celdas con datos.").arg(MAX_CELDAS_LIBRO));
     if (ordenada_ && (fila < ultima_fila_ || (fila == ultima_fila_ && columna <= ultima_columna_))) {
