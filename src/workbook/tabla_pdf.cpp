@@ -749,10 +749,13 @@ std::vector<FacturaPdf> armo_facturas(const std::vector<PaginaPdf>& paginas)
         // The table's lines on this page: up to a "continúa" line or a wide blank band.
         std::vector<const Renglon*> tabla;
         std::vector<std::size_t> indices;
+        bool con_cifra = false;
         for (std::size_t i = desde; i < rs.size(); ++i) {
             if (fuera[i]) continue;
             if (es_continua(rs[i].texto()) && !es_total(rs[i].texto())) break;
-            if (!tabla.empty() && rs[i].y0 - tabla.back()->y1 > kBlancoFinal * rs[i].alto) break;
+            // Above the first figure, a page header of a page without headings.
+            if (con_cifra && rs[i].y0 - tabla.back()->y1 > kBlancoFinal * rs[i].alto) break;
+            con_cifra = con_cifra || tiene_cifra(rs[i]);
             tabla.push_back(&rs[i]);
             indices.push_back(i);
         }
