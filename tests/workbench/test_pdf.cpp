@@ -36,25 +36,13 @@ QString pdf(const QString& tipo, QString* gemelo = nullptr)
     return path;
 }
 
-// What a line read holds, as text.
+// What a line read holds, and whether its figures read as figures.
 QStringList lineas(const FacturaImportada& f)
 {
-    QStringList l;
-    for (int i = 0; i < f.lineas.Count(); ++i) {
-        const LineaImportada& it = f.lineas.get_item(i);
-        l << QStringList{it.codigo,
-                         it.descripcion,
-                         it.ncm,
-                         it.ncm_excel,
-                         QString::number(it.origen),
-                         it.nombre_origen,
-                         it.mercosur ? QStringLiteral("310") : QStringLiteral("0"),
-                         QString::number(it.cantidad, 'g', 17),
-                         QString::number(it.valor, 'g', 17),
-                         it.cantidad_valida && it.valor_valido ? QStringLiteral("ok")
-                                                               : QStringLiteral("inválida")}
-                 .join(QLatin1Char('|'));
-    }
+    QStringList l = testsupport::lineas_leidas(f);
+    for (int i = 0; i < f.lineas.Count(); ++i)
+        if (!f.lineas.get_item(i).cantidad_valida || !f.lineas.get_item(i).valor_valido)
+            l[i] += QStringLiteral("|inválida");
     return l;
 }
 
