@@ -40,8 +40,9 @@ public:
     QString nombre_dni;
     // A figure to confirm before saving (negative quantity or value, zero value); empty when none.
     QString advertencia;
-    // The workbook row it was read from.
+    // The workbook row it was read from; for a PDF also where that is in it ("página 2, renglón 14").
     int fila = 0;
+    QString donde;
 };
 
 class LineasImportadas

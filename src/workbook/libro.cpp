@@ -537,6 +537,10 @@ std::unique_ptr<Libro> Libro::abro(const QString& ruta)
     static const QStringList libros{QStringLiteral("xlsx"), QStringLiteral("xlsm"), QStringLiteral("xls"),
                                     QStringLiteral("ods")};
     const QString extension = QFileInfo(ruta).suffix().toLower();
+    if (extension == QLatin1String("pdf") && !es_pdf(datos))
+        throw ErrorLibro(
+            QStringLiteral("El archivo no es un PDF: su nombre termina en .pdf, pero su contenido "
+                           "no es el de un PDF."));
     if (libros.contains(extension) && !es_paquete(datos) && !es_compuesto(datos))
         throw ErrorLibro(QStringLiteral("El archivo no es un libro de cálculo: su nombre termina en .%1, "
                                         "pero su contenido no es el de un libro.")
@@ -548,6 +552,7 @@ std::unique_ptr<Libro> Libro::abro_datos(const QByteArray& datos, const QString&
 {
     if (es_paquete(datos)) return abro_paquete(datos);
     if (es_compuesto(datos)) return abro_xls(datos);
+    if (es_pdf(datos)) return abro_pdf(datos, nombre);
     return abro_csv(datos, nombre);
 }
 
