@@ -182,13 +182,6 @@ QString aviso_cifra_ambigua(const QString& campo, const QString& texto, const Ci
         .arg(campo, texto.trimmed(), escrita(c.valor), escrita(c.otra));
 }
 
-QString recorto(const QString& texto, int n)
-{
-    if (texto.size() <= n) return texto;
-    if (n > 0 && texto.at(n - 1).isHighSurrogate()) --n;
-    return texto.left(n);
-}
-
 QString numero_pagina(int n)
 {
     return QString::number(n).rightJustified(3, QLatin1Char('0'));

@@ -1,6 +1,7 @@
 #pragma once
 // The rules of an import that need no database: position layout, numbers of the workbook, the line
 // status, the page's error list and which of its buttons may be used.
+#include "util/textos.h"
 #include "workbench/importacion.h"
 
 #include <QString>
@@ -38,10 +39,8 @@ struct CifraTexto {
 CifraTexto cifra_texto(const QString& texto, Decimales costumbre);
 // The warning of a line whose figure reads two ways ("Cantidad «2,500»: se leyó 2,5, podría ser 2500").
 QString aviso_cifra_ambigua(const QString& campo, const QString& texto, const CifraTexto& c);
-// The first n characters of a text (UTF-16 code units, as the record columns count them), one
-// fewer when the n-th would split a character outside the basic plane (an emoji): half of one
-// would be stored as a replacement character.
-QString recorto(const QString& texto, int n);
+// Texts are cut to the record columns' widths on character boundaries (util::recorto).
+using util::recorto;
 // "nnn": a number in three digits with leading zeros (more digits when it needs them).
 QString numero_pagina(int n);
 

@@ -336,14 +336,11 @@ void ArmadoHoja::agrego(int fila, int columna, double v, std::uint32_t texto, Ti
     if (fila < 1 || fila > MAX_FILAS || columna < 1 || columna > MAX_COLUMNAS)
         throw ErrorLibro(QStringLiteral("La hoja \"%1\" tiene una celda fuera de los límites de una hoja "
                                         "(fila %2, columna %3).")
-                             .arg(hoja_->nombre_)
-                             .arg(fila)
-                             .arg(columna));
+                             .arg(hoja_->nombre_, QString::number(fila), QString::number(columna)));
     auto& e = hoja_->entradas_;
     if (std::int64_t(e.size()) >= MAX_CELDAS_HOJA)
         throw ErrorLibro(QStringLiteral("La hoja \"%1\" tiene más de %2 celdas con datos.")
-                             .arg(hoja_->nombre_)
-                             .arg(MAX_CELDAS_HOJA));
+                             .arg(hoja_->nombre_, QString::number(MAX_CELDAS_HOJA)));
     if (total_libro_ && ++*total_libro_ > MAX_CELDAS_LIBRO)
         throw ErrorLibro(QStringLiteral("El libro tiene más de %1 celdas con datos.").arg(MAX_CELDAS_LIBRO));
     if (ordenada_ && (fila < ultima_fila_ || (fila == ultima_fila_ && columna <= ultima_columna_))) {
@@ -540,6 +537,10 @@ std::unique_ptr<Libro> Libro::abro(const QString& ruta)
     static const QStringList libros{QStringLiteral("xlsx"), QStringLiteral("xlsm"), QStringLiteral("xls"),
                                     QStringLiteral("ods")};
     const QString extension = QFileInfo(ruta).suffix().toLower();
+    if (extension == QLatin1String("pdf") && !es_pdf(datos))
+        throw ErrorLibro(
+            QStringLiteral("El archivo no es un PDF: su nombre termina en .pdf, pero su contenido "
+                           "no es el de un PDF."));
     if (libros.contains(extension) && !es_paquete(datos) && !es_compuesto(datos))
         throw ErrorLibro(QStringLiteral("El archivo no es un libro de cálculo: su nombre termina en .%1, "
                                         "pero su contenido no es el de un libro.")
@@ -551,6 +552,7 @@ std::unique_ptr<Libro> Libro::abro_datos(const QByteArray& datos, const QString&
 {
     if (es_paquete(datos)) return abro_paquete(datos);
     if (es_compuesto(datos)) return abro_xls(datos);
+    if (es_pdf(datos)) return abro_pdf(datos, nombre);
     return abro_csv(datos, nombre);
 }
 
