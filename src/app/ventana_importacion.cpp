@@ -73,7 +73,7 @@ void selecciono(QComboBox* c, const QString& texto)
 
 QString texto_deshecha()
 {
-    return QStringLiteral("Ingreso deshecho: vuelva a Procesar el archivo para ingresarla de nuevo");
+    return QStringLiteral("Ingreso deshecho: vuelva a Procesar");
 }
 
 } // namespace
@@ -787,6 +787,7 @@ void VentanaImportacion::sigo_deshecho(int factura)
         p.fecha->setReadOnly(false);
         p.estado->setText(texto_deshecha());
         habilito_botones(p);
+        statusBar()->showMessage(QStringLiteral("Ingreso de la factura %1 deshecho").arg(f.numero));
     }
 }
 

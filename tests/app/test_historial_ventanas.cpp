@@ -30,6 +30,7 @@
 #include <QLineEdit>
 #include <QProcess>
 #include <QPushButton>
+#include <QStatusBar>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QTest>
@@ -280,6 +281,7 @@ private Q_SLOTS:
         QCOMPARE(guardadas(), 0);
         QVERIFY(!f.facturas().get_item(0).existe);
         QVERIFY(estado(0).startsWith(QStringLiteral("Ingreso deshecho")));
+        QCOMPARE(f.statusBar()->currentMessage(), QStringLiteral("Ingreso de la factura FV-95 deshecho"));
         QVERIFY(!boton(0)->isEnabled());
         QVERIFY(!control<QLineEdit>(*paginas->widget(0), "fecha")->isReadOnly());
         QVERIFY(paginas->tabToolTip(0).startsWith(QStringLiteral("Ingreso deshecho")));
