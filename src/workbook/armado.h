@@ -9,6 +9,11 @@
 namespace workbook
 {
 
+// The text with every UTF-16 surrogate out of its pair (a lone high or low one, a pair in the wrong
+// order) replaced by U+FFFD, as broken UTF-8 reads: where a reader builds text from 16-bit units of
+// the file, this keeps what it returns well-formed for the import, the database and the screen.
+QString texto_bien_formado(QString s);
+
 // Collects the non-empty cells of one worksheet, in any order, and checks the limits.
 class ArmadoHoja
 {

@@ -284,6 +284,27 @@ void Fechas::guardo(ArmadoHoja& armado, int fila, int columna, double n, qint64 
         armado.numero(fila, columna, n);
 }
 
+// ---- well-formed text ----
+
+QString texto_bien_formado(QString s)
+{
+    const auto* u = reinterpret_cast<const char16_t*>(s.constData());
+    const qsizetype n = s.size();
+    qsizetype i = 0;
+    while (i < n && !QChar::isSurrogate(u[i]))
+        ++i;
+    if (i == n) return s; // the usual case: no copy
+    auto* w = reinterpret_cast<char16_t*>(s.data());
+    for (; i < n; ++i) {
+        if (!QChar::isSurrogate(w[i])) continue;
+        if (QChar::isHighSurrogate(w[i]) && i + 1 < n && QChar::isLowSurrogate(w[i + 1]))
+            ++i; // a pair: one character
+        else
+            w[i] = 0xFFFD;
+    }
+    return s;
+}
+
 // ---- worksheet ----
 
 int Hoja::columnas(int fila) const
@@ -327,8 +348,8 @@ Celda Hoja::celda(int fila, int columna) const
 ArmadoHoja::ArmadoHoja(const QString& nombre, const QStringList& base, std::int64_t* total_libro)
     : hoja_(std::make_shared<Hoja>()), base_(int(base.size())), total_libro_(total_libro)
 {
-    hoja_->nombre_ = nombre;
-    hoja_->base_ = base; // shared, not copied
+    hoja_->nombre_ = texto_bien_formado(nombre); // a CSV's comes from its caller
+    hoja_->base_ = base;                         // shared, not copied
 }
 
 void ArmadoHoja::agrego(int fila, int columna, double v, std::uint32_t texto, Tipo tipo)
