@@ -874,6 +874,35 @@ private slots:
                    "table:number-columns-repeated=\"100\" office:value-type=\"float\" office:value=\"1\"/>"
                    "</table:table-row>"))
             << "celdas con datos";
+        // A few hundred bytes that ask for millions of cells (rows repeated 306,250 times, sixteen
+        // cells each, in four tables) are counted before any is made; so are repetitions spread over
+        // the tables, the workbook's total crossing in the third.
+        auto tablas = [](int n, const QByteArray& filas) {
+            QByteArray c;
+            for (int i = 0; i < n; ++i)
+                c += "<table:table table:name=\"" + QByteArray(1, char('A' + i)) + "\">" + filas +
+                     "</table:table>";
+            QList<Parte> p = ods({});
+            p[1].datos.replace("<table:table table:name=\"T\"></table:table>", c);
+            return zip_de(p);
+        };
+        QTest::newRow("ods que se multiplica")
+            << tablas(4,
+                      "<table:table-row table:number-rows-repeated=\"306250\"><table:table-cell "
+                      "table:number-columns-repeated=\"16\" office:value-type=\"float\" office:value=\"1\"/>"
+                      "</table:table-row>")
+            << "La hoja \"A\" repite filas o celdas con datos hasta pasar de 1000000 celdas repetidas";
+        QTest::newRow("ods que se multiplica de a poco")
+            << tablas(4,
+                      "<table:table-row table:number-rows-repeated=\"25000\"><table:table-cell "
+                      "table:number-columns-repeated=\"16\" office:value-type=\"string\"><text:p>x</text:p>"
+                      "</table:table-cell></table:table-row>")
+            << "La hoja \"C\" repite filas o celdas con datos hasta pasar de 1000000";
+        QTest::newRow("ods filas repetidas fuera de la hoja")
+            << zip_de(ods("<table:table-row table:number-rows-repeated=\"1048575\"/><table:table-row "
+                          "table:number-rows-repeated=\"2\"><table:table-cell office:value-type=\"float\" "
+                          "office:value=\"1\"/></table:table-row>"))
+            << "fuera de los límites de una hoja (fila 1048577, columna 1)";
         QTest::newRow("bomba zip") << zip_de({xlsx({})[0],
                                               {QStringLiteral("_rels/.rels"), QByteArray(4096, ' ') + "<b/>",
                                                20'000, "</a>"}})
