@@ -1,6 +1,6 @@
 #include "workbook/tabla_pdf.h"
 
-#include "util/textos.h"
+#include "workbook/armado.h"
 #include "workbook/libro.h"
 #include "workbook/titulos.h"
 
@@ -897,13 +897,13 @@ std::vector<FacturaPdf> armo_facturas(const std::vector<PaginaPdf>& paginas)
     for (Factura& f : facturas) {
         if (!f.con_tabla) continue;
         // Half a UTF-16 pair from the document's fonts becomes U+FFFD, as broken UTF-8 reads.
-        f.pdf.numero = util::reparo_utf16(f.pdf.numero);
+        f.pdf.numero = texto_bien_formado(std::move(f.pdf.numero));
         for (CeldaPdf& c : f.pdf.titulos.celdas)
-            c.texto = util::reparo_utf16(c.texto);
+            c.texto = texto_bien_formado(std::move(c.texto));
         for (FilaPdf& fila : f.pdf.filas)
             for (CeldaPdf& c : fila.celdas) {
                 if (c.clase != CeldaPdf::Clase::Texto) continue;
-                c.texto = util::reparo_utf16(c.texto);
+                c.texto = texto_bien_formado(std::move(c.texto));
                 double v = 0;
                 switch (leo_cifra(c.texto, decimal, &v)) {
                 case LecturaCifra::Una:
