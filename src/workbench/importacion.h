@@ -2,6 +2,7 @@
 // The in-memory model of one import: invoices read from a workbook, each with its lines and checks.
 #include <QDateTime>
 #include <QString>
+#include <QStringList>
 #include <QVector>
 #include <memory>
 #include <vector>
@@ -38,6 +39,8 @@ public:
     bool valor_valido = true;
     // The generic goods name shown in the page's "DNI" column.
     QString nombre_dni;
+    // Figures written as text that read two ways, each quoting its cell: warnings.
+    QStringList avisos_cifras;
     // A figure to confirm before saving (negative quantity or value, zero value); empty when none.
     QString advertencia;
     // The workbook row it was read from; for a PDF also where that is in it ("página 2, renglón 14").

@@ -96,6 +96,7 @@ int valido_item(LineaImportada& item)
     }
     // Figures that read well but are hardly an invoice line's: the clerk confirms them on saving.
     QStringList avisos;
+    if (item.cantidad_valida && item.valor_valido) avisos << item.avisos_cifras;
     if (item.cantidad_valida && item.cantidad < 0) avisos << QStringLiteral("Cantidad negativa");
     if (item.valor_valido && item.valor < 0) avisos << QStringLiteral("Valor negativo");
     if (item.valor_valido && item.valor == 0) avisos << QStringLiteral("Valor cero");
