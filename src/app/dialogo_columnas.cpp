@@ -341,6 +341,13 @@ void DialogoColumnas::lleno_vista_previa()
         cabeceras << t;
     }
     vista_previa->setHorizontalHeaderLabels(cabeceras);
+    // A PDF's rows are named by where they are in it: the clerk finds them on the printed invoice.
+    if (m_libro && m_libro->columnas_por_titulos()) {
+        QStringList donde;
+        for (int r = 1; r <= filas; ++r)
+            donde << m_libro->origen(combo_hoja->currentIndex() + 1, r);
+        vista_previa->setVerticalHeaderLabels(donde);
+    }
     const int ultima_titulo = m_deteccion.fila_titulos + m_deteccion.filas_titulo - 1;
     for (int r = 1; r <= filas; ++r)
         for (int col = 1; col <= columnas; ++col) {

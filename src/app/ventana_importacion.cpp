@@ -687,6 +687,15 @@ void VentanaImportacion::construyo_pagina(workbench::FacturaImportada& f)
     lv->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(lv, &QTreeWidget::customContextMenuRequested, this,
             [this, lv](const QPoint& pos) { menu_lineas->exec(lv->viewport()->mapToGlobal(pos)); });
+    // A PDF has no rows of its own to look up: the last column says where each line is in it.
+    if (f.lineas.Count() > 0 && !f.lineas.get_item(0).donde.isEmpty()) {
+        const int k = lv->columnCount();
+        lv->setColumnCount(k + 1);
+        lv->headerItem()->setText(k, QStringLiteral("En el PDF"));
+        for (int i = 0; i < f.lineas.Count(); ++i)
+            lv->topLevelItem(i)->setText(k, f.lineas.get_item(i).donde);
+        lv->resizeColumnToContents(k);
+    }
     lay->addWidget(lv, 1);
     paginas->addTab(p.pagina, f.numero);
     m_paginas.push_back(p);

@@ -299,6 +299,13 @@ void Importador::leo_libro(const QString& path, int proveedor, const Disposicion
                 linea.fila = r;
                 linea.donde = libro->origen(k, r);
                 leo_linea(linea, c, proveedor, *m_q, hoy);
+                // A figure the document does not say how to read is a warning on its line.
+                for (const auto& [campo, nombre] : {std::pair{Campo::Cantidad, QStringLiteral("Cantidad")},
+                                                    std::pair{Campo::Valor, QStringLiteral("Valor")}})
+                    if (const QString a =
+                            d.columna(campo) > 0 ? libro->aviso(k, r, d.columna(campo)) : QString();
+                        !a.isEmpty())
+                        linea.avisos_cifras << nombre + QLatin1Char(' ') + a;
                 p.dos(int(double(i + 1) / lineas * 100));
                 p.procesa();
             }

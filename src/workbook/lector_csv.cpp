@@ -36,31 +36,19 @@ QString de_windows_1252(const QByteArray& d)
     return s;
 }
 
-// UTF-16 or UTF-32 text, unit by unit in either byte order; false for a unit cut short, a code point
-// past Unicode or a surrogate out of its pair.
+// UTF-16 or UTF-32 text, unit by unit in either byte order; false for a unit cut short or a code
+// point past Unicode. A surrogate out of its pair becomes U+FFFD, as a broken UTF-8 character does.
 bool de_unicode(QByteArrayView b, int ancho, bool grande, QString* s)
 {
     if (b.size() % ancho != 0) return false;
     s->reserve(b.size() / ancho);
     const auto* u = reinterpret_cast<const uchar*>(b.data());
-    char32_t alto = 0; // a high surrogate waiting for its low one
     for (qsizetype i = 0; i < b.size(); i += ancho) {
         char32_t c = 0;
         for (int k = 0; k < ancho; ++k)
             c |= char32_t(u[i + k]) << (8 * (grande ? ancho - 1 - k : k));
-        if (ancho == 2 && c >= 0xD800 && c < 0xDC00) {
-            if (alto) return false;
-            alto = c;
-            continue;
-        }
-        if (ancho == 2 && c >= 0xDC00 && c < 0xE000) {
-            if (!alto) return false;
-            *s += QChar(char16_t(alto));
-            *s += QChar(char16_t(c));
-            alto = 0;
-            continue;
-        }
-        if (alto || (c >= 0xD800 && c < 0xE000) || c > 0x10FFFF) return false;
+        if (ancho == 4 && c >= 0xD800 && c < 0xE000) c = 0xFFFD; // never half of a pair in UTF-32
+        if (c > 0x10FFFF) return false;
         if (c >= 0x10000) {
             *s += QChar(QChar::highSurrogate(c));
             *s += QChar(QChar::lowSurrogate(c));
@@ -68,7 +56,8 @@ bool de_unicode(QByteArrayView b, int ancho, bool grande, QString* s)
             *s += QChar(char16_t(c));
         }
     }
-    return alto == 0;
+    *s = texto_bien_formado(std::move(*s));
+    return true;
 }
 
 // The file's text, by its byte order mark or else by its bytes.

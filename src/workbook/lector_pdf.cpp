@@ -6,10 +6,12 @@
 
 #include <QElapsedTimer>
 #include <limits>
+#include <map>
 #include <mutex>
 #include <poppler-document.h>
 #include <poppler-global.h>
 #include <poppler-page.h>
+#include <tuple>
 
 namespace workbook
 {
@@ -44,17 +46,25 @@ public:
     }
     QString problema(int k) const override { return problemas_.value(k - 1); }
     bool columnas_por_titulos() const override { return true; }
+    QString aviso(int k, int fila, int columna) const override
+    {
+        const auto a = avisos_.find({k, fila, columna});
+        return a == avisos_.end() ? QString() : a->second;
+    }
 
     void agrego_factura(FacturaPdf& f, const QString& nombre_archivo, std::int64_t* total)
     {
         const QString nombre = f.numero.isEmpty() ? nombre_archivo : f.numero;
         ArmadoHoja armado(nombre, {}, total);
         std::vector<std::pair<int, int>> origen;
+        const int hoja = int(origenes_.size()) + 1;
         auto pongo = [&](int fila, const FilaPdf& f) {
             for (std::size_t k = 0; k < f.celdas.size(); ++k) {
                 const CeldaPdf& c = f.celdas[k];
-                if (c.clase == CeldaPdf::Clase::Numero)
-                    armado.numero(fila, int(k) + 1, c.numero);
+                if (c.clase == CeldaPdf::Clase::Numero) armado.numero(fila, int(k) + 1, c.numero);
+                if (c.ambigua)
+                    avisos_[{hoja, fila, int(k) + 1}] = QStringLiteral("«%1»: se leyó %2, podría ser %3")
+                                                            .arg(c.texto, escrita(c.numero), escrita(c.otra));
                 else if (c.clase == CeldaPdf::Clase::Texto)
                     armado.texto(fila, int(k) + 1, c.texto);
             }
@@ -69,7 +79,18 @@ public:
     }
 
 private:
+    // A figure as the region writes it: comma for decimals, no grouping, no trailing zeros.
+    static QString escrita(double v)
+    {
+        QString t = QString::number(v, 'f', 6);
+        while (t.endsWith(QLatin1Char('0')))
+            t.chop(1);
+        if (t.endsWith(QLatin1Char('.'))) t.chop(1);
+        return t.replace(QLatin1Char('.'), QLatin1Char(','));
+    }
+
     std::vector<std::vector<std::pair<int, int>>> origenes_;
+    std::map<std::tuple<int, int, int>, QString> avisos_; // by worksheet, row, column
     QStringList problemas_;
 };
 

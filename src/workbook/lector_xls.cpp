@@ -176,7 +176,8 @@ public:
             }
             p_ += k * ancho;
         }
-        return s;
+        // UTF-16 units as the file has them: a pair may be broken, even across records.
+        return texto_bien_formado(std::move(s));
     }
     // `n` bytes as they are, across CONTINUE records (Excel 5.0/95 texts, which have no flags).
     QByteArray bytes(std::uint32_t n)
@@ -361,7 +362,7 @@ QString LectorXls::texto_cortado(const Registro& r)
     QString s;
     for (std::uint32_t j = 0; j < cch && (dos_bytes ? 2 * j + 1 < n : j < n); ++j)
         s += dos_bytes ? QChar(workbook::u16(d + 2 * j)) : QChar(uchar(d[j]));
-    return s;
+    return texto_bien_formado(std::move(s));
 }
 
 void LectorXls::leo_global()

@@ -124,7 +124,7 @@ QString decodifico(QString s)
         }
         r += s[i];
     }
-    return r;
+    return texto_bien_formado(std::move(r)); // "_xD800_" alone is half a character
 }
 
 QString qs(std::string_view s)

@@ -284,6 +284,27 @@ void Fechas::guardo(ArmadoHoja& armado, int fila, int columna, double n, qint64 
         armado.numero(fila, columna, n);
 }
 
+// ---- well-formed text ----
+
+QString texto_bien_formado(QString s)
+{
+    const auto* u = reinterpret_cast<const char16_t*>(s.constData());
+    const qsizetype n = s.size();
+    qsizetype i = 0;
+    while (i < n && !QChar::isSurrogate(u[i]))
+        ++i;
+    if (i == n) return s; // the usual case: no copy
+    auto* w = reinterpret_cast<char16_t*>(s.data());
+    for (; i < n; ++i) {
+        if (!QChar::isSurrogate(w[i])) continue;
+        if (QChar::isHighSurrogate(w[i]) && i + 1 < n && QChar::isLowSurrogate(w[i + 1]))
+            ++i; // a pair: one character
+        else
+            w[i] = 0xFFFD;
+    }
+    return s;
+}
+
 // ---- worksheet ----
 
 int Hoja::columnas(int fila) const
@@ -327,22 +348,43 @@ Celda Hoja::celda(int fila, int columna) const
 ArmadoHoja::ArmadoHoja(const QString& nombre, const QStringList& base, std::int64_t* total_libro)
     : hoja_(std::make_shared<Hoja>()), base_(int(base.size())), total_libro_(total_libro)
 {
-    hoja_->nombre_ = nombre;
-    hoja_->base_ = base; // shared, not copied
+    hoja_->nombre_ = texto_bien_formado(nombre); // a CSV's comes from its caller
+    hoja_->base_ = base;                         // shared, not copied
+}
+
+void ArmadoHoja::fuera_de_la_hoja(std::int64_t fila, std::int64_t columna) const
+{
+    throw ErrorLibro(QStringLiteral("La hoja \"%1\" tiene una celda fuera de los límites de una hoja "
+                                    "(fila %2, columna %3).")
+                         .arg(hoja_->nombre_, QString::number(fila), QString::number(columna)));
+}
+
+void ArmadoHoja::demasiadas_en_la_hoja() const
+{
+    throw ErrorLibro(QStringLiteral("La hoja \"%1\" tiene más de %2 celdas con datos.")
+                         .arg(hoja_->nombre_, QString::number(MAX_CELDAS_HOJA)));
+}
+
+void ArmadoHoja::demasiadas_en_el_libro()
+{
+    throw ErrorLibro(QStringLiteral("El libro tiene más de %1 celdas con datos.").arg(MAX_CELDAS_LIBRO));
+}
+
+void ArmadoHoja::preveo(std::int64_t celdas, std::int64_t fila, std::int64_t columna) const
+{
+    if (celdas <= 0) return;
+    if (fila > MAX_FILAS || columna > MAX_COLUMNAS) fuera_de_la_hoja(fila, columna);
+    if (std::int64_t(hoja_->entradas_.size()) + celdas > MAX_CELDAS_HOJA) demasiadas_en_la_hoja();
+    if (total_libro_ && *total_libro_ + celdas > MAX_CELDAS_LIBRO) demasiadas_en_el_libro();
 }
 
 void ArmadoHoja::agrego(int fila, int columna, double v, std::uint32_t texto, Tipo tipo)
 {
     if (fila < 1 || fila > MAX_FILAS || columna < 1 || columna > MAX_COLUMNAS)
-        throw ErrorLibro(QStringLiteral("La hoja \"%1\" tiene una celda fuera de los límites de una hoja "
-                                        "(fila %2, columna %3).")
-                             .arg(hoja_->nombre_, QString::number(fila), QString::number(columna)));
+        fuera_de_la_hoja(fila, columna);
     auto& e = hoja_->entradas_;
-    if (std::int64_t(e.size()) >= MAX_CELDAS_HOJA)
-        throw ErrorLibro(QStringLiteral("La hoja \"%1\" tiene más de %2 celdas con datos.")
-                             .arg(hoja_->nombre_, QString::number(MAX_CELDAS_HOJA)));
-    if (total_libro_ && ++*total_libro_ > MAX_CELDAS_LIBRO)
-        throw ErrorLibro(QStringLiteral("El libro tiene más de %1 celdas con datos.").arg(MAX_CELDAS_LIBRO));
+    if (std::int64_t(e.size()) >= MAX_CELDAS_HOJA) demasiadas_en_la_hoja();
+    if (total_libro_ && ++*total_libro_ > MAX_CELDAS_LIBRO) demasiadas_en_el_libro();
     if (ordenada_ && (fila < ultima_fila_ || (fila == ultima_fila_ && columna <= ultima_columna_))) {
         // Out of order from here on: every cell keeps its row until termino() sorts them.
         ordenada_ = false;

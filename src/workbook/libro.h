@@ -169,6 +169,16 @@ public:
         return {};
     }
     virtual bool columnas_por_titulos() const { return false; }
+    // A figure the document does not say how to read ("1,234" in a PDF whose figures tell no decimal
+    // separator): the cell holds one reading, and this says it and the other ("«1,234»: se leyó
+    // 1,234, podría ser 1234"); empty for every other cell.
+    virtual QString aviso(int k, int fila, int columna) const
+    {
+        Q_UNUSED(k);
+        Q_UNUSED(fila);
+        Q_UNUSED(columna);
+        return {};
+    }
 
 protected:
     Libro() = default;

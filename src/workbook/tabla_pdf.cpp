@@ -1,5 +1,6 @@
 #include "workbook/tabla_pdf.h"
 
+#include "workbook/armado.h"
 #include "workbook/libro.h"
 #include "workbook/titulos.h"
 
@@ -895,9 +896,14 @@ std::vector<FacturaPdf> armo_facturas(const std::vector<PaginaPdf>& paginas)
     std::vector<FacturaPdf> salida;
     for (Factura& f : facturas) {
         if (!f.con_tabla) continue;
+        // Half a UTF-16 pair from the document's fonts becomes U+FFFD, as broken UTF-8 reads.
+        f.pdf.numero = texto_bien_formado(std::move(f.pdf.numero));
+        for (CeldaPdf& c : f.pdf.titulos.celdas)
+            c.texto = texto_bien_formado(std::move(c.texto));
         for (FilaPdf& fila : f.pdf.filas)
             for (CeldaPdf& c : fila.celdas) {
                 if (c.clase != CeldaPdf::Clase::Texto) continue;
+                c.texto = texto_bien_formado(std::move(c.texto));
                 double v = 0;
                 switch (leo_cifra(c.texto, decimal, &v)) {
                 case LecturaCifra::Una:
@@ -906,11 +912,12 @@ std::vector<FacturaPdf> armo_facturas(const std::vector<PaginaPdf>& paginas)
                     c.texto.clear();
                     break;
                 case LecturaCifra::Ambigua:
-                    c.texto = QStringLiteral("%1 (cifra ambigua: el documento no dice si «%2» separa miles o "
-                                             "decimales)")
-                                  .arg(c.texto.simplified(),
-                                       QString(c.texto.contains(QLatin1Char(',')) ? QLatin1Char(',')
-                                                                                  : QLatin1Char('.')));
+                    // Read as the region writes figures, never silently: the line is warned.
+                    c.clase = CeldaPdf::Clase::Numero;
+                    c.ambigua = true;
+                    leo_cifra(c.texto, ',', &c.numero);
+                    leo_cifra(c.texto, '.', &c.otra);
+                    c.texto = c.texto.simplified();
                     break;
                 case LecturaCifra::NoEsCifra:
                     c.texto = c.texto.simplified();

@@ -32,8 +32,10 @@ struct PaginaPdf {
 struct CeldaPdf {
     enum class Clase { Vacia, Texto, Numero };
     Clase clase = Clase::Vacia;
-    QString texto; // Texto: the text (a figure that reads two ways says so)
+    QString texto; // Texto: the text; Numero: empty, or the figure as written when it reads two ways
     double numero = 0;
+    bool ambigua = false; // Numero read one of two ways: `otra` is the other
+    double otra = 0;
 };
 
 struct FilaPdf {

@@ -56,6 +56,24 @@ inline QString libro_disposicion(const QString& escritor, const QString& disposi
     return path;
 }
 
+// Writes the PDF of facturas_pdf.py's `tipo` (and, for "larga", its twin) into the work folder.
+inline QString pdf(const QString& tipo, QString* gemelo = nullptr)
+{
+    const QString fixtures = source_dir() + QStringLiteral("/tests/workbench/fixtures");
+    const QString path = work_dir() + QStringLiteral("/%1.pdf").arg(tipo);
+    QStringList args{fixtures + QStringLiteral("/facturas_pdf.py"), tipo, path};
+    if (gemelo) {
+        *gemelo = work_dir() + QStringLiteral("/%1.xlsx").arg(tipo);
+        args << *gemelo;
+    }
+    QProcess p;
+    p.start(QStringLiteral("/usr/bin/python3"), args);
+    if (!p.waitForFinished(120000) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0)
+        throw std::runtime_error("facturas_pdf.py did not write " + path.toStdString() + ": " +
+                                 p.readAllStandardError().toStdString());
+    return path;
+}
+
 // What each line read holds, as text: what two readings of one invoice must share.
 inline QStringList lineas_leidas(const workbench::FacturaImportada& f)
 {

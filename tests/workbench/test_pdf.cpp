@@ -18,24 +18,6 @@ using namespace workbench;
 namespace
 {
 
-// Writes the PDF of facturas_pdf.py's `tipo` (and, for "larga", its twin) into the work folder.
-QString pdf(const QString& tipo, QString* gemelo = nullptr)
-{
-    const QString fixtures = testsupport::source_dir() + QStringLiteral("/tests/workbench/fixtures");
-    const QString path = testsupport::work_dir() + QStringLiteral("/%1.pdf").arg(tipo);
-    QStringList args{fixtures + QStringLiteral("/facturas_pdf.py"), tipo, path};
-    if (gemelo) {
-        *gemelo = testsupport::work_dir() + QStringLiteral("/%1.xlsx").arg(tipo);
-        args << *gemelo;
-    }
-    QProcess p;
-    p.start(QStringLiteral("/usr/bin/python3"), args);
-    if (!p.waitForFinished(120000) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0)
-        throw std::runtime_error("facturas_pdf.py did not write " + path.toStdString() + ": " +
-                                 p.readAllStandardError().toStdString());
-    return path;
-}
-
 // What a line read holds, and whether its figures read as figures.
 QStringList lineas(const FacturaImportada& f)
 {
@@ -96,7 +78,8 @@ private Q_SLOTS:
         QFETCH(QString, disposicion);
         QFETCH(QStringList, numeros);
         QString gemelo;
-        const QString archivo = pdf(tipo, escritor == QLatin1String("propio") ? &gemelo : nullptr);
+        const QString archivo =
+            testsupport::pdf(tipo, escritor == QLatin1String("propio") ? &gemelo : nullptr);
         if (escritor == QLatin1String("openpyxl"))
             gemelo = testsupport::libro_disposicion(escritor, disposicion);
         if (escritor == QLatin1String("demo"))
@@ -140,8 +123,8 @@ private Q_SLOTS:
         FacturasImportadas leidas;
         Importador imp(*m_contexto);
         QString gemelo;
-        imp.leo_libro(pdf(QStringLiteral("larga"), &gemelo), m_prov, Disposicion::fija(), leidas, {},
-                      QDate::currentDate());
+        imp.leo_libro(testsupport::pdf(QStringLiteral("larga"), &gemelo), m_prov, Disposicion::fija(), leidas,
+                      {}, QDate::currentDate());
         QCOMPARE(leidas.Count(), 1);
         QSet<QString> paginas;
         for (int i = 0; i < leidas.get_item(0).lineas.Count(); ++i)
@@ -149,6 +132,34 @@ private Q_SLOTS:
         QCOMPARE(paginas, (QSet<QString>{"página 1", "página 2", "página 3"}));
         QCOMPARE(leidas.get_item(0).lineas.get_item(0).descripcion,
                  QStringLiteral("CAMISA DE ALGODON HOMBRE MANGA LARGA CON CUELLO ITALIANO Y PUÑOS DOBLES"));
+    }
+
+    // A figure the document does not say how to read ("1,250" among figures without decimals) is a
+    // warning on its line, to confirm on saving, never a silent guess nor a blocked line; half a
+    // UTF-16 pair from the font's map reads as U+FFFD.
+    void ambiguousFigureWarnsItsLine()
+    {
+        FacturasImportadas leidas;
+        Importador imp(*m_contexto);
+        imp.leo_libro(testsupport::pdf(QStringLiteral("a_mano")), m_prov, Disposicion::fija(), leidas, {},
+                      QDate::currentDate());
+        QCOMPARE(leidas.Count(), 1);
+        FacturaImportada& f = leidas.get_item(0);
+        imp.preparo(f, m_prov);
+        QCOMPARE(f.lineas.Count(), 2);
+        const LineaImportada& dudosa = f.lineas.get_item(0);
+        QCOMPARE(dudosa.descripcion, QStringLiteral("CAMISA\uFFFDALGODON"));
+        QVERIFY(dudosa.valor_valido);
+        QCOMPARE(dudosa.valor, 1.25);
+        QCOMPARE(dudosa.cod_error, 4);
+        const QString aviso = QStringLiteral("Valor «1,250»: se leyó 1,25, podría ser 1250");
+        QCOMPARE(dudosa.advertencia, aviso);
+        QVERIFY2(texto_advertencias(f).join(QLatin1Char('\n')).contains(aviso),
+                 qPrintable(texto_advertencias(f).join(QLatin1Char('\n'))));
+        const LineaImportada& clara = f.lineas.get_item(1);
+        QCOMPARE(clara.valor, 210.0);
+        QCOMPARE(clara.cantidad, 30.0);
+        QVERIFY(clara.advertencia.isEmpty());
     }
 
     void refusedWithItsReason_data()
@@ -170,7 +181,7 @@ private Q_SLOTS:
         QFETCH(QString, mensaje);
         QString archivo;
         if (tipo == QLatin1String("cortada") || tipo == QLatin1String("texto")) {
-            QFile entero(pdf(QStringLiteral("reglada")));
+            QFile entero(testsupport::pdf(QStringLiteral("reglada")));
             QVERIFY(entero.open(QIODevice::ReadOnly));
             const QByteArray datos = entero.readAll();
             archivo = testsupport::work_dir() + QStringLiteral("/%1.pdf").arg(tipo);
@@ -179,7 +190,7 @@ private Q_SLOTS:
             f.write(tipo == QLatin1String("cortada") ? datos.left(datos.size() / 3)
                                                      : QByteArray("Item;NCM;Codigo\n1;6205200000;VN-1\n"));
         } else {
-            archivo = pdf(tipo);
+            archivo = testsupport::pdf(tipo);
         }
         Importador imp(*m_contexto);
         FacturasImportadas leidas;

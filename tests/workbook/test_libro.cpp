@@ -1,4 +1,5 @@
 // The workbook reader: values and their text as the import sees them, and hostile files.
+#include "workbook/armado.h"
 #include "workbook/libro.h"
 #include "workbook/memoria_rapida.h"
 
@@ -178,16 +179,28 @@ QByteArray registro(quint16 tipo, const QByteArray& cuerpo)
     return le16(tipo) + le16(quint16(cuerpo.size())) + cuerpo;
 }
 
-// A legacy workbook stream: its global records, then one worksheet "H" with the given cell records;
-// Excel 97's records, or Excel 5.0/95's for version 0x0500.
-QByteArray biff(const QByteArray& globales, const QByteArray& celdas, quint16 version = 0x0600)
+// Excel 97's text of a record: its length, a flags byte saying two bytes a character, the UTF-16 units.
+QByteArray texto_biff8(const QString& s, bool largo_de_dos_bytes = true)
+{
+    QByteArray b = largo_de_dos_bytes ? le16(quint16(s.size())) : QByteArray(1, char(s.size()));
+    b += '\x01';
+    for (QChar c : s)
+        b += le16(c.unicode());
+    return b;
+}
+
+// A legacy workbook stream: its global records, then one worksheet with the given cell records;
+// Excel 97's records, or Excel 5.0/95's for version 0x0500. The worksheet is "H" unless Excel 97's
+// records name it otherwise.
+QByteArray biff(const QByteArray& globales, const QByteArray& celdas, quint16 version = 0x0600,
+                const QString& nombre_hoja = QStringLiteral("H"))
 {
     auto bof = [&](quint16 clase) {
         return registro(0x0809, le16(version) + le16(clase) + QByteArray(12, 0));
     };
     QByteArray g = bof(0x0005) + globales;
-    // The sheet's name: its length, Excel 97's flags byte, the character.
-    const QByteArray nombre = version == 0x0500 ? QByteArray("\x01H", 2) : QByteArray("\x01\x00H", 3);
+    // The sheet's name: its length, Excel 97's flags byte, the characters.
+    const QByteArray nombre = version == 0x0500 ? QByteArray("\x01H", 2) : texto_biff8(nombre_hoja, false);
     const qsizetype hoja = g.size() + 4 + 6 + nombre.size() + 4; // after the sheet list and the EOF
     g += registro(0x0085, le32(quint32(hoja)) + QByteArray(2, 0) + nombre) + registro(0x000A, {});
     return g + bof(0x0010) + celdas + registro(0x000A, {});
@@ -453,6 +466,102 @@ private slots:
             QCOMPARE(h->celda(fila, i + 1).texto(), textos[i]);
             QCOMPARE(int(h->tipo(fila, i + 1)), tipos[i]);
         }
+    }
+
+    // A surrogate out of its pair becomes U+FFFD wherever it stands; a pair stays one character.
+    void texto_bien_formado_data()
+    {
+        QTest::addColumn<QString>("texto");
+        QTest::addColumn<QString>("esperado");
+        const QString par = QString::fromUtf16(u"\U0001F600");
+        const QChar alto(char16_t(0xD83D)), bajo(char16_t(0xDE00)), R(char16_t(0xFFFD));
+        QTest::newRow("sin sustitutos") << QStringLiteral("Año ñ") << QStringLiteral("Año ñ");
+        QTest::newRow("vacío") << QString() << QString();
+        QTest::newRow("par válido") << "a" + par + "b"
+                                    << "a" + par + "b";
+        QTest::newRow("pares seguidos") << par + par << par + par;
+        QTest::newRow("alto suelto al principio") << QString(alto) + "ab" << QString(R) + "ab";
+        QTest::newRow("alto suelto al final") << "ab" + QString(alto) << "ab" + QString(R);
+        QTest::newRow("bajo suelto al principio") << QString(bajo) + "ab" << QString(R) + "ab";
+        QTest::newRow("bajo suelto al final") << "ab" + QString(bajo) << "ab" + QString(R);
+        QTest::newRow("par invertido") << "a" + QString(bajo) + alto + "b"
+                                       << "a" + QString(R) + R + "b";
+        QTest::newRow("dos altos y un bajo") << QString(alto) + alto + bajo << QString(R) + par;
+        QTest::newRow("solo un alto") << QString(alto) << QString(R);
+    }
+    void texto_bien_formado()
+    {
+        QFETCH(QString, texto);
+        QFETCH(QString, esperado);
+        QCOMPARE(workbook::texto_bien_formado(texto), esperado);
+    }
+
+    // Every format hands out well-formed text: where the file holds broken UTF-16 (or a surrogate
+    // written as a character of its own), the worksheet's name and its cells read U+FFFD there.
+    void sustitutos_sueltos_en_cada_formato_data()
+    {
+        QTest::addColumn<QByteArray>("datos");
+        QTest::addColumn<QString>("hoja");
+        QTest::addColumn<QStringList>("fila1");
+        const QString par = QString::fromUtf16(u"\U0001F600"), R(QChar(char16_t(0xFFFD)));
+        const QChar alto(char16_t(0xD83D)), bajo(char16_t(0xDE00));
+        const QByteArray celda_a1 = le16(0) + le16(0) + le16(0), celda_b1 = le16(0) + le16(1) + le16(0);
+        QTest::newRow("xls: nombre de hoja y texto de celda")
+            << compuesto(biff({}, registro(0x0204, celda_a1 + texto_biff8("a" + QString(bajo) + "b")), 0x0600,
+                              "F" + QString(QChar(char16_t(0xD827)))))
+            << "F" + R << QStringList{"a" + R + "b"};
+        // Two shared strings: a pair split where the SST record goes on in a CONTINUE record (which
+        // starts with its own flags byte), and a pair in the wrong order.
+        QByteArray sst = le32(2) + le32(2) + texto_biff8("x" + par);
+        const QByteArray continuacion = '\x01' + sst.right(2);
+        sst.chop(2);
+        QTest::newRow("xls: textos compartidos")
+            << compuesto(biff(registro(0x00FC, sst) +
+                                  registro(0x003C, continuacion + texto_biff8(QString(bajo) + alto)),
+                              registro(0x00FD, celda_a1 + le32(0)) + registro(0x00FD, celda_b1 + le32(1))))
+            << "H" << QStringList{"x" + par, R + R};
+        QTest::newRow("xlsx: escapes _xHHHH_")
+            << zip_de(xlsx("<row r=\"1\"><c r=\"A1\" t=\"inlineStr\"><is><t>a_xD800_</t></is></c>"
+                           "<c r=\"B1\" t=\"s\"><v>0</v></c><c r=\"C1\" t=\"s\"><v>1</v></c>"
+                           "<c r=\"D1\" t=\"str\"><v>_xDE00_b</v></c></row>",
+                           "<si><t>_xD83D__xDE00_</t></si><si><t>_xDE00__xD83D_</t></si>"))
+            << "H" << QStringList{"a" + R, par, R + R, R + "b"};
+        QTest::newRow("xlsx: sustituto codificado en UTF-8")
+            << zip_de(
+                   xlsx("<row r=\"1\"><c r=\"A1\" t=\"inlineStr\"><is><t>a\xED\xA0\x80</t></is></c></row>"))
+            << "H" << QStringList{"a" + R + R + R};
+        auto utf16 = [](const QString& s, bool grande) {
+            QByteArray b = grande ? QByteArray("\xFE\xFF") : QByteArray("\xFF\xFE");
+            for (QChar c : s)
+                b += grande ? QByteArray(1, char(c.unicode() >> 8)) + char(c.unicode() & 0xFF)
+                            : le16(c.unicode());
+            return b;
+        };
+        QTest::newRow("csv utf-16le: sueltos")
+            << utf16(QString(alto) + "a," + bajo + "," + par + "," + alto, false) << "datos"
+            << QStringList{R + "a", R, par, R};
+        QTest::newRow("csv utf-16be: par invertido")
+            << utf16("a" + QString(bajo) + alto + ";1", true) << "datos" << QStringList{"a" + R + R, "1"};
+        QTest::newRow("csv utf-16be: alto suelto antes de un número") << QByteArray("\xFE\xFF\xD8\x00\x00"
+                                                                                    "a",
+                                                                                    6)
+                                                                      << "datos" << QStringList{R + "a"};
+        // In UTF-32 a surrogate is never half of a pair: two in a row are two wrong characters.
+        QTest::newRow("csv utf-32") << QByteArray("\xFF\xFE\0\0a\0\0\0\x3D\xD8\0\0\x00\xDE\0\0", 16)
+                                    << "datos" << QStringList{"a" + R + R};
+    }
+    void sustitutos_sueltos_en_cada_formato()
+    {
+        QFETCH(QByteArray, datos);
+        QFETCH(QString, hoja);
+        QFETCH(QStringList, fila1);
+        auto libro = Libro::abro_datos(datos, QStringLiteral("datos"));
+        QCOMPARE(libro->nombre(1), hoja);
+        auto h = libro->hoja(1);
+        QCOMPARE(h->nombre(), hoja);
+        QCOMPARE(h->columnas(1), fila1.size());
+        for (int c = 1; c <= fila1.size(); ++c)
+            QCOMPARE(h->celda(1, c).texto(), fila1[c - 1]);
     }
 
     // Excel 5.0/95 texts in the code page its CODEPAGE record names, Windows-1252 without one: a
@@ -768,6 +877,35 @@ private slots:
                    "table:number-columns-repeated=\"100\" office:value-type=\"float\" office:value=\"1\"/>"
                    "</table:table-row>"))
             << "celdas con datos";
+        // A few hundred bytes that ask for millions of cells (rows repeated 306,250 times, sixteen
+        // cells each, in four tables) are counted before any is made; so are repetitions spread over
+        // the tables, the workbook's total crossing in the third.
+        auto tablas = [](int n, const QByteArray& filas) {
+            QByteArray c;
+            for (int i = 0; i < n; ++i)
+                c += "<table:table table:name=\"" + QByteArray(1, char('A' + i)) + "\">" + filas +
+                     "</table:table>";
+            QList<Parte> p = ods({});
+            p[1].datos.replace("<table:table table:name=\"T\"></table:table>", c);
+            return zip_de(p);
+        };
+        QTest::newRow("ods que se multiplica")
+            << tablas(4,
+                      "<table:table-row table:number-rows-repeated=\"306250\"><table:table-cell "
+                      "table:number-columns-repeated=\"16\" office:value-type=\"float\" office:value=\"1\"/>"
+                      "</table:table-row>")
+            << "La hoja \"A\" repite filas o celdas con datos hasta pasar de 1000000 celdas repetidas";
+        QTest::newRow("ods que se multiplica de a poco")
+            << tablas(4,
+                      "<table:table-row table:number-rows-repeated=\"25000\"><table:table-cell "
+                      "table:number-columns-repeated=\"16\" office:value-type=\"string\"><text:p>x</text:p>"
+                      "</table:table-cell></table:table-row>")
+            << "La hoja \"C\" repite filas o celdas con datos hasta pasar de 1000000";
+        QTest::newRow("ods filas repetidas fuera de la hoja")
+            << zip_de(ods("<table:table-row table:number-rows-repeated=\"1048575\"/><table:table-row "
+                          "table:number-rows-repeated=\"2\"><table:table-cell office:value-type=\"float\" "
+                          "office:value=\"1\"/></table:table-row>"))
+            << "fuera de los límites de una hoja (fila 1048577, columna 1)";
         QTest::newRow("bomba zip") << zip_de({xlsx({})[0],
                                               {QStringLiteral("_rels/.rels"), QByteArray(4096, ' ') + "<b/>",
                                                20'000, "</a>"}})
@@ -804,10 +942,22 @@ private slots:
                                                           "a\0b",
                                                           5)
                                             << "marca de UTF-16";
-        QTest::newRow("csv utf-16 sustituto suelto") << QByteArray("\xFE\xFF\xD8\x00\x00"
-                                                                   "a",
-                                                                   6)
-                                                     << "marca de UTF-16";
+        // XML forbids a surrogate as a character of its own: such a part is no XML, and is refused.
+        QTest::newRow("ods con sustituto escrito como referencia")
+            << zip_de(ods("<table:table-row><table:table-cell office:value-type=\"string\"><text:p>a&#xD800;"
+                          "</text:p></table:table-cell></table:table-row>"))
+            << "XML mal formado";
+        QTest::newRow("ods con sustituto codificado en UTF-8")
+            << zip_de(
+                   ods("<table:table-row><table:table-cell office:value-type=\"string\"><text:p>a\xED\xA0\x80"
+                       "</text:p></table:table-cell></table:table-row>"))
+            << "XML mal formado";
+        QTest::newRow("xlsx con sustituto en el nombre de la hoja")
+            << zip_de(xlsx({}, {},
+                           "<workbook xmlns:r=\"http://schemas.openxmlformats.org/officeDocument/2006/"
+                           "relationships\"><sheets><sheet name=\"F&#xD827;\" sheetId=\"1\" r:id=\"rId1\"/>"
+                           "</sheets></workbook>"))
+            << "XML mal formado";
         QTest::newRow("csv utf-32 fuera de unicode")
             << QByteArray("\xFF\xFE\0\0a\0\0\0\0\0\x11\0", 12) << "marca de UTF-32";
         QFile danado(fixture(QStringLiteral("freexl_danado.xls"))); // once overran a buffer inside freexl

@@ -119,8 +119,33 @@ private slots:
         const PaginaPdf indecisa =
             pagina({kTitulos, linea(100, "6205200000", "VN-1", "CAMISA", "12", "1,234")});
         f = armo_facturas({indecisa});
-        QCOMPARE(f[0].filas[0].celdas[4].clase, CeldaPdf::Clase::Texto);
-        QVERIFY(f[0].filas[0].celdas[4].texto.startsWith(QStringLiteral("1,234 (cifra ambigua")));
+        // Read as the region writes it, carrying the other reading for the line's warning.
+        const CeldaPdf& dudosa = f[0].filas[0].celdas[4];
+        QCOMPARE(dudosa.clase, CeldaPdf::Clase::Numero);
+        QVERIFY(dudosa.ambigua);
+        QCOMPARE(dudosa.numero, 1.234);
+        QCOMPARE(dudosa.otra, 1234.0);
+        QCOMPARE(dudosa.texto, QStringLiteral("1,234"));
+        QVERIFY(!f[0].filas[0].celdas[3].ambigua);
+    }
+
+    // Half a UTF-16 pair in a word (a font's broken map) is U+FFFD in every text returned: the
+    // invoice number, the headings and the cells; a whole pair stays.
+    void halfPairsBecomeReplacementCharacters()
+    {
+        const QString alto(QChar(0xD800)), bajo(QChar(0xDC00)), par = QStringLiteral("\U0001F600");
+        const PaginaPdf p = pagina(
+            {{40, {{20, "Factura"}, {60, "N°"}, {80, "FV-" + alto + "9"}}},
+             {kTitulos.y,
+              {{20, "NCM"}, {90, "Código"}, {160, "Descripción" + bajo}, {330, "Cantidad"}, {400, "Valor"}}},
+             linea(100, "6205200000", "VN-" + bajo + alto, "CAMISA " + par, "12", "150,50")});
+        const std::vector<FacturaPdf> f = armo_facturas({p});
+        QCOMPARE(f.size(), std::size_t(1));
+        const QString fffd(QChar::ReplacementCharacter);
+        QCOMPARE(f[0].numero, "FV-" + fffd + "9");
+        QCOMPARE(f[0].titulos.celdas[2].texto, "Descripción" + fffd);
+        QCOMPARE(f[0].filas[0].celdas[1].texto, "VN-" + fffd + fffd);
+        QCOMPARE(f[0].filas[0].celdas[2].texto, "CAMISA " + par);
     }
 
     // A description wrapped under its row, or above it (cells aligned to their bottom), joins its row;
