@@ -574,6 +574,10 @@ private slots:
         QTest::newRow("1250 centroeuropeo") << registro(0x0042, le16(1250)) << QByteArray("\x8A\xE8") << "Šč";
         QTest::newRow("437 de MS-DOS") << registro(0x0042, le16(437)) << QByteArray("\x82\xA4") << "éñ";
         QTest::newRow("Macintosh") << registro(0x0042, le16(32768)) << QByteArray("\x8E\x96") << "éñ";
+        QTest::newRow("10029 Macintosh centroeuropeo") << registro(0x0042, le16(10029))
+                                                       << QByteArray("\xF2\x8B"
+                                                                     "et \x8B. 5 \xDB\x92jen")
+                                                       << "Účet č. 5 Říjen";
         QTest::newRow("1252 de Excel 2.x") << registro(0x0042, le16(32769)) << QByteArray("\x80") << "€";
         QTest::newRow("UTF-16 dicho de textos de un byte")
             << registro(0x0042, le16(1200)) << QByteArray("\x80\xF1") << "€ñ";
@@ -597,6 +601,17 @@ private slots:
         auto h = libro->hoja(1);
         QCOMPARE(h->celda(1, 1).texto(), texto);
         QCOMPARE(h->celda(1, 2).texto(), texto);
+    }
+
+    // The container's byte order mark says nothing the reader needs (it is little-endian always):
+    // a wrong one on sound streams is read.
+    void xls_con_marca_de_orden_equivocada()
+    {
+        QByteArray datos = compuesto(
+            biff({}, registro(0x0204, le16(0) + le16(0) + le16(0) + texto_biff8(QStringLiteral("sí")))));
+        datos.replace(0x1C, 2, le16(0xFEFF));
+        auto libro = Libro::abro_datos(datos, QStringLiteral("x"));
+        QCOMPARE(libro->hoja(1)->celda(1, 1).texto(), QStringLiteral("sí"));
     }
 
     // A FORMAT record whose text is cut short (a byte or more missing) still says whether the
@@ -660,16 +675,21 @@ private slots:
         QTest::newRow("dos parrafos")
             << texto + "\n <text:p>a</text:p>\r\n <text:p/>\n <text:p>b</text:p>\n</table:table-cell>"
             << "a\n\nb";
+        // A run of blanks is one space, dropped at the start of a paragraph but kept at its end.
         QTest::newRow("blancos dentro del parrafo")
             << texto + "<text:p>\n  a  \t b\r\n </text:p></table:table-cell>"
-            << "a b";
+            << "a b ";
+        QTest::newRow("blanco al final") << texto + "<text:p>This only one after </text:p></table:table-cell>"
+                                         << "This only one after ";
+        QTest::newRow("solo blancos") << texto + "<text:p> \n </text:p></table:table-cell>"
+                                      << "";
         QTest::newRow("espacios escritos")
             << texto + "<text:p><text:s/>a <text:s "
                        "text:c=\"2\"/>b<text:tab/>c<text:line-break/>d</text:p></table:table-cell>"
             << " a   b\tc\nd";
         QTest::newRow("tramos")
             << texto + "<text:p>a <text:span> b</text:span> <text:a>c </text:a></text:p></table:table-cell>"
-            << "a b c";
+            << "a b c ";
     }
     void ods_texto_de_parrafos()
     {
