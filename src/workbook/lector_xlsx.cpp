@@ -404,6 +404,7 @@ std::shared_ptr<Hoja> LibroXlsx::leo_hoja_de(const QString& nombre, const QStrin
         }
         guardo_celda(armado, x, fila, columna, clase, estilo, hay_v, hay_en_linea);
     }
+    x.hasta_el_final();
     return armado.termino();
 }
 

@@ -13,6 +13,7 @@
 #include <cstddef>
 #include <memory>
 #include <new>
+#include <string>
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
@@ -48,6 +49,15 @@ template <class T> struct AsignadorGrande {
     }
     friend bool operator==(const AsignadorGrande&, const AsignadorGrande&) { return true; }
 };
+// Bytes held whole in large blocks (an inflated worksheet, a worksheet's texts).
+using BytesGrandes = std::basic_string<char, std::char_traits<char>, AsignadorGrande<char>>;
+
+// Switches of the fast paths, all on; tests and the bench turn one off to compare with the plain
+// path. Not for use while a workbook is being read on another thread.
+struct CaminosRapidos {
+    bool inflado_entero = true; // a whole part with libdeflate instead of zlib's stream
+};
+inline CaminosRapidos caminos_rapidos;
 } // namespace detalle
 
 // The first `c` in [p, fin), or nullptr: the plain scan, and the same sixteen bytes at a time.

@@ -64,10 +64,16 @@ void utf8(std::uint32_t u, std::string* d)
 
 } // namespace
 
-XmlRapido::XmlRapido(Paquete& paquete, const QString& parte)
-    : dispositivo_(paquete.abro(parte)), parte_(parte)
+XmlRapido::XmlRapido(Paquete& paquete, const QString& parte) : parte_(parte)
 {
-    buf_.reserve(BLOQUE * 2);
+    // Whole, the part is inflated several times faster and read without copying blocks.
+    if (paquete.inflo_entera(parte, MAX_INFLADO, &buf_)) {
+        fin_datos_ = true;
+        lineas(0);
+    } else {
+        dispositivo_ = paquete.abro(parte);
+        buf_.reserve(BLOQUE * 2);
+    }
     if (lleno(2) && ((uchar(buf_[0]) == 0xFF && uchar(buf_[1]) == 0xFE) ||
                      (uchar(buf_[0]) == 0xFE && uchar(buf_[1]) == 0xFF)))
         falla(QStringLiteral("codificación UTF-16 no admitida"));
@@ -103,6 +109,14 @@ bool XmlRapido::lleno(std::size_t n)
         lineas(antes);
     }
     return true;
+}
+
+void XmlRapido::hasta_el_final()
+{
+    while (!fin_datos_) {
+        pos_ = buf_.size();
+        lleno(1);
+    }
 }
 
 // XML's line ends, as the bytes come and before anything reads them: a CR LF pair and a lone CR
@@ -225,7 +239,7 @@ void XmlRapido::texto_hasta_etiqueta(std::string* destino)
             for (;;) {
                 const auto f = buf_.find(cierre, pos_ + buscar);
                 if (f != std::string::npos) {
-                    if (inicio == 9 && destino) destino->append(buf_, pos_ + 9, f - pos_ - 9);
+                    if (inicio == 9 && destino) destino->append(buf_.data() + pos_ + 9, f - pos_ - 9);
                     pos_ = f + std::strlen(cierre);
                     break;
                 }

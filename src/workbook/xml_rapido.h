@@ -59,6 +59,8 @@ public:
     // ("<is><t>" and "</t></is>"). Whatever it takes, the token-by-token reading gives the same.
     bool contenido_simple(std::string_view abre, std::string_view cierra, std::string* destino);
     [[noreturn]] void falla(const QString& causa) const;
+    // Reads what is left of the part unseen: a part streamed is checked against its CRC at its end.
+    void hasta_el_final();
 
 private:
     bool lleno(std::size_t n); // at least n bytes from pos_ in the buffer; false at end of data
@@ -67,9 +69,9 @@ private:
     void texto_hasta_etiqueta(std::string* destino);
     void decodifico(std::string_view crudo, std::string* destino) const;
 
-    std::unique_ptr<QIODevice> dispositivo_;
+    std::unique_ptr<QIODevice> dispositivo_; // null when the part was inflated whole into buf_
     QString parte_;
-    std::string buf_;
+    detalle::BytesGrandes buf_;
     std::size_t pos_ = 0;
     bool fin_datos_ = false;
     bool cr_al_final_ = false; // the last block read ended in CR: an LF opening the next goes

@@ -92,7 +92,7 @@ zip_int64_t fuente_repetida(void* estado, void* datos, zip_uint64_t n, zip_sourc
     }
 }
 
-QByteArray zip_de(const QList<Parte>& partes)
+QByteArray zip_de(const QList<Parte>& partes, zip_int32_t metodo = ZIP_CM_DEFLATE)
 {
     QTemporaryFile t;
     if (!t.open()) qFatal("sin archivo temporal");
@@ -108,7 +108,7 @@ QByteArray zip_de(const QList<Parte>& partes)
                                     new Repetido{"<a>", p.datos, p.cola, p.repeticiones, 0});
         }
         const zip_int64_t i = zip_file_add(z, p.nombre.toUtf8().constData(), s, ZIP_FL_ENC_UTF_8);
-        zip_set_file_compression(z, zip_uint64_t(i), ZIP_CM_DEFLATE, 1);
+        zip_set_file_compression(z, zip_uint64_t(i), metodo, 1);
     }
     if (zip_close(z) != 0) qFatal("zip_close: %s", zip_strerror(z));
     QFile f(t.fileName());
@@ -287,6 +287,41 @@ QByteArray clave_de_contrasena(const QByteArray& vueltas)
            QByteArray(16, 's').toBase64() + "\" encryptedVerifierHashInput=\"" +
            QByteArray(16, 1).toBase64() + "\" encryptedVerifierHashValue=\"" + QByteArray(64, 2).toBase64() +
            "\" encryptedKeyValue=\"" + QByteArray(32, 3).toBase64() + "\"/></keyEncryptor>";
+}
+
+// Everything a workbook gives: each worksheet's name, then each cell's place, type and text; or the
+// message it is refused with.
+QStringList volcado(const QByteArray& datos)
+{
+    QStringList v;
+    try {
+        auto libro = Libro::abro_datos(datos, QStringLiteral("libro"));
+        for (int k = 1; k <= libro->hojas(); ++k) {
+            auto h = libro->hoja(k);
+            v << libro->nombre(k) + "|" + h->nombre();
+            for (int f = 1; f <= h->filas(); ++f)
+                for (int c = 1; c <= h->columnas(f); ++c)
+                    if (!h->celda(f, c).vacia())
+                        v << QStringLiteral("%1,%2,%3:").arg(f).arg(c).arg(int(h->tipo(f, c))) +
+                                 h->celda(f, c).texto();
+        }
+    } catch (const ErrorLibro& e) {
+        v << "error: " + e.mensaje();
+    }
+    return v;
+}
+
+// The same read with the fast paths and with the plain ones.
+std::pair<QStringList, QStringList> volcado_rapido_y_simple(const QByteArray& datos)
+{
+    auto& caminos = workbook::detalle::caminos_rapidos;
+    const auto antes = caminos;
+    QStringList rapido = volcado(datos);
+    caminos = {};
+    caminos.inflado_entero = false;
+    QStringList simple = volcado(datos);
+    caminos = antes;
+    return {rapido, simple};
 }
 
 QString error_al_leer(const QByteArray& datos, const QString& nombre = QStringLiteral("libro"))
@@ -1080,6 +1115,52 @@ private slots:
                 }
             if (en >= 0) b[en] = 'x'; // never sought
         }
+    }
+
+    // A part inflated whole (libdeflate) reads as the part streamed through zlib: every zip fixture,
+    // parts stored without compression, a large worksheet, line ends and damaged parts (the CRC
+    // of a worksheet wrong in the directory, its data cut) refused with the same words.
+    void inflado_entero_igual_al_de_zlib_data()
+    {
+        QTest::addColumn<QByteArray>("datos");
+        QTest::addColumn<QString>("error"); // what a refusal says; "*" for a fixture, refused or not
+        for (const QString& f : QDir(fixture({})).entryList({"*.xlsx", "*.xlsm", "*.ods"})) {
+            QFile archivo(fixture(f));
+            archivo.open(QIODevice::ReadOnly);
+            const QByteArray d = archivo.readAll();
+            if (d.startsWith("PK")) QTest::newRow(qPrintable(f)) << d << "*";
+        }
+        QByteArray filas;
+        for (int f = 1; f <= 30000; ++f)
+            filas += "<row r=\"" + QByteArray::number(f) + "\"><c r=\"A" + QByteArray::number(f) +
+                     "\" t=\"inlineStr\"><is><t>a\r\nb " + QByteArray::number(f) + "</t></is></c><c r=\"B" +
+                     QByteArray::number(f) + "\"><v>" + QByteArray::number(f * 0.25) + "</v></c></row>";
+        QTest::newRow("hoja grande") << zip_de(xlsx(filas)) << "";
+        QTest::newRow("partes sin comprimir") << zip_de(xlsx(filas), ZIP_CM_STORE) << "";
+        QTest::newRow("ods sin comprimir")
+            << zip_de(ods("<table:table-row><table:table-cell office:value-type=\"string\"><text:p>x "
+                          "</text:p></table:table-cell></table:table-row>"),
+                      ZIP_CM_STORE)
+            << "";
+        QByteArray crc = zip_de(xlsx(filas));
+        const QByteArray central = QByteArray("PK\x01\x02", 4), hoja = "xl/worksheets/sheet1.xml";
+        for (qsizetype i = crc.indexOf(central); i >= 0; i = crc.indexOf(central, i + 4))
+            if (crc.mid(i + 46, hoja.size()) == hoja) crc[i + 16] = char(crc[i + 16] ^ 0x55);
+        QTest::newRow("crc equivocado") << crc << "(datos comprimidos dañados (CRC error))";
+        QByteArray cortada = zip_de(xlsx(filas));
+        const qsizetype en = cortada.indexOf(hoja) + hoja.size() + 2000;
+        cortada.replace(en, 3000, QByteArray(3000, 'x'));
+        QTest::newRow("datos cambiados") << cortada << "dañad";
+    }
+    void inflado_entero_igual_al_de_zlib()
+    {
+        QFETCH(QByteArray, datos);
+        QFETCH(QString, error);
+        const auto [rapido, simple] = volcado_rapido_y_simple(datos);
+        QCOMPARE(rapido, simple);
+        if (error == u"*") return;
+        QCOMPARE(rapido.last().startsWith("error: "), !error.isEmpty());
+        QVERIFY2(rapido.last().contains(error), qPrintable(rapido.last()));
     }
 
     void parte_ausente_no_se_lee_vacia()
