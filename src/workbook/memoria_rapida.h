@@ -56,6 +56,7 @@ using BytesGrandes = std::basic_string<char, std::char_traits<char>, AsignadorGr
 // path. Not for use while a workbook is being read on another thread.
 struct CaminosRapidos {
     bool inflado_entero = true; // a whole part with libdeflate instead of zlib's stream
+    bool en_paralelo = true;    // a large worksheet read by two processors
 };
 inline CaminosRapidos caminos_rapidos;
 } // namespace detalle

@@ -80,7 +80,23 @@ XmlRapido::XmlRapido(Paquete& paquete, const QString& parte) : parte_(parte)
     if (lleno(3) && buf_.compare(0, 3, "\xEF\xBB\xBF") == 0) pos_ = 3;
 }
 
+XmlRapido::XmlRapido(const XmlRapido& otro, std::size_t desde)
+    : parte_(otro.parte_), buf_(otro.buf_), pos_(desde), fin_datos_(true), pila_(otro.pila_)
+{
+}
+
 XmlRapido::~XmlRapido() = default;
+
+std::size_t XmlRapido::busco_en_la_mitad(std::string_view nombre) const
+{
+    const std::string_view resto = std::string_view(buf_).substr(pos_);
+    for (std::size_t i = resto.size() / 2; (i = resto.find(nombre, i)) != std::string_view::npos; ++i) {
+        const std::size_t tras = i + nombre.size();
+        if (i > 0 && resto[i - 1] == '<' && tras < resto.size() && (resto[tras] == ' ' || resto[tras] == '>'))
+            return pos_ + i - 1;
+    }
+    return 0;
+}
 
 void XmlRapido::falla(const QString& causa) const
 {

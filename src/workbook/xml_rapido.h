@@ -32,7 +32,11 @@ public:
     enum Token { Inicio, Fin, FinDocumento };
 
     XmlRapido(Paquete& paquete, const QString& parte);
+    // A second scanner over the same part, inflated whole, from `desde` on: the elements open in
+    // `otro` now are taken as open there. `otro` must outlive it.
+    XmlRapido(const XmlRapido& otro, std::size_t desde);
     ~XmlRapido();
+    XmlRapido& operator=(const XmlRapido&) = delete;
 
     // The next start or end tag (text, comments and processing instructions between them are
     // skipped; an empty element gives Inicio then Fin).
@@ -61,6 +65,22 @@ public:
     [[noreturn]] void falla(const QString& causa) const;
     // Reads what is left of the part unseen: a part streamed is checked against its CRC at its end.
     void hasta_el_final();
+    // Whether the part is held whole (inflated at once), and how many bytes are left to read.
+    bool entero() const { return !dispositivo_; }
+    std::size_t restante() const { return buf_.size() - pos_; }
+    // Where a start tag `<nombre ` (or `<nombre>`) begins, from the middle of what is left to read
+    // on; 0 when there is none.
+    std::size_t busco_en_la_mitad(std::string_view nombre) const;
+    // Whether the scanner stands between tags at `p` (only white space before it left to read) with
+    // `profundidad` elements open.
+    bool parado_en(std::size_t p, std::size_t profundidad) const
+    {
+        if (pos_ > p || p - pos_ > 64 || vacio_pendiente_ || pila_.size() != profundidad) return false;
+        for (std::size_t i = pos_; i < p; ++i)
+            if (buf_[i] != ' ' && buf_[i] != '\t' && buf_[i] != '\n' && buf_[i] != '\r') return false;
+        return true;
+    }
+    std::size_t profundidad() const { return pila_.size(); }
 
 private:
     bool lleno(std::size_t n); // at least n bytes from pos_ in the buffer; false at end of data
@@ -71,7 +91,8 @@ private:
 
     std::unique_ptr<QIODevice> dispositivo_; // null when the part was inflated whole into buf_
     QString parte_;
-    detalle::BytesGrandes buf_;
+    detalle::BytesGrandes propio_;
+    detalle::BytesGrandes& buf_ = propio_; // another scanner's, for a second scanner of a part
     std::size_t pos_ = 0;
     bool fin_datos_ = false;
     bool cr_al_final_ = false; // the last block read ended in CR: an LF opening the next goes

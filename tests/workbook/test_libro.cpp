@@ -311,17 +311,18 @@ QStringList volcado(const QByteArray& datos)
     return v;
 }
 
-// The same read with the fast paths and with the plain ones.
-std::pair<QStringList, QStringList> volcado_rapido_y_simple(const QByteArray& datos)
+// The same read with every fast path, without reading by two processors, and with none.
+QList<QStringList> volcados_rapidos_y_simple(const QByteArray& datos)
 {
     auto& caminos = workbook::detalle::caminos_rapidos;
     const auto antes = caminos;
-    QStringList rapido = volcado(datos);
-    caminos = {};
+    QList<QStringList> v{volcado(datos)};
+    caminos.en_paralelo = false;
+    v << volcado(datos);
     caminos.inflado_entero = false;
-    QStringList simple = volcado(datos);
+    v << volcado(datos);
     caminos = antes;
-    return {rapido, simple};
+    return v;
 }
 
 QString error_al_leer(const QByteArray& datos, const QString& nombre = QStringLiteral("libro"))
@@ -380,6 +381,22 @@ private slots:
         QFETCH(double, serial);
         QFETCH(QString, texto);
         QCOMPARE(workbook::texto_fecha(serial), texto);
+    }
+
+    // The date written by hand is the one Qt's own formatting writes, over every year the
+    // spreadsheet shows and times through the day.
+    void texto_de_fecha_como_qt()
+    {
+        const QDate cero(1899, 12, 30);
+        for (double serial = -693593; serial < 2958466; serial += 997.123457) {
+            const double dias = std::floor(serial);
+            qint64 segundos = std::llround((serial - dias) * 86400.0);
+            const QDateTime dt =
+                QDateTime(cero.addDays(qint64(dias)), QTime(0, 0), Qt::UTC).addSecs(segundos);
+            const QString esperado = dt.toString(
+                segundos % 86400 == 0 ? QStringLiteral("dd/MM/yyyy") : QStringLiteral("dd/MM/yyyy HH:mm:ss"));
+            QCOMPARE(workbook::texto_fecha(serial), esperado);
+        }
     }
 
     // The cells the import reads, through the API, in every format of the fixtures.
@@ -1156,11 +1173,63 @@ private slots:
     {
         QFETCH(QByteArray, datos);
         QFETCH(QString, error);
-        const auto [rapido, simple] = volcado_rapido_y_simple(datos);
-        QCOMPARE(rapido, simple);
+        const QList<QStringList> v = volcados_rapidos_y_simple(datos);
+        const QStringList& rapido = v[0];
+        QCOMPARE(v[1], rapido);
+        QCOMPARE(v[2], rapido);
         if (error == u"*") return;
         QCOMPARE(rapido.last().startsWith("error: "), !error.isEmpty());
         QVERIFY2(rapido.last().contains(error), qPrintable(rapido.last()));
+    }
+
+    // A large worksheet read by two processors gives what one reading gives: halves joined, and
+    // each case where they cannot be (the second processor's work set aside) read on by the first.
+    void hoja_leida_en_dos_partes_data()
+    {
+        QTest::addColumn<QByteArray>("datos");
+        QTest::addColumn<QString>("error");
+        // Rows `desde` to `hasta` of every kind of cell, about 200 bytes each.
+        auto filas = [](int desde, int hasta, bool con_numero = true) {
+            QByteArray d;
+            for (int f = desde; f <= hasta; ++f) {
+                const QByteArray n = QByteArray::number(f);
+                d += (con_numero ? "<row r=\"" + n + "\">" : QByteArray("<row>")) + "<c r=\"A" + n +
+                     "\"><v>" + n + ".25</v></c><c r=\"B" + n + "\" t=\"s\"><v>" + QByteArray::number(f % 3) +
+                     "</v></c><c r=\"C" + n + "\" t=\"inlineStr\"><is><t>ART-" + n + " a&amp;b</t></is></c>" +
+                     "<c r=\"E" + n + "\" s=\"1\"><v>45366.5</v></c><c t=\"b\"><v>1</v></c></row>\n";
+            }
+            return d;
+        };
+        const QByteArray cadenas = "<si><t>uno</t></si><si><t>dos</t></si><si><t>tres</t></si>";
+        auto libro = [&](const QByteArray& hoja) { return zip_de(xlsx(hoja, cadenas)); };
+        QTest::newRow("en orden") << libro(filas(1, 15000)) << "";
+        QTest::newRow("filas vacías en el corte")
+            << libro(filas(1, 7000) + QByteArray("<row r=\"7001\"/>\n").repeated(3000) + filas(10001, 15000))
+            << "";
+        QTest::newRow("filas sin número en la segunda mitad")
+            << libro(filas(1, 7000) + filas(7001, 15000, false)) << "";
+        QTest::newRow("filas desordenadas") << libro(filas(8000, 15000) + filas(1, 7999)) << "";
+        QTest::newRow("la misma fila otra vez") << libro(filas(1, 15000) + filas(15000, 15000)) << "";
+        QTest::newRow("corte dentro de un comentario")
+            << libro(filas(1, 3000) + "<!--" + QByteArray("<row r=\"1\"> ").repeated(300000) + "-->" +
+                     filas(3001, 6000))
+            << "";
+        QByteArray malo = filas(1, 15000);
+        malo.replace("<v>12000.25</v>", "<v>12,5</v>");
+        QTest::newRow("error en la segunda mitad") << libro(malo) << "número inválido \"12,5\"";
+        QTest::newRow("xml cortado en la segunda mitad")
+            << libro(filas(1, 15000) + "<row r=\"15001\">") << "mal formado";
+    }
+    void hoja_leida_en_dos_partes()
+    {
+        QFETCH(QByteArray, datos);
+        QFETCH(QString, error);
+        const QList<QStringList> v = volcados_rapidos_y_simple(datos);
+        QCOMPARE(v[1], v[0]);
+        QCOMPARE(v[2], v[0]);
+        QVERIFY2(error.isEmpty() ? !v[0].last().startsWith("error: ") : v[0].last().contains(error),
+                 qPrintable(v[0].last()));
+        if (error.isEmpty()) QVERIFY(v[0].size() > 6000);
     }
 
     void parte_ausente_no_se_lee_vacia()
