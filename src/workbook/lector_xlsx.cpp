@@ -407,34 +407,36 @@ bool LibroXlsx::leo_filas(Filas& l, std::size_t corte) const
     const std::size_t profundidad = x.profundidad();
     for (;;) {
         if (corte && x.parado_en(corte, profundidad)) return false;
-        if (x.siguiente() == XmlRapido::FinDocumento || x.fin("sheetData")) return true;
-        if (x.inicio("row")) {
-            const std::string_view r = x.atributo("r");
-            if (r.empty()) {
-                if (l.sin_fila_inicial) return false; // its number depends on the rows before the cut
-                ++l.fila;
-            } else {
-                const auto res = std::from_chars(r.data(), r.data() + r.size(), l.fila);
-                if (res.ec != std::errc() || res.ptr != r.data() + r.size() || l.fila < 1 ||
-                    l.fila > MAX_FILAS)
-                    x.falla(QStringLiteral("fila inválida \"%1\"").arg(qs(r)));
+        std::string_view ref, t, s, crudo;
+        const XmlRapido::Contenido simple = x.celda_simple(&ref, &s, &t, &crudo);
+        if (simple == XmlRapido::Ninguna) {
+            if (x.siguiente() == XmlRapido::FinDocumento || x.fin("sheetData")) return true;
+            if (x.inicio("row")) {
+                const std::string_view r = x.atributo("r");
+                if (r.empty()) {
+                    if (l.sin_fila_inicial) return false; // its number depends on the rows before the cut
+                    ++l.fila;
+                } else {
+                    const auto res = std::from_chars(r.data(), r.data() + r.size(), l.fila);
+                    if (res.ec != std::errc() || res.ptr != r.data() + r.size() || l.fila < 1 ||
+                        l.fila > MAX_FILAS)
+                        x.falla(QStringLiteral("fila inválida \"%1\"").arg(qs(r)));
+                }
+                l.columna = 0;
+                continue;
             }
-            l.columna = 0;
-            continue;
-        }
-        if (!x.inicio("c")) continue;
-
-        // What the tag says is read now, in one look at its attributes (the first of a name
-        // counts): their views end with the next token.
-        std::string_view ref, t, s;
-        for (int i = x.atributos() - 1; i >= 0; --i) {
-            const std::string_view n = x.nombre_atributo(i);
-            if (igual(n, "r"))
-                ref = x.valor_atributo(i);
-            else if (igual(n, "t"))
-                t = x.valor_atributo(i);
-            else if (igual(n, "s"))
-                s = x.valor_atributo(i);
+            if (!x.inicio("c")) continue;
+            // What the tag says is read now, in one look at its attributes (the first of a name
+            // counts): their views end with the next token.
+            for (int i = x.atributos() - 1; i >= 0; --i) {
+                const std::string_view n = x.nombre_atributo(i);
+                if (igual(n, "r"))
+                    ref = x.valor_atributo(i);
+                else if (igual(n, "t"))
+                    t = x.valor_atributo(i);
+                else if (igual(n, "s"))
+                    s = x.valor_atributo(i);
+            }
         }
         if (ref.empty()) {
             if (l.sin_fila_inicial && l.fila == 0) return false;
@@ -449,24 +451,28 @@ bool LibroXlsx::leo_filas(Filas& l, std::size_t corte) const
 
         l.valor.clear();
         l.en_linea.clear();
-        bool hay_v = false, hay_en_linea = false;
-        // Most cells are one value or one plain inline string, taken in one step.
-        if (clase != Clase::EnLinea && x.contenido_simple("<v>", "</v>", &l.valor))
-            hay_v = true;
-        else if (x.contenido_simple("<is><t>", "</t></is>", &l.en_linea) ||
-                 x.contenido_simple("<is><t xml:space=\"preserve\">", "</t></is>", &l.en_linea))
-            hay_en_linea = true;
-        while (!hay_v && !hay_en_linea && x.siguiente() != XmlRapido::FinDocumento) {
-            if (x.fin("c")) break;
-            if (x.inicio("v")) {
-                x.texto(&l.valor);
-                // An inline string's text is in <is>, whatever <v> it also carries: read on to it.
-                hay_v = clase != Clase::EnLinea;
-            } else if (x.inicio("is")) {
-                texto_de_item(x, "is", &l.en_linea);
+        bool hay_v = simple == XmlRapido::Valor, hay_en_linea = simple == XmlRapido::EnLinea;
+        if (hay_v) x.decodifico(crudo, &l.valor);
+        if (hay_en_linea) x.decodifico(crudo, &l.en_linea);
+        if (simple == XmlRapido::Ninguna) {
+            // Most cells are one value or one plain inline string, taken in one step.
+            if (clase != Clase::EnLinea && x.contenido_simple("<v>", "</v>", &l.valor))
+                hay_v = true;
+            else if (x.contenido_simple("<is><t>", "</t></is>", &l.en_linea) ||
+                     x.contenido_simple("<is><t xml:space=\"preserve\">", "</t></is>", &l.en_linea))
                 hay_en_linea = true;
-            } else if (x.inicio("f") || x.inicio("extLst")) {
-                x.texto(); // the formula itself and extensions
+            while (!hay_v && !hay_en_linea && x.siguiente() != XmlRapido::FinDocumento) {
+                if (x.fin("c")) break;
+                if (x.inicio("v")) {
+                    x.texto(&l.valor);
+                    // An inline string's text is in <is>, whatever <v> it also carries: read on to it.
+                    hay_v = clase != Clase::EnLinea;
+                } else if (x.inicio("is")) {
+                    texto_de_item(x, "is", &l.en_linea);
+                    hay_en_linea = true;
+                } else if (x.inicio("f") || x.inicio("extLst")) {
+                    x.texto(); // the formula itself and extensions
+                }
             }
         }
         guardo_celda(l, clase, estilo, hay_v, hay_en_linea);

@@ -55,8 +55,9 @@ using BytesGrandes = std::basic_string<char, std::char_traits<char>, AsignadorGr
 // Switches of the fast paths, all on; tests and the bench turn one off to compare with the plain
 // path. Not for use while a workbook is being read on another thread.
 struct CaminosRapidos {
-    bool inflado_entero = true; // a whole part with libdeflate instead of zlib's stream
-    bool en_paralelo = true;    // a large worksheet read by two processors
+    bool inflado_entero = true;    // a whole part with libdeflate instead of zlib's stream
+    bool en_paralelo = true;       // a large worksheet read by two processors
+    bool celdas_de_un_paso = true; // a plain cell of a worksheet scanned in one step
 };
 inline CaminosRapidos caminos_rapidos;
 } // namespace detalle

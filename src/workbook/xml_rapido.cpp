@@ -35,6 +35,14 @@ bool corta(char c, std::uint8_t que)
     return (CORTES[static_cast<unsigned char>(c)] & que) != 0;
 }
 
+// Letters and digits, the whole of a cell's attribute values as writers write them.
+constexpr auto ALFANUMERICO = [] {
+    std::array<bool, 256> t{};
+    for (int c = 0; c < 256; ++c)
+        t[std::size_t(c)] = (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+    return t;
+}();
+
 // Names are short: a plain loop beats a library search here.
 std::string_view local(std::string_view n)
 {
@@ -416,6 +424,79 @@ bool XmlRapido::contenido_simple(std::string_view abre, std::string_view cierra,
     nombre_ = local(std::string_view(b + nombre, abierta.size()));
     n_atributos_ = 0;
     return true;
+}
+
+XmlRapido::Contenido XmlRapido::celda_simple(std::string_view* r, std::string_view* s, std::string_view* t,
+                                             std::string_view* crudo)
+{
+    // c, and is and t inside it: as deep as the token-by-token reading may go.
+    if (vacio_pendiente_ || pila_.size() + 3 >= MAX_PROFUNDIDAD ||
+        !detalle::caminos_rapidos.celdas_de_un_paso)
+        return Ninguna;
+    const char* b = buf_.data();
+    const std::size_t n = buf_.size();
+    std::size_t k = pos_;
+    while (k < n && (b[k] == ' ' || b[k] == '\n' || b[k] == '\t'))
+        ++k;
+    if (n - k < 8 || b[k] != '<' || b[k + 1] != 'c' || b[k + 2] != ' ') return Ninguna;
+    std::string_view valores[3]; // r, s, t
+    bool vistos[3] = {};
+    k += 2;
+    bool vacia = false;
+    for (;;) {
+        if (k + 1 >= n) return Ninguna;
+        if (b[k] == '>') break;
+        if (b[k] == '/' && b[k + 1] == '>') {
+            vacia = true;
+            break;
+        }
+        if (k + 4 >= n || b[k] != ' ' || b[k + 2] != '=' || b[k + 3] != '"') return Ninguna;
+        const int i = b[k + 1] == 'r' ? 0 : b[k + 1] == 's' ? 1 : b[k + 1] == 't' ? 2 : -1;
+        if (i < 0 || vistos[i]) return Ninguna;
+        std::size_t f = k + 4;
+        while (f < n && ALFANUMERICO[static_cast<unsigned char>(b[f])])
+            ++f;
+        if (f >= n || b[f] != '"') return Ninguna;
+        valores[i] = std::string_view(b + k + 4, f - k - 4);
+        vistos[i] = true;
+        k = f + 1;
+    }
+    Contenido c = Vacia;
+    std::string_view texto;
+    if (vacia) {
+        k += 2;
+    } else {
+        ++k;
+        const std::string_view resto(b + k, n - k);
+        auto entre = [&](std::string_view abre, std::string_view cierra) {
+            if (resto.size() < abre.size() || !igual(resto.substr(0, abre.size()), abre)) return false;
+            const char* p = busco_caracter(b + k + abre.size(), b + n, '<');
+            if (!p || std::size_t(b + n - p) < cierra.size() ||
+                !igual(std::string_view(p, cierra.size()), cierra))
+                return false;
+            texto = std::string_view(b + k + abre.size(), std::size_t(p - (b + k + abre.size())));
+            k = std::size_t(p - b) + cierra.size();
+            return true;
+        };
+        if (!igual(valores[2], "inlineStr") && entre("<v>", "</v></c>"))
+            c = Valor;
+        else if (entre("<is><t>", "</t></is></c>") ||
+                 entre("<is><t xml:space=\"preserve\">", "</t></is></c>"))
+            c = EnLinea;
+        else if (resto.size() >= 4 && igual(resto.substr(0, 4), "</c>"))
+            k += 4;
+        else
+            return Ninguna;
+    }
+    *r = valores[0];
+    *s = valores[1];
+    *t = valores[2];
+    *crudo = texto;
+    pos_ = k;
+    token_ = Fin;
+    nombre_ = "c";
+    n_atributos_ = 0;
+    return c;
 }
 
 std::string XmlRapido::texto()

@@ -62,6 +62,18 @@ public:
     // Otherwise answers false having read nothing. `abre` and `cierra` are literal tags that nest
     // ("<is><t>" and "</t></is>"). Whatever it takes, the token-by-token reading gives the same.
     bool contenido_simple(std::string_view abre, std::string_view cierra, std::string* destino);
+    // The bulk of a worksheet in one step, between tags: a cell `<c` whose attributes are only r,
+    // s and t, once each (one space before each, double quotes, letters and digits), then `/>`, or
+    // `>`, `<v>` text `</v>` (not for t="inlineStr"), `<is><t>` or `<is><t xml:space="preserve">`
+    // text `</t></is>`, or nothing, and `</c>`, all of it already read. Then the attributes (empty
+    // when absent) and the raw text are given, valid until the next token, and the scanner stands
+    // at the cell's end; otherwise `Ninguna`, having read nothing, and the token-by-token reading
+    // takes the cell the same way.
+    enum Contenido { Ninguna, Vacia, Valor, EnLinea };
+    Contenido celda_simple(std::string_view* r, std::string_view* s, std::string_view* t,
+                           std::string_view* crudo);
+    // Text as the XML writes it, its references decoded, appended to `destino`.
+    void decodifico(std::string_view crudo, std::string* destino) const;
     [[noreturn]] void falla(const QString& causa) const;
     // Reads what is left of the part unseen: a part streamed is checked against its CRC at its end.
     void hasta_el_final();
@@ -87,7 +99,6 @@ private:
     void lineas(std::size_t desde);
     bool etiqueta();
     void texto_hasta_etiqueta(std::string* destino);
-    void decodifico(std::string_view crudo, std::string* destino) const;
 
     std::unique_ptr<QIODevice> dispositivo_; // null when the part was inflated whole into buf_
     QString parte_;

@@ -311,13 +311,16 @@ QStringList volcado(const QByteArray& datos)
     return v;
 }
 
-// The same read with every fast path, without reading by two processors, and with none.
+// The same read with every fast path, then switching them off one after another: without reading
+// by two processors, without plain cells in one step, without whole parts.
 QList<QStringList> volcados_rapidos_y_simple(const QByteArray& datos)
 {
     auto& caminos = workbook::detalle::caminos_rapidos;
     const auto antes = caminos;
     QList<QStringList> v{volcado(datos)};
     caminos.en_paralelo = false;
+    v << volcado(datos);
+    caminos.celdas_de_un_paso = false;
     v << volcado(datos);
     caminos.inflado_entero = false;
     v << volcado(datos);
@@ -1175,11 +1178,55 @@ private slots:
         QFETCH(QString, error);
         const QList<QStringList> v = volcados_rapidos_y_simple(datos);
         const QStringList& rapido = v[0];
-        QCOMPARE(v[1], rapido);
-        QCOMPARE(v[2], rapido);
+        for (int i = 1; i < v.size(); ++i)
+            QCOMPARE(v[i], rapido);
         if (error == u"*") return;
         QCOMPARE(rapido.last().startsWith("error: "), !error.isEmpty());
         QVERIFY2(rapido.last().contains(error), qPrintable(rapido.last()));
+    }
+
+    // A cell scanned in one step reads as the token-by-token reading reads it, where it takes the
+    // cell and where it leaves it to that reading; errors too, and in the same order.
+    void celdas_de_un_paso_data()
+    {
+        QTest::addColumn<QByteArray>("fila");
+        QTest::newRow("formas comunes") << QByteArray(
+            "<c r=\"A1\" s=\"1\" t=\"s\"><v>1</v></c><c r=\"B1\"><v>2.5</v></c>"
+            "<c r=\"C1\" t=\"inlineStr\"><is><t>a &amp; b</t></is></c>"
+            "<c r=\"D1\" t=\"inlineStr\"><is><t xml:space=\"preserve\"> x </t></is></c>"
+            "<c r=\"E1\" s=\"2\"/><c r=\"F1\" s=\"1\"><v>45366</v></c><c r=\"G1\"></c>"
+            "<c r=\"H1\"><v></v></c><c r=\"I1\" t=\"b\"><v>1</v></c><c r=\"J1\" t=\"e\"><v>#N/A</v></c>");
+        QTest::newRow("atributos en otro orden, sin referencia, con espacios") << QByteArray(
+            "<c t=\"s\" r=\"A1\"><v>2</v></c><c s=\"1\"><v>3</v></c>\n  <c r=\"D1\" ><v>4</v></c>"
+            "<c  r=\"E1\"><v>5</v></c><c r='F1'><v>6</v></c><c x:r=\"G1\"><v>7</v></c>");
+        QTest::newRow("atributo repetido: cuenta el primero")
+            << QByteArray("<c r=\"A1\" r=\"C1\"><v>1</v></c><c r=\"D1\" t=\"s\" t=\"n\"><v>0</v></c>");
+        QTest::newRow("contenidos que no son de un paso") << QByteArray(
+            "<c r=\"A1\" t=\"str\"><f>B1</f><v>x</v></c><c r=\"B1\" t=\"inlineStr\"><v>7</v></c>"
+            "<c r=\"C1\" t=\"inlineStr\"><is><r><t>a</t></r><r><t>b</t></r></is></c>"
+            "<c r=\"D1\"><v>1</v><extLst/></c><c r=\"E1\" t=\"inlineStr\"><is><t>s</t></is><v>8</v></c>"
+            "<c r=\"F1\"><v>1&#46;5</v></c><c r=\"G1\" t=\"inlineStr\"><is><t>_x0041_</t></is></c>");
+        QTest::newRow("referencia inválida antes que una entidad mala")
+            << QByteArray("<c r=\"A1\"><v>1</v></c><c r=\"1A\"><v>&bad;</v></c>");
+        QTest::newRow("entidad mala") << QByteArray("<c r=\"A1\"><v>&bad;</v></c>");
+        QTest::newRow("número inválido") << QByteArray("<c r=\"A1\" t=\"n\"><v>1,5</v></c>");
+        QTest::newRow("celda sin cerrar") << QByteArray("<c r=\"A1\"><v>1</v>");
+        QTest::newRow("cierre equivocado") << QByteArray("<c r=\"A1\"><v>1</v></x>");
+    }
+    void celdas_de_un_paso()
+    {
+        QFETCH(QByteArray, fila);
+        const QByteArray estilos = "<styleSheet><cellXfs><xf numFmtId=\"0\"/><xf numFmtId=\"14\"/>"
+                                   "<xf numFmtId=\"0\"/></cellXfs></styleSheet>";
+        QList<Parte> partes = xlsx("<row r=\"1\">" + fila + "</row>", "<si><t>a</t></si><si><t>b</t></si>"
+                                                                      "<si><t>c</t></si>");
+        partes[2].datos.replace(
+            "</Relationships>",
+            "<Relationship Id=\"rId3\" Type=\"x/styles\" Target=\"styles.xml\"/></Relationships>");
+        partes.append({QStringLiteral("xl/styles.xml"), estilos});
+        const QList<QStringList> v = volcados_rapidos_y_simple(zip_de(partes));
+        for (int i = 1; i < v.size(); ++i)
+            QCOMPARE(v[i], v[0]);
     }
 
     // A large worksheet read by two processors gives what one reading gives: halves joined, and
@@ -1225,8 +1272,8 @@ private slots:
         QFETCH(QByteArray, datos);
         QFETCH(QString, error);
         const QList<QStringList> v = volcados_rapidos_y_simple(datos);
-        QCOMPARE(v[1], v[0]);
-        QCOMPARE(v[2], v[0]);
+        for (int i = 1; i < v.size(); ++i)
+            QCOMPARE(v[i], v[0]);
         QVERIFY2(error.isEmpty() ? !v[0].last().startsWith("error: ") : v[0].last().contains(error),
                  qPrintable(v[0].last()));
         if (error.isEmpty()) QVERIFY(v[0].size() > 6000);
