@@ -9,8 +9,12 @@
 
 #include <QHash>
 #include <QUrl>
+#include <cstdlib>
 #include <set>
 #include <thread>
+#if defined(__linux__)
+#include <sched.h>
+#endif
 
 namespace workbook
 {
@@ -226,9 +230,26 @@ Clase clase_de(std::string_view t)
     return Clase::Numero;
 }
 
-// Worksheets from this size on (their XML) are read by two processors: below it a second thread
-// costs more than it saves.
-constexpr std::size_t MIN_PARTIDA = 2 * 1024 * 1024;
+// Whether a second processor is free for this process: it may run on more than one (taskset and
+// containers limit them, not only the machine) and the others' work of the last minute leaves
+// one idle. On a busy machine a second thread only takes turns with the first.
+bool procesador_libre()
+{
+    unsigned procesadores = std::thread::hardware_concurrency();
+#if defined(__linux__)
+    cpu_set_t cpus;
+    if (sched_getaffinity(0, sizeof cpus, &cpus) == 0) procesadores = unsigned(CPU_COUNT(&cpus));
+#endif
+    double carga = 0;
+    return procesadores > 1 && (getloadavg(&carga, 1) != 1 || carga < procesadores - 0.5);
+}
+
+bool dos_procesadores()
+{
+    using P = detalle::CaminosRapidos::Paralelo;
+    const P p = detalle::caminos_rapidos.en_paralelo;
+    return p == P::siempre || (p == P::si_hay_uno_libre && procesador_libre());
+}
 
 // Where the rows of a worksheet are being read: the scanner, the worksheet, the row and column
 // reached, and the cell being read (its strings kept to reuse their room).
@@ -367,11 +388,10 @@ std::shared_ptr<Hoja> LibroXlsx::leo_hoja_de(const QString& nombre, const QStrin
     // Whatever keeps the halves from joining exactly as one reading would (a row without its
     // number, rows out of order, the cut inside a comment, an error, a limit) sends the first on
     // alone from the cut, as if there had been no second.
-    const std::size_t corte = x.entero() && x.restante() >= MIN_PARTIDA &&
-                                      detalle::caminos_rapidos.en_paralelo &&
-                                      std::thread::hardware_concurrency() > 1
-                                  ? x.busco_en_la_mitad("row")
-                                  : 0;
+    const std::size_t corte =
+        x.entero() && x.restante() >= detalle::caminos_rapidos.en_paralelo_desde && dos_procesadores()
+            ? x.busco_en_la_mitad("row")
+            : 0;
     if (corte == 0) {
         leo_filas(filas, 0);
         x.hasta_el_final();

@@ -317,8 +317,10 @@ QList<QStringList> volcados_rapidos_y_simple(const QByteArray& datos)
 {
     auto& caminos = workbook::detalle::caminos_rapidos;
     const auto antes = caminos;
+    caminos.en_paralelo_desde = 64 * 1024; // the test's worksheets are a few megabytes
+    caminos.en_paralelo = workbook::detalle::CaminosRapidos::Paralelo::siempre;
     QList<QStringList> v{volcado(datos)};
-    caminos.en_paralelo = false;
+    caminos.en_paralelo = workbook::detalle::CaminosRapidos::Paralelo::nunca;
     v << volcado(datos);
     caminos.celdas_de_un_paso = false;
     v << volcado(datos);
