@@ -374,8 +374,8 @@ void VentanaImportacion::cargo_listas()
         const QString nombre = proveedores->itemText(i);
         proveedores->setItemData(i, nombre, kRolNombreProveedor);
         if (veces.value(nombre) > 1)
-            proveedores->setItemText(
-                i, QStringLiteral("%1 (código %2)").arg(nombre).arg(proveedores->itemData(i).toInt()));
+            proveedores->setItemText(i, QStringLiteral("%1 (código %2)")
+                                            .arg(nombre, QString::number(proveedores->itemData(i).toInt())));
     }
 }
 
@@ -803,7 +803,7 @@ void VentanaImportacion::ingreso(PaginaFactura& p)
     habilito_botones(p);
     muestro_guardada(p);
     statusBar()->showMessage(
-        QStringLiteral("Factura %1 ingresada, código %2").arg(p.factura->numero).arg(codigo));
+        QStringLiteral("Factura %1 ingresada, código %2").arg(p.factura->numero, QString::number(codigo)));
 }
 
 void VentanaImportacion::preparo_menu_lineas()

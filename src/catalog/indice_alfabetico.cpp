@@ -12,8 +12,8 @@ void IndiceAlfabetico::cargo_aperturas(const QString& texto, data::Filas& apertu
     data::filas_con_clave(
         cons,
         {QStringLiteral("select * from DUA00032 where ") +
-             data::columna_sin_acentos(cons, QStringLiteral("texto")) + QStringLiteral(" like ") +
-             cons.StrQuoted(QLatin1Char('%') + data::sin_acentos(texto) + QLatin1Char('%'), true, true),
+             data::contiene_sql(cons.motor(), data::columna_sin_acentos(cons, QStringLiteral("texto")),
+                                data::sin_acentos(texto)),
          QStringLiteral("order by posicion")},
         QStringLiteral("posicion"), QStringLiteral("texto"), aperturas, barra);
 }

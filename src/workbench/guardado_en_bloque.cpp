@@ -177,9 +177,9 @@ QVector<bool> creo_mercaderias_en_bloque(FacturaImportada& f, int proveedor, rec
         if (!exactos || codigo_de.value(nombres[k]) <= 0)
             throw data::ErrorBaseDatos(QStringLiteral("Linea %1 (%2): La mercaderia \"%3\" del proveedor %4 "
                                                       "no se encontro despues de ingresarla")
-                                           .arg(nuevas[k] + 1)
-                                           .arg(f.lineas.get_item(nuevas[k]).codigo, nombres[k])
-                                           .arg(proveedor));
+                                           .arg(QString::number(nuevas[k] + 1),
+                                                f.lineas.get_item(nuevas[k]).codigo, nombres[k],
+                                                QString::number(proveedor)));
     // What each new record's save deletes of details left by an earlier record of that code.
     QStringList nuevos;
     for (const QString& nom : std::as_const(nombres))

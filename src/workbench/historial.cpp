@@ -4,6 +4,7 @@
 #include "data/error_base_datos.h"
 #include "data/sentencias.h"
 #include "data/transaccion.h"
+#include "util/textos.h"
 
 #include <QCryptographicHash>
 #include <QDir>
@@ -92,7 +93,7 @@ QVector<int> de_los_codigos(data::Consulta& q, const QString& inicio, const QVec
 
 QString la_factura(const Ingreso& i)
 {
-    return QStringLiteral("la factura «%1» (código %2)").arg(i.numero).arg(i.factura);
+    return QStringLiteral("la factura «%1» (código %2)").arg(i.numero, QString::number(i.factura));
 }
 
 // A refusal whose sentence begins with the invoice.
@@ -123,6 +124,12 @@ QString usuario_de_estacion()
     return QStringLiteral("desconocido@") + QSysInfo::machineHostName();
 }
 
+// The sheet's name as the history keeps it (IMPORT01.hoja).
+static QString hoja_de(const FacturaImportada& f)
+{
+    return util::recorto(f.hoja.isEmpty() ? f.numero : f.hoja, 100);
+}
+
 Ingreso ingreso_de(const FacturaImportada& f, int proveedor, int factura)
 {
     Ingreso i;
@@ -132,7 +139,7 @@ Ingreso ingreso_de(const FacturaImportada& f, int proveedor, int factura)
     i.fecha = QDateTime::currentDateTime();
     i.usuario = usuario_de_estacion();
     i.archivo = f.archivo;
-    i.hoja = f.numero;
+    i.hoja = hoja_de(f);
     i.hash = f.hash_libro;
     i.lineas = f.lineas.Count();
     return i;
@@ -156,7 +163,7 @@ void marco_ya_ingresadas(const QVector<Ingreso>& previos, FacturasImportadas& fa
         f.ya_ingresada_el = {};
         if (previos.isEmpty()) continue;
         const auto propia = std::find_if(previos.cbegin(), previos.cend(),
-                                         [&](const Ingreso& i) { return i.hoja == f.numero; });
+                                         [&](const Ingreso& i) { return i.hoja == hoja_de(f); });
         const Ingreso& i = propia != previos.cend() ? *propia : previos.constFirst();
         f.ya_ingresada_factura = i.factura;
         f.ya_ingresada_el = i.fecha;
@@ -188,8 +195,8 @@ QString PlanDeshacer::pregunta() const
     QString t = QStringLiteral("¿Deshacer el ingreso de %1 de %2, hecho el %3 desde «%4»?\n\nSe quitarán la "
                                "factura, sus %5 líneas")
                     .arg(la_factura(ingreso), ingreso.nombre_proveedor,
-                         ingreso.fecha.toString(QStringLiteral("dd/MM/yyyy HH:mm")), ingreso.archivo)
-                    .arg(ingreso.lineas);
+                         ingreso.fecha.toString(QStringLiteral("dd/MM/yyyy HH:mm")), ingreso.archivo,
+                         QString::number(ingreso.lineas));
     if (mercaderias_borradas.isEmpty())
         t += QStringLiteral(" y ninguna mercadería.");
     else
@@ -208,9 +215,8 @@ QString PlanDeshacer::hecho() const
 {
     QString t =
         QStringLiteral("Se deshizo el ingreso de %1: se quitaron la factura, %2 líneas y %3 mercaderías")
-            .arg(la_factura(ingreso))
-            .arg(ingreso.lineas)
-            .arg(mercaderias_borradas.size());
+            .arg(la_factura(ingreso), QString::number(ingreso.lineas),
+                 QString::number(mercaderias_borradas.size()));
     if (!mercaderias_quedan.isEmpty())
         t += QStringLiteral("; quedan %1 mercaderías que usan otras facturas").arg(mercaderias_quedan.size());
     return t + QLatin1Char('.');
@@ -287,7 +293,10 @@ int Historial::ultima_mercaderia()
 void Historial::anoto(const Ingreso& i, const QVector<int>& creadas)
 {
     data::Consulta& q = *m_q;
-    const auto texto = [&](const QString& t, int largo) { return q.StrQuoted(t.left(largo), true, false); };
+    // Cut as the invoice header cuts its number, so that an undo compares like with like.
+    const auto texto = [&](const QString& t, int largo) {
+        return q.StrQuoted(util::recorto(t, largo), true, false);
+    };
     data::ejecuto(q, {QStringLiteral("insert into IMPORT01 (") +
                           columnas_ingreso().mid(0, 11).join(QLatin1Char(',')) + QStringLiteral(") values ("),
                       QStringList{n(i.factura), texto(i.numero, 30), n(i.proveedor),
@@ -413,14 +422,11 @@ PlanDeshacer Historial::planeo(int factura)
         if (cuantas == i.lineas && cuantas > 0 && (primera != 1 || ultima != i.lineas))
             throw rechazo(QStringLiteral("%1 cambió desde el ingreso: sus líneas ya no van de la 1 a la %2 "
                                          "(otro programa las cambió). No se deshace.")
-                              .arg(la_factura(i))
-                              .arg(i.lineas));
+                              .arg(la_factura(i), QString::number(i.lineas)));
         if (cuantas != i.lineas)
             throw rechazo(QStringLiteral("%1 cambió desde el ingreso: se ingresó con %2 líneas y ahora "
                                          "tiene %3 (otro programa agregó o quitó líneas). No se deshace.")
-                              .arg(la_factura(i))
-                              .arg(i.lineas)
-                              .arg(cuantas));
+                              .arg(la_factura(i), QString::number(i.lineas), QString::number(cuantas)));
         const struct {
             const char* tabla;
             const char* que;

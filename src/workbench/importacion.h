@@ -40,8 +40,9 @@ public:
     QString nombre_dni;
     // A figure to confirm before saving (negative quantity or value, zero value); empty when none.
     QString advertencia;
-    // The workbook row it was read from.
+    // The workbook row it was read from; for a PDF also where that is in it ("página 2, renglón 14").
     int fila = 0;
+    QString donde;
 };
 
 class LineasImportadas
@@ -59,7 +60,11 @@ private:
 class FacturaImportada
 {
 public:
+    // The invoice's number is its worksheet's name, cut to what the invoice header keeps
+    // (kLargoNumero characters, on a character boundary); hoja is the name whole.
+    static constexpr int kLargoNumero = 30;
     QString numero;
+    QString hoja;
     LineasImportadas lineas;
     bool existe = false;
     int codigo_guardado = 0; // the stored invoice's code, when it exists
@@ -96,13 +101,20 @@ public:
     FacturaImportada& get_item(int i) { return *m_f.at(size_t(i)); }
     const FacturaImportada& get_item(int i) const { return *m_f.at(size_t(i)); }
     int Count() const { return int(m_f.size()); }
+    const FacturaImportada* por_numero(const QString& numero) const
+    {
+        for (const auto& f : m_f)
+            if (f->numero == numero) return f.get();
+        return nullptr;
+    }
     void Clear()
     {
         m_f.clear();
         omitidas.clear();
         desajustadas.clear();
     }
-    // Worksheets without lines, in workbook order.
+    // Worksheets read as no invoice, with the reason (no lines, a name another sheet's cuts to), in
+    // workbook order.
     QVector<HojaOmitida> omitidas;
     // Worksheets whose headings put a field where the layout does not read it: not read at all.
     QVector<HojaOmitida> desajustadas;

@@ -156,7 +156,6 @@ void Importador::leo_libro(const QString& path, int proveedor, const Disposicion
     m_q->nueva_corrida();
     if (const QString problema = problema_disposicion(disposicion); !problema.isEmpty())
         throw ErrorImportacion(QStringLiteral("Columnas del libro: ") + problema);
-    const Disposicion& d = disposicion;
     try {
         std::unique_ptr<workbook::Libro> libro = workbook::Libro::abro(path);
         const OrigenLibro origen = origen_de(path);
@@ -167,8 +166,26 @@ void Importador::leo_libro(const QString& path, int proveedor, const Disposicion
             const std::shared_ptr<const workbook::Hoja> hoja = libro->hoja(k);
             if (libro->nombre(k).contains(QChar(0)))
                 throw ErrorImportacion(QStringLiteral("Hoja %1: el nombre tiene un caracter nulo").arg(k));
+            // A PDF has no column letters of its own: its columns are found by their headings unless
+            // the layout given fits them. A table that could not be placed whole is not read at all.
+            Disposicion d = disposicion;
+            QString no = libro->problema(k);
+            if (no.isEmpty()) no = desajuste(*hoja, d);
+            if (libro->columnas_por_titulos() && libro->problema(k).isEmpty()) {
+                const Deteccion det = detecto_disposicion(*hoja);
+                // The PDF's table ends where the reader found its totals, whatever the layout says.
+                if (no.isEmpty()) {
+                    if (det.propuesta.fin == FinFactura::Total) d.fin = FinFactura::Total;
+                } else if (det.completa()) {
+                    d = det.propuesta;
+                    no.clear();
+                } else {
+                    no = QStringLiteral("los títulos de su tabla no nombran la posición (NCM) y el código de "
+                                        "artículo");
+                }
+            }
             // A sheet whose headings put a field elsewhere is not read by guess.
-            if (const QString no = desajuste(*hoja, d); !no.isEmpty()) {
+            if (!no.isEmpty()) {
                 facturas.desajustadas.push_back({libro->nombre(k), no});
                 p.uno(int(double(k) / total * 100));
                 p.procesa();
@@ -188,8 +205,21 @@ void Importador::leo_libro(const QString& path, int proveedor, const Disposicion
                 p.procesa();
                 continue;
             }
+            // Two sheets whose names differ only past what the header keeps would be one invoice.
+            const QString numero = recorto(libro->nombre(k), FacturaImportada::kLargoNumero);
+            if (const FacturaImportada* otra = facturas.por_numero(numero)) {
+                facturas.omitidas.push_back(
+                    {libro->nombre(k),
+                     QStringLiteral("su nombre, cortado a los %1 caracteres del número de factura, es el de "
+                                    "la hoja «%2»: cambie el nombre de una de las dos")
+                         .arg(QString::number(FacturaImportada::kLargoNumero), otra->hoja)});
+                p.uno(int(double(k) / total * 100));
+                p.procesa();
+                continue;
+            }
             FacturaImportada& f = facturas.add();
-            f.numero = libro->nombre(k);
+            f.numero = numero;
+            f.hoja = libro->nombre(k);
             f.fila_fin = filas.fin;
             f.filas_no_leidas = filas.sobrantes;
             f.columna_codigo = d.columna(Campo::Codigo);
@@ -220,6 +250,7 @@ void Importador::leo_libro(const QString& path, int proveedor, const Disposicion
                 c.j = celda(r, Campo::Valor);
                 LineaImportada& linea = f.lineas.add();
                 linea.fila = r;
+                linea.donde = libro->origen(k, r);
                 leo_linea(linea, c, proveedor, *m_q, hoy);
                 p.dos(int(double(i + 1) / lineas * 100));
                 p.procesa();

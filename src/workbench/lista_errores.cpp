@@ -38,6 +38,8 @@ QVector<FilaError> filas_con_problema(const FacturaImportada& f)
         e.fila = it.fila;
         const int columna = columna_del_problema(f, it);
         e.celda = columna > 0 ? letra_columna(columna) + QString::number(e.fila) : QString();
+        // A PDF has no cells to point at: the page and the line of its text.
+        if (!it.donde.isEmpty()) e.celda = it.donde;
         e.codigo = it.codigo;
         e.posicion = it.ncm;
         e.estado = it.cod_error == 3   ? QStringLiteral("Error")

@@ -128,8 +128,8 @@ void busco_palabra(catalog::Glosas& g, const QString& palabra, const QDate& fech
     data::filas_con_clave(
         q,
         QStringList{QStringLiteral("select * from D0000032 where ") +
-                    data::columna_sin_acentos(q, QStringLiteral("descrip")) + QStringLiteral(" like ") +
-                    q.StrQuoted(QLatin1Char('%') + data::sin_acentos(palabra) + QLatin1Char('%'), true, true)}
+                    data::contiene_sql(q.motor(), data::columna_sin_acentos(q, QStringLiteral("descrip")),
+                                       data::sin_acentos(palabra))}
             << data::lineas_vigencia(fecha) << QStringLiteral("order by pos"),
         QStringLiteral("pos"), QStringLiteral("descrip"), filas, barra);
 }

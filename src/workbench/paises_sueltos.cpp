@@ -54,7 +54,7 @@ int PaisesSueltos::busco(const QString& palabra, QString* motivo) const
     if (v.size() > 1 && motivo) {
         QStringList nombres;
         for (const Pais& p : v)
-            nombres << QStringLiteral("%1 (%2)").arg(p.nombre).arg(p.codigo);
+            nombres << QStringLiteral("%1 (%2)").arg(p.nombre, QString::number(p.codigo));
         *motivo =
             QStringLiteral("«%1» puede ser %2").arg(palabra.trimmed(), nombres.join(QStringLiteral(" o ")));
     }

@@ -55,13 +55,6 @@ double numero_excel(const QString& texto, bool* ok)
     return conv ? v : 0.0;
 }
 
-QString recorto(const QString& texto, int n)
-{
-    if (texto.size() <= n) return texto;
-    if (n > 0 && texto.at(n - 1).isHighSurrogate()) --n;
-    return texto.left(n);
-}
-
 QString numero_pagina(int n)
 {
     return QString::number(n).rightJustified(3, QLatin1Char('0'));

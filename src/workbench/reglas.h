@@ -1,6 +1,7 @@
 #pragma once
 // The rules of an import that need no database: position layout, numbers of the workbook, the line
 // status, the page's error list and which of its buttons may be used.
+#include "util/textos.h"
 #include "workbench/importacion.h"
 
 #include <QString>
@@ -21,10 +22,8 @@ bool posicion_completa(const QString& ncm);
 // A workbook number: points and commas exchanged, then read with "." as the decimal point. *ok is
 // false when the text does not convert as a whole.
 double numero_excel(const QString& texto, bool* ok);
-// The first n characters of a text (UTF-16 code units, as the record columns count them), one
-// fewer when the n-th would split a character outside the basic plane (an emoji): half of one
-// would be stored as a replacement character.
-QString recorto(const QString& texto, int n);
+// Texts are cut to the record columns' widths on character boundaries (util::recorto).
+using util::recorto;
 // "nnn": a number in three digits with leading zeros (more digits when it needs them).
 QString numero_pagina(int n);
 

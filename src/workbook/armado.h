@@ -101,6 +101,8 @@ std::unique_ptr<Libro> abro_xlsx(std::unique_ptr<Paquete> paquete);
 std::unique_ptr<Libro> abro_ods(Paquete& paquete);
 std::unique_ptr<Libro> abro_xls(const QByteArray& datos);
 std::unique_ptr<Libro> abro_csv(const QByteArray& datos, const QString& nombre);
+bool es_pdf(const QByteArray& datos);
+std::unique_ptr<Libro> abro_pdf(const QByteArray& datos, const QString& nombre);
 
 // The serial day of an ISO 8601 date or date and time ("2024-03-15", "2024-03-15T10:30:00.5");
 // false when the text is no such date.

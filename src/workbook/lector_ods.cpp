@@ -269,8 +269,7 @@ std::shared_ptr<Hoja> leo_tabla(Xml& x, const Estilos& estilos, std::int64_t* to
                 throw ErrorLibro(QStringLiteral("La hoja \"%1\" repite filas o celdas con datos hasta pasar "
                                                 "de %2 celdas repetidas en el libro, más de lo que tiene "
                                                 "una factura: el libro no se lee.")
-                                     .arg(nombre)
-                                     .arg(MAX_CELDAS_REPETIDAS));
+                                     .arg(nombre, QString::number(MAX_CELDAS_REPETIDAS)));
             armado.preveo(celdas, fila + filas, tramos.back().columna + tramos.back().veces - 1);
             for (int r = 1; r <= filas; ++r)
                 for (const Tramo& t : tramos)

@@ -378,16 +378,13 @@ void ArmadoHoja::fuera_de_la_hoja(std::int64_t fila, std::int64_t columna) const
 {
     throw ErrorLibro(QStringLiteral("La hoja \"%1\" tiene una celda fuera de los límites de una hoja "
                                     "(fila %2, columna %3).")
-                         .arg(hoja_->nombre_)
-                         .arg(fila)
-                         .arg(columna));
+                         .arg(hoja_->nombre_, QString::number(fila), QString::number(columna)));
 }
 
 void ArmadoHoja::demasiadas_en_la_hoja() const
 {
     throw ErrorLibro(QStringLiteral("La hoja \"%1\" tiene más de %2 celdas con datos.")
-                         .arg(hoja_->nombre_)
-                         .arg(MAX_CELDAS_HOJA));
+                         .arg(hoja_->nombre_, QString::number(MAX_CELDAS_HOJA)));
 }
 
 void ArmadoHoja::demasiadas_en_el_libro()
@@ -632,6 +629,10 @@ std::unique_ptr<Libro> Libro::abro(const QString& ruta)
     static const QStringList libros{QStringLiteral("xlsx"), QStringLiteral("xlsm"), QStringLiteral("xls"),
                                     QStringLiteral("ods")};
     const QString extension = QFileInfo(ruta).suffix().toLower();
+    if (extension == QLatin1String("pdf") && !es_pdf(datos))
+        throw ErrorLibro(
+            QStringLiteral("El archivo no es un PDF: su nombre termina en .pdf, pero su contenido "
+                           "no es el de un PDF."));
     if (libros.contains(extension) && !es_paquete(datos) && !es_compuesto(datos))
         throw ErrorLibro(QStringLiteral("El archivo no es un libro de cálculo: su nombre termina en .%1, "
                                         "pero su contenido no es el de un libro.")
@@ -643,6 +644,7 @@ std::unique_ptr<Libro> Libro::abro_datos(const QByteArray& datos, const QString&
 {
     if (es_paquete(datos)) return abro_paquete(datos);
     if (es_compuesto(datos)) return abro_xls(datos);
+    if (es_pdf(datos)) return abro_pdf(datos, nombre);
     return abro_csv(datos, nombre);
 }
 

@@ -292,6 +292,39 @@ private Q_SLOTS:
         leido[0] = QStringLiteral("Errores");
         QCOMPARE(leido, esperado);
     }
+
+    // A supplier's text that a spreadsheet would run as a formula is written to the CSV behind a
+    // quote (shown as text); plain numbers stay numbers; the .xlsx keeps texts as texts. A link left
+    // at the file's name is replaced, never written through.
+    void exportNeutralisesFormulas()
+    {
+        FilaError e;
+        e.hoja = QStringLiteral("@SUMA(A1)");
+        e.fila = 9;
+        e.celda = QStringLiteral("C9");
+        e.codigo = QStringLiteral("=cmd|' /C calc'!A0");
+        e.posicion = QStringLiteral("-12,5");
+        e.estado = QStringLiteral("+1+1");
+        e.mensaje = QStringLiteral("-2+3+cmd|' /C calc'!A0");
+        const QString victima = testsupport::work_dir() + QStringLiteral("/victima.txt");
+        QFile v(victima);
+        QVERIFY(v.open(QIODevice::WriteOnly | QIODevice::Truncate) && v.write("intacto") == 7);
+        v.close();
+        const QString csv = testsupport::work_dir() + QStringLiteral("/formulas.csv");
+        QFile::remove(csv);
+        QVERIFY(QFile::link(victima, csv));
+        exporto_errores(csv, {e});
+        QVERIFY(!QFileInfo(csv).isSymLink());
+        QVERIFY(v.open(QIODevice::ReadOnly));
+        QCOMPARE(v.readAll(), QByteArray("intacto"));
+        const QStringList leido = por_el_lector(csv);
+        QCOMPARE(leido.value(2),
+                 QStringLiteral("'@SUMA(A1)|9|C9|'=cmd|' /C calc'!A0|-12,5|'+1+1|'-2+3+cmd|' /C calc'!A0"));
+        const QString xlsx = testsupport::work_dir() + QStringLiteral("/formulas.xlsx");
+        exporto_errores(xlsx, {e});
+        QCOMPARE(por_openpyxl(xlsx).value(2),
+                 QStringLiteral("@SUMA(A1)|9|C9|=cmd|' /C calc'!A0|-12,5|+1+1|-2+3+cmd|' /C calc'!A0"));
+    }
 };
 
 QTEST_MAIN(TestHistorialVentanas)

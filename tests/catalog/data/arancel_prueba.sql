@@ -48,4 +48,5 @@ INSERT INTO DUA00032 (posicion, texto) VALUES
  ('8471.30.12.00', 'COMPUTADORAS DE BOLSILLO'),
  ('0101.21.00.10', 'CABALLOS DE CARRERA'),
  ('8471.60.52.00', 'TECLADO O''NEIL'),
- ('5208.11.00.00', 'Tejidos de algodón crudos, de punto');
+ ('5208.11.00.00', 'Tejidos de algodón crudos, de punto'),
+ ('3004.90.99.00', 'MEDICAMENTOS AL 5% (USO_HUMANO)');
