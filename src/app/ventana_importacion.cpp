@@ -71,6 +71,11 @@ void selecciono(QComboBox* c, const QString& texto)
     c->setCurrentIndex(texto.isEmpty() ? -1 : c->findText(texto, Qt::MatchExactly | Qt::MatchCaseSensitive));
 }
 
+QString texto_deshecha()
+{
+    return QStringLiteral("Ingreso deshecho: vuelva a Procesar");
+}
+
 } // namespace
 
 VentanaImportacion::VentanaImportacion(workbench::Contexto& contexto, QWidget* parent)
@@ -125,7 +130,10 @@ void VentanaImportacion::crear_controles()
     accion_historial->setObjectName(QStringLiteral("accion_historial"));
     accion_historial->setShortcut(Qt::CTRL | Qt::Key_H);
     connect(accion_historial, &QAction::triggered, this, [this] {
-        if (!m_ocupado) VentanaHistorial(m_contexto, this).exec();
+        if (m_ocupado) return;
+        VentanaHistorial v(m_contexto, this);
+        connect(&v, &VentanaHistorial::deshecho, this, &VentanaImportacion::sigo_deshecho);
+        v.exec();
     });
     archivo->addSeparator();
     accion_reintentar = archivo->addAction(QStringLiteral("Reintentar la &conexión"));
@@ -624,6 +632,7 @@ void VentanaImportacion::construyo_pagina(workbench::FacturaImportada& f)
     };
     aviso(workbench::texto_filas_no_leidas(f), "filas_no_leidas");
     aviso(workbench::texto_ya_ingresada(f), "ya_ingresada");
+    aviso(workbench::texto_descripciones_recortadas(f), "descripciones_recortadas");
 
     auto* lv = new QTreeWidget(p.pagina);
     p.lineas = lv;
@@ -748,14 +757,18 @@ void VentanaImportacion::habilito_botones(PaginaFactura& p)
     const workbench::EstadoBotones b = workbench::habilito_botones(*p.factura);
     p.boton_errores->setEnabled(b.errores);
     // A page is saved only under the supplier it was checked against.
-    p.boton_ingresar->setEnabled(b.ingresar && proveedor_vigente());
-    p.boton_ingresar->setToolTip(b.ingresar && !proveedor_vigente()
+    p.boton_ingresar->setEnabled(b.ingresar && proveedor_vigente() && !p.deshecha);
+    p.boton_ingresar->setToolTip(p.deshecha ? texto_deshecha()
+                                 : b.ingresar && !proveedor_vigente()
                                      ? QStringLiteral("El proveedor cambio: vuelva a Procesar")
                                      : QString());
     // The tab says whether the invoice is stored, ready or blocked.
     const int i = paginas->indexOf(p.pagina);
     if (i < 0) return;
-    if (p.factura->existe) {
+    if (p.deshecha) {
+        paginas->setTabIcon(i, iconos_estado_linea().value(4));
+        paginas->setTabToolTip(i, texto_deshecha());
+    } else if (p.factura->existe) {
         paginas->setTabIcon(i, style()->standardIcon(QStyle::SP_DialogSaveButton));
         paginas->setTabToolTip(i, QStringLiteral("Ya está en la base de datos"));
     } else if (b.ingresar) {
@@ -764,6 +777,26 @@ void VentanaImportacion::habilito_botones(PaginaFactura& p)
     } else {
         paginas->setTabIcon(i, iconos_estado_linea().value(3));
         paginas->setTabToolTip(i, QStringLiteral("Con errores: no puede ingresarse"));
+    }
+}
+
+void VentanaImportacion::sigo_deshecho(int factura)
+{
+    if (factura <= 0) return;
+    for (PaginaFactura& p : m_paginas) {
+        workbench::FacturaImportada& f = *p.factura;
+        if (f.ya_ingresada_factura == factura) {
+            f.ya_ingresada_factura = 0;
+            if (auto* aviso = p.pagina->findChild<QLabel*>(QStringLiteral("ya_ingresada"))) aviso->hide();
+        }
+        if (!f.existe || f.codigo_guardado != factura) continue;
+        f.existe = false;
+        f.codigo_guardado = 0;
+        p.deshecha = true;
+        p.fecha->setReadOnly(false);
+        p.estado->setText(texto_deshecha());
+        habilito_botones(p);
+        statusBar()->showMessage(QStringLiteral("Ingreso de la factura %1 deshecho").arg(f.numero));
     }
 }
 
@@ -787,6 +820,15 @@ void VentanaImportacion::ingreso(PaginaFactura& p)
     c.condicion = condicion->text();
     c.lugar = lugar->text();
     c.fecha = p.fecha->text();
+    // The same workbook saved again is a duplicate unless the clerk says otherwise.
+    if (p.factura->ya_ingresada_factura != 0) {
+        const QString t =
+            workbench::texto_ya_ingresada(*p.factura) +
+            QStringLiteral("\n\n¿Ingresar la factura %1 de todos modos?").arg(p.factura->numero);
+        if (QMessageBox::question(this, QStringLiteral("Archivo ya ingresado"), t,
+                                  QMessageBox::Yes | QMessageBox::No, QMessageBox::No) != QMessageBox::Yes)
+            return;
+    }
     // Warnings do not block: the clerk confirms them, each named.
     if (const QStringList avisos = workbench::texto_advertencias(*p.factura); !avisos.isEmpty()) {
         const QString t =

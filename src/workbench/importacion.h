@@ -48,6 +48,12 @@ public:
     QString donde;
 };
 
+// The longest article code the goods catalogue keeps: a longer one is never cut (two articles
+// would share a goods record) but blocks its line.
+inline constexpr int kLargoCodigoArticulo = 30;
+// The description a save stores: the rest is cut, and the page says so.
+inline constexpr int kLargoDescripcion = 45;
+
 class LineasImportadas
 {
 public:
@@ -72,7 +78,9 @@ public:
     bool existe = false;
     int codigo_guardado = 0; // the stored invoice's code, when it exists
     // The row that ended the invoice (column C empty) and the workbook rows from there on that hold
-    // data: they were not read, and the clerk is told so.
+    // data, with the rows above the first line (fila_desde) that read as lines: they were not
+    // read, and the clerk is told so.
+    int fila_desde = 2;
     int fila_fin = 0;
     QVector<int> filas_no_leidas;
     // How the invoice's end was found: the column of the article code, or its totals row.

@@ -17,6 +17,7 @@ namespace
 // invoice's layout read it.
 int columna_del_problema(const FacturaImportada& f, const LineaImportada& it)
 {
+    if (it.codigo.size() > kLargoCodigoArticulo) return f.columna_codigo;
     if (!it.cantidad_valida) return f.columna_cantidad;
     if (!it.valor_valido) return f.columna_valor;
     if (!it.origen_valido) return f.columna_origen;

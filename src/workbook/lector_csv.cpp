@@ -175,7 +175,8 @@ Formato formato_de(QStringView s)
 
 // A field that a spreadsheet opening the file takes as a number: digits with an optional sign and
 // at most one decimal separator, the file's (see formato_de). Leading zeros ("00123", an article code) keep
-// the field as text.
+// the field as text, and so does a field that reads as well with that separator grouping thousands
+// ("2,500", one to three digits before three): the reader of the cells decides it, or warns.
 bool numero_csv(QStringView f, QChar decimal, double* v)
 {
     qsizetype i = (f.startsWith(u'-') || f.startsWith(u'+')) ? 1 : 0;
@@ -194,6 +195,7 @@ bool numero_csv(QStringView f, QChar decimal, double* v)
         if (punto && f[i] != decimal) ++decimales;
     }
     if (digitos == 0 || digitos > 17 || (punto && decimales == 0)) return false;
+    if (punto && decimales == 3 && digitos - decimales <= 3 && f[inicio] != u'0') return false;
     if (f.size() - inicio > 1 && f[inicio] == u'0' && f[inicio + 1] != decimal) return false;
     QString s = f.toString();
     s.replace(decimal, QLatin1Char('.'));

@@ -9,12 +9,14 @@
 #include "controles.h"
 #include "corridas.h"
 #include "demo.h"
+#include "libros.h"
 #include "testdb.h"
 #include "workbench/historial.h"
 #include "workbench/importador.h"
 #include "workbench/lista_errores.h"
 #include "workbook/libro.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QCheckBox>
 #include <QClipboard>
@@ -25,11 +27,14 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLabel>
+#include <QLineEdit>
 #include <QProcess>
 #include <QPushButton>
+#include <QStatusBar>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QTest>
+#include <QTimer>
 
 using namespace workbench;
 
@@ -213,6 +218,77 @@ private Q_SLOTS:
             v.show();
             v.grab().save(qEnvironmentVariable("VELMORA_CAPTURA_HISTORIAL"));
         }
+    }
+
+    // A workbook already entered is saved again only after a question naming the earlier import;
+    // after "Deshacer ingreso" from the main window, the page of that invoice is no longer shown as
+    // stored and no page names the undone import.
+    void savingAgainAsksAndPagesFollowTheUndo()
+    {
+        using testsupport::control;
+        const auto linea = [](const char* codigo) {
+            return QJsonArray{1, 6205200000.0, codigo, "CAMISA", "UN", "BRASIL", {}, 10, 2, 20};
+        };
+        const QString libro = testsupport::xlsx(
+            QStringLiteral("dos_facturas"),
+            {testsupport::hoja(QStringLiteral("FV-95"), {testsupport::cabecera(), linea("VN-95")}),
+             testsupport::hoja(QStringLiteral("FV-96"), {testsupport::cabecera(), linea("VN-96")})});
+        app::VentanaImportacion f(*m_contexto);
+        testsupport::elijo_texto(control<QComboBox>(f, "proveedores"), QStringLiteral("VELMORA TEXTIL S.A."));
+        testsupport::elijo_texto(control<QComboBox>(f, "monedas"), QStringLiteral("DOLARES AMERICANOS"));
+        control<QLineEdit>(f, "archivo_excel")->setText(libro);
+        auto* paginas = control<QTabWidget>(f, "paginas");
+        const auto boton = [&](int i) { return control<QPushButton>(*paginas->widget(i), "boton_ingresar"); };
+        const auto estado = [&](int i) {
+            return control<QLabel>(*paginas->widget(i), "estado_factura")->text();
+        };
+        f.proceso();
+        QCOMPARE(paginas->count(), 2);
+        QVERIFY(testsupport::cajas([&] { boton(0)->click(); }).isEmpty()); // the first time, no question
+        const int cod = f.facturas().get_item(0).codigo_guardado;
+        QCOMPARE(estado(0), QStringLiteral("Ingresada, código %1").arg(cod));
+
+        // Read again: FV-95 is stored, FV-96 comes from a workbook already entered.
+        f.proceso();
+        QVERIFY(paginas->widget(1)->findChild<QLabel*>(QStringLiteral("ya_ingresada")));
+        const auto no = testsupport::cajas([&] { boton(1)->click(); }, QMessageBox::No);
+        QCOMPARE(no.size(), 1);
+        QCOMPARE(no[0].titulo, QStringLiteral("Archivo ya ingresado"));
+        QVERIFY2(no[0].texto.contains(QStringLiteral("(factura de código %1)").arg(cod)),
+                 qPrintable(no[0].texto));
+        QVERIFY(no[0].texto.endsWith(QStringLiteral("¿Ingresar la factura FV-96 de todos modos?")));
+        const auto guardadas = [&] {
+            return testsupport::scalar(m_contexto->dua(),
+                                       QStringLiteral("select count(*) from D0000002 where "
+                                                      "numero in ('FV-95', 'FV-96')"))
+                .toInt();
+        };
+        QCOMPARE(guardadas(), 1);
+        QVERIFY(!f.facturas().get_item(1).existe);
+
+        // "Deshacer ingreso" of FV-95 from the window's history.
+        QTimer::singleShot(50, [] {
+            for (QWidget* w : QApplication::topLevelWidgets())
+                if (auto* h = qobject_cast<app::VentanaHistorial*>(w); h && h->isVisible()) {
+                    control<QTableWidget>(*h, "tabla_historial")->selectRow(0);
+                    const auto si = testsupport::cajas(
+                        [&] { control<QPushButton>(*h, "boton_deshacer")->click(); }, QMessageBox::Yes);
+                    QCOMPARE(si.size(), 1);
+                    h->reject();
+                }
+        });
+        control<QAction>(f, "accion_historial")->trigger();
+        QCOMPARE(guardadas(), 0);
+        QVERIFY(!f.facturas().get_item(0).existe);
+        QVERIFY(estado(0).startsWith(QStringLiteral("Ingreso deshecho")));
+        QCOMPARE(f.statusBar()->currentMessage(), QStringLiteral("Ingreso de la factura FV-95 deshecho"));
+        QVERIFY(!boton(0)->isEnabled());
+        QVERIFY(!control<QLineEdit>(*paginas->widget(0), "fecha")->isReadOnly());
+        QVERIFY(paginas->tabToolTip(0).startsWith(QStringLiteral("Ingreso deshecho")));
+        QVERIFY(paginas->widget(1)->findChild<QLabel*>(QStringLiteral("ya_ingresada"))->isHidden());
+        // FV-96 now saves without a question.
+        QVERIFY(testsupport::cajas([&] { boton(1)->click(); }).isEmpty());
+        QCOMPARE(guardadas(), 1);
     }
 
     void errorWindowSortsCopiesAndExports()

@@ -141,7 +141,9 @@ private Q_SLOTS:
         apoyo::Hoja guardada{kHojaSql, {apoyo::cabecera()}};
         apoyo::Hoja revisada{QStringLiteral("📦 \"x\" ; \\"), {apoyo::cabecera()}};
         for (int i = 0; i < hs.size(); ++i) {
-            const QString codigo = QStringLiteral("%1%2").arg(i).arg(hs[i].texto);
+            // Within what the catalogue keeps: a longer code blocks its line.
+            const QString codigo =
+                recorto(QStringLiteral("%1%2").arg(i).arg(hs[i].texto), kLargoCodigoArticulo);
             guardada.filas << apoyo::linea(i + 1, QStringLiteral("6109100000"), codigo, hs[i].texto,
                                            QStringLiteral("BRASIL"), hs[i].texto, QStringLiteral("2"),
                                            QStringLiteral("10,5"));
@@ -194,7 +196,8 @@ private Q_SLOTS:
         QVERIFY(texto_de(*db, QStringLiteral("select count(*) from D0000002")).toInt() > 0); // still there
         for (int i = 0; i < hs.size(); ++i) {
             const LineaImportada& it = f.lineas.get_item(i);
-            const QString codigo = recorto(QStringLiteral("%1%2").arg(i).arg(hs[i].texto), 30);
+            const QString codigo =
+                recorto(QStringLiteral("%1%2").arg(i).arg(hs[i].texto), kLargoCodigoArticulo);
             const QString desc = recorto(hs[i].texto, 45);
             QCOMPARE(it.codigo, codigo);
             QVERIFY(!codigo.back().isHighSurrogate() && !desc.back().isHighSurrogate());

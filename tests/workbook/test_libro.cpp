@@ -469,9 +469,12 @@ private slots:
         QTest::addColumn<QStringList>("textos");
         QTest::addColumn<QList<int>>("tipos");
         const int N = int(Tipo::Numero), T = int(Tipo::Texto), V = int(Tipo::Vacia);
-        QTest::newRow("coma") << QByteArray("a,1.5,007,\"12\",-3,,1.234,5\n") << 1
-                              << QStringList{"a", "1,5", "007", "12", "-3", "", "1,234", "5"}
-                              << QList<int>{T, N, T, T, N, V, N, N};
+        // "1.234" reads as well with the point grouping thousands: it stays text for the import to
+        // decide.
+        QTest::newRow("coma") << QByteArray("a,1.5,007,\"12\",-3,,1.234,5,0.125,1234.567\n") << 1
+                              << QStringList{"a", "1,5",   "007", "12",    "-3",
+                                             "",  "1.234", "5",   "0,125", "1234,567"}
+                              << QList<int>{T, N, T, T, N, V, T, N, N, N};
         QTest::newRow("punto y coma")
             << QByteArray("a;1,5;1.5;0,25;2.500\n") << 1 << QStringList{"a", "1,5", "1.5", "0,25", "2.500"}
             << QList<int>{T, N, T, N, T};
