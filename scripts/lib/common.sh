@@ -2,12 +2,12 @@
 ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)"
 
 # Debian packages the project builds and runs with, as a minimal Debian 12 installs them with
-# --no-install-recommends (see scripts/check-fresh): pkg-config finds libzip and poppler's C++
-# interface (the PDF invoices' words); fonts-liberation2
+# --no-install-recommends (see scripts/check-fresh): pkg-config finds libzip, libdeflate and poppler's
+# C++ interface (the PDF invoices' words); fonts-liberation2
 # is the Arial substitute the report templates name; librsvg2-bin renders the icon;
 # qt6-translations-l10n puts Qt's own dialogs in Spanish.
 PKGS_BUILD="g++ cmake ninja-build ccache pkg-config qt6-base-dev libqt6sql6-odbc libqt6sql6-sqlite unixodbc
-  unixodbc-dev libsqliteodbc odbc-postgresql libzip-dev libssl-dev libpoppler-cpp-dev sqlite3 postgresql-client fonts-liberation2
+  unixodbc-dev libsqliteodbc odbc-postgresql libzip-dev libdeflate-dev libssl-dev libpoppler-cpp-dev sqlite3 postgresql-client fonts-liberation2
   librsvg2-bin qt6-translations-l10n"
 # pdftotext and pdffonts read the printed PDFs back; the print test also runs with DejaVu alone;
 # dpkg-dev, file, desktop-file-utils, appstream and groff-base build and check the Debian package;

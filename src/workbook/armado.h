@@ -29,6 +29,11 @@ public:
     // The text base[indice]; false when the index is out of range.
     bool texto_base(int fila, int columna, qint64 indice);
     std::shared_ptr<Hoja> termino();
+    // Takes the cells of `despues` (read from the same worksheet's later rows, on another
+    // processor) after its own, when that is what adding them one by one would have made: both in
+    // order, all of its rows after the last of these, within the limits. False, changing nothing,
+    // otherwise.
+    bool uno(ArmadoHoja&& despues);
     // Before `celdas` cells are added that reach as far as (fila, columna), as an .ods's repeated
     // rows and cells would be: throws as adding them one by one would, having added none.
     void preveo(std::int64_t celdas, std::int64_t fila, std::int64_t columna) const;

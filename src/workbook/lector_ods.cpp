@@ -61,8 +61,8 @@ bool fraccion_de_duracion(QStringView d, double* dias)
 
 // The text of a cell: its paragraphs joined by line breaks. Only what is inside a paragraph counts
 // (the white space that indents the XML around it is none), and there white space collapses as
-// OpenDocument says: a run of spaces, tabs and line ends is one space, and none opens or closes
-// the paragraph. <text:s text:c="n"/> is n spaces, <text:tab/> a tab, <text:line-break/> a line
+// OpenDocument says: a run of spaces, tabs and line ends is one space, and none opens the
+// paragraph. <text:s text:c="n"/> is n spaces, <text:tab/> a tab, <text:line-break/> a line
 // break; notes are not part of the text.
 QString texto_de_celda(Xml& x)
 {
@@ -105,7 +105,11 @@ QString texto_de_celda(Xml& x)
                 ++profundidad; // span, a, and the like: their text counts
             }
         } else if (t == QXmlStreamReader::EndElement) {
-            if (profundidad-- == parrafo) parrafo = 0;
+            if (profundidad-- == parrafo) {
+                // Blanks collapse to one and are dropped at the start of a paragraph, not at its end.
+                if (blanco && !al_principio) s += QLatin1Char(' ');
+                parrafo = 0;
+            }
         } else if (t == QXmlStreamReader::Characters && parrafo > 0) {
             const QStringView texto = x.r.text();
             qsizetype desde = 0;
@@ -265,8 +269,7 @@ std::shared_ptr<Hoja> leo_tabla(Xml& x, const Estilos& estilos, std::int64_t* to
                 throw ErrorLibro(QStringLiteral("La hoja \"%1\" repite filas o celdas con datos hasta pasar "
                                                 "de %2 celdas repetidas en el libro, más de lo que tiene "
                                                 "una factura: el libro no se lee.")
-                                     .arg(nombre)
-                                     .arg(MAX_CELDAS_REPETIDAS));
+                                     .arg(nombre, QString::number(MAX_CELDAS_REPETIDAS)));
             armado.preveo(celdas, fila + filas, tramos.back().columna + tramos.back().veces - 1);
             for (int r = 1; r <= filas; ++r)
                 for (const Tramo& t : tramos)

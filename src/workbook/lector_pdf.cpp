@@ -31,7 +31,9 @@ void anoto_error(const std::string& mensaje, void*)
 
 QString texto_poppler(const poppler::ustring& u)
 {
-    return QString::fromUtf16(reinterpret_cast<const char16_t*>(u.data()), qsizetype(u.size()));
+    // UTF-16 units as the PDF's fonts map them: a pair may be broken.
+    return texto_bien_formado(
+        QString::fromUtf16(reinterpret_cast<const char16_t*>(u.data()), qsizetype(u.size())));
 }
 
 class LibroPdf : public LibroLeido

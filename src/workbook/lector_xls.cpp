@@ -296,8 +296,11 @@ QStringDecoder decodificador(std::uint16_t pagina)
         nombre = "windows-1252";
         break;
     default:
-        nombre = (pagina >= 1250 && pagina <= 1258) || pagina == 874 ? "windows-" + QByteArray::number(pagina)
-                                                                     : "cp" + QByteArray::number(pagina);
+        // Windows's own pages and the Macintosh ones (10029 Central European, 10007 Cyrillic, ...)
+        // go by their Windows names, the rest by their numbers.
+        nombre = (pagina >= 1250 && pagina <= 1258) || pagina == 874 || (pagina > 10000 && pagina < 10100)
+                     ? "windows-" + QByteArray::number(pagina)
+                     : "cp" + QByteArray::number(pagina);
     }
     QStringDecoder d(nombre.constData(), QStringDecoder::Flag::Stateless);
     if (!d.isValid())

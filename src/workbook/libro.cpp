@@ -107,9 +107,31 @@ QString texto_fecha(double serial)
         dias += 1;
         segundos -= 86400;
     }
-    QString s = DIA_CERO.addDays(qint64(dias)).toString(QStringLiteral("dd/MM/yyyy"));
-    if (segundos != 0)
-        s += QLatin1Char(' ') + QTime(0, 0).addSecs(int(segundos)).toString(QStringLiteral("HH:mm:ss"));
+    // Written by hand: QDate::toString goes through the locale's calendar, and costs more than
+    // reading the cell did. Years run from 1 to 9999 here: four digits.
+    int ano, mes, dia;
+    DIA_CERO.addDays(qint64(dias)).getDate(&ano, &mes, &dia);
+    QString s(segundos != 0 ? 19 : 10, Qt::Uninitialized);
+    char16_t* p = reinterpret_cast<char16_t*>(s.data());
+    auto digitos = [&p](int v, int n) {
+        for (int k = n - 1; k >= 0; --k, v /= 10)
+            p[k] = char16_t(u'0' + v % 10);
+        p += n;
+    };
+    digitos(dia, 2);
+    *p++ = u'/';
+    digitos(mes, 2);
+    *p++ = u'/';
+    digitos(ano, 4);
+    if (segundos != 0) {
+        const int t = int(segundos);
+        *p++ = u' ';
+        digitos(t / 3600, 2);
+        *p++ = u':';
+        digitos(t / 60 % 60, 2);
+        *p++ = u':';
+        digitos(t % 60, 2);
+    }
     return s;
 }
 
@@ -485,6 +507,34 @@ void ArmadoHoja::reservo(std::int64_t celdas, std::int64_t tope)
     hoja_->entradas_.reserve(n);
     // A few bytes of text per cell, as invoices have: the texts then grow by copying once or never.
     hoja_->textos_.reserve(n * 6);
+}
+
+bool ArmadoHoja::uno(ArmadoHoja&& despues)
+{
+    Hoja& a = *hoja_;
+    const Hoja& b = *despues.hoja_;
+    if (!ordenada_ || !despues.ordenada_) return false;
+    const auto& eb = b.entradas_;
+    if (eb.empty()) return true;
+    std::size_t primera = 1; // the first row of `despues` with a cell
+    while (primera < b.inicio_.size() && b.inicio_[primera] == 0)
+        ++primera;
+    auto& ea = a.entradas_;
+    if (int(primera) <= ultima_fila_ || std::int64_t(ea.size() + eb.size()) > MAX_CELDAS_HOJA ||
+        a.textos_.size() + b.textos_.size() > std::numeric_limits<std::uint32_t>::max())
+        return false;
+    const auto base = std::uint32_t(ea.size()), desde = std::uint32_t(a.textos_.size());
+    for (std::size_t f = a.inicio_.size(); f < b.inicio_.size(); ++f)
+        a.inicio_.push_back(base + b.inicio_[f]);
+    ea.reserve(ea.size() + eb.size());
+    for (Hoja::Entrada e : eb) {
+        if (e.propio) e.valor[0] += desde;
+        ea.push_back(e);
+    }
+    a.textos_.append(b.textos_);
+    ultima_fila_ = despues.ultima_fila_;
+    ultima_columna_ = despues.ultima_columna_;
+    return true;
 }
 
 std::shared_ptr<Hoja> ArmadoHoja::termino()

@@ -136,7 +136,7 @@ private:
     std::vector<Entrada, detalle::AsignadorGrande<Entrada>> entradas_;
     QStringList base_; // texts shared by the worksheets (an .xlsx's shared strings)
     // The worksheet's own texts in UTF-8, one after another.
-    std::basic_string<char, std::char_traits<char>, detalle::AsignadorGrande<char>> textos_;
+    detalle::BytesGrandes textos_;
 };
 
 class Libro

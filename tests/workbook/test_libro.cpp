@@ -92,7 +92,7 @@ zip_int64_t fuente_repetida(void* estado, void* datos, zip_uint64_t n, zip_sourc
     }
 }
 
-QByteArray zip_de(const QList<Parte>& partes)
+QByteArray zip_de(const QList<Parte>& partes, zip_int32_t metodo = ZIP_CM_DEFLATE)
 {
     QTemporaryFile t;
     if (!t.open()) qFatal("sin archivo temporal");
@@ -108,7 +108,7 @@ QByteArray zip_de(const QList<Parte>& partes)
                                     new Repetido{"<a>", p.datos, p.cola, p.repeticiones, 0});
         }
         const zip_int64_t i = zip_file_add(z, p.nombre.toUtf8().constData(), s, ZIP_FL_ENC_UTF_8);
-        zip_set_file_compression(z, zip_uint64_t(i), ZIP_CM_DEFLATE, 1);
+        zip_set_file_compression(z, zip_uint64_t(i), metodo, 1);
     }
     if (zip_close(z) != 0) qFatal("zip_close: %s", zip_strerror(z));
     QFile f(t.fileName());
@@ -289,6 +289,47 @@ QByteArray clave_de_contrasena(const QByteArray& vueltas)
            "\" encryptedKeyValue=\"" + QByteArray(32, 3).toBase64() + "\"/></keyEncryptor>";
 }
 
+// Everything a workbook gives: each worksheet's name, then each cell's place, type and text; or the
+// message it is refused with.
+QStringList volcado(const QByteArray& datos)
+{
+    QStringList v;
+    try {
+        auto libro = Libro::abro_datos(datos, QStringLiteral("libro"));
+        for (int k = 1; k <= libro->hojas(); ++k) {
+            auto h = libro->hoja(k);
+            v << libro->nombre(k) + "|" + h->nombre();
+            for (int f = 1; f <= h->filas(); ++f)
+                for (int c = 1; c <= h->columnas(f); ++c)
+                    if (!h->celda(f, c).vacia())
+                        v << QStringLiteral("%1,%2,%3:").arg(f).arg(c).arg(int(h->tipo(f, c))) +
+                                 h->celda(f, c).texto();
+        }
+    } catch (const ErrorLibro& e) {
+        v << "error: " + e.mensaje();
+    }
+    return v;
+}
+
+// The same read with every fast path, then switching them off one after another: without reading
+// by two processors, without plain cells in one step, without whole parts.
+QList<QStringList> volcados_rapidos_y_simple(const QByteArray& datos)
+{
+    auto& caminos = workbook::detalle::caminos_rapidos;
+    const auto antes = caminos;
+    caminos.en_paralelo_desde = 64 * 1024; // the test's worksheets are a few megabytes
+    caminos.en_paralelo = workbook::detalle::CaminosRapidos::Paralelo::siempre;
+    QList<QStringList> v{volcado(datos)};
+    caminos.en_paralelo = workbook::detalle::CaminosRapidos::Paralelo::nunca;
+    v << volcado(datos);
+    caminos.celdas_de_un_paso = false;
+    v << volcado(datos);
+    caminos.inflado_entero = false;
+    v << volcado(datos);
+    caminos = antes;
+    return v;
+}
+
 QString error_al_leer(const QByteArray& datos, const QString& nombre = QStringLiteral("libro"))
 {
     try {
@@ -345,6 +386,22 @@ private slots:
         QFETCH(double, serial);
         QFETCH(QString, texto);
         QCOMPARE(workbook::texto_fecha(serial), texto);
+    }
+
+    // The date written by hand is the one Qt's own formatting writes, over every year the
+    // spreadsheet shows and times through the day.
+    void texto_de_fecha_como_qt()
+    {
+        const QDate cero(1899, 12, 30);
+        for (double serial = -693593; serial < 2958466; serial += 997.123457) {
+            const double dias = std::floor(serial);
+            qint64 segundos = std::llround((serial - dias) * 86400.0);
+            const QDateTime dt =
+                QDateTime(cero.addDays(qint64(dias)), QTime(0, 0), Qt::UTC).addSecs(segundos);
+            const QString esperado = dt.toString(
+                segundos % 86400 == 0 ? QStringLiteral("dd/MM/yyyy") : QStringLiteral("dd/MM/yyyy HH:mm:ss"));
+            QCOMPARE(workbook::texto_fecha(serial), esperado);
+        }
     }
 
     // The cells the import reads, through the API, in every format of the fixtures.
@@ -574,6 +631,10 @@ private slots:
         QTest::newRow("1250 centroeuropeo") << registro(0x0042, le16(1250)) << QByteArray("\x8A\xE8") << "Šč";
         QTest::newRow("437 de MS-DOS") << registro(0x0042, le16(437)) << QByteArray("\x82\xA4") << "éñ";
         QTest::newRow("Macintosh") << registro(0x0042, le16(32768)) << QByteArray("\x8E\x96") << "éñ";
+        QTest::newRow("10029 Macintosh centroeuropeo") << registro(0x0042, le16(10029))
+                                                       << QByteArray("\xF2\x8B"
+                                                                     "et \x8B. 5 \xDB\x92jen")
+                                                       << "Účet č. 5 Říjen";
         QTest::newRow("1252 de Excel 2.x") << registro(0x0042, le16(32769)) << QByteArray("\x80") << "€";
         QTest::newRow("UTF-16 dicho de textos de un byte")
             << registro(0x0042, le16(1200)) << QByteArray("\x80\xF1") << "€ñ";
@@ -597,6 +658,17 @@ private slots:
         auto h = libro->hoja(1);
         QCOMPARE(h->celda(1, 1).texto(), texto);
         QCOMPARE(h->celda(1, 2).texto(), texto);
+    }
+
+    // The container's byte order mark says nothing the reader needs (it is little-endian always):
+    // a wrong one on sound streams is read.
+    void xls_con_marca_de_orden_equivocada()
+    {
+        QByteArray datos = compuesto(
+            biff({}, registro(0x0204, le16(0) + le16(0) + le16(0) + texto_biff8(QStringLiteral("sí")))));
+        datos.replace(0x1C, 2, le16(0xFEFF));
+        auto libro = Libro::abro_datos(datos, QStringLiteral("x"));
+        QCOMPARE(libro->hoja(1)->celda(1, 1).texto(), QStringLiteral("sí"));
     }
 
     // A FORMAT record whose text is cut short (a byte or more missing) still says whether the
@@ -660,16 +732,21 @@ private slots:
         QTest::newRow("dos parrafos")
             << texto + "\n <text:p>a</text:p>\r\n <text:p/>\n <text:p>b</text:p>\n</table:table-cell>"
             << "a\n\nb";
+        // A run of blanks is one space, dropped at the start of a paragraph but kept at its end.
         QTest::newRow("blancos dentro del parrafo")
             << texto + "<text:p>\n  a  \t b\r\n </text:p></table:table-cell>"
-            << "a b";
+            << "a b ";
+        QTest::newRow("blanco al final") << texto + "<text:p>This only one after </text:p></table:table-cell>"
+                                         << "This only one after ";
+        QTest::newRow("solo blancos") << texto + "<text:p> \n </text:p></table:table-cell>"
+                                      << "";
         QTest::newRow("espacios escritos")
             << texto + "<text:p><text:s/>a <text:s "
                        "text:c=\"2\"/>b<text:tab/>c<text:line-break/>d</text:p></table:table-cell>"
             << " a   b\tc\nd";
         QTest::newRow("tramos")
             << texto + "<text:p>a <text:span> b</text:span> <text:a>c </text:a></text:p></table:table-cell>"
-            << "a b c";
+            << "a b c ";
     }
     void ods_texto_de_parrafos()
     {
@@ -1060,6 +1137,148 @@ private slots:
                 }
             if (en >= 0) b[en] = 'x'; // never sought
         }
+    }
+
+    // A part inflated whole (libdeflate) reads as the part streamed through zlib: every zip fixture,
+    // parts stored without compression, a large worksheet, line ends and damaged parts (the CRC
+    // of a worksheet wrong in the directory, its data cut) refused with the same words.
+    void inflado_entero_igual_al_de_zlib_data()
+    {
+        QTest::addColumn<QByteArray>("datos");
+        QTest::addColumn<QString>("error"); // what a refusal says; "*" for a fixture, refused or not
+        for (const QString& f : QDir(fixture({})).entryList({"*.xlsx", "*.xlsm", "*.ods"})) {
+            QFile archivo(fixture(f));
+            archivo.open(QIODevice::ReadOnly);
+            const QByteArray d = archivo.readAll();
+            if (d.startsWith("PK")) QTest::newRow(qPrintable(f)) << d << "*";
+        }
+        QByteArray filas;
+        for (int f = 1; f <= 30000; ++f)
+            filas += "<row r=\"" + QByteArray::number(f) + "\"><c r=\"A" + QByteArray::number(f) +
+                     "\" t=\"inlineStr\"><is><t>a\r\nb " + QByteArray::number(f) + "</t></is></c><c r=\"B" +
+                     QByteArray::number(f) + "\"><v>" + QByteArray::number(f * 0.25) + "</v></c></row>";
+        QTest::newRow("hoja grande") << zip_de(xlsx(filas)) << "";
+        QTest::newRow("partes sin comprimir") << zip_de(xlsx(filas), ZIP_CM_STORE) << "";
+        QTest::newRow("ods sin comprimir")
+            << zip_de(ods("<table:table-row><table:table-cell office:value-type=\"string\"><text:p>x "
+                          "</text:p></table:table-cell></table:table-row>"),
+                      ZIP_CM_STORE)
+            << "";
+        QByteArray crc = zip_de(xlsx(filas));
+        const QByteArray central = QByteArray("PK\x01\x02", 4), hoja = "xl/worksheets/sheet1.xml";
+        for (qsizetype i = crc.indexOf(central); i >= 0; i = crc.indexOf(central, i + 4))
+            if (crc.mid(i + 46, hoja.size()) == hoja) crc[i + 16] = char(crc[i + 16] ^ 0x55);
+        QTest::newRow("crc equivocado") << crc << "(datos comprimidos dañados (CRC error))";
+        QByteArray cortada = zip_de(xlsx(filas));
+        const qsizetype en = cortada.indexOf(hoja) + hoja.size() + 2000;
+        cortada.replace(en, 3000, QByteArray(3000, 'x'));
+        QTest::newRow("datos cambiados") << cortada << "dañad";
+    }
+    void inflado_entero_igual_al_de_zlib()
+    {
+        QFETCH(QByteArray, datos);
+        QFETCH(QString, error);
+        const QList<QStringList> v = volcados_rapidos_y_simple(datos);
+        const QStringList& rapido = v[0];
+        for (int i = 1; i < v.size(); ++i)
+            QCOMPARE(v[i], rapido);
+        if (error == u"*") return;
+        QCOMPARE(rapido.last().startsWith("error: "), !error.isEmpty());
+        QVERIFY2(rapido.last().contains(error), qPrintable(rapido.last()));
+    }
+
+    // A cell scanned in one step reads as the token-by-token reading reads it, where it takes the
+    // cell and where it leaves it to that reading; errors too, and in the same order.
+    void celdas_de_un_paso_data()
+    {
+        QTest::addColumn<QByteArray>("fila");
+        QTest::newRow("formas comunes") << QByteArray(
+            "<c r=\"A1\" s=\"1\" t=\"s\"><v>1</v></c><c r=\"B1\"><v>2.5</v></c>"
+            "<c r=\"C1\" t=\"inlineStr\"><is><t>a &amp; b</t></is></c>"
+            "<c r=\"D1\" t=\"inlineStr\"><is><t xml:space=\"preserve\"> x </t></is></c>"
+            "<c r=\"E1\" s=\"2\"/><c r=\"F1\" s=\"1\"><v>45366</v></c><c r=\"G1\"></c>"
+            "<c r=\"H1\"><v></v></c><c r=\"I1\" t=\"b\"><v>1</v></c><c r=\"J1\" t=\"e\"><v>#N/A</v></c>");
+        QTest::newRow("atributos en otro orden, sin referencia, con espacios") << QByteArray(
+            "<c t=\"s\" r=\"A1\"><v>2</v></c><c s=\"1\"><v>3</v></c>\n  <c r=\"D1\" ><v>4</v></c>"
+            "<c  r=\"E1\"><v>5</v></c><c r='F1'><v>6</v></c><c x:r=\"G1\"><v>7</v></c>");
+        QTest::newRow("atributo repetido: cuenta el primero")
+            << QByteArray("<c r=\"A1\" r=\"C1\"><v>1</v></c><c r=\"D1\" t=\"s\" t=\"n\"><v>0</v></c>");
+        QTest::newRow("contenidos que no son de un paso") << QByteArray(
+            "<c r=\"A1\" t=\"str\"><f>B1</f><v>x</v></c><c r=\"B1\" t=\"inlineStr\"><v>7</v></c>"
+            "<c r=\"C1\" t=\"inlineStr\"><is><r><t>a</t></r><r><t>b</t></r></is></c>"
+            "<c r=\"D1\"><v>1</v><extLst/></c><c r=\"E1\" t=\"inlineStr\"><is><t>s</t></is><v>8</v></c>"
+            "<c r=\"F1\"><v>1&#46;5</v></c><c r=\"G1\" t=\"inlineStr\"><is><t>_x0041_</t></is></c>");
+        QTest::newRow("referencia inválida antes que una entidad mala")
+            << QByteArray("<c r=\"A1\"><v>1</v></c><c r=\"1A\"><v>&bad;</v></c>");
+        QTest::newRow("entidad mala") << QByteArray("<c r=\"A1\"><v>&bad;</v></c>");
+        QTest::newRow("número inválido") << QByteArray("<c r=\"A1\" t=\"n\"><v>1,5</v></c>");
+        QTest::newRow("celda sin cerrar") << QByteArray("<c r=\"A1\"><v>1</v>");
+        QTest::newRow("cierre equivocado") << QByteArray("<c r=\"A1\"><v>1</v></x>");
+    }
+    void celdas_de_un_paso()
+    {
+        QFETCH(QByteArray, fila);
+        const QByteArray estilos = "<styleSheet><cellXfs><xf numFmtId=\"0\"/><xf numFmtId=\"14\"/>"
+                                   "<xf numFmtId=\"0\"/></cellXfs></styleSheet>";
+        QList<Parte> partes = xlsx("<row r=\"1\">" + fila + "</row>", "<si><t>a</t></si><si><t>b</t></si>"
+                                                                      "<si><t>c</t></si>");
+        partes[2].datos.replace(
+            "</Relationships>",
+            "<Relationship Id=\"rId3\" Type=\"x/styles\" Target=\"styles.xml\"/></Relationships>");
+        partes.append({QStringLiteral("xl/styles.xml"), estilos});
+        const QList<QStringList> v = volcados_rapidos_y_simple(zip_de(partes));
+        for (int i = 1; i < v.size(); ++i)
+            QCOMPARE(v[i], v[0]);
+    }
+
+    // A large worksheet read by two processors gives what one reading gives: halves joined, and
+    // each case where they cannot be (the second processor's work set aside) read on by the first.
+    void hoja_leida_en_dos_partes_data()
+    {
+        QTest::addColumn<QByteArray>("datos");
+        QTest::addColumn<QString>("error");
+        // Rows `desde` to `hasta` of every kind of cell, about 200 bytes each.
+        auto filas = [](int desde, int hasta, bool con_numero = true) {
+            QByteArray d;
+            for (int f = desde; f <= hasta; ++f) {
+                const QByteArray n = QByteArray::number(f);
+                d += (con_numero ? "<row r=\"" + n + "\">" : QByteArray("<row>")) + "<c r=\"A" + n +
+                     "\"><v>" + n + ".25</v></c><c r=\"B" + n + "\" t=\"s\"><v>" + QByteArray::number(f % 3) +
+                     "</v></c><c r=\"C" + n + "\" t=\"inlineStr\"><is><t>ART-" + n + " a&amp;b</t></is></c>" +
+                     "<c r=\"E" + n + "\" s=\"1\"><v>45366.5</v></c><c t=\"b\"><v>1</v></c></row>\n";
+            }
+            return d;
+        };
+        const QByteArray cadenas = "<si><t>uno</t></si><si><t>dos</t></si><si><t>tres</t></si>";
+        auto libro = [&](const QByteArray& hoja) { return zip_de(xlsx(hoja, cadenas)); };
+        QTest::newRow("en orden") << libro(filas(1, 15000)) << "";
+        QTest::newRow("filas vacías en el corte")
+            << libro(filas(1, 7000) + QByteArray("<row r=\"7001\"/>\n").repeated(3000) + filas(10001, 15000))
+            << "";
+        QTest::newRow("filas sin número en la segunda mitad")
+            << libro(filas(1, 7000) + filas(7001, 15000, false)) << "";
+        QTest::newRow("filas desordenadas") << libro(filas(8000, 15000) + filas(1, 7999)) << "";
+        QTest::newRow("la misma fila otra vez") << libro(filas(1, 15000) + filas(15000, 15000)) << "";
+        QTest::newRow("corte dentro de un comentario")
+            << libro(filas(1, 3000) + "<!--" + QByteArray("<row r=\"1\"> ").repeated(300000) + "-->" +
+                     filas(3001, 6000))
+            << "";
+        QByteArray malo = filas(1, 15000);
+        malo.replace("<v>12000.25</v>", "<v>12,5</v>");
+        QTest::newRow("error en la segunda mitad") << libro(malo) << "número inválido \"12,5\"";
+        QTest::newRow("xml cortado en la segunda mitad")
+            << libro(filas(1, 15000) + "<row r=\"15001\">") << "mal formado";
+    }
+    void hoja_leida_en_dos_partes()
+    {
+        QFETCH(QByteArray, datos);
+        QFETCH(QString, error);
+        const QList<QStringList> v = volcados_rapidos_y_simple(datos);
+        for (int i = 1; i < v.size(); ++i)
+            QCOMPARE(v[i], v[0]);
+        QVERIFY2(error.isEmpty() ? !v[0].last().startsWith("error: ") : v[0].last().contains(error),
+                 qPrintable(v[0].last()));
+        if (error.isEmpty()) QVERIFY(v[0].size() > 6000);
     }
 
     void parte_ausente_no_se_lee_vacia()
