@@ -437,6 +437,20 @@ std::optional<Titulos> busco_titulos(const std::vector<Renglon>& rs)
             }
         t.columnas.push_back(c);
     }
+    // A heading merged over several columns is printed where its first column starts, over that
+    // column's own heading only ("Importe" over "Cantidad" and "Valor"): when the words together name
+    // the field another column's own heading names, the main line's heading names this one.
+    for (std::size_t k = 0; k < base.size(); ++k) {
+        Columna& c = t.columnas[k];
+        const int propio = campo_de_titulo(base[k].texto);
+        if (c.campo < 0 || propio < 0 || propio == c.campo) continue;
+        for (std::size_t j = 0; j < base.size(); ++j)
+            if (j != k && campo_de_titulo(base[j].texto) == c.campo) {
+                c.campo = propio;
+                c.titulo = base[k].texto;
+                break;
+            }
+    }
     std::stable_sort(t.columnas.begin(), t.columnas.end(),
                      [](const Columna& a, const Columna& b) { return a.medio() < b.medio(); });
     return t;

@@ -224,10 +224,14 @@ private Q_SLOTS:
                 ->text()
                 .endsWith(QStringLiteral("\nValor")),
             qPrintable(vista->horizontalHeaderItem(propuesta.columna(workbench::Campo::Valor) - 1)->text()));
+        // Rows named by their number, which "Primera fila de datos" speaks of, and their place.
         for (int r = 1; r <= 5; ++r)
-            QVERIFY2(
-                vista->verticalHeaderItem(r - 1)->text().startsWith(QStringLiteral("página 1, renglón ")),
-                qPrintable(vista->verticalHeaderItem(r - 1)->text()));
+            QVERIFY2(vista->verticalHeaderItem(r - 1)->text().startsWith(
+                         QStringLiteral("%1 (página 1, renglón ").arg(r)),
+                     qPrintable(vista->verticalHeaderItem(r - 1)->text()));
+        const QString titulos = control<QLabel>(d, "etiqueta_titulos")->text();
+        QVERIFY2(titulos.startsWith(QStringLiteral("Títulos en la fila 1 (página 1, renglón ")),
+                 qPrintable(titulos));
 
         control<QPushButton>(d, "boton_aceptar")->click();
         QCOMPARE(d.result(), int(QDialog::Accepted));

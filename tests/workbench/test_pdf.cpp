@@ -1,4 +1,5 @@
-// Invoices that arrive as PDF, written by real PDF writers (reportlab, wkhtmltopdf), on both engines:
+// Invoices that arrive as PDF, written by real PDF writers (reportlab, wkhtmltopdf, LibreOffice), on both
+// engines:
 // each reads to exactly the lines of its workbook twin, with the place of each line in the PDF;
 // what cannot be read is refused with its reason, and nothing is read by half.
 #include "contexto.h"
@@ -50,7 +51,7 @@ private Q_SLOTS:
     void pdfReadsAsItsTwin_data()
     {
         QTest::addColumn<QString>("tipo");
-        QTest::addColumn<QString>("escritor");    // of the twin: openpyxl, "demo" or "propio"
+        QTest::addColumn<QString>("escritor");    // of the twin: openpyxl, libreoffice, "demo" or "propio"
         QTest::addColumn<QString>("disposicion"); // of the twin
         QTest::addColumn<QStringList>("numeros");
         QTest::newRow("reportlab, ruled, built-in layout, 150,50") << "reglada"
@@ -62,6 +63,11 @@ private Q_SLOTS:
         QTest::newRow("wkhtmltopdf, title block, Spanish headings") << "html"
                                                                     << "openpyxl"
                                                                     << "titulo" << QStringList{"FV-7"};
+        // Committed, as LibreOffice is too slow to run in every test run (escribo_libreoffice.sh).
+        QTest::newRow("LibreOffice, a workbook saved as PDF, merged headings, figures right-aligned")
+            << "lo_combinado"
+            << "libreoffice"
+            << "lo_combinado" << QStringList{"FV-7"};
         QTest::newRow("three pages, headings repeated, descriptions wrapped, 1 234,50")
             << "larga"
             << "propio"
@@ -78,8 +84,13 @@ private Q_SLOTS:
         QFETCH(QString, disposicion);
         QFETCH(QStringList, numeros);
         QString gemelo;
+        const QString fixtures = testsupport::source_dir() + QStringLiteral("/tests/workbench/fixtures/");
         const QString archivo =
-            testsupport::pdf(tipo, escritor == QLatin1String("propio") ? &gemelo : nullptr);
+            escritor == QLatin1String("libreoffice")
+                ? fixtures + tipo + QStringLiteral(".pdf")
+                : testsupport::pdf(tipo, escritor == QLatin1String("propio") ? &gemelo : nullptr);
+        if (escritor == QLatin1String("libreoffice"))
+            gemelo = fixtures + disposicion + QStringLiteral(".xlsx");
         if (escritor == QLatin1String("openpyxl"))
             gemelo = testsupport::libro_disposicion(escritor, disposicion);
         if (escritor == QLatin1String("demo"))

@@ -179,6 +179,23 @@ private slots:
         QCOMPARE(celda(f[0].filas[3], 4), QStringLiteral("1460.49"));
     }
 
+    // A heading merged over two columns, as LibreOffice prints it: where its first column starts, over
+    // that column's own heading only. "Importe" over "Cantidad" and "Valor" names neither.
+    void mergedHeadingOverColumns()
+    {
+        const std::vector<FacturaPdf> f =
+            armo_facturas({pagina({{68, {{90, "Artículo"}, {330, "Importe"}}},
+                                   kTitulos,
+                                   linea(100, "6205200000", "VN-1", "CAMISA", "12", "150.5")})});
+        QCOMPARE(f.size(), std::size_t(1));
+        QStringList titulos;
+        for (std::size_t k = 0; k < f[0].titulos.celdas.size(); ++k)
+            titulos << celda(f[0].titulos, k);
+        QCOMPARE(titulos, (QStringList{"NCM", "Artículo Código", "Descripción", "Cantidad", "Valor"}));
+        QCOMPARE(celda(f[0].filas[0], 3), QStringLiteral("12"));
+        QCOMPARE(celda(f[0].filas[0], 4), QStringLiteral("150.5"));
+    }
+
     // Pages headed by their own numbers are invoices of their own; a document without a table with
     // headings is refused.
     void invoicesByNumberAndRefusal()
