@@ -85,6 +85,11 @@ QByteArray entrada(const QByteArray& d)
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* datos, std::size_t n)
 {
+#if defined(FORMATO_xlsx)
+    // The worksheets here are small: two processors from a few kilobytes on, to reach that path.
+    workbook::detalle::caminos_rapidos.en_paralelo = workbook::detalle::CaminosRapidos::Paralelo::siempre;
+    workbook::detalle::caminos_rapidos.en_paralelo_desde = 4096;
+#endif
     const QByteArray d = entrada(QByteArray(reinterpret_cast<const char*>(datos), qsizetype(n)));
     try {
         auto libro = workbook::Libro::abro_datos(d, QStringLiteral("fuzz"));

@@ -2,18 +2,19 @@
 ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)"
 
 # Debian packages the project builds and runs with, as a minimal Debian 12 installs them with
-# --no-install-recommends (see scripts/check-fresh): pkg-config finds libzip; fonts-liberation2
+# --no-install-recommends (see scripts/check-fresh): pkg-config finds libzip, libdeflate and poppler's
+# C++ interface (the PDF invoices' words); fonts-liberation2
 # is the Arial substitute the report templates name; librsvg2-bin renders the icon;
 # qt6-translations-l10n puts Qt's own dialogs in Spanish.
 PKGS_BUILD="g++ cmake ninja-build ccache pkg-config qt6-base-dev libqt6sql6-odbc libqt6sql6-sqlite unixodbc
-  unixodbc-dev libsqliteodbc odbc-postgresql libzip-dev libssl-dev sqlite3 postgresql-client fonts-liberation2
+  unixodbc-dev libsqliteodbc odbc-postgresql libzip-dev libdeflate-dev libssl-dev libpoppler-cpp-dev sqlite3 postgresql-client fonts-liberation2
   librsvg2-bin qt6-translations-l10n"
 # pdftotext and pdffonts read the printed PDFs back; the print test also runs with DejaVu alone;
 # dpkg-dev, file, desktop-file-utils, appstream and groff-base build and check the Debian package;
 # clang-format checks the layout of the sources; python3-openpyxl and python3-xlsxwriter write the import
-# tests' workbooks.
+# tests' workbooks, python3-reportlab and wkhtmltopdf their PDF invoices.
 PKGS_TEST="postgresql xvfb xauth poppler-utils openssl fonts-dejavu-core dpkg-dev file desktop-file-utils
-  appstream groff-base clang-format python3-openpyxl python3-xlsxwriter"
+  appstream groff-base clang-format python3-openpyxl python3-xlsxwriter python3-reportlab wkhtmltopdf"
 
 say() { printf '%s\n' "$*" >&2; }
 
@@ -28,6 +29,24 @@ check_format() {
     say "$bad"
     return 1
   fi
+}
+
+# Sets one value of the program's settings (the ini file the program keeps its registry in: keys under
+# Software\Tarvena\VelmoraFact, as the section [Software] holds them) and leaves the file to its owner.
+escribo_ajuste() { # file name value
+  local file="$1" name="$2" value="$3" tmp
+  mkdir -p "$(dirname "$file")"
+  [ -e "$file" ] || : > "$file"
+  chmod 600 "$file"
+  tmp="$(mktemp "$file.XXXXXX")"
+  # Through the environment: awk would read escapes in -v values.
+  CLAVE="Tarvena\\VelmoraFact\\$name" VALOR="$value" awk '
+    BEGIN { clave = ENVIRON["CLAVE"]; valor = ENVIRON["VALOR"]; hecho = 0; en = 0; lc = tolower(clave) "=" }
+    /^\[/ { if (en && !hecho) { print clave "=" valor; hecho = 1 } en = (tolower($0) == "[software]") }
+    { if (en && index(tolower($0), lc) == 1) { if (!hecho) print clave "=" valor; hecho = 1; next } print }
+    END { if (!hecho) { if (!en) { if (NR > 0) print ""; print "[Software]" } print clave "=" valor } }' "$file" > "$tmp"
+  chmod 600 "$tmp"
+  mv -f "$tmp" "$file"
 }
 
 # Installs with apt-get only what is missing.

@@ -25,7 +25,7 @@ namespace
 
 void error_linea(const QString& texto)
 {
-    std::fprintf(stderr, "%s\n", qPrintable(QString(texto).replace(QLatin1Char('\r'), QLatin1Char(' '))));
+    util::escribo_en_consola(QString(texto).replace(QLatin1Char('\r'), QLatin1Char(' ')));
 }
 
 // Error boxes of the layers below become lines on stderr; the first one is kept for the exit.

@@ -2,6 +2,7 @@
 
 #include "app/linea_comandos.h"
 #include "app/salida_json.h"
+#include "util/errores.h"
 #include "workbook/libro.h"
 
 #include <QByteArray>
@@ -76,7 +77,7 @@ int cli_hojas(const LineaDeComandos& linea)
     try {
         json = libro_json(archivos.constFirst());
     } catch (const workbook::ErrorLibro& e) {
-        std::fprintf(stderr, "Error: %s\n", e.mensaje().toUtf8().constData());
+        util::escribo_en_consola(QStringLiteral("Error: ") + e.mensaje());
         return 1;
     } catch (const std::bad_alloc&) {
         std::fprintf(stderr, "Error: no hay memoria para leer el libro\n");

@@ -4,6 +4,7 @@
 #include "app/salida_json.h"
 #include "data/error_base_datos.h"
 #include "data/listas.h"
+#include "util/errores.h"
 #include "util/registro.h"
 #include "workbench/columnas_proveedor.h"
 #include "workbench/contexto.h"
@@ -74,7 +75,7 @@ static int corro(Opciones o)
 {
     // Runs on defaults; says why on the error output, as the window says it in a message.
     if (const QString problema = util::problema_registro(); !problema.isEmpty())
-        std::fprintf(stderr, "Aviso: %s\n", problema.toUtf8().constData());
+        util::escribo_en_consola(QStringLiteral("Aviso: ") + problema);
     workbench::Contexto contexto;
     if (!contexto.conexiones().abiertas())
         return falla(QStringLiteral("Error: no se pudo abrir la base de datos (") +
@@ -127,11 +128,9 @@ static int corro(Opciones o)
     // A sheet read in columns its headings contradict would give wrong lines: nothing is saved.
     if (!facturas.desajustadas.isEmpty()) {
         for (const workbench::HojaOmitida& h : facturas.desajustadas)
-            std::fprintf(stderr, "%s\n",
-                         QStringLiteral("Error: la hoja \"%1\" no encaja en las columnas del proveedor: %2")
-                             .arg(h.nombre, h.motivo)
-                             .toUtf8()
-                             .constData());
+            util::escribo_en_consola(
+                QStringLiteral("Error: la hoja \"%1\" no encaja en las columnas del proveedor: %2")
+                    .arg(h.nombre, h.motivo));
         return falla(QStringLiteral("Indique las columnas con --columnas o guárdelas con «Columnas...» en la "
                                     "ventana; no se ingresó nada."),
                      1);

@@ -216,6 +216,10 @@ void DialogoColumnas::elijo_hoja(int k)
                       .arg(m_deteccion.fila_titulos + 1);
     else
         titulos = QStringLiteral("Títulos en la fila %1.").arg(m_deteccion.fila_titulos);
+    // A PDF's rows are numbered by the reader only: the clerk finds the headings on the printed page.
+    if (m_deteccion.hay_titulos())
+        if (const QString donde = m_libro->origen(k, m_deteccion.fila_titulos); !donde.isEmpty())
+            titulos.insert(titulos.size() - 1, QStringLiteral(" (%1)").arg(donde));
 
     // The lists: every column of the sheet, with its heading.
     int hasta = std::min(std::max(m_ultima_columna, 1), kColumnasLista);
@@ -365,6 +369,15 @@ void DialogoColumnas::lleno_vista_previa()
         cabeceras << t;
     }
     vista_previa->setHorizontalHeaderLabels(cabeceras);
+    // A PDF's rows are named by where they are in it: the clerk finds them on the printed invoice,
+    // and by their number, which "Primera fila de datos" and the headings' line speak of.
+    if (m_libro && m_libro->columnas_por_titulos()) {
+        QStringList donde;
+        for (int r = 1; r <= filas; ++r)
+            donde << QStringLiteral("%1 (%2)").arg(QString::number(r),
+                                                   m_libro->origen(combo_hoja->currentIndex() + 1, r));
+        vista_previa->setVerticalHeaderLabels(donde);
+    }
     const int ultima_titulo = m_deteccion.fila_titulos + m_deteccion.filas_titulo - 1;
     for (int r = 1; r <= filas; ++r)
         for (int col = 1; col <= columnas; ++col) {

@@ -103,7 +103,7 @@ void DialogoPrimerInicio::acepto()
         motivo = workbench::creo_bases_demo(workbench::carpeta_demo());
         QApplication::restoreOverrideCursor();
     } else {
-        motivo = workbench::uso_fuentes(fuente_dua->currentText(), fuente_aduana->currentText());
+        motivo = workbench::uso_fuentes(fuente_dua->currentText(), fuente_aduana->currentText(), &m_aviso);
     }
     mensaje->setText(motivo);
     if (motivo.isEmpty()) accept();

@@ -19,8 +19,11 @@ public:
 
     // "Aceptar": does what was chosen; closes when done, else says why and stays open.
     void acepto();
+    // What the user should know of what was done (shown once the main window is up); empty if nothing.
+    const QString& aviso() const { return m_aviso; }
 
 private:
+    QString m_aviso;
     QRadioButton* opcion_demo = nullptr;
     QRadioButton* opcion_fuentes = nullptr;
     QComboBox* fuente_dua = nullptr;

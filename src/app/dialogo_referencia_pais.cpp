@@ -6,6 +6,7 @@
 #include "data/error_base_datos.h"
 #include "util/errores.h"
 #include "workbench/contexto.h"
+#include "workbench/paises_sueltos.h"
 
 #include <QComboBox>
 #include <QGridLayout>
@@ -13,8 +14,10 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMap>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QSignalBlocker>
 #include <QTreeWidget>
 
 namespace app
@@ -104,18 +107,16 @@ void DialogoReferenciaPais::listo()
 
 void DialogoReferenciaPais::muestro_referencia()
 {
-    QString palabra;
-    if (const int cod = codigo_elegido(m_paises, combo_paises); cod > 0) {
-        try {
-            palabra = m_paises->doy_referencia(cod);
-        } catch (const data::ErrorBaseDatos& e) {
-            util::muestro_error(QStringLiteral("TfrmRefPaises"), QStringLiteral("Referencia del pais"),
-                                e.mensaje(), e.sentencia());
-        }
+    // The field takes a new word; the country's words are the list's rows, selected.
+    referencia->clear();
+    const QString nombre = combo_paises->currentText();
+    const QSignalBlocker quieto(lista_referencias);
+    lista_referencias->clearSelection();
+    if (codigo_elegido(m_paises, combo_paises) <= 0) return;
+    for (QTreeWidgetItem* fila : lista_referencias->findItems(nombre, Qt::MatchExactly, 1)) {
+        fila->setSelected(true);
+        lista_referencias->scrollToItem(fila);
     }
-    referencia->setText(palabra);
-    // Typing replaces the stored word instead of adding to it.
-    referencia->selectAll();
 }
 
 void DialogoReferenciaPais::acepto()
@@ -126,17 +127,45 @@ void DialogoReferenciaPais::acepto()
         return;
     }
     const QString palabra = referencia->text();
+    // Nothing typed adds nothing; a word goes only through "Quitar".
+    if (palabra.trimmed().isEmpty()) {
+        accept();
+        return;
+    }
     try {
-        const int otro = palabra.isEmpty() ? 0 : m_paises->doy_referencia(palabra);
-        if (otro > 0 && otro != cod) {
-            const QString t = QStringLiteral("La referencia «%1» ya indica %2.\n¿Pasarla a %3?")
-                                  .arg(palabra, m_paises->doy_nombre(otro), combo_paises->currentText());
+        // Words are compared as the import reads them: case, accents, points and blanks aside.
+        const QString plegada = workbench::pais_plegado(palabra);
+        for (int i = 0; i < combo_paises->count(); ++i)
+            if (combo_paises->itemText(i) != combo_paises->currentText() &&
+                workbench::pais_plegado(combo_paises->itemText(i)) == plegada) {
+                util::muestro_mensaje_error(
+                    QStringLiteral("«%1» se lee como el nombre de %2: no puede indicar %3")
+                        .arg(palabra, combo_paises->itemText(i), combo_paises->currentText()));
+                return;
+            }
+        data::FilasMemoria filas;
+        m_paises->listo_referencias(filas);
+        QStringList de_otros, dichas;
+        QMap<int, bool> otros;
+        for (int i = 0; i < filas.Count(); ++i) {
+            const QStringList c = filas.Columnas(i);
+            const int otro = c.value(0).toInt();
+            if (otro == cod || workbench::pais_plegado(c.value(1)) != plegada) continue;
+            de_otros << c.value(1);
+            if (!otros.contains(otro))
+                dichas << QStringLiteral("«%1» indica %2").arg(c.value(1), m_paises->doy_nombre(otro));
+            otros.insert(otro, true);
+        }
+        if (!de_otros.isEmpty()) {
+            const QString t =
+                QStringLiteral("La referencia «%1» se lee como otra ya guardada: %2.\n¿Pasarla a %3?")
+                    .arg(palabra, dichas.join(QStringLiteral("; ")), combo_paises->currentText());
             if (QMessageBox::question(this, QStringLiteral("Referencia en uso"), t,
                                       QMessageBox::Yes | QMessageBox::No,
                                       QMessageBox::No) != QMessageBox::Yes)
                 return;
         }
-        m_paises->paso_referencia(cod, palabra);
+        m_paises->agrego_referencia(cod, palabra, de_otros);
     } catch (const data::ErrorBaseDatos& e) {
         util::muestro_mensaje_error(e.mensaje());
         return;
@@ -152,14 +181,27 @@ void DialogoReferenciaPais::quito()
         return;
     }
     try {
-        const QString palabra = m_paises->doy_referencia(cod);
+        // The word chosen in the list, or the country's only one.
+        QString palabra;
+        if (const QTreeWidgetItem* fila = lista_referencias->currentItem();
+            fila && fila->isSelected() && fila->text(1) == combo_paises->currentText())
+            palabra = fila->text(0);
+        if (palabra.isEmpty()) {
+            const QStringList propias = m_paises->referencias(cod);
+            if (propias.size() > 1) {
+                util::muestro_mensaje_error(
+                    QStringLiteral("Elija en la lista la referencia que quiere quitar"));
+                return;
+            }
+            palabra = propias.value(0);
+        }
         if (palabra.isEmpty()) return;
         const QString t =
             QStringLiteral("¿Quitar la referencia «%1» de %2?").arg(palabra, combo_paises->currentText());
         if (QMessageBox::question(this, QStringLiteral("Quitar referencia"), t,
                                   QMessageBox::Yes | QMessageBox::No, QMessageBox::No) != QMessageBox::Yes)
             return;
-        m_paises->salvo_referencia(cod, QString());
+        m_paises->quito_referencia(cod, palabra);
     } catch (const data::ErrorBaseDatos& e) {
         util::muestro_mensaje_error(e.mensaje());
         return;

@@ -11,11 +11,13 @@
 #include "app/reporte_ventanas.h"
 #include "app/ventana_importacion.h"
 #include "app/version.h"
+#include "util/errores.h"
 #include "util/registro.h"
 #include "workbench/contexto.h"
 #include "workbench/primer_inicio.h"
 
 #include <QApplication>
+#include <QMessageBox>
 #include <QStatusBar>
 #include <QStyleFactory>
 #include <cstdio>
@@ -29,7 +31,7 @@ int crear_demo()
     const QString carpeta = workbench::carpeta_demo();
     const QString motivo = workbench::creo_bases_demo(carpeta);
     if (!motivo.isEmpty()) {
-        std::fprintf(stderr, "Error: %s\n", motivo.toUtf8().constData());
+        util::escribo_en_consola(QStringLiteral("Error: ") + motivo);
         return 1;
     }
     std::printf("Bases de demostración en %s\n", carpeta.toUtf8().constData());
@@ -53,9 +55,11 @@ int ventana(int& argc, char** argv)
     util::instalo_reporter(&ventanas);
     const QString problema = util::problema_registro();
     // A user with no databases at all chooses them first, rather than meeting two "no disponible".
+    QString aviso_inicio;
     if (workbench::sin_fuentes()) {
         app::DialogoPrimerInicio primero;
         primero.exec();
+        aviso_inicio = primero.aviso();
     }
     int rc;
     {
@@ -64,6 +68,7 @@ int ventana(int& argc, char** argv)
         if (!problema.isEmpty()) form.statusBar()->showMessage(problema);
         form.show();
         if (!problema.isEmpty()) util::muestro_mensaje_error(problema);
+        if (!aviso_inicio.isEmpty()) QMessageBox::information(&form, form.windowTitle(), aviso_inicio);
         rc = a.exec();
         form.guardo_elecciones();
     }
@@ -80,8 +85,8 @@ int main(int argc, char** argv)
         argumentos << QString::fromLocal8Bit(argv[i]);
     const app::LineaDeComandos linea(argumentos);
     if (!linea.error().isEmpty()) {
-        std::fprintf(stderr, "Error: %s (VelmoraFact --help muestra las opciones)\n",
-                     linea.error().toUtf8().constData());
+        util::escribo_en_consola(
+            QStringLiteral("Error: %1 (VelmoraFact --help muestra las opciones)").arg(linea.error()));
         return 2;
     }
     using Modo = app::LineaDeComandos::Modo;

@@ -1,5 +1,7 @@
 #include "app/salida_json.h"
 
+#include "util/errores.h"
+
 #include <cstdio>
 
 #include <QJsonArray>
@@ -28,7 +30,7 @@ ObjetoJson& ObjetoJson::agrego_escrito(const char* clave, const QByteArray& valo
 
 int falla(const QString& msg, int rc)
 {
-    std::fprintf(stderr, "%s\n", msg.toUtf8().constData());
+    util::escribo_en_consola(msg);
     return rc;
 }
 

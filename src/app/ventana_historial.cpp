@@ -165,6 +165,7 @@ void VentanaHistorial::deshago()
         h.deshago(plan);
         actualizo();
         m_estado->setText(plan.hecho());
+        Q_EMIT deshecho(factura);
     } catch (const workbench::ErrorImportacion& e) {
         error_box(this, e.mensaje());
     }

@@ -32,6 +32,10 @@ public:
     // "Deshacer ingreso" on the selected row.
     void deshago();
 
+Q_SIGNALS:
+    // An import was undone: its invoice's code.
+    void deshecho(int factura);
+
 private:
     workbench::Contexto& m_contexto;
     QComboBox* m_proveedor = nullptr;

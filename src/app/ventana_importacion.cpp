@@ -77,6 +77,11 @@ void selecciono(QComboBox* c, const QString& texto)
     c->setCurrentIndex(texto.isEmpty() ? -1 : c->findText(texto, Qt::MatchExactly | Qt::MatchCaseSensitive));
 }
 
+QString texto_deshecha()
+{
+    return QStringLiteral("Ingreso deshecho: vuelva a Procesar");
+}
+
 // A line's status icon, and every problem of it over the whole row.
 void pinto_estado(QTreeWidgetItem* fila, const workbench::LineaImportada& it)
 {
@@ -140,7 +145,10 @@ void VentanaImportacion::crear_controles()
     accion_historial->setObjectName(QStringLiteral("accion_historial"));
     accion_historial->setShortcut(Qt::CTRL | Qt::Key_H);
     connect(accion_historial, &QAction::triggered, this, [this] {
-        if (!m_ocupado) VentanaHistorial(m_contexto, this).exec();
+        if (m_ocupado) return;
+        VentanaHistorial v(m_contexto, this);
+        connect(&v, &VentanaHistorial::deshecho, this, &VentanaImportacion::sigo_deshecho);
+        v.exec();
     });
     archivo->addSeparator();
     accion_reintentar = archivo->addAction(QStringLiteral("Reintentar la &conexión"));
@@ -406,8 +414,8 @@ void VentanaImportacion::cargo_listas()
         const QString nombre = proveedores->itemText(i);
         proveedores->setItemData(i, nombre, kRolNombreProveedor);
         if (veces.value(nombre) > 1)
-            proveedores->setItemText(
-                i, QStringLiteral("%1 (código %2)").arg(nombre).arg(proveedores->itemData(i).toInt()));
+            proveedores->setItemText(i, QStringLiteral("%1 (código %2)")
+                                            .arg(nombre, QString::number(proveedores->itemData(i).toInt())));
     }
 }
 
@@ -659,6 +667,7 @@ void VentanaImportacion::construyo_pagina(workbench::FacturaImportada& f)
     };
     aviso(workbench::texto_filas_no_leidas(f), "filas_no_leidas");
     aviso(workbench::texto_ya_ingresada(f), "ya_ingresada");
+    aviso(workbench::texto_descripciones_recortadas(f), "descripciones_recortadas");
 
     auto* lv = new QTreeWidget(p.pagina);
     p.lineas = lv;
@@ -708,6 +717,15 @@ void VentanaImportacion::construyo_pagina(workbench::FacturaImportada& f)
     lv->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(lv, &QTreeWidget::customContextMenuRequested, this,
             [this, lv](const QPoint& pos) { menu_lineas->exec(lv->viewport()->mapToGlobal(pos)); });
+    // A PDF has no rows of its own to look up: the last column says where each line is in it.
+    if (f.lineas.Count() > 0 && !f.lineas.get_item(0).donde.isEmpty()) {
+        const int k = lv->columnCount();
+        lv->setColumnCount(k + 1);
+        lv->headerItem()->setText(k, QStringLiteral("En el PDF"));
+        for (int i = 0; i < f.lineas.Count(); ++i)
+            lv->topLevelItem(i)->setText(k, f.lineas.get_item(i).donde);
+        lv->resizeColumnToContents(k);
+    }
     lay->addWidget(lv, 1);
     paginas->addTab(p.pagina, f.numero);
     m_paginas.push_back(p);
@@ -768,17 +786,19 @@ void VentanaImportacion::habilito_botones(PaginaFactura& p)
 {
     const workbench::EstadoBotones b = workbench::habilito_botones(*p.factura);
     p.boton_errores->setEnabled(b.errores);
-    // A page is saved only under the supplier it was checked against, with a currency; the page
-    // says why "Ingresar" is off.
+    // A page is saved only under the supplier it was checked against, with a currency, and not
+    // after its import was undone; the page says why "Ingresar" is off.
     QString motivo;
     if (!p.factura->existe) {
-        if (!b.ingresar) {
+        if (p.deshecha) {
+            motivo = texto_deshecha();
+        } else if (!b.ingresar) {
             int bloqueadas = 0;
             for (int i = 0; i < p.factura->lineas.Count(); ++i)
                 bloqueadas += p.factura->lineas.get_item(i).cod_error == 3;
             motivo =
                 bloqueadas > 0
-                    ? QStringLiteral("%1 con errores: corríjalas o vea «Errores»")
+                    ? QStringLiteral("%1 con errores")
                           .arg(util::cuento(bloqueadas, QStringLiteral("línea"), QStringLiteral("líneas")))
                     : QString();
         } else if (!proveedor_vigente()) {
@@ -796,7 +816,10 @@ void VentanaImportacion::habilito_botones(PaginaFactura& p)
     // The tab says whether the invoice is stored, ready or blocked.
     const int i = paginas->indexOf(p.pagina);
     if (i < 0) return;
-    if (p.factura->existe) {
+    if (p.deshecha) {
+        paginas->setTabIcon(i, iconos_estado_linea().value(4));
+        paginas->setTabToolTip(i, texto_deshecha());
+    } else if (p.factura->existe) {
         paginas->setTabIcon(i, style()->standardIcon(QStyle::SP_DialogSaveButton));
         paginas->setTabToolTip(i, QStringLiteral("Ya está en la base de datos"));
     } else if (b.ingresar) {
@@ -805,6 +828,26 @@ void VentanaImportacion::habilito_botones(PaginaFactura& p)
     } else {
         paginas->setTabIcon(i, iconos_estado_linea().value(3));
         paginas->setTabToolTip(i, QStringLiteral("Con errores: no puede ingresarse"));
+    }
+}
+
+void VentanaImportacion::sigo_deshecho(int factura)
+{
+    if (factura <= 0) return;
+    for (PaginaFactura& p : m_paginas) {
+        workbench::FacturaImportada& f = *p.factura;
+        if (f.ya_ingresada_factura == factura) {
+            f.ya_ingresada_factura = 0;
+            if (auto* aviso = p.pagina->findChild<QLabel*>(QStringLiteral("ya_ingresada"))) aviso->hide();
+        }
+        if (!f.existe || f.codigo_guardado != factura) continue;
+        f.existe = false;
+        f.codigo_guardado = 0;
+        p.deshecha = true;
+        p.fecha->setReadOnly(false);
+        p.estado->setText(texto_deshecha());
+        habilito_botones(p);
+        statusBar()->showMessage(QStringLiteral("Ingreso de la factura %1 deshecho").arg(f.numero));
     }
 }
 
@@ -828,6 +871,15 @@ void VentanaImportacion::ingreso(PaginaFactura& p)
     c.condicion = condicion->text();
     c.lugar = lugar->text();
     c.fecha = p.fecha->text();
+    // The same workbook saved again is a duplicate unless the clerk says otherwise.
+    if (p.factura->ya_ingresada_factura != 0) {
+        const QString t =
+            workbench::texto_ya_ingresada(*p.factura) +
+            QStringLiteral("\n\n¿Ingresar la factura %1 de todos modos?").arg(p.factura->numero);
+        if (QMessageBox::question(this, QStringLiteral("Archivo ya ingresado"), t,
+                                  QMessageBox::Yes | QMessageBox::No, QMessageBox::No) != QMessageBox::Yes)
+            return;
+    }
     // Warnings do not block: the clerk confirms them, each named.
     if (const QStringList avisos = workbench::texto_advertencias(*p.factura); !avisos.isEmpty()) {
         const QString t =
@@ -853,7 +905,7 @@ void VentanaImportacion::ingreso(PaginaFactura& p)
     habilito_botones(p);
     muestro_guardada(p);
     statusBar()->showMessage(
-        QStringLiteral("Factura %1 ingresada, código %2").arg(p.factura->numero).arg(codigo));
+        QStringLiteral("Factura %1 ingresada, código %2").arg(p.factura->numero, QString::number(codigo)));
 }
 
 void VentanaImportacion::preparo_menu_lineas()

@@ -57,6 +57,9 @@ public:
     void reintento_conexiones(); // "Reintentar": connects again a database that did not open
     void acerca_de();            // "Acerca de"
     void abro_arancel();         // "Arancel": the tariff browser on its own, to look up and print
+    // After "Deshacer ingreso" of that invoice: its page is no longer shown as stored, and no page
+    // names that import as the earlier one of its workbook.
+    void sigo_deshecho(int factura);
     // "Columnas…": the layout of the supplier's workbooks, on the chosen workbook (worksheet `hoja`).
     void abro_columnas(const QString& hoja = {});
 
@@ -82,6 +85,9 @@ private:
         QPushButton* boton_errores = nullptr;
         QTreeWidget* lineas = nullptr;
         workbench::FacturaImportada* factura = nullptr;
+        // Its import was undone: its lines still carry the goods of that save, so it is read
+        // again ("Procesar") before another "Ingresar".
+        bool deshecha = false;
     };
 
     void crear_controles();

@@ -11,14 +11,24 @@ using data::ejecuto;
 using data::ejecuto_si_puedo;
 using data::pruebo;
 
-Paises::Paises(data::Conexion* Db) : cons(std::make_unique<data::Consulta>(Db, true))
+QString Paises::condicion_vigentes()
 {
     const QString hoy = data::texto_sql(fecha_yyyymmdd(QDate::currentDate()), true, true);
     // Strict bounds: a country that starts or ends today is not offered.
-    const QString condicion = QStringLiteral("desde < ") + hoy + QStringLiteral(" AND hasta > ") + hoy;
+    return QStringLiteral("desde < ") + hoy + QStringLiteral(" AND hasta > ") + hoy;
+}
+
+Paises::Paises(data::Conexion* Db) : cons(std::make_unique<data::Consulta>(Db, true))
+{
     Data = data::tablas_referencia().CreateDataSet(QStringLiteral("DUA00007"), cons.get(),
-                                                   QStringLiteral("nombre"), false, 0, condicion, QString());
-    if (!existe_tabla_referencias()) creo_tabla_referencias();
+                                                   QStringLiteral("nombre"), false, 0, condicion_vigentes(),
+                                                   QString());
+    // Both tables of words in one question; each is created when missing.
+    if (!pruebo(*cons, {QStringLiteral("select codigo from DUA00007R where codigo=0"),
+                        QStringLiteral("union all select codigo from REFERENCIAS_PAIS where codigo=0")})) {
+        if (!existe_tabla_referencias()) creo_tabla_referencias();
+        if (!existe_tabla_otras_referencias()) creo_tabla_otras_referencias();
+    }
 }
 
 Paises::~Paises() = default;
@@ -26,6 +36,19 @@ Paises::~Paises() = default;
 bool Paises::existe_tabla_referencias()
 {
     return pruebo(*cons, {QStringLiteral("select codigo from DUA00007R where codigo=0")});
+}
+
+bool Paises::existe_tabla_otras_referencias()
+{
+    return pruebo(*cons, {QStringLiteral("select codigo from REFERENCIAS_PAIS where codigo=0")});
+}
+
+void Paises::creo_tabla_otras_referencias()
+{
+    ejecuto_si_puedo(*cons, {QStringLiteral("create table REFERENCIAS_PAIS (codigo integer, referencia "
+                                            "varchar(100))")});
+    ejecuto_si_puedo(
+        *cons, {QStringLiteral("create unique index REFERENCIAS_PAISPX on REFERENCIAS_PAIS (referencia)")});
 }
 
 void Paises::creo_tabla_referencias()
@@ -59,9 +82,80 @@ QString Paises::doy_referencia(int Cod)
 
 int Paises::doy_referencia(const QString& Referencia)
 {
+    const QString palabra = cons->StrQuoted(Referencia, true, true);
     return data::valor_entero(data::primer_valor(
-        *cons, {QStringLiteral("select codigo from DUA00007R"),
-                QStringLiteral("where referencia=") + cons->StrQuoted(Referencia, true, true)}));
+        *cons,
+        {QStringLiteral("select codigo from DUA00007R where referencia=") + palabra,
+         QStringLiteral("union all select codigo from REFERENCIAS_PAIS where referencia=") + palabra}));
+}
+
+QStringList Paises::referencias(int cod)
+{
+    data::FilasMemoria filas;
+    data::lleno_filas(
+        *cons,
+        {QStringLiteral("select 0 as orden, referencia from DUA00007R where codigo=") + data::n(cod),
+         QStringLiteral("union all select 1 as orden, referencia from REFERENCIAS_PAIS where codigo=") +
+             data::n(cod),
+         QStringLiteral("order by 1, 2")},
+        filas);
+    QStringList out;
+    for (int i = 0; i < filas.Count(); ++i)
+        out << filas.Columnas(i).value(1);
+    return out;
+}
+
+void Paises::agrego_referencia(int cod, const QString& palabra, const QStringList& de_otros)
+{
+    if (cod <= 0) throw data::ErrorBaseDatos(QStringLiteral("Falta seleccionar el pais de la referencia"));
+    if (palabra.isEmpty()) throw data::ErrorBaseDatos(QStringLiteral("Falta escribir la referencia"));
+    if (palabra.size() > kLargoReferencia)
+        throw data::ErrorBaseDatos(
+            QStringLiteral("La referencia no puede tener mas de %1 caracteres").arg(kLargoReferencia));
+    data::Transaccion transaccion(cons->Database());
+    QStringList todas = de_otros;
+    todas << palabra;
+    for (const QString& otra : std::as_const(todas))
+        for (const QString& tabla : {QStringLiteral("DUA00007R"), QStringLiteral("REFERENCIAS_PAIS")})
+            ejecuto(*cons, {QStringLiteral("delete from ") + tabla,
+                            QStringLiteral("where referencia=") + cons->StrQuoted(otra, true, true) +
+                                QStringLiteral(" and codigo<>") + data::n(cod)});
+    // A country without a word in DUA00007R gets it there, for the programs that read only that table.
+    const QStringList propias = referencias(cod);
+    if (propias.contains(palabra)) {
+        transaccion.confirmo();
+        return;
+    }
+    const bool primera = doy_referencia(cod).isEmpty();
+    ejecuto(*cons,
+            {QStringLiteral("insert into ") +
+                 (primera ? QStringLiteral("DUA00007R") : QStringLiteral("REFERENCIAS_PAIS")) +
+                 QStringLiteral(" (codigo,referencia) values ("),
+             data::n(cod) + QLatin1Char(','), cons->StrQuoted(palabra, true, true) + QLatin1Char(')')});
+    transaccion.confirmo();
+}
+
+void Paises::quito_referencia(int cod, const QString& palabra)
+{
+    data::Transaccion transaccion(cons->Database());
+    const QString q = cons->StrQuoted(palabra, true, true);
+    ejecuto(*cons, {QStringLiteral("delete from REFERENCIAS_PAIS"),
+                    QStringLiteral("where codigo=") + data::n(cod) + QStringLiteral(" and referencia=") + q});
+    if (doy_referencia(cod) == palabra) {
+        ejecuto(*cons,
+                {QStringLiteral("delete from DUA00007R"), QStringLiteral("where codigo=") + data::n(cod)});
+        // Another word of the country takes its place in DUA00007R.
+        const QString otra = referencias(cod).value(0);
+        if (!otra.isEmpty()) {
+            const QString qo = cons->StrQuoted(otra, true, true);
+            ejecuto(*cons, {QStringLiteral("delete from REFERENCIAS_PAIS"),
+                            QStringLiteral("where codigo=") + data::n(cod) +
+                                QStringLiteral(" and referencia=") + qo});
+            ejecuto(*cons, {QStringLiteral("insert into DUA00007R (codigo,referencia) values ("),
+                            data::n(cod) + QLatin1Char(','), qo + QLatin1Char(')')});
+        }
+    }
+    transaccion.confirmo();
 }
 
 void Paises::salvo_referencia(int cod, const QString& Referencia)
@@ -92,10 +186,11 @@ void Paises::paso_referencia(int cod, const QString& Referencia)
 
 void Paises::listo_referencias(data::Filas& filas)
 {
-    data::lleno_filas(
-        *cons,
-        {QStringLiteral("select codigo, referencia from DUA00007R"), QStringLiteral("order by referencia")},
-        filas);
+    data::lleno_filas(*cons,
+                      {QStringLiteral("select codigo, referencia from DUA00007R"),
+                       QStringLiteral("union all select codigo, referencia from REFERENCIAS_PAIS"),
+                       QStringLiteral("order by 2")},
+                      filas);
 }
 
 QString Paises::doy_nombre_latu(int codigo)

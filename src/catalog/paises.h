@@ -1,6 +1,7 @@
 #pragma once
 // The countries of the reference data (DUA00007), those in force read once at creation, and the
-// country references (DUA00007R): the word with which the suppliers' workbooks name a country.
+// country references (DUA00007R, more words in REFERENCIAS_PAIS): the words with which the suppliers'
+// workbooks name a country.
 #include "data/listas.h"
 #include "data/tabla_memoria.h"
 
@@ -22,7 +23,8 @@ public:
     int doy_codigo(const QString& n);
     QString doy_nombre(int codigo);
 
-    // References; engine errors reach the caller.
+    // References (the word of DUA00007R; a word's country from either table); engine errors reach
+    // the caller.
     QString doy_referencia(int Cod);
     int doy_referencia(const QString& Referencia);
     // An empty word removes the country's reference. Refuses a code that is no country (<= 0) and a
@@ -31,6 +33,16 @@ public:
     // The word for this country only: taken from any other country that had it, in one transaction,
     // so that a word never names two countries. The same checks as salvo_referencia.
     void paso_referencia(int cod, const QString& Referencia);
+    // A country may have several words: DUA00007R keeps one per country for the programs that read
+    // it, REFERENCIAS_PAIS the others. All words of a country, the DUA00007R one first.
+    QStringList referencias(int cod);
+    // Adds a word to the country, keeping its others; the word and those of de_otros are taken from
+    // any other country that had them, in one transaction. The same checks as salvo_referencia, and
+    // an empty word is refused.
+    void agrego_referencia(int cod, const QString& palabra, const QStringList& de_otros = {});
+    // Removes one word of the country; when it was the DUA00007R one, another word of the country
+    // takes its place there.
+    void quito_referencia(int cod, const QString& palabra);
     // Every stored word with its country's code, by word: rows (code, word), carrying the code.
     void listo_referencias(data::Filas& filas);
 
@@ -55,10 +67,14 @@ public:
     void listoCodigoDescripcion(data::Filas& lista);
 
     static constexpr int kLargoReferencia = 100;
+    // The condition on DUA00007 of the countries in force today, for every look-up that names one.
+    static QString condicion_vigentes();
 
 private:
     bool existe_tabla_referencias();
     void creo_tabla_referencias();
+    bool existe_tabla_otras_referencias();
+    void creo_tabla_otras_referencias();
 
     std::unique_ptr<data::Consulta> cons;
     std::unique_ptr<data::TablaMemoria> Data;

@@ -157,6 +157,13 @@ bool Conexion::open_engine(QSqlDatabase db)
         if (db.driverName() == QLatin1String("QODBC")) texto_odbc_en_utf8();
         if (!db.open()) {
             m_ultimo_error = db.lastError().text();
+            // The data source may need the password the settings were meant to give.
+            if (db.driverName() == QLatin1String("QODBC") && db.password().isEmpty() &&
+                m_motor != Motor::Sqlite)
+                m_ultimo_error +=
+                    QStringLiteral(" (no hay contraseña para la base de datos «%1»: la fuente de datos "
+                                   "no tiene una y el ajuste DB_PASSWORD de %2 está vacío)")
+                        .arg(Alias, util::archivo_registro());
             return false;
         }
         if (m_motor == Motor::Ninguno) {
@@ -173,6 +180,16 @@ bool Conexion::open_engine(QSqlDatabase db)
                 return false;
             }
         }
+        // An engine told only by the driver's answer had no start-up option: the same setting, asked.
+        if (m_motor == Motor::Postgresql && db.driverName() == QLatin1String("QODBC") &&
+            !db.databaseName().contains(QLatin1String("standard_conforming_strings"))) {
+            QSqlQuery q(db);
+            if (!q.exec(QStringLiteral("set standard_conforming_strings to on"))) {
+                m_ultimo_error = q.lastError().text();
+                db.close();
+                return false;
+            }
+        }
         m_perdida = false;
         m_conectada_alguna_vez = true;
         return true;
@@ -180,6 +197,22 @@ bool Conexion::open_engine(QSqlDatabase db)
         m_ultimo_error = QStringLiteral("Error al conectar");
         return false;
     }
+}
+
+bool Conexion::abro_fuente(Engine& e, const ParametrosConexion& p)
+{
+    QSqlDatabase db = prepare(e, QStringLiteral("QODBC"));
+    QString fuente = p.Alias;
+    // With standard_conforming_strings off (kept by some servers for old programs) a backslash
+    // escapes in '...' literals and a text could end its own literal. The session always has it
+    // on; set in the start-up packet, it costs no round trip.
+    if (m_motor == Motor::Postgresql)
+        fuente += QStringLiteral(";pqopt={options='-c standard_conforming_strings=on'}");
+    db.setDatabaseName(fuente);
+    db.setUserName(p.Username);
+    db.setPassword(p.Password);
+    db.setConnectOptions(QStringLiteral("SQL_ATTR_LOGIN_TIMEOUT=15"));
+    return open_engine(db);
 }
 
 bool Conexion::Connect(ParametrosConexion p, const QString& dbName)
@@ -209,20 +242,10 @@ bool Conexion::Connect(ParametrosConexion p, const QString& dbName)
             db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=10000"));
             return open_engine(db);
         }
-        QSqlDatabase db = prepare(m_ado, QStringLiteral("QODBC"));
-        db.setDatabaseName(p.Alias);
-        db.setUserName(p.Username);
-        db.setPassword(p.Password);
-        db.setConnectOptions(QStringLiteral("SQL_ATTR_LOGIN_TIMEOUT=15"));
-        return open_engine(db);
+        return abro_fuente(m_ado, p);
     }
     case BDSqlConn: {
-        QSqlDatabase db = prepare(m_sql, QStringLiteral("QODBC"));
-        db.setDatabaseName(p.Alias);
-        db.setUserName(p.Username);
-        db.setPassword(p.Password);
-        db.setConnectOptions(QStringLiteral("SQL_ATTR_LOGIN_TIMEOUT=15"));
-        return open_engine(db);
+        return abro_fuente(m_sql, p);
     }
     case BDFireDac: {
         if (!p.Path.isEmpty()) {
@@ -231,12 +254,7 @@ bool Conexion::Connect(ParametrosConexion p, const QString& dbName)
             db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=10000"));
             return open_engine(db);
         }
-        QSqlDatabase db = prepare(m_fd, QStringLiteral("QODBC"));
-        db.setDatabaseName(p.Alias);
-        db.setUserName(p.Username);
-        db.setPassword(p.Password);
-        db.setConnectOptions(QStringLiteral("SQL_ATTR_LOGIN_TIMEOUT=15"));
-        return open_engine(db);
+        return abro_fuente(m_fd, p);
     }
     case BdWebData: {
         Request->UserName = Usuario;

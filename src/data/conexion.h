@@ -88,6 +88,7 @@ private:
     const Engine* engine_of(Acceso t) const;
     QSqlDatabase prepare(Engine& e, const QString& driver);
     bool open_engine(QSqlDatabase db);
+    bool abro_fuente(Engine& e, const ParametrosConexion& p);
 
     Engine m_ado, m_sql, m_fd;
     Motor m_motor = Motor::Ninguno;

@@ -1,6 +1,7 @@
 #include "data/consulta.h"
 
 #include "util/errores.h"
+#include "util/textos.h"
 
 #include <QSqlError>
 #include <QSqlField>
@@ -62,6 +63,17 @@ QString error_text(const QSqlError& e)
     return t;
 }
 
+// A statement with half a character is never sent: a driver that converts it byte by byte can
+// turn it into a quote.
+void compruebo_bien_formada(const QString& sentencia)
+{
+    if (!util::utf16_bien_formado(sentencia))
+        throw ErrorBaseDatos(
+            QStringLiteral("La sentencia tiene texto mal formado (medio carácter Unicode suelto) "
+                           "y no se envía a la base de datos"),
+            util::reparo_utf16(sentencia));
+}
+
 } // namespace
 
 // ---- Consulta ---------------------------------------------------------------------------
@@ -107,6 +119,7 @@ QSqlDatabase Consulta::db_or_throw() const
 // statement runs once more.
 std::unique_ptr<QSqlQuery> Consulta::corro(const QString& text, bool reintentar) const
 {
+    compruebo_bien_formada(text);
     auto q = std::make_unique<QSqlQuery>(db_or_throw());
     q->setForwardOnly(true);
     if (q->exec(text)) return q;
@@ -228,6 +241,7 @@ void Consulta::setActive(bool value)
 QString Consulta::envio_web(AccionWeb accion, const QString& text)
 {
     if (!m_db) throw ErrorBaseDatos(QStringLiteral("La consulta no tiene conexion"), text);
+    compruebo_bien_formada(text);
     m_db->Request->Query = m_sql;
     try {
         return m_db->Request->envio(accion);

@@ -1,6 +1,8 @@
 #include "data/consulta.h"
 #include "data/fechas.h"
 
+#include "util/textos.h"
+
 #include <algorithm>
 
 namespace data
@@ -10,17 +12,32 @@ namespace
 {
 
 // Where a word of the statement starts, outside its quoted literals (a searched word such as
-// "BORDER" must not cut the statement); -1 when it is not there.
-int fuera_de_literales(const QString& t, QLatin1String palabra)
+// "BORDER" or "DISTINCT" must not cut or shape the statement), from position desde on; -1 when it
+// is not there.
+int fuera_de_literales(const QString& t, QLatin1String palabra, int desde = 0)
 {
     bool en_literal = false;
     for (int i = 0; i < t.size(); ++i) {
         if (t.at(i) == QLatin1Char('\''))
             en_literal = !en_literal;
-        else if (!en_literal && QStringView(t).mid(i).startsWith(palabra, Qt::CaseInsensitive))
+        else if (!en_literal && i >= desde && QStringView(t).mid(i).startsWith(palabra, Qt::CaseInsensitive))
             return i;
     }
     return -1;
+}
+
+// The statement in capitals but for its literals, character for character (positions stay).
+QString mayusculas_fuera_de_literales(const QString& t)
+{
+    QString u = t;
+    bool en_literal = false;
+    for (QChar& c : u) {
+        if (c == QLatin1Char('\''))
+            en_literal = !en_literal;
+        else if (!en_literal)
+            c = c.toUpper();
+    }
+    return u;
 }
 
 // Tried in order; the last match wins ("Microsoft Access dBASE Driver" is dBASE).
@@ -127,7 +144,9 @@ QString tipo_real(Motor motor)
 QString texto_quoted(Motor motor, const QString& s)
 {
     const Dialecto& d = dialecto(motor);
-    QString v = s;
+    // Half a character has no form in the engine's character set: a driver that converts it byte
+    // by byte can turn it (or its neighbours) into a quote.
+    QString v = util::reparo_utf16(s);
     if (d.vacio_como_blanco && v.isEmpty()) v = QStringLiteral(" ");
     if (d.dobla_barras) v.replace(QLatin1Char('\\'), QLatin1String("\\\\"));
     v.replace(QLatin1Char('\''), QLatin1String("''"));
@@ -153,16 +172,18 @@ QString cuento_registros(Motor motor, const QStringList& lineas)
     QString t = lineas.join(QStringLiteral("\r\n"));
     t.replace(QLatin1Char('\r'), QLatin1Char(' '));
     t.remove(QLatin1Char('\n'));
-    const QString u = t.toUpper();
+    // Keywords are looked for outside the literals only, and only they are put in capitals: a
+    // searched text is data, never SQL.
+    const QString u = mayusculas_fuera_de_literales(t);
     QString expr = QStringLiteral("*");
-    const int di = u.indexOf(QLatin1String("DISTINCT"));
+    const int di = fuera_de_literales(u, QLatin1String("DISTINCT"));
     if (di >= 0) {
-        const int fr = u.indexOf(QLatin1String(" FROM "), di);
+        const int fr = fuera_de_literales(u, QLatin1String(" FROM "), di);
         expr = fr >= 0 ? u.mid(di, fr - di) : u.mid(di);
     }
     QString cuenta;
-    if (!u.contains(QLatin1String("GROUP BY"))) {
-        const int fr = u.indexOf(QLatin1String(" FROM "));
+    if (fuera_de_literales(u, QLatin1String("GROUP BY")) < 0) {
+        const int fr = fuera_de_literales(u, QLatin1String(" FROM "));
         cuenta =
             QStringLiteral("select count(") + expr + QStringLiteral(") ") + (fr >= 0 ? t.mid(fr) : QString());
     } else {
@@ -175,6 +196,17 @@ QString cuento_registros(Motor motor, const QStringList& lineas)
     const int o = fuera_de_literales(cuenta, QLatin1String("ORDER"));
     if (o >= 0) cuenta = cuenta.left(o);
     return cuenta;
+}
+
+QString contiene_sql(Motor motor, const QString& expresion, const QString& buscado)
+{
+    // The text's own % and _ are letters, not wildcards: behind the escape character.
+    QString patron = buscado;
+    patron.replace(QLatin1Char('!'), QLatin1String("!!"));
+    patron.replace(QLatin1Char('%'), QLatin1String("!%"));
+    patron.replace(QLatin1Char('_'), QLatin1String("!_"));
+    return expresion + QStringLiteral(" like ") +
+           texto_quoted(motor, QLatin1Char('%') + patron + QLatin1Char('%')) + QStringLiteral(" escape '!'");
 }
 
 QString reserva_de_tabla(Motor motor, const QString& tabla, const QString& columna)

@@ -69,6 +69,9 @@ QString fecha_sql(Motor motor, const QDateTime& f);
 QString bool_sql(Motor motor, bool valor);
 QString tipo_real(Motor motor);
 QString texto_quoted(Motor motor, const QString& s);
+// "expresion like '%buscado%' escape '!'": whether the expression holds the text, its own % and _
+// taken as letters.
+QString contiene_sql(Motor motor, const QString& expresion, const QString& buscado);
 // The statement that counts the rows of a select of these lines.
 QString cuento_registros(Motor motor, const QStringList& lineas);
 // A column name as the engine takes it.

@@ -126,7 +126,7 @@ bool driver_instalado(const QString& driver)
     return secciones(archivo_drivers()).contains(driver, Qt::CaseInsensitive);
 }
 
-bool agrego_fuentes(const QVector<FuenteNueva>& fuentes, QString* motivo)
+bool agrego_fuentes(const QVector<FuenteNueva>& fuentes, QString* motivo, QString* aviso)
 {
     auto falla = [&](const QString& m) {
         if (motivo) *motivo = m;
@@ -181,8 +181,29 @@ bool agrego_fuentes(const QVector<FuenteNueva>& fuentes, QString* motivo)
     salida.write((lineas.join(QLatin1Char('\n')) + QLatin1Char('\n')).toUtf8());
     if (!salida.commit())
         return falla(QStringLiteral("No se pudo escribir %1: %2").arg(archivo, salida.errorString()));
-    // A data source may carry a login: a file made here is the user's alone.
-    if (nuevo) QFile::setPermissions(archivo, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    // A data source may carry a login: a file made here is the user's alone, and so is one that now
+    // holds a password, whatever it allowed before.
+    bool con_clave = false;
+    for (const FuenteNueva& f : fuentes)
+        for (const auto& [k, v] : f.claves)
+            if (!v.isEmpty() && (k.compare(QLatin1String("Password"), Qt::CaseInsensitive) == 0 ||
+                                 k.compare(QLatin1String("PWD"), Qt::CaseInsensitive) == 0))
+                con_clave = true;
+    const QFileDevice::Permissions solo_dueno = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
+    if (nuevo || con_clave) {
+        const QFileDevice::Permissions otros = QFileDevice::ReadGroup | QFileDevice::WriteGroup |
+                                               QFileDevice::ReadOther | QFileDevice::WriteOther;
+        const bool era_abierto = !nuevo && (QFile::permissions(archivo) & otros);
+        if (!QFile::setPermissions(archivo, solo_dueno) && con_clave)
+            return falla(
+                QStringLiteral("%1 guarda ahora una contraseña y no se pudo dejar solo para su dueño: "
+                               "quite la contraseña de la fuente o cambie los permisos del archivo")
+                    .arg(archivo));
+        if (con_clave && era_abierto && aviso)
+            *aviso = QStringLiteral("%1 guarda ahora la contraseña de una base de datos: desde ahora solo su "
+                                    "dueño puede leerlo.")
+                         .arg(archivo);
+    }
     return true;
 }
 

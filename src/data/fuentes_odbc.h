@@ -36,6 +36,7 @@ struct FuenteNueva {
 // Adds data sources to the user's file, appended after what it holds, with their entries under
 // "[ODBC Data Sources]" left to the driver line. Nothing is written when one of the names is
 // defined already (in either file) or the file cannot be written: false, and *motivo says why.
-bool agrego_fuentes(const QVector<FuenteNueva>& fuentes, QString* motivo);
+// A file that receives a password is made its owner's alone; *aviso then says so.
+bool agrego_fuentes(const QVector<FuenteNueva>& fuentes, QString* motivo, QString* aviso = nullptr);
 
 } // namespace data

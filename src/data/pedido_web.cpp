@@ -221,8 +221,7 @@ QDomDocument documento_de_respuesta(const QString& answer)
     if (!xml.setContent(answer, &error, &linea))
         throw ErrorBaseDatos(
             QStringLiteral("La respuesta del servicio de datos web no es XML valido: %1 (linea %2)")
-                .arg(error)
-                .arg(linea));
+                .arg(error, QString::number(linea)));
     return xml;
 }
 

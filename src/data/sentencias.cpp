@@ -228,8 +228,7 @@ QString columna_sin_acentos(const Consulta& q, const QString& columna)
 
 QString condicion_busqueda(const Consulta& q, const QString& columna, const QString& palabra)
 {
-    return columna_sin_acentos(q, columna) + QStringLiteral(" like ") +
-           q.StrQuoted(QLatin1Char('%') + plegado_busqueda(palabra) + QLatin1Char('%'), true, true);
+    return contiene_sql(q.motor(), columna_sin_acentos(q, columna), plegado_busqueda(palabra));
 }
 
 } // namespace data

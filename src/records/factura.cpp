@@ -91,9 +91,7 @@ void Factura::escribo_cabezal(bool completo)
         if (otra > 0)
             throw ErrorBaseDatos(
                 QStringLiteral("La factura %1 del proveedor %2 ya esta ingresada (codigo %3)")
-                    .arg(numero)
-                    .arg(proveedor)
-                    .arg(otra));
+                    .arg(numero, QString::number(proveedor), QString::number(otra)));
         ejecuto(c, {QStringLiteral("insert into D0000002 (numero,proveedor) values ("),
                     c.StrQuoted(numero) + QLatin1Char(','), n(proveedor) + QLatin1Char(')')});
         metval = 1;
@@ -120,8 +118,7 @@ void Factura::escribo_cabezal(bool completo)
         if (!unico || hallado == 0)
             throw ErrorBaseDatos(
                 QStringLiteral("La factura %1 del proveedor %2 no se pudo identificar despues de ingresarla")
-                    .arg(numero)
-                    .arg(proveedor));
+                    .arg(numero, QString::number(proveedor)));
         codigo = hallado;
     }
     auto q = [&](const QString& s) { return c.StrQuoted(s) + QLatin1Char(','); };

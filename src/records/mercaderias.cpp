@@ -307,9 +307,7 @@ bool Mercaderias::salvo()
             const int otra = c.FieldByName(QStringLiteral("codigo")).AsInteger();
             c.Close();
             m_motivo = QStringLiteral("La mercaderia \"%1\" ya existe para el proveedor %2 con el codigo %3")
-                           .arg(nombre)
-                           .arg(proveedor)
-                           .arg(otra);
+                           .arg(nombre, QString::number(proveedor), QString::number(otra));
             return false;
         }
         ejecuto(c, {QStringLiteral("insert into D0000004 (nombre,proveedor) values (") + c.StrQuoted(nombre) +
@@ -324,8 +322,7 @@ bool Mercaderias::salvo()
             // Without its code nothing more may run: code 0 would reach the generic DNI records.
             m_motivo =
                 QStringLiteral("La mercaderia \"%1\" del proveedor %2 no se encontro despues de ingresarla")
-                    .arg(nombre)
-                    .arg(proveedor);
+                    .arg(nombre, QString::number(proveedor));
             return false;
         }
     }

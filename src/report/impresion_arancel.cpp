@@ -121,7 +121,7 @@ QString archivo_propuesto(const QString& carpeta, const QString& posicion, const
     const QDir dir(carpeta);
     QString ruta = dir.filePath(base + QStringLiteral(".pdf"));
     for (int n = 2; QFileInfo::exists(ruta); ++n)
-        ruta = dir.filePath(QStringLiteral("%1 (%2).pdf").arg(base).arg(n));
+        ruta = dir.filePath(QStringLiteral("%1 (%2).pdf").arg(base, QString::number(n)));
     return ruta;
 }
 

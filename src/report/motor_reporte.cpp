@@ -1,5 +1,7 @@
 #include "report/motor_reporte.h"
 
+#include "util/archivos.h"
+
 #include <QBuffer>
 #include <QDate>
 #include <QFontMetricsF>
@@ -8,7 +10,6 @@
 #include <QPainter>
 #include <QPdfWriter>
 #include <QRegularExpression>
-#include <QSaveFile>
 #include <QXmlStreamReader>
 #include <cmath>
 #include <memory>
@@ -50,9 +51,7 @@ public:
         const double v = m_a.value(QLatin1String(n)).toDouble(&ok);
         if (!ok || !std::isfinite(v) || v < min || v > max)
             invalida(QStringLiteral("%1 de <%2> fuera de rango (%3 a %4)")
-                         .arg(QLatin1String(n), m_elemento)
-                         .arg(min)
-                         .arg(max));
+                         .arg(QLatin1String(n), m_elemento, QString::number(min), QString::number(max)));
         return v;
     }
     bool si(const char* n) const
@@ -186,10 +185,12 @@ Plantilla Plantilla::leo(const QByteArray& contenido)
             }
             banda->items.push_back(it);
         } else {
-            invalida(QStringLiteral("elemento <%1> inesperado en la linea %2").arg(el).arg(x.lineNumber()));
+            invalida(QStringLiteral("elemento <%1> inesperado en la linea %2")
+                         .arg(el, QString::number(x.lineNumber())));
         }
     }
-    if (x.hasError()) invalida(QStringLiteral("%1 (linea %2)").arg(x.errorString()).arg(x.lineNumber()));
+    if (x.hasError())
+        invalida(QStringLiteral("%1 (linea %2)").arg(x.errorString(), QString::number(x.lineNumber())));
     if (!raiz) invalida(QStringLiteral("falta <plantilla>"));
     if (p.pagina.width() - p.izquierdo - p.derecho < 20 || p.pagina.height() - p.superior - p.inferior < 20)
         invalida(QStringLiteral("margenes mayores que la pagina"));
@@ -393,8 +394,8 @@ bool MotorReporte::PrepareReport(const TBuscoTabla& tablas)
 
 bool MotorReporte::ExportPdf(const QString& ruta, const QString& titulo) const
 {
-    QSaveFile archivo(ruta);
-    if (!archivo.open(QIODevice::WriteOnly)) return false;
+    QBuffer archivo;
+    archivo.open(QIODevice::WriteOnly);
     {
         QPdfWriter pdf(&archivo);
         pdf.setResolution(kResolucion);
@@ -448,7 +449,8 @@ bool MotorReporte::ExportPdf(const QString& ruta, const QString& titulo) const
         }
         if (!p.end()) return false;
     }
-    return archivo.commit();
+    // Written whole at the end, never through a link left at the name.
+    return util::escribo_archivo_entero(ruta, archivo.data()).isEmpty();
 }
 
 } // namespace report

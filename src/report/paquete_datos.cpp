@@ -1,5 +1,6 @@
 #include "report/paquete_datos.h"
 
+#include "util/archivos.h"
 #include "util/textos.h"
 
 #include <QDateTime>
@@ -7,7 +8,6 @@
 #include <QFile>
 #include <QLocale>
 #include <QRandomGenerator>
-#include <QSaveFile>
 #include <QXmlStreamReader>
 
 namespace report
@@ -91,8 +91,7 @@ QByteArray EscritorPaqueteDatos::rowset() const
         QString nombre = a.attname;
         nombre.replace(QLatin1Char('\''), QStringLiteral("''"));
         l << QStringLiteral("    <s:AttributeType name='%1' rs:number='%2' rs:basecolumn='%1'>")
-                 .arg(nombre)
-                 .arg(i + 1);
+                 .arg(nombre, QString::number(i + 1));
         switch (a.atttype) {
         case attint:
             l << QStringLiteral("    <s:datatype dt:type='int'    dt:maxLength='4' rs:precision='10' "
@@ -142,8 +141,8 @@ QString EscritorPaqueteDatos::escribo_archivo(const QString& filename, const QSt
                QLocale().toString(azar.generateDouble(), 'g', 15) +
                QTime::currentTime().toString(QStringLiteral("hhsszzz")) + QStringLiteral(".ixml");
     }
-    QSaveFile f(ruta);
-    if (!f.open(QIODevice::WriteOnly) || f.write(contenido) != contenido.size() || !f.commit())
+    // The temporary folder may be shared: a link planted at the name must not choose the file written.
+    if (const QString problema = util::escribo_archivo_entero(ruta, contenido); !problema.isEmpty())
         throw ErrorReporte(QStringLiteral("No se pudo escribir el archivo: %1").arg(ruta));
     return ruta;
 }

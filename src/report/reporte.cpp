@@ -2,6 +2,7 @@
 
 #include "data/sentencias.h"
 #include "data/transaccion.h"
+#include "util/archivos.h"
 #include "util/cliente_https.h"
 #include "util/errores.h"
 #include "util/registro.h"
@@ -11,7 +12,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
-#include <QSaveFile>
 #include <QSet>
 #include <QUrl>
 #include <QXmlStreamReader>
@@ -94,7 +94,7 @@ void Reporte::nuevo()
 QString Reporte::direccion_web(const QString& nombre)
 {
     QString carpeta = util::ajuste(QStringLiteral("WEB_PLANTILLAS")).trimmed();
-    if (carpeta.isEmpty()) return {};
+    if (!carpeta.startsWith(QLatin1String("https://"), Qt::CaseInsensitive)) return {};
     if (!carpeta.endsWith(QLatin1Char('/'))) carpeta += QLatin1Char('/');
     return carpeta + QString::fromLatin1(QUrl::toPercentEncoding(util::nombre_programa())) +
            QLatin1Char('/') + QString::fromLatin1(QUrl::toPercentEncoding(nombre)) + QStringLiteral(".fr3");
@@ -130,18 +130,23 @@ int Reporte::doy_codigo_plantilla(const QString& nombre)
     return codigo;
 }
 
-bool Reporte::descargo_plantilla(const QString& nombre)
+QString Reporte::copia_de_usuario(const QString& nombre)
+{
+    return util::carpeta_configuracion() + QStringLiteral("/plantillas/") + nombre + QStringLiteral(".fr3");
+}
+
+bool Reporte::descargo_plantilla(const QString& nombre, bool* de_la_web)
 {
     QByteArray bytes;
     bool ok = false;
     const QString url = direccion_web(nombre);
-    if (url.startsWith(QLatin1String("http://"), Qt::CaseInsensitive) ||
-        url.startsWith(QLatin1String("https://"), Qt::CaseInsensitive)) {
+    if (!url.isEmpty()) {
         QIODevice& s = cliente_web->GetStream(url);
         bytes = s.read(Plantilla::kMaxBytes + 1);
         // Only a template this engine reads is kept; anything else counts as a failed download.
         ok = cliente_web->httpRes == 200 && plantilla_valida(bytes);
     }
+    if (de_la_web) *de_la_web = ok;
     if (!ok) {
         bytes = plantilla_incorporada(nombre);
         ok = !bytes.isEmpty();
@@ -202,12 +207,16 @@ void Reporte::cargo_plantilla(const QString& nombre)
         if (doy_codigo_plantilla(nombre) == 0) descargo_plantilla(nombre);
         leo_plantilla(nombre);
     } else if (contenido.isEmpty()) {
-        QFile f(nombre + QStringLiteral(".fr3"));
+        // Without a store: the user's own copy, else the office's web folder (kept as that copy),
+        // else the built-in one. Never a file of the working folder: whoever can leave a file
+        // there would choose what is printed.
+        QFile f(copia_de_usuario(nombre));
+        bool de_la_web = false;
         if (f.exists()) {
             if (f.open(QIODevice::ReadOnly)) contenido = f.read(Plantilla::kMaxBytes + 1);
-        } else if (descargo_plantilla(nombre)) {
-            QSaveFile s(f.fileName());
-            if (s.open(QIODevice::WriteOnly) && s.write(contenido) == contenido.size()) s.commit();
+        } else if (descargo_plantilla(nombre, &de_la_web) && de_la_web) {
+            QDir().mkpath(QFileInfo(f.fileName()).absolutePath());
+            util::escribo_archivo_entero(f.fileName(), contenido);
         }
     }
     // Another program's template under this name is left as it is, for that program; this one

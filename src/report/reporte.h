@@ -59,8 +59,11 @@ public:
     QString exporto_pdf();
 
     // The template's address in the web template folder (setting "WEB_PLANTILLAS"); empty when
-    // no folder is set.
+    // no folder is set. Only an https folder is used: a template fetched in the clear could be
+    // changed on the way and would then be kept.
     static QString direccion_web(const QString& nombre);
+    // Without a template store: the user's own copy of a template, in the configuration folder.
+    static QString copia_de_usuario(const QString& nombre);
     // A template shipped inside the program; empty when there is none of that name.
     static QByteArray plantilla_incorporada(const QString& nombre);
 
@@ -72,7 +75,9 @@ public:
 
 private:
     int doy_codigo_plantilla(const QString& nombre);
-    bool descargo_plantilla(const QString& nombre);
+    // The template from the web folder, else the built-in one, into the store (or into contenido
+    // without a store); *de_la_web tells which.
+    bool descargo_plantilla(const QString& nombre, bool* de_la_web = nullptr);
     void salvo_plantilla(int codigo, const QString& texto);
     void leo_plantilla(const QString& nombre);
     void libero_datasets() { datasets.Clear(); }

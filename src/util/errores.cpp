@@ -1,5 +1,7 @@
 #include "util/errores.h"
 
+#include "util/textos.h"
+
 #include <cstdio>
 
 namespace util
@@ -14,12 +16,9 @@ public:
     void muestro_error(const QString& formulario, const QString& descripcion,
                        const std::optional<QString>& error, const QString& otros) override
     {
-        std::fprintf(stderr, "%s\n", qPrintable(texto_muestro_error(formulario, descripcion, error, otros)));
+        escribo_en_consola(texto_muestro_error(formulario, descripcion, error, otros));
     }
-    void muestro_mensaje_error(const QString& texto) override
-    {
-        std::fprintf(stderr, "%s\n", qPrintable(texto));
-    }
+    void muestro_mensaje_error(const QString& texto) override { escribo_en_consola(texto); }
 };
 
 StderrReporter g_default;
@@ -99,6 +98,11 @@ void muestro_error(const QString& formulario, const QString& descripcion, const 
 void muestro_mensaje_error(const QString& texto)
 {
     reporter().muestro_mensaje_error(texto);
+}
+
+void escribo_en_consola(const QString& texto)
+{
+    std::fprintf(stderr, "%s\n", escapo_controles(texto, true).toUtf8().constData());
 }
 
 } // namespace util

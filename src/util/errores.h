@@ -41,4 +41,8 @@ void muestro_error(const QString& formulario, const QString& descripcion, const 
                    const QString& otros);
 void muestro_mensaje_error(const QString& texto);
 
+// One message as a line of the error output: its control characters escaped (a text from a workbook
+// must not drive the terminal), line breaks of the message kept, as UTF-8.
+void escribo_en_consola(const QString& texto);
+
 } // namespace util

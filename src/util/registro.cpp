@@ -24,10 +24,11 @@ struct Defecto {
     const char* valor;
 };
 
-// Every default of the installation settings.
+// Every default of the installation settings. No password is built in: the database password is
+// written into the settings by whoever sets the databases up (scripts/provision --db-password).
 constexpr Defecto kDefectos[] = {
     {"DB_USUARIO", "sysdba"},
-    {"DB_PASSWORD", "plumtrove"},
+    {"DB_PASSWORD", ""},
     {"WEBDATA_URL", "http://ws.tarvena.com.uy/ws/wsdata.exe"},
     {"WEB_PLANTILLAS", ""},
     {"HTTPS_CA_EXTRA", ""},
@@ -71,6 +72,11 @@ QString archivo_registro()
     if (!env.isEmpty()) return env;
     return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) +
            QStringLiteral("/Tarvena/registro.ini");
+}
+
+QString carpeta_configuracion()
+{
+    return QFileInfo(archivo_registro()).absolutePath();
 }
 
 Registro::Registro() = default;
@@ -185,17 +191,15 @@ void escribo_registro(const QString& nombre, const QString& valor)
 namespace
 {
 
-// The file that an ini read looks at: the given path, else the same name in the Windows directory;
-// without a name, the program's own ini in the current directory, else in the Windows directory.
+// The file that an ini read looks at: a full path as given when it exists; else the same name (the
+// program's own ini without one) in the Windows directory. Never the working folder: a file anyone
+// left there is no setting.
 QString archivo_ini(const QString& archivo)
 {
-    if (!archivo.isEmpty()) {
-        if (QFileInfo::exists(archivo)) return archivo;
-        return directorio_windows() + QLatin1Char('/') + QFileInfo(archivo).fileName();
-    }
-    const QString propio = nombre_programa() + QStringLiteral(".ini");
-    if (QFileInfo::exists(QDir::current().filePath(propio))) return QDir::current().filePath(propio);
-    return directorio_windows() + QLatin1Char('/') + propio;
+    if (!archivo.isEmpty() && QFileInfo(archivo).isAbsolute() && QFileInfo::exists(archivo)) return archivo;
+    const QString nombre =
+        archivo.isEmpty() ? nombre_programa() + QStringLiteral(".ini") : QFileInfo(archivo).fileName();
+    return directorio_windows() + QLatin1Char('/') + nombre;
 }
 
 QStringList lineas_de(const QString& path)

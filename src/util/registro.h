@@ -28,6 +28,8 @@ QString clave_programa();
 
 // Where the per-user store lives: $VELMORA_REGISTRO when set, else the user's configuration folder.
 QString archivo_registro();
+// The folder of that store: the user's own files of the program (ini files, templates) live there.
+QString carpeta_configuracion();
 
 // One open key of the store, like a registry key handle.
 class Registro

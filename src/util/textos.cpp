@@ -2,6 +2,8 @@
 
 #include <QStringList>
 
+#include <algorithm>
+
 namespace util
 {
 
@@ -188,6 +190,60 @@ QString de_ansi(const QByteArray& bytes)
     for (char b : bytes) {
         const uchar c = uchar(b);
         out += (c >= 0x80 && c <= 0x9F) ? QChar(kAnsi80[c - 0x80]) : QChar(c);
+    }
+    return out;
+}
+
+QString recorto(const QString& texto, int n)
+{
+    if (n < 0) n = 0;
+    if (texto.size() <= n) return texto;
+    if (n > 0 && texto.at(n - 1).isHighSurrogate() && texto.at(n).isLowSurrogate()) --n;
+    return texto.left(n);
+}
+
+bool utf16_bien_formado(QStringView texto)
+{
+    for (qsizetype i = 0; i < texto.size(); ++i) {
+        const QChar c = texto.at(i);
+        if (!c.isSurrogate()) continue;
+        if (!c.isHighSurrogate() || i + 1 >= texto.size() || !texto.at(i + 1).isLowSurrogate()) return false;
+        ++i;
+    }
+    return true;
+}
+
+QString reparo_utf16(const QString& texto)
+{
+    if (utf16_bien_formado(texto)) return texto;
+    QString out = texto;
+    for (qsizetype i = 0; i < out.size(); ++i) {
+        if (!out.at(i).isSurrogate()) continue;
+        if (out.at(i).isHighSurrogate() && i + 1 < out.size() && out.at(i + 1).isLowSurrogate()) {
+            ++i;
+            continue;
+        }
+        out[i] = QChar::ReplacementCharacter;
+    }
+    return out;
+}
+
+QString escapo_controles(const QString& texto, bool conservo_lineas)
+{
+    const auto control = [&](QChar c) {
+        const char16_t u = c.unicode();
+        if (conservo_lineas && (u == u'\n' || u == u'\t')) return false;
+        return u < 0x20 || (u >= 0x7F && u < 0xA0);
+    };
+    if (std::none_of(texto.cbegin(), texto.cend(), control)) return texto;
+    QString out;
+    out.reserve(texto.size() + 8);
+    for (QChar c : texto) {
+        if (control(c))
+            out += QLatin1String("\\x") +
+                   QString::number(int(c.unicode()), 16).rightJustified(2, QLatin1Char('0')).toUpper();
+        else
+            out += c;
     }
     return out;
 }

@@ -40,6 +40,17 @@ double redondeo(int n, double x);
 // every other character "%XX" per byte of its UTF-8 form.
 QString codifico_url(const QString& texto);
 
+// The first n UTF-16 units of texto, one fewer when the cut would split a surrogate pair: a cut
+// never leaves half a character.
+QString recorto(const QString& texto, int n);
+// Whether every surrogate of texto is half of a pair; only such text may reach an engine.
+bool utf16_bien_formado(QStringView texto);
+// texto with every unpaired surrogate replaced by U+FFFD.
+QString reparo_utf16(const QString& texto);
+// Control characters (C0, DEL, C1) as \xHH, so that a text from outside cannot drive a terminal.
+// Line breaks and tabs stay when conservo_lineas.
+QString escapo_controles(const QString& texto, bool conservo_lineas = false);
+
 // The ANSI code page (Windows-1252): a character it cannot hold becomes "?".
 QByteArray a_ansi(const QString& texto);
 QString de_ansi(const QByteArray& bytes);

@@ -112,7 +112,9 @@ void ConsultasEnBloque::cargo_referencias()
     if (m_referencias_leidas) return;
     objeto_de(m_contexto.catalogos().paises, "de paises");
     m_referencias.clear();
-    recorro(&m_contexto.aduana(), {QStringLiteral("select codigo, referencia from DUA00007R")},
+    recorro(&m_contexto.aduana(),
+            {QStringLiteral("select codigo, referencia from DUA00007R"),
+             QStringLiteral("union all select codigo, referencia from REFERENCIAS_PAIS")},
             [&](const data::Consulta& q) {
                 const data::Campo r = q.FieldByName(QStringLiteral("referencia"));
                 if (r.IsNull()) return;

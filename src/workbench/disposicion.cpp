@@ -2,6 +2,7 @@
 
 #include "data/sentencias.h"
 #include "workbook/libro.h"
+#include "workbook/titulos.h"
 
 #include <QRegularExpression>
 #include <QStringList>
@@ -16,120 +17,6 @@ namespace
 constexpr int kFilasTitulo = 30;
 // Blank rows between the headings and the first line that a proposal steps over.
 constexpr int kBlancasBajoTitulos = 3;
-
-struct Clave {
-    Campo campo;
-    const char* palabra; // as a heading writes it; folded before use
-    bool prefijo;        // also names the field as the start of a longer heading
-};
-
-// The words exporters use in Spanish, Portuguese and English. The longest match wins, so that
-// "Código NCM" is the position and "Product code" the article code.
-const Clave kClaves[] = {
-    {Campo::Ncm, "NCM", true},
-    {Campo::Ncm, "Posición", true},
-    {Campo::Ncm, "Posição", true},
-    {Campo::Ncm, "Posicao", true},
-    {Campo::Ncm, "Partida", true},
-    {Campo::Ncm, "Código NCM", true},
-    {Campo::Ncm, "Cód NCM", true},
-    {Campo::Ncm, "Código arancelario", true},
-    {Campo::Ncm, "Código HS", true},
-    {Campo::Ncm, "HS", false},
-    {Campo::Ncm, "HS code", true},
-    {Campo::Ncm, "Tariff", true},
-    {Campo::Codigo, "Código", true},
-    {Campo::Codigo, "Cód", true},
-    {Campo::Codigo, "Code", false},
-    {Campo::Codigo, "Artículo", true},
-    {Campo::Codigo, "Artigo", true},
-    {Campo::Codigo, "Article", true},
-    {Campo::Codigo, "Art", false},
-    {Campo::Codigo, "Referencia", true},
-    {Campo::Codigo, "Ref", true},
-    {Campo::Codigo, "Item code", true},
-    {Campo::Codigo, "Item no", true},
-    {Campo::Codigo, "Item number", true},
-    {Campo::Codigo, "Part no", true},
-    {Campo::Codigo, "Part number", true},
-    {Campo::Codigo, "Product code", true},
-    {Campo::Codigo, "SKU", true},
-    {Campo::Codigo, "Modelo", true},
-    {Campo::Codigo, "Model", true},
-    {Campo::Descripcion, "Descripción", true},
-    {Campo::Descripcion, "Descrição", true},
-    {Campo::Descripcion, "Descricao", true},
-    {Campo::Descripcion, "Description", true},
-    {Campo::Descripcion, "Detalle", true},
-    {Campo::Descripcion, "Mercadería", true},
-    {Campo::Descripcion, "Mercadoria", true},
-    {Campo::Descripcion, "Producto", true},
-    {Campo::Descripcion, "Produto", true},
-    {Campo::Descripcion, "Product", true},
-    {Campo::Descripcion, "Goods", true},
-    {Campo::Descripcion, "Denominación", true},
-    {Campo::Origen, "Origen", true},
-    {Campo::Origen, "Origem", true},
-    {Campo::Origen, "Origin", true},
-    {Campo::Origen, "País", true},
-    {Campo::Origen, "Country", true},
-    {Campo::Origen, "Código país", true},
-    {Campo::Origen, "Cód país", true},
-    {Campo::Origen, "Código origen", true},
-    {Campo::Origen, "COO", false},
-    {Campo::Origen, "Made in", true},
-    {Campo::Acuerdo, "Mercosur", true},
-    {Campo::Acuerdo, "Mercosul", true},
-    {Campo::Acuerdo, "Acuerdo", true},
-    {Campo::Acuerdo, "Acordo", true},
-    {Campo::Acuerdo, "Agreement", true},
-    {Campo::Acuerdo, "Preferencia", true},
-    {Campo::Cantidad, "Cantidad", true},
-    {Campo::Cantidad, "Cant", true},
-    {Campo::Cantidad, "Quantidade", true},
-    {Campo::Cantidad, "Qtde", true},
-    {Campo::Cantidad, "Qtd", true},
-    {Campo::Cantidad, "Qty", true},
-    {Campo::Cantidad, "Quantity", true},
-    {Campo::Cantidad, "Total qty", true},
-    {Campo::Cantidad, "Total quantity", true},
-    {Campo::Valor, "Valor", true},
-    {Campo::Valor, "Importe", true},
-    {Campo::Valor, "Total", true},
-    {Campo::Valor, "Subtotal", true},
-    {Campo::Valor, "Monto", true},
-    {Campo::Valor, "Amount", true},
-    {Campo::Valor, "Value", true},
-    {Campo::Valor, "Precio total", true},
-    {Campo::Valor, "Preço total", true},
-    {Campo::Valor, "FOB", true},
-};
-
-// A heading as compared: folded as the text searches fold it, without blanks or punctuation.
-QString plegado(const QString& t)
-{
-    QString p;
-    for (QChar c : data::sin_acentos(t))
-        if (c.isLetterOrNumber()) p += c;
-    return p;
-}
-
-struct ClavePlegada {
-    Campo campo;
-    QString palabra;
-    bool prefijo;
-};
-
-const QVector<ClavePlegada>& claves()
-{
-    static const QVector<ClavePlegada> todas = [] {
-        QVector<ClavePlegada> v;
-        for (const Clave& k : kClaves)
-            v.push_back({k.campo, plegado(QString::fromUtf8(k.palabra)), k.prefijo});
-        return v;
-    }();
-    return todas;
-}
 
 // The field a cell of a heading row names: only texts are headings.
 std::optional<Campo> campo_de_celda(const workbook::Hoja& h, int fila, int col)
@@ -310,17 +197,9 @@ std::optional<Disposicion> leo_disposicion(const QString& texto, QString* error)
 
 std::optional<Campo> campo_de_titulo(const QString& titulo)
 {
-    const QString t = plegado(titulo);
-    if (t.isEmpty()) return std::nullopt;
-    const ClavePlegada* mejor = nullptr;
-    for (const ClavePlegada& k : claves()) {
-        const bool coincide = k.prefijo ? t.startsWith(k.palabra) : t == k.palabra;
-        if (coincide && (!mejor || k.palabra.size() > mejor->palabra.size())) mejor = &k;
-    }
-    if (!mejor) return std::nullopt;
-    // "Valor unitario", "Unit value": a price, not the line's value.
-    if (mejor->campo == Campo::Valor && t.contains(QLatin1String("UNIT"))) return std::nullopt;
-    return mejor->campo;
+    const int campo = workbook::campo_de_titulo(titulo);
+    if (campo < 0) return std::nullopt;
+    return Campo(campo);
 }
 
 bool Deteccion::completa() const

@@ -32,7 +32,9 @@ void preparo_mercaderia_nueva(records::Mercaderias& merc, const LineaImportada& 
 
 QString nombre_mercaderia(const LineaImportada& it)
 {
-    return recorto(recorto(it.descripcion, 45) + QStringLiteral(" (") + it.codigo + QStringLiteral(")"), 60);
+    return recorto(recorto(it.descripcion, kLargoDescripcion) + QStringLiteral(" (") + it.codigo +
+                       QStringLiteral(")"),
+                   60);
 }
 
 namespace
@@ -149,7 +151,7 @@ QVector<bool> creo_mercaderias_en_bloque(FacturaImportada& f, int proveedor, rec
     QVector<QStringList> filas;
     for (int k = 0; k < nuevas.size(); ++k) {
         LineaImportada it = f.lineas.get_item(nuevas[k]);
-        it.descripcion = recorto(it.descripcion, 45);
+        it.descripcion = recorto(it.descripcion, kLargoDescripcion);
         preparo_mercaderia_nueva(merc, it, proveedor, nombres[k]);
         const QVector<data::ColumnaSql> cols = merc.columnas_sql(c);
         QStringList fila{cols[0].valor, n(proveedor)};
@@ -177,9 +179,9 @@ QVector<bool> creo_mercaderias_en_bloque(FacturaImportada& f, int proveedor, rec
         if (!exactos || codigo_de.value(nombres[k]) <= 0)
             throw data::ErrorBaseDatos(QStringLiteral("Linea %1 (%2): La mercaderia \"%3\" del proveedor %4 "
                                                       "no se encontro despues de ingresarla")
-                                           .arg(nuevas[k] + 1)
-                                           .arg(f.lineas.get_item(nuevas[k]).codigo, nombres[k])
-                                           .arg(proveedor));
+                                           .arg(QString::number(nuevas[k] + 1),
+                                                f.lineas.get_item(nuevas[k]).codigo, nombres[k],
+                                                QString::number(proveedor)));
     // What each new record's save deletes of details left by an earlier record of that code.
     QStringList nuevos;
     for (const QString& nom : std::as_const(nombres))
@@ -188,7 +190,7 @@ QVector<bool> creo_mercaderias_en_bloque(FacturaImportada& f, int proveedor, rec
     QVector<bool> hechas(total, false);
     for (int k = 0; k < nuevas.size(); ++k) {
         LineaImportada& it = f.lineas.get_item(nuevas[k]);
-        it.descripcion = recorto(it.descripcion, 45);
+        it.descripcion = recorto(it.descripcion, kLargoDescripcion);
         it.mercaderia = codigo_de.value(nombres[k]);
         hechas[nuevas[k]] = true;
         if (codigos_merca) codigos_merca->insert(it.codigo, it.mercaderia);
@@ -242,7 +244,7 @@ void guardo_conocidas_en_bloque(FacturaImportada& f, const QHash<QString, int>& 
                 const LineaImportada& it = f.lineas.get_item(i);
                 merc.nombre = nombre_mercaderia(it);
                 if (it.mercaderia != 0) merc.p.ncm = it.ncm;
-                merc.desc_dna = merc.desc_dni = recorto(it.descripcion, 45);
+                merc.desc_dna = merc.desc_dni = recorto(it.descripcion, kLargoDescripcion);
             }
             const QVector<data::ColumnaSql> cols = merc.columnas_sql(c);
             if (columnas.isEmpty()) {
@@ -264,7 +266,7 @@ void guardo_conocidas_en_bloque(FacturaImportada& f, const QHash<QString, int>& 
         for (const QString& cod : std::as_const(guardados))
             for (int i : lineas_de.value(cod.toInt())) {
                 LineaImportada& it = f.lineas.get_item(i);
-                it.descripcion = recorto(it.descripcion, 45);
+                it.descripcion = recorto(it.descripcion, kLargoDescripcion);
                 it.mercaderia = cod.toInt();
                 hechas[i] = true;
             }

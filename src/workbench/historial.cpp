@@ -104,7 +104,7 @@ QVector<int> de_los_codigos(data::Consulta& q, const QString& inicio, const QVec
 
 QString la_factura(const Ingreso& i)
 {
-    return QStringLiteral("la factura «%1» (código %2)").arg(i.numero).arg(i.factura);
+    return QStringLiteral("la factura «%1» (código %2)").arg(i.numero, QString::number(i.factura));
 }
 
 // A refusal whose sentence begins with the invoice.
@@ -135,6 +135,12 @@ QString usuario_de_estacion()
     return QStringLiteral("desconocido@") + QSysInfo::machineHostName();
 }
 
+// The sheet's name as the history keeps it (IMPORT01.hoja).
+static QString hoja_de(const FacturaImportada& f)
+{
+    return util::recorto(f.hoja.isEmpty() ? f.numero : f.hoja, 100);
+}
+
 Ingreso ingreso_de(const FacturaImportada& f, int proveedor, int factura)
 {
     Ingreso i;
@@ -144,7 +150,7 @@ Ingreso ingreso_de(const FacturaImportada& f, int proveedor, int factura)
     i.fecha = QDateTime::currentDateTime();
     i.usuario = usuario_de_estacion();
     i.archivo = f.archivo;
-    i.hoja = f.numero;
+    i.hoja = hoja_de(f);
     i.hash = f.hash_libro;
     i.lineas = f.lineas.Count();
     return i;
@@ -168,7 +174,7 @@ void marco_ya_ingresadas(const QVector<Ingreso>& previos, FacturasImportadas& fa
         f.ya_ingresada_el = {};
         if (previos.isEmpty()) continue;
         const auto propia = std::find_if(previos.cbegin(), previos.cend(),
-                                         [&](const Ingreso& i) { return i.hoja == f.numero; });
+                                         [&](const Ingreso& i) { return i.hoja == hoja_de(f); });
         const Ingreso& i = propia != previos.cend() ? *propia : previos.constFirst();
         f.ya_ingresada_factura = i.factura;
         f.ya_ingresada_el = i.fecha;
@@ -300,7 +306,10 @@ int Historial::ultima_mercaderia()
 void Historial::anoto(const Ingreso& i, const QVector<int>& creadas)
 {
     data::Consulta& q = *m_q;
-    const auto texto = [&](const QString& t, int largo) { return q.StrQuoted(t.left(largo), true, false); };
+    // Cut as the invoice header cuts its number, so that an undo compares like with like.
+    const auto texto = [&](const QString& t, int largo) {
+        return q.StrQuoted(util::recorto(t, largo), true, false);
+    };
     data::ejecuto(q, {QStringLiteral("insert into IMPORT01 (") +
                           columnas_ingreso().mid(0, 11).join(QLatin1Char(',')) + QStringLiteral(") values ("),
                       QStringList{n(i.factura), texto(i.numero, 30), n(i.proveedor),
@@ -426,14 +435,11 @@ PlanDeshacer Historial::planeo(int factura)
         if (cuantas == i.lineas && cuantas > 0 && (primera != 1 || ultima != i.lineas))
             throw rechazo(QStringLiteral("%1 cambió desde el ingreso: sus líneas ya no van de la 1 a la %2 "
                                          "(otro programa las cambió). No se deshace.")
-                              .arg(la_factura(i))
-                              .arg(i.lineas));
+                              .arg(la_factura(i), QString::number(i.lineas)));
         if (cuantas != i.lineas)
             throw rechazo(QStringLiteral("%1 cambió desde el ingreso: se ingresó con %2 líneas y ahora "
                                          "tiene %3 (otro programa agregó o quitó líneas). No se deshace.")
-                              .arg(la_factura(i))
-                              .arg(i.lineas)
-                              .arg(cuantas));
+                              .arg(la_factura(i), QString::number(i.lineas), QString::number(cuantas)));
         const struct {
             const char* tabla;
             const char* que;

@@ -4,6 +4,7 @@
 
 #include <QDateTime>
 #include <QString>
+#include <QStringList>
 #include <QVector>
 #include <memory>
 #include <vector>
@@ -49,10 +50,13 @@ public:
     bool valor_valido = true;
     // The generic goods name shown in the page's "DNI" column.
     QString nombre_dni;
+    // Figures written as text that read two ways, each quoting its cell: warnings.
+    QStringList avisos_cifras;
     // A figure to confirm before saving (negative quantity or value, zero value); empty when none.
     QString advertencia;
-    // The workbook row it was read from.
+    // The workbook row it was read from; for a PDF also where that is in it ("página 2, renglón 14").
     int fila = 0;
+    QString donde;
     // The cells as the workbook wrote them, for the messages and for the page where a position or a
     // figure could not be read.
     QString celda_ncm;
@@ -65,6 +69,12 @@ public:
     // Every problem of the line as valido_item last found them, in the order of the row's cells.
     QVector<ProblemaLinea> problemas;
 };
+
+// The longest article code the goods catalogue keeps: a longer one is never cut (two articles
+// would share a goods record) but blocks its line.
+inline constexpr int kLargoCodigoArticulo = 30;
+// The description a save stores: the rest is cut, and the page says so.
+inline constexpr int kLargoDescripcion = 45;
 
 class LineasImportadas
 {
@@ -81,12 +91,18 @@ private:
 class FacturaImportada
 {
 public:
+    // The invoice's number is its worksheet's name, cut to what the invoice header keeps
+    // (kLargoNumero characters, on a character boundary); hoja is the name whole.
+    static constexpr int kLargoNumero = 30;
     QString numero;
+    QString hoja;
     LineasImportadas lineas;
     bool existe = false;
     int codigo_guardado = 0; // the stored invoice's code, when it exists
     // The row that ended the invoice (column C empty) and the workbook rows from there on that hold
-    // data: they were not read, and the clerk is told so.
+    // data, with the rows above the first line (fila_desde) that read as lines: they were not
+    // read, and the clerk is told so.
+    int fila_desde = 2;
     int fila_fin = 0;
     QVector<int> filas_no_leidas;
     // How the invoice's end was found: the column of the article code, or its totals row.
@@ -119,13 +135,20 @@ public:
     FacturaImportada& get_item(int i) { return *m_f.at(size_t(i)); }
     const FacturaImportada& get_item(int i) const { return *m_f.at(size_t(i)); }
     int Count() const { return int(m_f.size()); }
+    const FacturaImportada* por_numero(const QString& numero) const
+    {
+        for (const auto& f : m_f)
+            if (f->numero == numero) return f.get();
+        return nullptr;
+    }
     void Clear()
     {
         m_f.clear();
         omitidas.clear();
         desajustadas.clear();
     }
-    // Worksheets without lines, in workbook order.
+    // Worksheets read as no invoice, with the reason (no lines, a name another sheet's cuts to), in
+    // workbook order.
     QVector<HojaOmitida> omitidas;
     // Worksheets whose headings put a field where the layout does not read it: not read at all.
     QVector<HojaOmitida> desajustadas;

@@ -78,10 +78,33 @@ struct FilasFactura {
     QVector<int> sobrantes;
 };
 
+// A row above the first data row that reads as a line: an article code and a figure. Headings and
+// an invoice's own header (number, date) are not.
+bool parece_linea(const workbook::Hoja& h, int r, const Disposicion& d)
+{
+    if (h.celda(r, d.columna(Campo::Codigo)).texto().trimmed().isEmpty()) return false;
+    for (Campo c : {Campo::Cantidad, Campo::Valor}) {
+        const int col = d.columna(c);
+        if (col <= 0) continue;
+        const workbook::Celda celda = h.celda(r, col);
+        bool ok = false;
+        if (celda.tipo == workbook::Tipo::Numero) return true;
+        if (celda.tipo == workbook::Tipo::Texto && !celda.texto().trimmed().isEmpty()) {
+            numero_excel(celda.texto(), &ok);
+            if (ok || cifra_texto(celda.texto(), Decimales::Ninguna).ok) return true;
+        }
+    }
+    return false;
+}
+
 FilasFactura filas_factura(const workbook::Hoja& h, const Disposicion& d)
 {
     FilasFactura f;
     const int codigo = d.columna(Campo::Codigo);
+    // Lines written above the layout's first row are not read either: they are named like the
+    // rows below the end, never dropped unseen.
+    for (int r = 1; r < d.desde && r <= h.filas(); ++r)
+        if (parece_linea(h, r, d)) f.sobrantes << r;
     if (d.fin == FinFactura::CodigoVacio) {
         int r = d.desde;
         while (!texto_celda(h, r, codigo).isEmpty())
@@ -89,7 +112,7 @@ FilasFactura filas_factura(const workbook::Hoja& h, const Disposicion& d)
         // Lines end at the first row without an article code; what lies below is not read, but
         // it is never dropped unseen.
         f.fin = r;
-        f.sobrantes = filas_con_datos(h, r);
+        f.sobrantes += filas_con_datos(h, r);
         return f;
     }
     // Up to the totals row: blank rows are stepped over, a row with data but no code is named.
@@ -103,6 +126,22 @@ FilasFactura filas_factura(const workbook::Hoja& h, const Disposicion& d)
     f.fin = r;
     f.sobrantes += filas_con_datos(h, r + 1, &d);
     return f;
+}
+
+// The decimal separator the worksheet's figures written as text show where they tell (a comma in
+// "1.250,50", a point in "12.5"): when they all agree, it decides the texts that read both ways.
+Decimales costumbre_decimal(const workbook::Hoja& h, const QVector<int>& filas, const Disposicion& d)
+{
+    bool coma = false, punto = false;
+    for (int r : filas)
+        for (Campo c : {Campo::Cantidad, Campo::Valor}) {
+            const int col = d.columna(c);
+            if (col <= 0 || h.tipo(r, col) != workbook::Tipo::Texto) continue;
+            const Decimales usa = cifra_texto(h.celda(r, col).texto(), Decimales::Ninguna).usa;
+            coma = coma || usa == Decimales::Coma;
+            punto = punto || usa == Decimales::Punto;
+        }
+    return coma == punto ? Decimales::Ninguna : coma ? Decimales::Coma : Decimales::Punto;
 }
 
 class BarraProgreso : public records::Avance
@@ -157,7 +196,6 @@ void Importador::leo_libro(const QString& path, int proveedor, const Disposicion
     m_q->nueva_corrida();
     if (const QString problema = problema_disposicion(disposicion); !problema.isEmpty())
         throw ErrorImportacion(QStringLiteral("Columnas del libro: ") + problema);
-    const Disposicion& d = disposicion;
     try {
         std::unique_ptr<workbook::Libro> libro = workbook::Libro::abro(path);
         const OrigenLibro origen = origen_de(path);
@@ -168,8 +206,26 @@ void Importador::leo_libro(const QString& path, int proveedor, const Disposicion
             const std::shared_ptr<const workbook::Hoja> hoja = libro->hoja(k);
             if (libro->nombre(k).contains(QChar(0)))
                 throw ErrorImportacion(QStringLiteral("Hoja %1: el nombre tiene un caracter nulo").arg(k));
+            // A PDF has no column letters of its own: its columns are found by their headings unless
+            // the layout given fits them. A table that could not be placed whole is not read at all.
+            Disposicion d = disposicion;
+            QString no = libro->problema(k);
+            if (no.isEmpty()) no = desajuste(*hoja, d);
+            if (libro->columnas_por_titulos() && libro->problema(k).isEmpty()) {
+                const Deteccion det = detecto_disposicion(*hoja);
+                // The PDF's table ends where the reader found its totals, whatever the layout says.
+                if (no.isEmpty()) {
+                    if (det.propuesta.fin == FinFactura::Total) d.fin = FinFactura::Total;
+                } else if (det.completa()) {
+                    d = det.propuesta;
+                    no.clear();
+                } else {
+                    no = QStringLiteral("los títulos de su tabla no nombran la posición (NCM) y el código de "
+                                        "artículo");
+                }
+            }
             // A sheet whose headings put a field elsewhere is not read by guess.
-            if (const QString no = desajuste(*hoja, d); !no.isEmpty()) {
+            if (!no.isEmpty()) {
                 facturas.desajustadas.push_back({libro->nombre(k), no});
                 p.uno(int(double(k) / total * 100));
                 p.procesa();
@@ -189,9 +245,23 @@ void Importador::leo_libro(const QString& path, int proveedor, const Disposicion
                 p.procesa();
                 continue;
             }
+            // Two sheets whose names differ only past what the header keeps would be one invoice.
+            const QString numero = recorto(libro->nombre(k), FacturaImportada::kLargoNumero);
+            if (const FacturaImportada* otra = facturas.por_numero(numero)) {
+                facturas.omitidas.push_back(
+                    {libro->nombre(k),
+                     QStringLiteral("su nombre, cortado a los %1 caracteres del número de factura, es el de "
+                                    "la hoja «%2»: cambie el nombre de una de las dos")
+                         .arg(QString::number(FacturaImportada::kLargoNumero), otra->hoja)});
+                p.uno(int(double(k) / total * 100));
+                p.procesa();
+                continue;
+            }
             FacturaImportada& f = facturas.add();
-            f.numero = libro->nombre(k);
+            f.numero = numero;
+            f.hoja = libro->nombre(k);
             f.fila_fin = filas.fin;
+            f.fila_desde = d.desde;
             f.filas_no_leidas = filas.sobrantes;
             f.columna_codigo = d.columna(Campo::Codigo);
             f.columna_ncm = d.columna(Campo::Ncm);
@@ -210,6 +280,10 @@ void Importador::leo_libro(const QString& path, int proveedor, const Disposicion
             };
             f.archivo = origen.archivo;
             f.hash_libro = origen.hash;
+            const Decimales decimales = costumbre_decimal(*hoja, filas.lineas, d);
+            const auto es_texto = [&](int r, Campo c) {
+                return d.columna(c) > 0 && hoja->tipo(r, d.columna(c)) == workbook::Tipo::Texto;
+            };
             for (int i = 0; i < lineas; ++i) {
                 const int r = filas.lineas[i];
                 CeldasLinea c;
@@ -220,9 +294,20 @@ void Importador::leo_libro(const QString& path, int proveedor, const Disposicion
                 c.g = celda(r, Campo::Acuerdo);
                 c.i = celda(r, Campo::Cantidad);
                 c.j = celda(r, Campo::Valor);
+                c.i_texto = es_texto(r, Campo::Cantidad);
+                c.j_texto = es_texto(r, Campo::Valor);
+                c.decimales = decimales;
                 LineaImportada& linea = f.lineas.add();
                 linea.fila = r;
+                linea.donde = libro->origen(k, r);
                 leo_linea(linea, c, proveedor, *m_q, hoy);
+                // A figure the document does not say how to read is a warning on its line.
+                for (const auto& [campo, nombre] : {std::pair{Campo::Cantidad, QStringLiteral("Cantidad")},
+                                                    std::pair{Campo::Valor, QStringLiteral("Valor")}})
+                    if (const QString a =
+                            d.columna(campo) > 0 ? libro->aviso(k, r, d.columna(campo)) : QString();
+                        !a.isEmpty())
+                        linea.avisos_cifras << nombre + QLatin1Char(' ') + a;
                 p.dos(int(double(i + 1) / lineas * 100));
                 p.procesa();
             }
@@ -291,7 +376,7 @@ void Importador::corrijo_origen(FacturaImportada& f, const QVector<int>& lineas,
 void Importador::guardo_mercaderia(records::Mercaderias& merc, LineaImportada& it, int i, int proveedor)
 {
     const QString nombre = nombre_mercaderia(it);
-    it.descripcion = recorto(it.descripcion, 45);
+    it.descripcion = recorto(it.descripcion, kLargoDescripcion);
     int encontrada = 0;
     if (it.mercaderia != 0) {
         if (!merc.cargo_mercaderia(it.mercaderia))

@@ -7,7 +7,7 @@ namespace workbench
 
 void leo_linea(LineaImportada& it, const CeldasLinea& cel, int prov, Consultas& q, const QDate& hoy)
 {
-    it.codigo = recorto(cel.c, 30);
+    it.codigo = cel.c;
     it.descripcion = cel.d_legible ? cel.d : QStringLiteral("S/D");
     QString f = formato_ncm(cel.b);
     QString c;
@@ -24,7 +24,8 @@ void leo_linea(LineaImportada& it, const CeldasLinea& cel, int prov, Consultas& 
     it.ncm_excel = c;
     int codigo = 0;
     QString ncm_merca;
-    if (q.mercaderia(prov, it.codigo, &codigo, &ncm_merca)) {
+    // A code the catalogue cannot keep is not looked up: cut, it would find another article's goods.
+    if (it.codigo.size() <= kLargoCodigoArticulo && q.mercaderia(prov, it.codigo, &codigo, &ncm_merca)) {
         it.mercaderia = codigo;
         it.ncm = ncm_merca;
         const QString propio = it.ncm_completo ? it.ncm : it.ncm.left(10);
@@ -35,7 +36,9 @@ void leo_linea(LineaImportada& it, const CeldasLinea& cel, int prov, Consultas& 
 
     const QString palabra = cel.f_legible ? cel.f : QString();
     int pais = q.pais_por_nombre(palabra);
+    // A reference names a country only while it is in force, as a name does.
     if (pais == 0) pais = q.pais_por_referencia(palabra);
+    if (pais != 0 && q.nombre_pais(pais).isEmpty()) pais = 0;
     it.origen_motivo.clear();
     if (pais == 0 && !palabra.trimmed().isEmpty()) pais = q.pais_suelto(palabra, &it.origen_motivo);
     it.origen_valido = pais != 0;
@@ -46,8 +49,20 @@ void leo_linea(LineaImportada& it, const CeldasLinea& cel, int prov, Consultas& 
     it.celda_origen = palabra;
     it.celda_cantidad = cel.i;
     it.celda_valor = cel.j;
-    it.cantidad = numero_excel(cel.i, &it.cantidad_valida);
-    it.valor = numero_excel(cel.j, &it.valor_valido);
+    it.avisos_cifras.clear();
+    const auto cifra = [&](const QString& texto, bool es_texto, const QString& campo, bool* ok) {
+        if (es_texto) {
+            const CifraTexto c = cifra_texto(texto, cel.decimales);
+            if (c.ok) {
+                *ok = true;
+                if (c.ambigua) it.avisos_cifras << aviso_cifra_ambigua(campo, texto, c);
+                return c.valor;
+            }
+        }
+        return numero_excel(texto, ok);
+    };
+    it.cantidad = cifra(cel.i, cel.i_texto, QStringLiteral("Cantidad"), &it.cantidad_valida);
+    it.valor = cifra(cel.j, cel.j_texto, QStringLiteral("Valor"), &it.valor_valido);
 }
 
 void preparo_factura(FacturaImportada& f, int prov, Consultas& q)

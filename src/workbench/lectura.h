@@ -3,6 +3,7 @@
 // tariff in force and the countries.
 #include "workbench/consultas.h"
 #include "workbench/importacion.h"
+#include "workbench/reglas.h"
 
 #include <QDate>
 #include <functional>
@@ -15,6 +16,9 @@ struct CeldasLinea {
     QString b, c, d, f, g, i, j;
     bool d_legible = true; // false when the description cell cannot be read as text
     bool f_legible = true;
+    // Quantity and value written as text, read by cifra_texto with the worksheet's habit.
+    bool i_texto = false, j_texto = false;
+    Decimales decimales = Decimales::Ninguna;
 };
 
 // Fills one line from its cells.

@@ -50,6 +50,8 @@ QVector<FilaError> filas_con_problema(const FacturaImportada& f)
             e.fila = it.fila;
             const int columna = columna_de(f, p.campo);
             e.celda = columna > 0 ? letra_columna(columna) + QString::number(e.fila) : QString();
+            // A PDF has no cells to point at: the page and the line of its text.
+            if (!it.donde.isEmpty()) e.celda = it.donde;
             e.codigo = it.codigo;
             e.posicion = posicion_mostrada(it);
             e.estado = p.bloquea                                  ? QStringLiteral("Error")

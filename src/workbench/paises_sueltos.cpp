@@ -1,5 +1,6 @@
 #include "workbench/paises_sueltos.h"
 
+#include "catalog/paises.h"
 #include "data/consulta.h"
 #include "data/sentencias.h"
 
@@ -23,27 +24,31 @@ void PaisesSueltos::cargo(data::Conexion& aduana)
     data::Consulta q(&aduana, true);
     const auto agrego = [&](const QString& texto, int codigo) {
         const QString p = pais_plegado(texto);
-        if (p.isEmpty() || codigo == 0) return;
+        if (p.isEmpty() || !nombres.contains(codigo)) return;
         QVector<Pais>& v = m_por_texto[p];
         for (const Pais& e : std::as_const(v))
             if (e.codigo == codigo) return;
         v.push_back({codigo, nombres.value(codigo)});
     };
-    for (data::abro(q, {QStringLiteral("select codigo, nombre from DUA00007 order by codigo")}); !q.Eof();
-         q.Next()) {
+    // The countries in force, as the exact look-up sees them; a reference to another names none.
+    for (data::abro(q, {QStringLiteral("select codigo, nombre from DUA00007"),
+                        QStringLiteral("where ") + catalog::Paises::condicion_vigentes(),
+                        QStringLiteral("order by codigo")});
+         !q.Eof(); q.Next()) {
         const int codigo = q.FieldByName(QStringLiteral("codigo")).AsInteger();
         nombres.insert(codigo, q.FieldByName(QStringLiteral("nombre")).AsString().trimmed());
         agrego(q.FieldByName(QStringLiteral("nombre")).AsString(), codigo);
     }
     q.Close();
-    // References exist only where the program created their table.
-    if (data::abro_si_puedo(q,
-                            {QStringLiteral("select codigo, referencia from DUA00007R order by codigo")})) {
-        for (; !q.Eof(); q.Next())
-            agrego(q.FieldByName(QStringLiteral("referencia")).AsString(),
-                   q.FieldByName(QStringLiteral("codigo")).AsInteger());
-        q.Close();
-    }
+    // References exist only where the program created their tables.
+    for (const QString& tabla : {QStringLiteral("DUA00007R"), QStringLiteral("REFERENCIAS_PAIS")})
+        if (data::abro_si_puedo(q, {QStringLiteral("select codigo, referencia from ") + tabla +
+                                    QStringLiteral(" order by codigo")})) {
+            for (; !q.Eof(); q.Next())
+                agrego(q.FieldByName(QStringLiteral("referencia")).AsString(),
+                       q.FieldByName(QStringLiteral("codigo")).AsInteger());
+            q.Close();
+        }
     m_cargado = true;
 }
 
@@ -54,7 +59,7 @@ int PaisesSueltos::busco(const QString& palabra, QString* motivo) const
     if (v.size() > 1 && motivo) {
         QStringList nombres;
         for (const Pais& p : v)
-            nombres << QStringLiteral("%1 (%2)").arg(p.nombre).arg(p.codigo);
+            nombres << QStringLiteral("%1 (%2)").arg(p.nombre, QString::number(p.codigo));
         *motivo =
             QStringLiteral("«%1» puede ser %2").arg(palabra.trimmed(), nombres.join(QStringLiteral(" o ")));
     }

@@ -21,7 +21,7 @@ QString pais_plegado(const QString& texto);
 class PaisesSueltos
 {
 public:
-    // Reads every country name (DUA00007) and reference (DUA00007R) of ADUANA.
+    // Reads the name (DUA00007) and references (DUA00007R) of every country in force in ADUANA.
     void cargo(data::Conexion& aduana);
     bool cargado() const { return m_cargado; }
     // The country the word names loosely; 0 when none, or when two countries read the same

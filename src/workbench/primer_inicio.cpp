@@ -106,7 +106,7 @@ QString creo_bases_demo(const QString& carpeta)
     return {};
 }
 
-QString uso_fuentes(const QString& dua, const QString& aduana)
+QString uso_fuentes(const QString& dua, const QString& aduana, QString* aviso)
 {
     if (dua.isEmpty() || aduana.isEmpty()) return QStringLiteral("Falta elegir las dos fuentes de datos");
     if (dua.compare(aduana, Qt::CaseInsensitive) == 0)
@@ -118,7 +118,7 @@ QString uso_fuentes(const QString& dua, const QString& aduana)
         fuentes.push_back({nombre, claves});
     }
     QString motivo;
-    if (!data::agrego_fuentes(fuentes, &motivo)) return motivo;
+    if (!data::agrego_fuentes(fuentes, &motivo, aviso)) return motivo;
     util::escribo_registro(QStringLiteral("BASES"), QStringLiteral("DUA=%1 ADUANA=%2").arg(dua, aduana));
     return {};
 }

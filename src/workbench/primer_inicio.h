@@ -20,7 +20,8 @@ QString carpeta_demo();
 // Creates the demo databases in carpeta (both kept when both are there already) and names them
 // "DUA" and "ADUANA". Empty when done; otherwise what went wrong and what to install or do.
 QString creo_bases_demo(const QString& carpeta);
-// Names as "DUA" and "ADUANA" copies of two existing data sources. Empty when done, else why not.
-QString uso_fuentes(const QString& dua, const QString& aduana);
+// Names as "DUA" and "ADUANA" copies of two existing data sources. Empty when done, else why not;
+// *aviso tells what the user should know of it (a file made private because it holds a password).
+QString uso_fuentes(const QString& dua, const QString& aduana, QString* aviso = nullptr);
 
 } // namespace workbench

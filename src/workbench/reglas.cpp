@@ -56,11 +56,131 @@ double numero_excel(const QString& texto, bool* ok)
     return conv ? v : 0.0;
 }
 
-QString recorto(const QString& texto, int n)
+namespace
 {
-    if (texto.size() <= n) return texto;
-    if (n > 0 && texto.at(n - 1).isHighSurrogate()) --n;
-    return texto.left(n);
+
+// "1.234.567": groups of three after a first group of one to three digits.
+bool grupos_de_tres(const QStringList& grupos)
+{
+    for (int k = 0; k < grupos.size(); ++k) {
+        const auto n = grupos[k].size();
+        if (n == 0 || n > 3 || (k > 0 && n != 3)) return false;
+    }
+    return true;
+}
+
+double valor_de(const QString& entera, const QString& decimales, bool* ok)
+{
+    return (decimales.isEmpty() ? entera : entera + QLatin1Char('.') + decimales).toDouble(ok);
+}
+
+} // namespace
+
+CifraTexto cifra_texto(const QString& texto, Decimales costumbre)
+{
+    CifraTexto r;
+    QString t = texto.trimmed();
+    bool negativa = false;
+    if (t.startsWith(QLatin1Char('-')) || t.startsWith(QLatin1Char('+'))) {
+        negativa = t.startsWith(QLatin1Char('-'));
+        t = t.mid(1);
+    }
+    int puntos = 0, comas = 0, blancos = 0;
+    for (QChar ch : t) {
+        if (ch == QLatin1Char('.'))
+            ++puntos;
+        else if (ch == QLatin1Char(','))
+            ++comas;
+        else if (ch == QLatin1Char(' ') || ch == QChar(0x00A0) || ch == QChar(0x202F))
+            ++blancos;
+        else if (ch < QLatin1Char('0') || ch > QLatin1Char('9'))
+            return r;
+    }
+    if (t.isEmpty()) return r;
+    t.replace(QChar(0x00A0), QLatin1Char(' ')).replace(QChar(0x202F), QLatin1Char(' '));
+    // Blanks only group thousands.
+    const auto separa = [&](QChar miles, QChar decimal, QString* entera, QString* fraccion) {
+        QString e = t;
+        *fraccion = QString();
+        if (!decimal.isNull()) {
+            const auto k = e.lastIndexOf(decimal);
+            if (k >= 0) {
+                *fraccion = e.mid(k + 1);
+                e = e.left(k);
+                if (fraccion->isEmpty() || fraccion->contains(QLatin1Char(' '))) return false;
+            }
+        }
+        QStringList grupos = e.split(QLatin1Char(' '));
+        if (!miles.isNull()) {
+            QStringList todos;
+            for (const QString& g : grupos)
+                todos += g.split(miles);
+            grupos = todos;
+        }
+        if (grupos.size() > 1 && !grupos_de_tres(grupos)) return false;
+        *entera = grupos.join(QString());
+        return !entera->isEmpty();
+    };
+    QString entera, fraccion;
+    bool ok = false;
+    QChar miles, decimal;
+    if (puntos > 0 && comas > 0) {
+        // The last one written is the decimal separator, and appears once.
+        const bool coma_decimal = t.lastIndexOf(QLatin1Char(',')) > t.lastIndexOf(QLatin1Char('.'));
+        decimal = coma_decimal ? QLatin1Char(',') : QLatin1Char('.');
+        miles = coma_decimal ? QLatin1Char('.') : QLatin1Char(',');
+        if ((coma_decimal ? comas : puntos) != 1) return r;
+        r.usa = coma_decimal ? Decimales::Coma : Decimales::Punto;
+    } else if (puntos + comas > 1) {
+        // Repeated, it can only group thousands.
+        miles = puntos > 0 ? QLatin1Char('.') : QLatin1Char(',');
+        r.usa = puntos > 0 ? Decimales::Coma : Decimales::Punto;
+    } else if (puntos + comas == 1) {
+        const QChar sep = puntos > 0 ? QLatin1Char('.') : QLatin1Char(',');
+        const auto k = t.indexOf(sep);
+        const QString antes = t.left(k).remove(QLatin1Char(' '));
+        const bool tres = t.size() - k - 1 == 3;
+        // Three digits after one to three that do not start with zero read either way.
+        const bool puede_ser_miles = tres && !antes.isEmpty() && antes.size() <= 3 &&
+                                     antes.at(0) != QLatin1Char('0') && !t.left(k).contains(QLatin1Char(' '));
+        const Decimales como_decimal = sep == QLatin1Char(',') ? Decimales::Coma : Decimales::Punto;
+        if (!puede_ser_miles) {
+            decimal = sep;
+            r.usa = como_decimal;
+        } else {
+            const Decimales elegida = costumbre != Decimales::Ninguna ? costumbre : Decimales::Coma;
+            if (elegida == como_decimal)
+                decimal = sep;
+            else
+                miles = sep;
+            if (costumbre == Decimales::Ninguna) {
+                r.ambigua = true;
+                QString e, fr;
+                const bool otra_ok =
+                    decimal.isNull() ? separa(QChar(), sep, &e, &fr) : separa(sep, QChar(), &e, &fr);
+                bool conv = false;
+                r.otra = otra_ok ? valor_de(e, fr, &conv) : 0.0;
+                if (negativa) r.otra = -r.otra;
+            }
+        }
+    }
+    if (!separa(miles, decimal, &entera, &fraccion)) return r;
+    r.valor = valor_de(entera, fraccion, &ok);
+    if (!ok || !std::isfinite(r.valor)) return CifraTexto{};
+    if (negativa) r.valor = -r.valor;
+    r.ok = true;
+    return r;
+}
+
+QString aviso_cifra_ambigua(const QString& campo, const QString& texto, const CifraTexto& c)
+{
+    const auto escrita = [](double v) {
+        return QString::number(v, 'f', 6)
+            .remove(QRegularExpression(QStringLiteral("\\.?0+$")))
+            .replace(QLatin1Char('.'), QLatin1Char(','));
+    };
+    return QStringLiteral("%1 «%2»: se leyó %3, podría ser %4")
+        .arg(campo, texto.trimmed(), escrita(c.valor), escrita(c.otra));
 }
 
 QString numero_pagina(int n)
@@ -70,6 +190,14 @@ QString numero_pagina(int n)
 
 namespace
 {
+
+// An article code longer than the catalogue keeps: its length and the limit.
+QString codigo_largo(const LineaImportada& it)
+{
+    return QStringLiteral("Código de artículo de %1 caracteres: el catálogo guarda hasta %2")
+        .arg(it.codigo.size())
+        .arg(kLargoCodigoArticulo);
+}
 
 // A cell's text for a message: quoted, or named empty.
 QString citada(const QString& celda)
@@ -112,6 +240,11 @@ QVector<ProblemaLinea> problemas_de(const LineaImportada& it)
         v.push_back({Campo::Valor, false, QStringLiteral("Valor negativo: %1").arg(citada(it.celda_valor))});
     else if (it.valor == 0)
         v.push_back({Campo::Valor, false, QStringLiteral("Valor cero: %1").arg(citada(it.celda_valor))});
+    if (it.codigo.size() > kLargoCodigoArticulo) v.push_back({Campo::Codigo, true, codigo_largo(it)});
+    // Figures written as text that read two ways: each warning names its field first.
+    if (it.cantidad_valida && it.valor_valido)
+        for (const QString& a : it.avisos_cifras)
+            v.push_back({a.startsWith(QLatin1String("Valor")) ? Campo::Valor : Campo::Cantidad, false, a});
     v += it.problemas_lectura;
     // In the order of the row's cells, as the clerk reads it.
     std::stable_sort(v.begin(), v.end(), [](const ProblemaLinea& a, const ProblemaLinea& b) {
@@ -164,6 +297,10 @@ int valido_item(LineaImportada& item)
         item.error = QStringLiteral("Cantidad Invalida");
         status = 3;
     }
+    if (item.codigo.size() > kLargoCodigoArticulo) {
+        item.error = codigo_largo(item);
+        status = 3;
+    }
     // Problems found while reading the row: a blocking one blocks the line like a figure that does
     // not read; the others are confirmed on saving.
     for (const ProblemaLinea& p : std::as_const(item.problemas_lectura))
@@ -173,6 +310,7 @@ int valido_item(LineaImportada& item)
         }
     // Figures that read well but are hardly an invoice line's: the clerk confirms them on saving.
     QStringList avisos;
+    if (item.cantidad_valida && item.valor_valido) avisos << item.avisos_cifras;
     if (item.cantidad_valida && item.cantidad < 0) avisos << QStringLiteral("Cantidad negativa");
     if (item.valor_valido && item.valor < 0) avisos << QStringLiteral("Valor negativo");
     if (item.valor_valido && item.valor == 0) avisos << QStringLiteral("Valor cero");
@@ -238,16 +376,38 @@ QString rangos_filas(const QVector<int>& filas)
 
 QString texto_filas_no_leidas(const FacturaImportada& f)
 {
-    const auto n = f.filas_no_leidas.size();
-    if (n == 0) return {};
-    const QString donde =
+    QVector<int> antes, despues;
+    for (int r : f.filas_no_leidas)
+        (r < f.fila_desde ? antes : despues) << r;
+    const auto frase = [](const QVector<int>& filas, const QString& donde) {
+        const auto n = filas.size();
+        if (n == 0) return QString();
+        if (n == 1)
+            return QStringLiteral("1 fila con datos %1 no se leyó: %2").arg(donde, rangos_filas(filas));
+        return QStringLiteral("%1 filas con datos %2 no se leyeron: %3")
+            .arg(QString::number(n), donde, rangos_filas(filas));
+    };
+    const QString fin =
         f.fin_en_totales
             ? QStringLiteral("después del fin de la factura (fila %1, la de totales)").arg(f.fila_fin)
             : QStringLiteral("después del fin de la factura (fila %1, sin código en la columna %2)")
                   .arg(QString::number(f.fila_fin), letra_columna(f.columna_codigo));
-    const QString filas = rangos_filas(f.filas_no_leidas);
-    if (n == 1) return QStringLiteral("1 fila con datos %1 no se leyó: %2").arg(donde, filas);
-    return QStringLiteral("%1 filas con datos %2 no se leyeron: %3").arg(QString::number(n), donde, filas);
+    QStringList t;
+    if (!antes.isEmpty())
+        t << frase(antes, QStringLiteral("antes de la primera línea (fila %1)").arg(f.fila_desde));
+    if (!despues.isEmpty()) t << frase(despues, fin);
+    return t.join(QStringLiteral("; "));
+}
+
+QString texto_descripciones_recortadas(const FacturaImportada& f)
+{
+    QVector<int> lineas;
+    for (int i = 0; i < f.lineas.Count(); ++i)
+        if (f.lineas.get_item(i).descripcion.size() > kLargoDescripcion) lineas << i + 1;
+    if (lineas.isEmpty()) return {};
+    return QStringLiteral("Descripción recortada a %1 caracteres al ingresar: %2 %3")
+        .arg(QString::number(kLargoDescripcion),
+             lineas.size() == 1 ? QStringLiteral("línea") : QStringLiteral("líneas"), rangos_filas(lineas));
 }
 
 QStringList texto_advertencias(const FacturaImportada& f)

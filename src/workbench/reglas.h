@@ -1,6 +1,7 @@
 #pragma once
 // The rules of an import that need no database: position layout, numbers of the workbook, the line
 // status, the page's error list and which of its buttons may be used.
+#include "util/textos.h"
 #include "workbench/importacion.h"
 
 #include <QString>
@@ -21,10 +22,25 @@ bool posicion_completa(const QString& ncm);
 // A workbook number: points and commas exchanged, then read with "." as the decimal point. *ok is
 // false when the text does not convert as a whole.
 double numero_excel(const QString& texto, bool* ok);
-// The first n characters of a text (UTF-16 code units, as the record columns count them), one
-// fewer when the n-th would split a character outside the basic plane (an emoji): half of one
-// would be stored as a replacement character.
-QString recorto(const QString& texto, int n);
+// Which separator a figure written as text uses for decimals: the region's comma ("1.250,50") or a
+// point ("1,250.50"); Ninguna when its text does not tell.
+enum class Decimales { Ninguna, Coma, Punto };
+struct CifraTexto {
+    double valor = 0.0;
+    bool ok = false;      // the text is a figure
+    bool ambigua = false; // one separator before three digits ("2,500", "1.000"), nothing to decide
+    double otra = 0.0;    // when ambigua: the value the other reading gives
+    Decimales usa = Decimales::Ninguna;
+};
+// A figure written as text: digits with an optional sign, thousands grouped in threes by points,
+// commas or blanks, and at most one decimal separator. A text that fits both readings takes the
+// one of `costumbre` (the other figures of the worksheet); with none, the region's (comma for
+// decimals) and it is ambigua.
+CifraTexto cifra_texto(const QString& texto, Decimales costumbre);
+// The warning of a line whose figure reads two ways ("Cantidad «2,500»: se leyó 2,5, podría ser 2500").
+QString aviso_cifra_ambigua(const QString& campo, const QString& texto, const CifraTexto& c);
+// Texts are cut to the record columns' widths on character boundaries (util::recorto).
+using util::recorto;
 // "nnn": a number in three digits with leading zeros (more digits when it needs them).
 QString numero_pagina(int n);
 
@@ -39,8 +55,12 @@ QString texto_errores(const FacturaImportada& f);
 
 // Workbook rows "13 a 15, 20".
 QString rangos_filas(const QVector<int>& filas);
-// What the page says of the rows with data below the invoice's end; empty when there are none.
+// What the page says of the rows with data that were not read, above the first line or below the
+// invoice's end; empty when there are none.
 QString texto_filas_no_leidas(const FacturaImportada& f);
+// What the page says of the descriptions a save cuts to kLargoDescripcion characters, naming the
+// lines ("líneas 2 a 3, 7"); empty when none is longer. Not a warning: nothing to confirm.
+QString texto_descripciones_recortadas(const FacturaImportada& f);
 // What "Ingresar" asks the clerk to confirm: the rows not read and every line's warning.
 QStringList texto_advertencias(const FacturaImportada& f);
 

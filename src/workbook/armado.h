@@ -9,6 +9,11 @@
 namespace workbook
 {
 
+// The text with every UTF-16 surrogate out of its pair (a lone high or low one, a pair in the wrong
+// order) replaced by U+FFFD, as broken UTF-8 reads: where a reader builds text from 16-bit units of
+// the file, this keeps what it returns well-formed for the import, the database and the screen.
+QString texto_bien_formado(QString s);
+
 // Collects the non-empty cells of one worksheet, in any order, and checks the limits.
 class ArmadoHoja
 {
@@ -24,12 +29,23 @@ public:
     // The text base[indice]; false when the index is out of range.
     bool texto_base(int fila, int columna, qint64 indice);
     std::shared_ptr<Hoja> termino();
+    // Takes the cells of `despues` (read from the same worksheet's later rows, on another
+    // processor) after its own, when that is what adding them one by one would have made: both in
+    // order, all of its rows after the last of these, within the limits. False, changing nothing,
+    // otherwise.
+    bool uno(ArmadoHoja&& despues);
+    // Before `celdas` cells are added that reach as far as (fila, columna), as an .ods's repeated
+    // rows and cells would be: throws as adding them one by one would, having added none.
+    void preveo(std::int64_t celdas, std::int64_t fila, std::int64_t columna) const;
     // Room for about `celdas` cells (a hint from the worksheet's declared size), at most `tope`
     // (a declared size alone may be a lie; a caller that knows the data can hold it raises it).
     void reservo(std::int64_t celdas, std::int64_t tope = 1'000'000);
 
 private:
     void agrego(int fila, int columna, double v, std::uint32_t texto, Tipo tipo);
+    [[noreturn]] void fuera_de_la_hoja(std::int64_t fila, std::int64_t columna) const;
+    [[noreturn]] void demasiadas_en_la_hoja() const;
+    [[noreturn]] static void demasiadas_en_el_libro();
     void guardo_propio(int fila, int columna, std::size_t desde, Tipo tipo);
     void propio(std::uint32_t largo);
 
@@ -85,6 +101,8 @@ std::unique_ptr<Libro> abro_xlsx(std::unique_ptr<Paquete> paquete);
 std::unique_ptr<Libro> abro_ods(Paquete& paquete);
 std::unique_ptr<Libro> abro_xls(const QByteArray& datos);
 std::unique_ptr<Libro> abro_csv(const QByteArray& datos, const QString& nombre);
+bool es_pdf(const QByteArray& datos);
+std::unique_ptr<Libro> abro_pdf(const QByteArray& datos, const QString& nombre);
 
 // The serial day of an ISO 8601 date or date and time ("2024-03-15", "2024-03-15T10:30:00.5");
 // false when the text is no such date.

@@ -323,8 +323,7 @@ ClaveAgil clave_agil(const QByteArray& info)
             if (!bien || n > MAX_VUELTAS)
                 danado(QStringLiteral(
                            "pide %1 vueltas para calcular su clave, más de las %2 que admite el formato")
-                           .arg(a.value(QLatin1String("spinCount")).left(20))
-                           .arg(MAX_VUELTAS));
+                           .arg(a.value(QLatin1String("spinCount")).left(20), QString::number(MAX_VUELTAS)));
             vueltas = std::uint32_t(n);
             entrada = base64(a, QLatin1String("encryptedVerifierHashInput"));
             valor = base64(a, QLatin1String("encryptedVerifierHashValue"));

@@ -71,9 +71,10 @@ DocumentoCompuesto::DocumentoCompuesto(const QByteArray& datos) : datos_(datos)
 {
     const char* h = datos.constData();
     if (datos.size() < 512) falla(QStringLiteral("el archivo está cortado"));
-    const std::uint16_t version = u16(h + 0x1A), orden = u16(h + 0x1C), desplazamiento = u16(h + 0x1E);
-    if (orden != 0xFFFE || (version != 3 && version != 4) || (desplazamiento != 9 && desplazamiento != 12) ||
-        u16(h + 0x20) != 6)
+    // The byte order mark (0x1C) is not checked: the container is little-endian whatever it says, and
+    // some writers put a wrong one on sound streams.
+    const std::uint16_t version = u16(h + 0x1A), desplazamiento = u16(h + 0x1E);
+    if ((version != 3 && version != 4) || (desplazamiento != 9 && desplazamiento != 12) || u16(h + 0x20) != 6)
         falla(QStringLiteral("la cabecera del contenedor no es válida"));
     version3_ = version == 3;
     tam_sector_ = 1u << desplazamiento;

@@ -1,9 +1,10 @@
 #include "workbook/escritura.h"
 
+#include "util/archivos.h"
 #include "workbook/libro.h"
 
 #include <QFile>
-#include <QSaveFile>
+#include <QRegularExpression>
 #include <zip.h>
 
 namespace workbook
@@ -153,6 +154,14 @@ void escribo_xlsx(const QString& path, const QString& hoja, const QVector<QStrin
     }
 }
 
+QString celda_inerte(const QString& v)
+{
+    static const QRegularExpression numero(QStringLiteral("^[-+]?[0-9]+([.,][0-9]+)*$"));
+    if (v.isEmpty() || !QStringLiteral("=+-@\t\r").contains(v.front()) || numero.match(v).hasMatch())
+        return v;
+    return QLatin1Char('\'') + v;
+}
+
 QByteArray texto_separado(const QVector<QStringList>& filas, QChar separador, bool con_bom)
 {
     QString t;
@@ -173,10 +182,14 @@ QByteArray texto_separado(const QVector<QStringList>& filas, QChar separador, bo
 
 void escribo_csv(const QString& path, const QVector<QStringList>& filas)
 {
-    QSaveFile f(path);
-    if (!f.open(QIODevice::WriteOnly) || f.write(texto_separado(filas, QLatin1Char(';'), true)) < 0 ||
-        !f.commit())
-        throw ErrorLibro(QStringLiteral("No se pudo escribir %1: %2").arg(path, f.errorString()));
+    QVector<QStringList> seguras = filas;
+    for (QStringList& fila : seguras)
+        for (QString& v : fila)
+            v = celda_inerte(v);
+    if (const QString problema =
+            util::escribo_archivo_entero(path, texto_separado(seguras, QLatin1Char(';'), true));
+        !problema.isEmpty())
+        throw ErrorLibro(problema);
 }
 
 } // namespace workbook

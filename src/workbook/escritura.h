@@ -17,7 +17,11 @@ void escribo_xlsx(const QString& path, const QString& hoja, const QVector<QStrin
 // quote or a line break. With a byte order mark when con_bom (what the office's spreadsheet
 // program needs to read UTF-8).
 QByteArray texto_separado(const QVector<QStringList>& filas, QChar separador, bool con_bom);
-// texto_separado with ';' and the mark, written whole as path.
+// A cell a spreadsheet program would run as a formula (it starts with = + - @, a tab or a line
+// feed) behind a quote, which the program shows as text; plain numbers ("-12,5") stay as they are.
+QString celda_inerte(const QString& v);
+// texto_separado with ';' and the mark, every cell made inert, written whole as path (never
+// through a link left at the name).
 void escribo_csv(const QString& path, const QVector<QStringList>& filas);
 
 } // namespace workbook

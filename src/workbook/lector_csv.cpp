@@ -36,31 +36,19 @@ QString de_windows_1252(const QByteArray& d)
     return s;
 }
 
-// UTF-16 or UTF-32 text, unit by unit in either byte order; false for a unit cut short, a code point
-// past Unicode or a surrogate out of its pair.
+// UTF-16 or UTF-32 text, unit by unit in either byte order; false for a unit cut short or a code
+// point past Unicode. A surrogate out of its pair becomes U+FFFD, as a broken UTF-8 character does.
 bool de_unicode(QByteArrayView b, int ancho, bool grande, QString* s)
 {
     if (b.size() % ancho != 0) return false;
     s->reserve(b.size() / ancho);
     const auto* u = reinterpret_cast<const uchar*>(b.data());
-    char32_t alto = 0; // a high surrogate waiting for its low one
     for (qsizetype i = 0; i < b.size(); i += ancho) {
         char32_t c = 0;
         for (int k = 0; k < ancho; ++k)
             c |= char32_t(u[i + k]) << (8 * (grande ? ancho - 1 - k : k));
-        if (ancho == 2 && c >= 0xD800 && c < 0xDC00) {
-            if (alto) return false;
-            alto = c;
-            continue;
-        }
-        if (ancho == 2 && c >= 0xDC00 && c < 0xE000) {
-            if (!alto) return false;
-            *s += QChar(char16_t(alto));
-            *s += QChar(char16_t(c));
-            alto = 0;
-            continue;
-        }
-        if (alto || (c >= 0xD800 && c < 0xE000) || c > 0x10FFFF) return false;
+        if (ancho == 4 && c >= 0xD800 && c < 0xE000) c = 0xFFFD; // never half of a pair in UTF-32
+        if (c > 0x10FFFF) return false;
         if (c >= 0x10000) {
             *s += QChar(QChar::highSurrogate(c));
             *s += QChar(QChar::lowSurrogate(c));
@@ -68,7 +56,8 @@ bool de_unicode(QByteArrayView b, int ancho, bool grande, QString* s)
             *s += QChar(char16_t(c));
         }
     }
-    return alto == 0;
+    *s = texto_bien_formado(std::move(*s));
+    return true;
 }
 
 // The file's text, by its byte order mark or else by its bytes.
@@ -186,7 +175,8 @@ Formato formato_de(QStringView s)
 
 // A field that a spreadsheet opening the file takes as a number: digits with an optional sign and
 // at most one decimal separator, the file's (see formato_de). Leading zeros ("00123", an article code) keep
-// the field as text.
+// the field as text, and so does a field that reads as well with that separator grouping thousands
+// ("2,500", one to three digits before three): the reader of the cells decides it, or warns.
 bool numero_csv(QStringView f, QChar decimal, double* v)
 {
     qsizetype i = (f.startsWith(u'-') || f.startsWith(u'+')) ? 1 : 0;
@@ -205,6 +195,7 @@ bool numero_csv(QStringView f, QChar decimal, double* v)
         if (punto && f[i] != decimal) ++decimales;
     }
     if (digitos == 0 || digitos > 17 || (punto && decimales == 0)) return false;
+    if (punto && decimales == 3 && digitos - decimales <= 3 && f[inicio] != u'0') return false;
     if (f.size() - inicio > 1 && f[inicio] == u'0' && f[inicio + 1] != decimal) return false;
     QString s = f.toString();
     s.replace(decimal, QLatin1Char('.'));

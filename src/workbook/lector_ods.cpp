@@ -12,6 +12,10 @@ namespace workbook
 namespace
 {
 
+// Cells that repeated rows and cells may add to a workbook beyond those written: a few bytes of
+// content.xml could otherwise ask for millions (a supplier's invoice repeats a few lines, if any).
+constexpr std::int64_t MAX_CELDAS_REPETIDAS = 1'000'000;
+
 const QLatin1String NS_OFFICE("urn:oasis:names:tc:opendocument:xmlns:office:1.0");
 const QLatin1String NS_TEXT("urn:oasis:names:tc:opendocument:xmlns:text:1.0");
 
@@ -57,8 +61,8 @@ bool fraccion_de_duracion(QStringView d, double* dias)
 
 // The text of a cell: its paragraphs joined by line breaks. Only what is inside a paragraph counts
 // (the white space that indents the XML around it is none), and there white space collapses as
-// OpenDocument says: a run of spaces, tabs and line ends is one space, and none opens or closes
-// the paragraph. <text:s text:c="n"/> is n spaces, <text:tab/> a tab, <text:line-break/> a line
+// OpenDocument says: a run of spaces, tabs and line ends is one space, and none opens the
+// paragraph. <text:s text:c="n"/> is n spaces, <text:tab/> a tab, <text:line-break/> a line
 // break; notes are not part of the text.
 QString texto_de_celda(Xml& x)
 {
@@ -101,7 +105,11 @@ QString texto_de_celda(Xml& x)
                 ++profundidad; // span, a, and the like: their text counts
             }
         } else if (t == QXmlStreamReader::EndElement) {
-            if (profundidad-- == parrafo) parrafo = 0;
+            if (profundidad-- == parrafo) {
+                // Blanks collapse to one and are dropped at the start of a paragraph, not at its end.
+                if (blanco && !al_principio) s += QLatin1Char(' ');
+                parrafo = 0;
+            }
         } else if (t == QXmlStreamReader::Characters && parrafo > 0) {
             const QStringView texto = x.r.text();
             qsizetype desde = 0;
@@ -215,10 +223,12 @@ void guardo(ArmadoHoja& armado, int fila, int columna, const Valor& v)
         armado.numero(fila, columna, v.numero, v.tipo);
 }
 
-// One <table:table>: its rows, each row repeated as many times as it says.
-std::shared_ptr<Hoja> leo_tabla(Xml& x, const Estilos& estilos, std::int64_t* total)
+// One <table:table>: its rows, each row repeated as many times as it says. `repetidas`: cells the
+// workbook's repetitions added so far.
+std::shared_ptr<Hoja> leo_tabla(Xml& x, const Estilos& estilos, std::int64_t* total, std::int64_t* repetidas)
 {
-    ArmadoHoja armado(x.atributo(u"name").toString(), {}, total);
+    const QString nombre = x.atributo(u"name").toString();
+    ArmadoHoja armado(nombre, {}, total);
     qint64 fila = 0;
     while (x.siguiente()) {
         if (x.fin(u"table")) break;
@@ -249,11 +259,22 @@ std::shared_ptr<Hoja> leo_tabla(Xml& x, const Estilos& estilos, std::int64_t* to
             }
         }
         if (!tramos.empty()) {
+            // Counted before anything is expanded: what the repetitions ask for, against the limits.
+            std::int64_t por_fila = 0;
+            for (const Tramo& t : tramos)
+                por_fila += t.veces;
+            const std::int64_t celdas = std::int64_t(filas) * por_fila;
+            *repetidas += celdas - std::int64_t(tramos.size());
+            if (*repetidas > MAX_CELDAS_REPETIDAS)
+                throw ErrorLibro(QStringLiteral("La hoja \"%1\" repite filas o celdas con datos hasta pasar "
+                                                "de %2 celdas repetidas en el libro, más de lo que tiene "
+                                                "una factura: el libro no se lee.")
+                                     .arg(nombre, QString::number(MAX_CELDAS_REPETIDAS)));
+            armado.preveo(celdas, fila + filas, tramos.back().columna + tramos.back().veces - 1);
             for (int r = 1; r <= filas; ++r)
                 for (const Tramo& t : tramos)
                     for (int c = 0; c < t.veces; ++c)
-                        guardo(armado, int(std::min<qint64>(fila + r, qint64(MAX_FILAS) + 1)),
-                               int(std::min<qint64>(t.columna + c, qint64(MAX_COLUMNAS) + 1)), t.valor);
+                        guardo(armado, int(fila + r), int(t.columna + c), t.valor);
         }
         fila += filas;
     }
@@ -265,7 +286,7 @@ std::shared_ptr<Hoja> leo_tabla(Xml& x, const Estilos& estilos, std::int64_t* to
 std::unique_ptr<Libro> abro_ods(Paquete& p)
 {
     auto libro = std::make_unique<LibroLeido>();
-    std::int64_t total = 0;
+    std::int64_t total = 0, repetidas = 0;
     bool es_hoja_de_calculo = false;
     Xml x(p, QStringLiteral("content.xml"));
     Estilos estilos;
@@ -273,7 +294,7 @@ std::unique_ptr<Libro> abro_ods(Paquete& p)
         if (x.inicio(u"spreadsheet"))
             es_hoja_de_calculo = true;
         else if (es_hoja_de_calculo && x.inicio(u"table"))
-            libro->agrego(leo_tabla(x, estilos, &total));
+            libro->agrego(leo_tabla(x, estilos, &total, &repetidas));
         else if (x.inicio(u"boolean-style"))
             estilos.datos_booleanos.insert(x.atributo(u"name").toString());
         else if (x.inicio(u"style") && !x.atributo(u"data-style-name").isEmpty())

@@ -176,7 +176,8 @@ public:
             }
             p_ += k * ancho;
         }
-        return s;
+        // UTF-16 units as the file has them: a pair may be broken, even across records.
+        return texto_bien_formado(std::move(s));
     }
     // `n` bytes as they are, across CONTINUE records (Excel 5.0/95 texts, which have no flags).
     QByteArray bytes(std::uint32_t n)
@@ -295,8 +296,11 @@ QStringDecoder decodificador(std::uint16_t pagina)
         nombre = "windows-1252";
         break;
     default:
-        nombre = (pagina >= 1250 && pagina <= 1258) || pagina == 874 ? "windows-" + QByteArray::number(pagina)
-                                                                     : "cp" + QByteArray::number(pagina);
+        // Windows's own pages and the Macintosh ones (10029 Central European, 10007 Cyrillic, ...)
+        // go by their Windows names, the rest by their numbers.
+        nombre = (pagina >= 1250 && pagina <= 1258) || pagina == 874 || (pagina > 10000 && pagina < 10100)
+                     ? "windows-" + QByteArray::number(pagina)
+                     : "cp" + QByteArray::number(pagina);
     }
     QStringDecoder d(nombre.constData(), QStringDecoder::Flag::Stateless);
     if (!d.isValid())
@@ -361,7 +365,7 @@ QString LectorXls::texto_cortado(const Registro& r)
     QString s;
     for (std::uint32_t j = 0; j < cch && (dos_bytes ? 2 * j + 1 < n : j < n); ++j)
         s += dos_bytes ? QChar(workbook::u16(d + 2 * j)) : QChar(uchar(d[j]));
-    return s;
+    return texto_bien_formado(std::move(s));
 }
 
 void LectorXls::leo_global()

@@ -9,7 +9,12 @@
 
 #include <QHash>
 #include <QUrl>
+#include <cstdlib>
 #include <set>
+#include <thread>
+#if defined(__linux__)
+#include <sched.h>
+#endif
 
 namespace workbook
 {
@@ -124,7 +129,7 @@ QString decodifico(QString s)
         }
         r += s[i];
     }
-    return r;
+    return texto_bien_formado(std::move(r)); // "_xD800_" alone is half a character
 }
 
 QString qs(std::string_view s)
@@ -225,6 +230,37 @@ Clase clase_de(std::string_view t)
     return Clase::Numero;
 }
 
+// Whether a second processor is free for this process: it may run on more than one (taskset and
+// containers limit them, not only the machine) and the others' work of the last minute leaves
+// one idle. On a busy machine a second thread only takes turns with the first.
+bool procesador_libre()
+{
+    unsigned procesadores = std::thread::hardware_concurrency();
+#if defined(__linux__)
+    cpu_set_t cpus;
+    if (sched_getaffinity(0, sizeof cpus, &cpus) == 0) procesadores = unsigned(CPU_COUNT(&cpus));
+#endif
+    double carga = 0;
+    return procesadores > 1 && (getloadavg(&carga, 1) != 1 || carga < procesadores - 0.5);
+}
+
+bool dos_procesadores()
+{
+    using P = detalle::CaminosRapidos::Paralelo;
+    const P p = detalle::caminos_rapidos.en_paralelo;
+    return p == P::siempre || (p == P::si_hay_uno_libre && procesador_libre());
+}
+
+// Where the rows of a worksheet are being read: the scanner, the worksheet, the row and column
+// reached, and the cell being read (its strings kept to reuse their room).
+struct Filas {
+    XmlRapido& x;
+    ArmadoHoja& armado;
+    bool sin_fila_inicial = false; // read from a cut on: a row must say its number
+    int fila = 0, columna = 0;
+    std::string valor, en_linea;
+};
+
 class LibroXlsx : public Libro
 {
 public:
@@ -236,8 +272,10 @@ protected:
 private:
     void leo_libro();
     std::shared_ptr<Hoja> leo_hoja_de(const QString& nombre, const QString& parte);
-    void guardo_celda(ArmadoHoja& armado, const XmlRapido& x, int fila, int columna, Clase clase, int estilo,
-                      bool hay_v, bool hay_en_linea) const;
+    // Rows up to the end of sheetData, or with `corte` until the scanner stands between rows there;
+    // true at the end of sheetData. False too where a part read from its middle cannot go on.
+    bool leo_filas(Filas& l, std::size_t corte) const;
+    void guardo_celda(Filas& l, Clase clase, int estilo, bool hay_v, bool hay_en_linea) const;
 
     std::unique_ptr<Paquete> p_;
     QStringList partes_;
@@ -245,7 +283,6 @@ private:
     Fechas fechas_;
     int ultima_ = 0;
     std::shared_ptr<const Hoja> hoja_;
-    std::string valor_, en_linea_; // of the cell being read, kept to reuse their room
 };
 
 void LibroXlsx::leo_libro()
@@ -329,93 +366,150 @@ std::shared_ptr<Hoja> LibroXlsx::leo_hoja_de(const QString& nombre, const QStrin
     // the part could hold reserves no more than the part could fill.
     const qint64 tamano = p_->tamano(parte);
     const std::int64_t caben = tamano < 0 ? MAX_CELDAS_HOJA : tamano / 15;
-    int fila = 0, columna = 0;
+    std::int64_t declaradas = 0;
     bool en_datos = false;
-    while (x.siguiente() != XmlRapido::FinDocumento) {
-        if (!en_datos) {
-            en_datos = x.inicio("sheetData");
-            // The declared range ("A1:J20001") sizes the storage; a wrong one costs nothing else.
-            const std::string_view d = x.inicio("dimension") ? x.atributo("ref") : std::string_view();
-            int f1 = 0, c1 = 0, f2 = 0, c2 = 0;
-            const auto dos = d.find(':');
-            if (dos != std::string_view::npos && referencia(d.substr(0, dos), &f1, &c1) &&
-                referencia(d.substr(dos + 1), &f2, &c2) && f2 >= f1 && c2 >= c1)
-                armado.reservo(std::int64_t(f2 - f1 + 1) * (c2 - c1 + 1), caben);
-            continue;
+    while (!en_datos && x.siguiente() != XmlRapido::FinDocumento) {
+        en_datos = x.inicio("sheetData");
+        // The declared range ("A1:J20001") sizes the storage; a wrong one costs nothing else.
+        const std::string_view d = x.inicio("dimension") ? x.atributo("ref") : std::string_view();
+        int f1 = 0, c1 = 0, f2 = 0, c2 = 0;
+        const auto dos = d.find(':');
+        if (dos != std::string_view::npos && referencia(d.substr(0, dos), &f1, &c1) &&
+            referencia(d.substr(dos + 1), &f2, &c2) && f2 >= f1 && c2 >= c1) {
+            declaradas = std::int64_t(f2 - f1 + 1) * (c2 - c1 + 1);
+            armado.reservo(declaradas, caben);
         }
-        if (x.fin("sheetData")) break;
-        if (x.inicio("row")) {
-            const std::string_view r = x.atributo("r");
-            if (r.empty()) {
-                ++fila;
-            } else {
-                const auto res = std::from_chars(r.data(), r.data() + r.size(), fila);
-                if (res.ec != std::errc() || res.ptr != r.data() + r.size() || fila < 1 || fila > MAX_FILAS)
-                    x.falla(QStringLiteral("fila inválida \"%1\"").arg(qs(r)));
-            }
-            columna = 0;
-            continue;
-        }
-        if (!x.inicio("c")) continue;
+    }
+    Filas filas{x, armado};
+    if (!en_datos) return armado.termino();
 
-        // What the tag says is read now, in one look at its attributes (the first of a name
-        // counts): their views end with the next token.
-        std::string_view ref, t, s;
-        for (int i = x.atributos() - 1; i >= 0; --i) {
-            const std::string_view n = x.nombre_atributo(i);
-            if (igual(n, "r"))
-                ref = x.valor_atributo(i);
-            else if (igual(n, "t"))
-                t = x.valor_atributo(i);
-            else if (igual(n, "s"))
-                s = x.valor_atributo(i);
+    // A large worksheet held whole is read by both processors: the second reads its rows from a
+    // row tag past the middle on, the first up to there, and the second's cells follow the first's.
+    // Whatever keeps the halves from joining exactly as one reading would (a row without its
+    // number, rows out of order, the cut inside a comment, an error, a limit) sends the first on
+    // alone from the cut, as if there had been no second.
+    const std::size_t corte =
+        x.entero() && x.restante() >= detalle::caminos_rapidos.en_paralelo_desde && dos_procesadores()
+            ? x.busco_en_la_mitad("row")
+            : 0;
+    if (corte == 0) {
+        leo_filas(filas, 0);
+        x.hasta_el_final();
+        return armado.termino();
+    }
+    XmlRapido y(x, corte);
+    ArmadoHoja armado_y(nombre, cadenas_);
+    armado_y.reservo(declaradas / 2, caben / 2);
+    Filas filas_y{y, armado_y, true};
+    bool completa_y = false;
+    {
+        // Joined before anything it reads goes: what it threw is of no account (the first one
+        // reads that part again and says what is wrong).
+        std::jthread segunda([&] {
+            try {
+                completa_y = leo_filas(filas_y, 0);
+            } catch (...) {
+            }
+        });
+        if (!leo_filas(filas, corte)) {
+            segunda.join();
+            if (completa_y && armado.uno(std::move(armado_y))) return armado.termino();
+            leo_filas(filas, 0);
+        }
+    }
+    x.hasta_el_final();
+    return armado.termino();
+}
+
+bool LibroXlsx::leo_filas(Filas& l, std::size_t corte) const
+{
+    XmlRapido& x = l.x;
+    const std::size_t profundidad = x.profundidad();
+    for (;;) {
+        if (corte && x.parado_en(corte, profundidad)) return false;
+        std::string_view ref, t, s, crudo;
+        const XmlRapido::Contenido simple = x.celda_simple(&ref, &s, &t, &crudo);
+        if (simple == XmlRapido::Ninguna) {
+            if (x.siguiente() == XmlRapido::FinDocumento || x.fin("sheetData")) return true;
+            if (x.inicio("row")) {
+                const std::string_view r = x.atributo("r");
+                if (r.empty()) {
+                    if (l.sin_fila_inicial) return false; // its number depends on the rows before the cut
+                    ++l.fila;
+                } else {
+                    const auto res = std::from_chars(r.data(), r.data() + r.size(), l.fila);
+                    if (res.ec != std::errc() || res.ptr != r.data() + r.size() || l.fila < 1 ||
+                        l.fila > MAX_FILAS)
+                        x.falla(QStringLiteral("fila inválida \"%1\"").arg(qs(r)));
+                }
+                l.columna = 0;
+                continue;
+            }
+            if (!x.inicio("c")) continue;
+            // What the tag says is read now, in one look at its attributes (the first of a name
+            // counts): their views end with the next token.
+            for (int i = x.atributos() - 1; i >= 0; --i) {
+                const std::string_view n = x.nombre_atributo(i);
+                if (igual(n, "r"))
+                    ref = x.valor_atributo(i);
+                else if (igual(n, "t"))
+                    t = x.valor_atributo(i);
+                else if (igual(n, "s"))
+                    s = x.valor_atributo(i);
+            }
         }
         if (ref.empty()) {
-            ++columna;
-            if (fila == 0) fila = 1;
-        } else if (!referencia(ref, &fila, &columna)) {
+            if (l.sin_fila_inicial && l.fila == 0) return false;
+            ++l.columna;
+            if (l.fila == 0) l.fila = 1;
+        } else if (!referencia(ref, &l.fila, &l.columna)) {
             x.falla(QStringLiteral("referencia de celda inválida \"%1\"").arg(qs(ref)));
         }
         const Clase clase = clase_de(t);
         int estilo = 0;
         std::from_chars(s.data(), s.data() + s.size(), estilo);
 
-        valor_.clear();
-        en_linea_.clear();
-        bool hay_v = false, hay_en_linea = false;
-        // Most cells are one value or one plain inline string, taken in one step.
-        if (clase != Clase::EnLinea && x.contenido_simple("<v>", "</v>", &valor_))
-            hay_v = true;
-        else if (x.contenido_simple("<is><t>", "</t></is>", &en_linea_) ||
-                 x.contenido_simple("<is><t xml:space=\"preserve\">", "</t></is>", &en_linea_))
-            hay_en_linea = true;
-        while (!hay_v && !hay_en_linea && x.siguiente() != XmlRapido::FinDocumento) {
-            if (x.fin("c")) break;
-            if (x.inicio("v")) {
-                x.texto(&valor_);
-                // An inline string's text is in <is>, whatever <v> it also carries: read on to it.
-                hay_v = clase != Clase::EnLinea;
-            } else if (x.inicio("is")) {
-                texto_de_item(x, "is", &en_linea_);
+        l.valor.clear();
+        l.en_linea.clear();
+        bool hay_v = simple == XmlRapido::Valor, hay_en_linea = simple == XmlRapido::EnLinea;
+        if (hay_v) x.decodifico(crudo, &l.valor);
+        if (hay_en_linea) x.decodifico(crudo, &l.en_linea);
+        if (simple == XmlRapido::Ninguna) {
+            // Most cells are one value or one plain inline string, taken in one step.
+            if (clase != Clase::EnLinea && x.contenido_simple("<v>", "</v>", &l.valor))
+                hay_v = true;
+            else if (x.contenido_simple("<is><t>", "</t></is>", &l.en_linea) ||
+                     x.contenido_simple("<is><t xml:space=\"preserve\">", "</t></is>", &l.en_linea))
                 hay_en_linea = true;
-            } else if (x.inicio("f") || x.inicio("extLst")) {
-                x.texto(); // the formula itself and extensions
+            while (!hay_v && !hay_en_linea && x.siguiente() != XmlRapido::FinDocumento) {
+                if (x.fin("c")) break;
+                if (x.inicio("v")) {
+                    x.texto(&l.valor);
+                    // An inline string's text is in <is>, whatever <v> it also carries: read on to it.
+                    hay_v = clase != Clase::EnLinea;
+                } else if (x.inicio("is")) {
+                    texto_de_item(x, "is", &l.en_linea);
+                    hay_en_linea = true;
+                } else if (x.inicio("f") || x.inicio("extLst")) {
+                    x.texto(); // the formula itself and extensions
+                }
             }
         }
-        guardo_celda(armado, x, fila, columna, clase, estilo, hay_v, hay_en_linea);
+        guardo_celda(l, clase, estilo, hay_v, hay_en_linea);
     }
-    return armado.termino();
 }
 
-void LibroXlsx::guardo_celda(ArmadoHoja& armado, const XmlRapido& x, int fila, int columna, Clase clase,
-                             int estilo, bool hay_v, bool hay_en_linea) const
+void LibroXlsx::guardo_celda(Filas& l, Clase clase, int estilo, bool hay_v, bool hay_en_linea) const
 {
-    const std::string& v = valor_;
+    ArmadoHoja& armado = l.armado;
+    const XmlRapido& x = l.x;
+    const int fila = l.fila, columna = l.columna;
+    const std::string& v = l.valor;
     if (clase == Clase::EnLinea || !hay_v ||
         (clase != Clase::Compartido && clase != Clase::Texto && clase != Clase::Error &&
          v.find_first_not_of(" \t\r\n") == std::string::npos)) {
         // An inline string, a formula without a stored result, or a formatted empty cell.
-        if (hay_en_linea) guardo_texto(armado, fila, columna, en_linea_);
+        if (hay_en_linea) guardo_texto(armado, fila, columna, l.en_linea);
         return;
     }
     double n = 0;

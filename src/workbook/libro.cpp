@@ -107,9 +107,31 @@ QString texto_fecha(double serial)
         dias += 1;
         segundos -= 86400;
     }
-    QString s = DIA_CERO.addDays(qint64(dias)).toString(QStringLiteral("dd/MM/yyyy"));
-    if (segundos != 0)
-        s += QLatin1Char(' ') + QTime(0, 0).addSecs(int(segundos)).toString(QStringLiteral("HH:mm:ss"));
+    // Written by hand: QDate::toString goes through the locale's calendar, and costs more than
+    // reading the cell did. Years run from 1 to 9999 here: four digits.
+    int ano, mes, dia;
+    DIA_CERO.addDays(qint64(dias)).getDate(&ano, &mes, &dia);
+    QString s(segundos != 0 ? 19 : 10, Qt::Uninitialized);
+    char16_t* p = reinterpret_cast<char16_t*>(s.data());
+    auto digitos = [&p](int v, int n) {
+        for (int k = n - 1; k >= 0; --k, v /= 10)
+            p[k] = char16_t(u'0' + v % 10);
+        p += n;
+    };
+    digitos(dia, 2);
+    *p++ = u'/';
+    digitos(mes, 2);
+    *p++ = u'/';
+    digitos(ano, 4);
+    if (segundos != 0) {
+        const int t = int(segundos);
+        *p++ = u' ';
+        digitos(t / 3600, 2);
+        *p++ = u':';
+        digitos(t / 60 % 60, 2);
+        *p++ = u':';
+        digitos(t % 60, 2);
+    }
     return s;
 }
 
@@ -284,6 +306,27 @@ void Fechas::guardo(ArmadoHoja& armado, int fila, int columna, double n, qint64 
         armado.numero(fila, columna, n);
 }
 
+// ---- well-formed text ----
+
+QString texto_bien_formado(QString s)
+{
+    const auto* u = reinterpret_cast<const char16_t*>(s.constData());
+    const qsizetype n = s.size();
+    qsizetype i = 0;
+    while (i < n && !QChar::isSurrogate(u[i]))
+        ++i;
+    if (i == n) return s; // the usual case: no copy
+    auto* w = reinterpret_cast<char16_t*>(s.data());
+    for (; i < n; ++i) {
+        if (!QChar::isSurrogate(w[i])) continue;
+        if (QChar::isHighSurrogate(w[i]) && i + 1 < n && QChar::isLowSurrogate(w[i + 1]))
+            ++i; // a pair: one character
+        else
+            w[i] = 0xFFFD;
+    }
+    return s;
+}
+
 // ---- worksheet ----
 
 int Hoja::columnas(int fila) const
@@ -327,25 +370,43 @@ Celda Hoja::celda(int fila, int columna) const
 ArmadoHoja::ArmadoHoja(const QString& nombre, const QStringList& base, std::int64_t* total_libro)
     : hoja_(std::make_shared<Hoja>()), base_(int(base.size())), total_libro_(total_libro)
 {
-    hoja_->nombre_ = nombre;
-    hoja_->base_ = base; // shared, not copied
+    hoja_->nombre_ = texto_bien_formado(nombre); // a CSV's comes from its caller
+    hoja_->base_ = base;                         // shared, not copied
+}
+
+void ArmadoHoja::fuera_de_la_hoja(std::int64_t fila, std::int64_t columna) const
+{
+    throw ErrorLibro(QStringLiteral("La hoja \"%1\" tiene una celda fuera de los límites de una hoja "
+                                    "(fila %2, columna %3).")
+                         .arg(hoja_->nombre_, QString::number(fila), QString::number(columna)));
+}
+
+void ArmadoHoja::demasiadas_en_la_hoja() const
+{
+    throw ErrorLibro(QStringLiteral("La hoja \"%1\" tiene más de %2 celdas con datos.")
+                         .arg(hoja_->nombre_, QString::number(MAX_CELDAS_HOJA)));
+}
+
+void ArmadoHoja::demasiadas_en_el_libro()
+{
+    throw ErrorLibro(QStringLiteral("El libro tiene más de %1 celdas con datos.").arg(MAX_CELDAS_LIBRO));
+}
+
+void ArmadoHoja::preveo(std::int64_t celdas, std::int64_t fila, std::int64_t columna) const
+{
+    if (celdas <= 0) return;
+    if (fila > MAX_FILAS || columna > MAX_COLUMNAS) fuera_de_la_hoja(fila, columna);
+    if (std::int64_t(hoja_->entradas_.size()) + celdas > MAX_CELDAS_HOJA) demasiadas_en_la_hoja();
+    if (total_libro_ && *total_libro_ + celdas > MAX_CELDAS_LIBRO) demasiadas_en_el_libro();
 }
 
 void ArmadoHoja::agrego(int fila, int columna, double v, std::uint32_t texto, Tipo tipo)
 {
     if (fila < 1 || fila > MAX_FILAS || columna < 1 || columna > MAX_COLUMNAS)
-        throw ErrorLibro(QStringLiteral("La hoja \"%1\" tiene una celda fuera de los límites de una hoja "
-                                        "(fila %2, columna %3).")
-                             .arg(hoja_->nombre_)
-                             .arg(fila)
-                             .arg(columna));
+        fuera_de_la_hoja(fila, columna);
     auto& e = hoja_->entradas_;
-    if (std::int64_t(e.size()) >= MAX_CELDAS_HOJA)
-        throw ErrorLibro(QStringLiteral("La hoja \"%1\" tiene más de %2 celdas con datos.")
-                             .arg(hoja_->nombre_)
-                             .arg(MAX_CELDAS_HOJA));
-    if (total_libro_ && ++*total_libro_ > MAX_CELDAS_LIBRO)
-        throw ErrorLibro(QStringLiteral("El libro tiene más de %1 celdas con datos.").arg(MAX_CELDAS_LIBRO));
+    if (std::int64_t(e.size()) >= MAX_CELDAS_HOJA) demasiadas_en_la_hoja();
+    if (total_libro_ && ++*total_libro_ > MAX_CELDAS_LIBRO) demasiadas_en_el_libro();
     if (ordenada_ && (fila < ultima_fila_ || (fila == ultima_fila_ && columna <= ultima_columna_))) {
         // Out of order from here on: every cell keeps its row until termino() sorts them.
         ordenada_ = false;
@@ -448,6 +509,34 @@ void ArmadoHoja::reservo(std::int64_t celdas, std::int64_t tope)
     hoja_->textos_.reserve(n * 6);
 }
 
+bool ArmadoHoja::uno(ArmadoHoja&& despues)
+{
+    Hoja& a = *hoja_;
+    const Hoja& b = *despues.hoja_;
+    if (!ordenada_ || !despues.ordenada_) return false;
+    const auto& eb = b.entradas_;
+    if (eb.empty()) return true;
+    std::size_t primera = 1; // the first row of `despues` with a cell
+    while (primera < b.inicio_.size() && b.inicio_[primera] == 0)
+        ++primera;
+    auto& ea = a.entradas_;
+    if (int(primera) <= ultima_fila_ || std::int64_t(ea.size() + eb.size()) > MAX_CELDAS_HOJA ||
+        a.textos_.size() + b.textos_.size() > std::numeric_limits<std::uint32_t>::max())
+        return false;
+    const auto base = std::uint32_t(ea.size()), desde = std::uint32_t(a.textos_.size());
+    for (std::size_t f = a.inicio_.size(); f < b.inicio_.size(); ++f)
+        a.inicio_.push_back(base + b.inicio_[f]);
+    ea.reserve(ea.size() + eb.size());
+    for (Hoja::Entrada e : eb) {
+        if (e.propio) e.valor[0] += desde;
+        ea.push_back(e);
+    }
+    a.textos_.append(b.textos_);
+    ultima_fila_ = despues.ultima_fila_;
+    ultima_columna_ = despues.ultima_columna_;
+    return true;
+}
+
 std::shared_ptr<Hoja> ArmadoHoja::termino()
 {
     auto& e = hoja_->entradas_;
@@ -540,6 +629,10 @@ std::unique_ptr<Libro> Libro::abro(const QString& ruta)
     static const QStringList libros{QStringLiteral("xlsx"), QStringLiteral("xlsm"), QStringLiteral("xls"),
                                     QStringLiteral("ods")};
     const QString extension = QFileInfo(ruta).suffix().toLower();
+    if (extension == QLatin1String("pdf") && !es_pdf(datos))
+        throw ErrorLibro(
+            QStringLiteral("El archivo no es un PDF: su nombre termina en .pdf, pero su contenido "
+                           "no es el de un PDF."));
     if (libros.contains(extension) && !es_paquete(datos) && !es_compuesto(datos))
         throw ErrorLibro(QStringLiteral("El archivo no es un libro de cálculo: su nombre termina en .%1, "
                                         "pero su contenido no es el de un libro.")
@@ -551,6 +644,7 @@ std::unique_ptr<Libro> Libro::abro_datos(const QByteArray& datos, const QString&
 {
     if (es_paquete(datos)) return abro_paquete(datos);
     if (es_compuesto(datos)) return abro_xls(datos);
+    if (es_pdf(datos)) return abro_pdf(datos, nombre);
     return abro_csv(datos, nombre);
 }
 

@@ -11,10 +11,11 @@
 //
 // The format is recognised by the content of the file, never by its name: Office Open XML
 // (.xlsx, .xlsm), OpenDocument (.ods), legacy Excel 5.0/95 and 97-2003 (.xls), the last two also
-// when encrypted with Excel's built-in password, and CSV (comma, semicolon or tab; UTF-8, UTF-16 or
+// when encrypted with Excel's built-in password, PDF invoices with a text layer (one worksheet per
+// invoice: tabla_pdf.h), and CSV (comma, semicolon or tab; UTF-8, UTF-16 or
 // UTF-32 by byte order mark, else UTF-8 or Windows-1252 by content).
 // A file whose name says workbook (.xlsx, .xlsm, .xls, .ods) but whose content is neither a package
-// nor a compound document is refused, not read as CSV; so is an empty file.
+// nor a compound document is refused, not read as CSV; so are a .pdf that is no PDF and an empty file.
 //
 // Worksheets, rows and columns count from 1, as the spreadsheet's Worksheets(k) and Cells(row, col).
 // Worksheets come in workbook order, hidden ones included; chart sheets are not worksheets.
@@ -42,8 +43,9 @@ namespace workbook
 // kind this reader takes.
 // The file dialog's filters: every format read, then each, then any file.
 inline constexpr const char* FILTROS_LIBRO =
-    "Libros de cálculo (*.xlsx *.xlsm *.xls *.ods *.csv);;Excel (*.xlsx *.xlsm *.xls);;"
-    "OpenDocument (*.ods);;Texto separado por comas o punto y coma (*.csv);;Todos los archivos (*)";
+    "Libros de cálculo y facturas PDF (*.xlsx *.xlsm *.xls *.ods *.csv *.pdf);;Excel (*.xlsx *.xlsm *.xls);;"
+    "OpenDocument (*.ods);;Texto separado por comas o punto y coma (*.csv);;Facturas PDF (*.pdf);;"
+    "Todos los archivos (*)";
 
 // Limits that keep a hostile file from exhausting the machine.
 inline constexpr int MAX_FILAS = 1048576;
@@ -53,6 +55,9 @@ inline constexpr std::int64_t MAX_CELDAS_LIBRO = 20'000'000;          // held at
 inline constexpr std::int64_t MAX_INFLADO = 256LL * 1024 * 1024;      // bytes inflated from a worksheet
 inline constexpr std::int64_t MAX_INFLADO_CHICO = 64LL * 1024 * 1024; // from relations, workbook, styles
 inline constexpr std::int64_t MAX_ARCHIVO = 1024LL * 1024 * 1024;     // size of the file itself
+inline constexpr int MAX_PAGINAS_PDF = 2000;
+inline constexpr std::int64_t MAX_PALABRAS_PDF = 2'000'000; // words of text of the whole PDF
+inline constexpr int MAX_SEGUNDOS_PDF = 60;                 // to take the text out of its pages
 
 class ErrorLibro : public std::exception
 {
@@ -131,7 +136,7 @@ private:
     std::vector<Entrada, detalle::AsignadorGrande<Entrada>> entradas_;
     QStringList base_; // texts shared by the worksheets (an .xlsx's shared strings)
     // The worksheet's own texts in UTF-8, one after another.
-    std::basic_string<char, std::char_traits<char>, detalle::AsignadorGrande<char>> textos_;
+    detalle::BytesGrandes textos_;
 };
 
 class Libro
@@ -149,6 +154,31 @@ public:
     // Reads worksheet k (from 1). Formats that keep worksheets apart (.xlsx) read them on demand
     // and keep only the last one read; the others read everything when opened. Throws ErrorLibro.
     std::shared_ptr<const Hoja> hoja(int k);
+    // Documents without columns of their own (a PDF): where row `fila` of worksheet k came from
+    // ("página 2, renglón 14"), empty for a workbook; why worksheet k cannot be read whole, empty
+    // when it can; and whether the columns are found by their headings, never by fixed letters.
+    virtual QString origen(int k, int fila) const
+    {
+        Q_UNUSED(k);
+        Q_UNUSED(fila);
+        return {};
+    }
+    virtual QString problema(int k) const
+    {
+        Q_UNUSED(k);
+        return {};
+    }
+    virtual bool columnas_por_titulos() const { return false; }
+    // A figure the document does not say how to read ("1,234" in a PDF whose figures tell no decimal
+    // separator): the cell holds one reading, and this says it and the other ("«1,234»: se leyó
+    // 1,234, podría ser 1234"); empty for every other cell.
+    virtual QString aviso(int k, int fila, int columna) const
+    {
+        Q_UNUSED(k);
+        Q_UNUSED(fila);
+        Q_UNUSED(columna);
+        return {};
+    }
 
 protected:
     Libro() = default;

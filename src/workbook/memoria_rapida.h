@@ -1,5 +1,6 @@
 #pragma once
-// Inside the workbook layer: the reader's memory mapping and SIMD scan, kept in one place.
+// Inside the workbook layer: the reader's memory mapping, SIMD scan and the switches of its other
+// fast paths, kept in one place.
 //
 // What they gain, measured by bench_libro (every cell of the bench workbooks read as text, best of
 // 5 runs of 5 reads, one processor), each switched off in turn:
@@ -10,9 +11,24 @@
 //   neither                   64 ms          667 ms
 // The mapping saves a third of the time on large worksheets, the scan a few per cent. Measure
 // again (scripts/bench) before changing either.
+//
+// The fast paths switched in CaminosRapidos below (their code where it belongs: the package, the
+// scanner, the .xlsx reader), each with a test that reads the same with it off. Instructions of one
+// bench_libro read of bench/genero_hoja.py's 20,000-line sheet (callgrind; wall times on these
+// shared machines vary by half from one minute to the next), one processor:
+//   the reader before them                                    521 M
+//   none of them (dates already written by hand)              451 M
+//   whole parts with libdeflate                               380 M   (zlib's inflate and CRC: 98 M)
+//   and plain cells in one step                               321 M
+// Two processors: not measured on a free machine yet. On these, with the two processors busy with
+// other work (load 5 to 9), the 200,000-line sheet (75 MB of XML) took 358 ms on two against 331 ms
+// on one (best of 24 reads each, interleaved): a second thread only takes turns there, so it is
+// taken when the load of the last minute leaves a processor free, and never under
+// en_paralelo_desde.
 #include <cstddef>
 #include <memory>
 #include <new>
+#include <string>
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
@@ -48,6 +64,22 @@ template <class T> struct AsignadorGrande {
     }
     friend bool operator==(const AsignadorGrande&, const AsignadorGrande&) { return true; }
 };
+// Bytes held whole in large blocks (an inflated worksheet, a worksheet's texts).
+using BytesGrandes = std::basic_string<char, std::char_traits<char>, AsignadorGrande<char>>;
+
+// Switches of the fast paths, all on; tests and the bench turn one off to compare with the plain
+// path. Not for use while a workbook is being read on another thread.
+struct CaminosRapidos {
+    bool inflado_entero = true; // a whole part with libdeflate instead of zlib's stream
+    // A large worksheet read by two processors: never, when a second one is free, always.
+    enum class Paralelo { nunca, si_hay_uno_libre, siempre };
+    Paralelo en_paralelo = Paralelo::si_hay_uno_libre;
+    // From this size of its XML on (40,000 invoice lines or so): below it the second processor
+    // gains too little to be worth taking from other work.
+    std::size_t en_paralelo_desde = 16 * 1024 * 1024;
+    bool celdas_de_un_paso = true; // a plain cell of a worksheet scanned in one step
+};
+inline CaminosRapidos caminos_rapidos;
 } // namespace detalle
 
 // The first `c` in [p, fin), or nullptr: the plain scan, and the same sixteen bytes at a time.

@@ -1,5 +1,6 @@
 #include "workbook/paquete.h"
 
+#include <libdeflate.h>
 #include <zip.h>
 
 #include <cstring>
@@ -15,7 +16,8 @@ QString error_zip(zip_error_t* e)
     return QString::fromUtf8(zip_error_strerror(e));
 }
 
-// One part of the package, inflated as it is read, up to MAX_INFLADO bytes.
+// One part of the package, inflated as it is read, up to MAX_INFLADO bytes; or given out from the
+// part inflated whole.
 class ParteZip : public QIODevice
 {
 public:
@@ -23,18 +25,32 @@ public:
     {
         open(QIODevice::ReadOnly | QIODevice::Unbuffered);
     }
-    ~ParteZip() override { zip_fclose(f_); }
+    explicit ParteZip(detalle::BytesGrandes entera) : f_(nullptr), limite_(0), entera_(std::move(entera))
+    {
+        open(QIODevice::ReadOnly | QIODevice::Unbuffered);
+    }
+    ~ParteZip() override
+    {
+        if (f_) zip_fclose(f_);
+    }
     bool isSequential() const override { return true; }
     QString falla;
 
 protected:
     qint64 readData(char* datos, qint64 maximo) override
     {
+        if (!f_) {
+            const qint64 n = std::min<qint64>(maximo, qint64(entera_.size()) - leidos_);
+            std::memcpy(datos, entera_.data() + leidos_, std::size_t(n));
+            leidos_ += n;
+            return n;
+        }
         if (!falla.isEmpty()) return -1;
         const zip_int64_t n = zip_fread(f_, datos, zip_uint64_t(maximo));
         if (n < 0) {
             falla = QStringLiteral("datos comprimidos dañados (%1)")
                         .arg(QString::fromUtf8(zip_file_strerror(f_)));
+            setErrorString(falla);
             return -1;
         }
         leidos_ += n;
@@ -51,6 +67,7 @@ private:
     zip_file_t* f_;
     qint64 limite_;
     qint64 leidos_ = 0;
+    detalle::BytesGrandes entera_;
 };
 
 } // namespace
@@ -84,6 +101,7 @@ Paquete::Paquete(const QByteArray& datos) : datos_(datos)
 Paquete::~Paquete()
 {
     if (zip_) zip_discard(zip_);
+    if (inflador_) libdeflate_free_decompressor(inflador_);
 }
 
 qint64 Paquete::indice(const QString& parte) const
@@ -106,8 +124,49 @@ qint64 Paquete::tamano(const QString& parte) const
     return st.size > zip_uint64_t(MAX_ARCHIVO) * 1024 ? -1 : qint64(st.size);
 }
 
+bool Paquete::inflo_entera(const QString& parte, qint64 limite, detalle::BytesGrandes* destino)
+{
+    if (!detalle::caminos_rapidos.inflado_entero) return false;
+    const qint64 i = indice(parte);
+    zip_stat_t st;
+    zip_stat_init(&st);
+    constexpr zip_uint64_t NECESARIO =
+        ZIP_STAT_SIZE | ZIP_STAT_COMP_SIZE | ZIP_STAT_COMP_METHOD | ZIP_STAT_CRC | ZIP_STAT_ENCRYPTION_METHOD;
+    if (i < 0 || zip_stat_index(zip_, zip_uint64_t(i), 0, &st) != 0 || (st.valid & NECESARIO) != NECESARIO ||
+        st.encryption_method != ZIP_EM_NONE || st.size > zip_uint64_t(limite) ||
+        st.comp_size > zip_uint64_t(datos_.size()))
+        return false;
+    // Deflate makes at most 1032 bytes of one: a part said to inflate to more lies, and its stream
+    // says how.
+    if (st.comp_method == ZIP_CM_DEFLATE ? st.size / 1032 > st.comp_size + 1
+                                         : st.comp_method != ZIP_CM_STORE || st.size != st.comp_size)
+        return false;
+    zip_file_t* f = zip_fopen_index(zip_, zip_uint64_t(i), ZIP_FL_COMPRESSED);
+    if (!f) return false;
+    QByteArray comprimida;
+    const bool guardada = st.comp_method == ZIP_CM_STORE;
+    destino->resize(std::size_t(st.size));
+    if (!guardada) comprimida.resize(qsizetype(st.comp_size));
+    const zip_int64_t leidos =
+        zip_fread(f, guardada ? destino->data() : comprimida.data(), zip_uint64_t(st.comp_size));
+    zip_fclose(f);
+    bool bien = leidos == zip_int64_t(st.comp_size);
+    if (bien && !guardada) {
+        if (!inflador_) inflador_ = libdeflate_alloc_decompressor();
+        // Without a size to return, libdeflate fails unless the part fills exactly what it declared.
+        bien = inflador_ && libdeflate_deflate_decompress(
+                                inflador_, comprimida.constData(), std::size_t(st.comp_size), destino->data(),
+                                std::size_t(st.size), nullptr) == LIBDEFLATE_SUCCESS;
+    }
+    if (bien) bien = libdeflate_crc32(0, destino->data(), std::size_t(st.size)) == st.crc;
+    if (!bien) *destino = {};
+    return bien;
+}
+
 std::unique_ptr<QIODevice> Paquete::abro(const QString& parte, qint64 limite)
 {
+    detalle::BytesGrandes entera;
+    if (inflo_entera(parte, limite, &entera)) return std::make_unique<ParteZip>(std::move(entera));
     const qint64 i = indice(parte);
     if (i < 0)
         throw ErrorLibro(QStringLiteral("El libro está incompleto: falta la parte \"%1\".").arg(parte));

@@ -7,6 +7,7 @@
 #include <QXmlStreamReader>
 
 typedef struct zip zip_t;
+struct libdeflate_decompressor;
 
 namespace workbook
 {
@@ -29,12 +30,19 @@ public:
     qint64 tamano(const QString& parte) const;
     // A whole small part, at most `maximo` bytes.
     QByteArray leo(const QString& parte, qint64 maximo);
+    // The whole part inflated at once into `destino` (libdeflate), its CRC checked, when the
+    // package's directory gives its sizes and the inflated one is within `limite`. False, having
+    // thrown nothing, when it cannot be read so: the caller streams it, and the stream reports
+    // whatever is wrong with it as it always did.
+    bool inflo_entera(const QString& parte, qint64 limite, detalle::BytesGrandes* destino);
 
 private:
     qint64 indice(const QString& parte) const; // -1 when missing
 
     QByteArray datos_; // the zip reads from it
     zip_t* zip_ = nullptr;
+    libdeflate_decompressor* inflador_ = nullptr;
+    QByteArray comprimida_; // the compressed bytes of the part being inflated whole
     // Entries stored with "\\" for "/" (some zip tools on Windows), by their name with "/" in
     // lower case.
     QHash<QString, qint64> con_barras_;

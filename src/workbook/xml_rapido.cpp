@@ -35,6 +35,14 @@ bool corta(char c, std::uint8_t que)
     return (CORTES[static_cast<unsigned char>(c)] & que) != 0;
 }
 
+// Letters and digits, the whole of a cell's attribute values as writers write them.
+constexpr auto ALFANUMERICO = [] {
+    std::array<bool, 256> t{};
+    for (int c = 0; c < 256; ++c)
+        t[std::size_t(c)] = (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+    return t;
+}();
+
 // Names are short: a plain loop beats a library search here.
 std::string_view local(std::string_view n)
 {
@@ -64,17 +72,39 @@ void utf8(std::uint32_t u, std::string* d)
 
 } // namespace
 
-XmlRapido::XmlRapido(Paquete& paquete, const QString& parte)
-    : dispositivo_(paquete.abro(parte)), parte_(parte)
+XmlRapido::XmlRapido(Paquete& paquete, const QString& parte) : parte_(parte)
 {
-    buf_.reserve(BLOQUE * 2);
+    // Whole, the part is inflated several times faster and read without copying blocks.
+    if (paquete.inflo_entera(parte, MAX_INFLADO, &buf_)) {
+        fin_datos_ = true;
+        lineas(0);
+    } else {
+        dispositivo_ = paquete.abro(parte);
+        buf_.reserve(BLOQUE * 2);
+    }
     if (lleno(2) && ((uchar(buf_[0]) == 0xFF && uchar(buf_[1]) == 0xFE) ||
                      (uchar(buf_[0]) == 0xFE && uchar(buf_[1]) == 0xFF)))
         falla(QStringLiteral("codificación UTF-16 no admitida"));
     if (lleno(3) && buf_.compare(0, 3, "\xEF\xBB\xBF") == 0) pos_ = 3;
 }
 
+XmlRapido::XmlRapido(const XmlRapido& otro, std::size_t desde)
+    : parte_(otro.parte_), buf_(otro.buf_), pos_(desde), fin_datos_(true), pila_(otro.pila_)
+{
+}
+
 XmlRapido::~XmlRapido() = default;
+
+std::size_t XmlRapido::busco_en_la_mitad(std::string_view nombre) const
+{
+    const std::string_view resto = std::string_view(buf_).substr(pos_);
+    for (std::size_t i = resto.size() / 2; (i = resto.find(nombre, i)) != std::string_view::npos; ++i) {
+        const std::size_t tras = i + nombre.size();
+        if (i > 0 && resto[i - 1] == '<' && tras < resto.size() && (resto[tras] == ' ' || resto[tras] == '>'))
+            return pos_ + i - 1;
+    }
+    return 0;
+}
 
 void XmlRapido::falla(const QString& causa) const
 {
@@ -103,6 +133,14 @@ bool XmlRapido::lleno(std::size_t n)
         lineas(antes);
     }
     return true;
+}
+
+void XmlRapido::hasta_el_final()
+{
+    while (!fin_datos_) {
+        pos_ = buf_.size();
+        lleno(1);
+    }
 }
 
 // XML's line ends, as the bytes come and before anything reads them: a CR LF pair and a lone CR
@@ -225,7 +263,7 @@ void XmlRapido::texto_hasta_etiqueta(std::string* destino)
             for (;;) {
                 const auto f = buf_.find(cierre, pos_ + buscar);
                 if (f != std::string::npos) {
-                    if (inicio == 9 && destino) destino->append(buf_, pos_ + 9, f - pos_ - 9);
+                    if (inicio == 9 && destino) destino->append(buf_.data() + pos_ + 9, f - pos_ - 9);
                     pos_ = f + std::strlen(cierre);
                     break;
                 }
@@ -386,6 +424,79 @@ bool XmlRapido::contenido_simple(std::string_view abre, std::string_view cierra,
     nombre_ = local(std::string_view(b + nombre, abierta.size()));
     n_atributos_ = 0;
     return true;
+}
+
+XmlRapido::Contenido XmlRapido::celda_simple(std::string_view* r, std::string_view* s, std::string_view* t,
+                                             std::string_view* crudo)
+{
+    // c, and is and t inside it: as deep as the token-by-token reading may go.
+    if (vacio_pendiente_ || pila_.size() + 3 >= MAX_PROFUNDIDAD ||
+        !detalle::caminos_rapidos.celdas_de_un_paso)
+        return Ninguna;
+    const char* b = buf_.data();
+    const std::size_t n = buf_.size();
+    std::size_t k = pos_;
+    while (k < n && (b[k] == ' ' || b[k] == '\n' || b[k] == '\t'))
+        ++k;
+    if (n - k < 8 || b[k] != '<' || b[k + 1] != 'c' || b[k + 2] != ' ') return Ninguna;
+    std::string_view valores[3]; // r, s, t
+    bool vistos[3] = {};
+    k += 2;
+    bool vacia = false;
+    for (;;) {
+        if (k + 1 >= n) return Ninguna;
+        if (b[k] == '>') break;
+        if (b[k] == '/' && b[k + 1] == '>') {
+            vacia = true;
+            break;
+        }
+        if (k + 4 >= n || b[k] != ' ' || b[k + 2] != '=' || b[k + 3] != '"') return Ninguna;
+        const int i = b[k + 1] == 'r' ? 0 : b[k + 1] == 's' ? 1 : b[k + 1] == 't' ? 2 : -1;
+        if (i < 0 || vistos[i]) return Ninguna;
+        std::size_t f = k + 4;
+        while (f < n && ALFANUMERICO[static_cast<unsigned char>(b[f])])
+            ++f;
+        if (f >= n || b[f] != '"') return Ninguna;
+        valores[i] = std::string_view(b + k + 4, f - k - 4);
+        vistos[i] = true;
+        k = f + 1;
+    }
+    Contenido c = Vacia;
+    std::string_view texto;
+    if (vacia) {
+        k += 2;
+    } else {
+        ++k;
+        const std::string_view resto(b + k, n - k);
+        auto entre = [&](std::string_view abre, std::string_view cierra) {
+            if (resto.size() < abre.size() || !igual(resto.substr(0, abre.size()), abre)) return false;
+            const char* p = busco_caracter(b + k + abre.size(), b + n, '<');
+            if (!p || std::size_t(b + n - p) < cierra.size() ||
+                !igual(std::string_view(p, cierra.size()), cierra))
+                return false;
+            texto = std::string_view(b + k + abre.size(), std::size_t(p - (b + k + abre.size())));
+            k = std::size_t(p - b) + cierra.size();
+            return true;
+        };
+        if (!igual(valores[2], "inlineStr") && entre("<v>", "</v></c>"))
+            c = Valor;
+        else if (entre("<is><t>", "</t></is></c>") ||
+                 entre("<is><t xml:space=\"preserve\">", "</t></is></c>"))
+            c = EnLinea;
+        else if (resto.size() >= 4 && igual(resto.substr(0, 4), "</c>"))
+            k += 4;
+        else
+            return Ninguna;
+    }
+    *r = valores[0];
+    *s = valores[1];
+    *t = valores[2];
+    *crudo = texto;
+    pos_ = k;
+    token_ = Fin;
+    nombre_ = "c";
+    n_atributos_ = 0;
+    return c;
 }
 
 std::string XmlRapido::texto()

@@ -32,7 +32,11 @@ public:
     enum Token { Inicio, Fin, FinDocumento };
 
     XmlRapido(Paquete& paquete, const QString& parte);
+    // A second scanner over the same part, inflated whole, from `desde` on: the elements open in
+    // `otro` now are taken as open there. `otro` must outlive it.
+    XmlRapido(const XmlRapido& otro, std::size_t desde);
     ~XmlRapido();
+    XmlRapido& operator=(const XmlRapido&) = delete;
 
     // The next start or end tag (text, comments and processing instructions between them are
     // skipped; an empty element gives Inicio then Fin).
@@ -58,18 +62,48 @@ public:
     // Otherwise answers false having read nothing. `abre` and `cierra` are literal tags that nest
     // ("<is><t>" and "</t></is>"). Whatever it takes, the token-by-token reading gives the same.
     bool contenido_simple(std::string_view abre, std::string_view cierra, std::string* destino);
+    // The bulk of a worksheet in one step, between tags: a cell `<c` whose attributes are only r,
+    // s and t, once each (one space before each, double quotes, letters and digits), then `/>`, or
+    // `>`, `<v>` text `</v>` (not for t="inlineStr"), `<is><t>` or `<is><t xml:space="preserve">`
+    // text `</t></is>`, or nothing, and `</c>`, all of it already read. Then the attributes (empty
+    // when absent) and the raw text are given, valid until the next token, and the scanner stands
+    // at the cell's end; otherwise `Ninguna`, having read nothing, and the token-by-token reading
+    // takes the cell the same way.
+    enum Contenido { Ninguna, Vacia, Valor, EnLinea };
+    Contenido celda_simple(std::string_view* r, std::string_view* s, std::string_view* t,
+                           std::string_view* crudo);
+    // Text as the XML writes it, its references decoded, appended to `destino`.
+    void decodifico(std::string_view crudo, std::string* destino) const;
     [[noreturn]] void falla(const QString& causa) const;
+    // Reads what is left of the part unseen: a part streamed is checked against its CRC at its end.
+    void hasta_el_final();
+    // Whether the part is held whole (inflated at once), and how many bytes are left to read.
+    bool entero() const { return !dispositivo_; }
+    std::size_t restante() const { return buf_.size() - pos_; }
+    // Where a start tag `<nombre ` (or `<nombre>`) begins, from the middle of what is left to read
+    // on; 0 when there is none.
+    std::size_t busco_en_la_mitad(std::string_view nombre) const;
+    // Whether the scanner stands between tags at `p` (only white space before it left to read) with
+    // `profundidad` elements open.
+    bool parado_en(std::size_t p, std::size_t profundidad) const
+    {
+        if (pos_ > p || p - pos_ > 64 || vacio_pendiente_ || pila_.size() != profundidad) return false;
+        for (std::size_t i = pos_; i < p; ++i)
+            if (buf_[i] != ' ' && buf_[i] != '\t' && buf_[i] != '\n' && buf_[i] != '\r') return false;
+        return true;
+    }
+    std::size_t profundidad() const { return pila_.size(); }
 
 private:
     bool lleno(std::size_t n); // at least n bytes from pos_ in the buffer; false at end of data
     void lineas(std::size_t desde);
     bool etiqueta();
     void texto_hasta_etiqueta(std::string* destino);
-    void decodifico(std::string_view crudo, std::string* destino) const;
 
-    std::unique_ptr<QIODevice> dispositivo_;
+    std::unique_ptr<QIODevice> dispositivo_; // null when the part was inflated whole into buf_
     QString parte_;
-    std::string buf_;
+    detalle::BytesGrandes propio_;
+    detalle::BytesGrandes& buf_ = propio_; // another scanner's, for a second scanner of a part
     std::size_t pos_ = 0;
     bool fin_datos_ = false;
     bool cr_al_final_ = false; // the last block read ended in CR: an LF opening the next goes

@@ -18,6 +18,7 @@
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTabWidget>
+#include <QTableWidget>
 #include <QTest>
 #include <QTimer>
 
@@ -191,6 +192,54 @@ private Q_SLOTS:
         QCOMPARE(otra.disposicion().texto(), kTitulo);
         QVERIFY(
             control<QLabel>(otra, "etiqueta_titulos")->text().contains(QStringLiteral("columnas guardadas")));
+    }
+
+    // A PDF in the dialog: its table as the reader gives it, each row named by its place in the PDF, the
+    // columns its headings name proposed; accepted once, the supplier's PDFs are read in them.
+    void dialogShowsThePdfsTable()
+    {
+        const QString pdf = testsupport::pdf(QStringLiteral("sin_reglas"));
+        app::DialogoColumnas d(*m_contexto, m_prov, kProveedor, pdf);
+        QVERIFY(d.error_libro().isEmpty());
+        const Disposicion propuesta = d.disposicion();
+        QCOMPARE(propuesta.desde, 2);
+        for (workbench::Campo c :
+             {workbench::Campo::Ncm, workbench::Campo::Codigo, workbench::Campo::Descripcion,
+              workbench::Campo::Origen, workbench::Campo::Cantidad, workbench::Campo::Valor}) {
+            QVERIFY2(propuesta.columna(c) > 0, qPrintable(workbench::nombre_campo(c)));
+            QCOMPARE(
+                control<QLabel>(d, qPrintable(QStringLiteral("marca_") + workbench::clave_campo(c)))->text(),
+                QStringLiteral("✔ detectada"));
+        }
+        auto* vista = control<QTableWidget>(d, "vista_previa");
+        const auto celda = [&](int fila, workbench::Campo c) {
+            const QTableWidgetItem* i = vista->item(fila - 1, propuesta.columna(c) - 1);
+            return i ? i->text() : QString();
+        };
+        QCOMPARE(celda(2, workbench::Campo::Codigo), QStringLiteral("VN-1"));
+        QCOMPARE(celda(5, workbench::Campo::Codigo), QStringLiteral("VN-4"));
+        QCOMPARE(celda(2, workbench::Campo::Descripcion), QStringLiteral("CAMISA DE ALGODON"));
+        QVERIFY2(
+            vista->horizontalHeaderItem(propuesta.columna(workbench::Campo::Valor) - 1)
+                ->text()
+                .endsWith(QStringLiteral("\nValor")),
+            qPrintable(vista->horizontalHeaderItem(propuesta.columna(workbench::Campo::Valor) - 1)->text()));
+        // Rows named by their number, which "Primera fila de datos" speaks of, and their place.
+        for (int r = 1; r <= 5; ++r)
+            QVERIFY2(vista->verticalHeaderItem(r - 1)->text().startsWith(
+                         QStringLiteral("%1 (página 1, renglón ").arg(r)),
+                     qPrintable(vista->verticalHeaderItem(r - 1)->text()));
+        const QString titulos = control<QLabel>(d, "etiqueta_titulos")->text();
+        QVERIFY2(titulos.startsWith(QStringLiteral("Títulos en la fila 1 (página 1, renglón ")),
+                 qPrintable(titulos));
+
+        control<QPushButton>(d, "boton_aceptar")->click();
+        QCOMPARE(d.result(), int(QDialog::Accepted));
+        QCOMPARE(workbench::disposicion_guardada(m_contexto->dua(), m_prov)->texto(), propuesta.texto());
+        const testsupport::Corrida c =
+            corro({QStringLiteral("--procesar"), pdf, QStringLiteral("--proveedor"), kProveedor});
+        QCOMPARE(c.estado, 0);
+        QCOMPARE(codigos(c), (QStringList{"VN-1", "VN-2", "VN-3", "VN-4"}));
     }
 
     // "Procesar" on a sheet that does not fit offers the dialog; accepted, the workbook is read again

@@ -9,12 +9,14 @@
 #include "controles.h"
 #include "corridas.h"
 #include "demo.h"
+#include "libros.h"
 #include "testdb.h"
 #include "workbench/historial.h"
 #include "workbench/importador.h"
 #include "workbench/lista_errores.h"
 #include "workbook/libro.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QCheckBox>
 #include <QClipboard>
@@ -25,11 +27,14 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLabel>
+#include <QLineEdit>
 #include <QProcess>
 #include <QPushButton>
+#include <QStatusBar>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QTest>
+#include <QTimer>
 
 using namespace workbench;
 
@@ -215,6 +220,77 @@ private Q_SLOTS:
         }
     }
 
+    // A workbook already entered is saved again only after a question naming the earlier import;
+    // after "Deshacer ingreso" from the main window, the page of that invoice is no longer shown as
+    // stored and no page names the undone import.
+    void savingAgainAsksAndPagesFollowTheUndo()
+    {
+        using testsupport::control;
+        const auto linea = [](const char* codigo) {
+            return QJsonArray{1, 6205200000.0, codigo, "CAMISA", "UN", "BRASIL", {}, 10, 2, 20};
+        };
+        const QString libro = testsupport::xlsx(
+            QStringLiteral("dos_facturas"),
+            {testsupport::hoja(QStringLiteral("FV-95"), {testsupport::cabecera(), linea("VN-95")}),
+             testsupport::hoja(QStringLiteral("FV-96"), {testsupport::cabecera(), linea("VN-96")})});
+        app::VentanaImportacion f(*m_contexto);
+        testsupport::elijo_texto(control<QComboBox>(f, "proveedores"), QStringLiteral("VELMORA TEXTIL S.A."));
+        testsupport::elijo_texto(control<QComboBox>(f, "monedas"), QStringLiteral("DOLARES AMERICANOS"));
+        control<QLineEdit>(f, "archivo_excel")->setText(libro);
+        auto* paginas = control<QTabWidget>(f, "paginas");
+        const auto boton = [&](int i) { return control<QPushButton>(*paginas->widget(i), "boton_ingresar"); };
+        const auto estado = [&](int i) {
+            return control<QLabel>(*paginas->widget(i), "estado_factura")->text();
+        };
+        f.proceso();
+        QCOMPARE(paginas->count(), 2);
+        QVERIFY(testsupport::cajas([&] { boton(0)->click(); }).isEmpty()); // the first time, no question
+        const int cod = f.facturas().get_item(0).codigo_guardado;
+        QCOMPARE(estado(0), QStringLiteral("Ingresada, código %1").arg(cod));
+
+        // Read again: FV-95 is stored, FV-96 comes from a workbook already entered.
+        f.proceso();
+        QVERIFY(paginas->widget(1)->findChild<QLabel*>(QStringLiteral("ya_ingresada")));
+        const auto no = testsupport::cajas([&] { boton(1)->click(); }, QMessageBox::No);
+        QCOMPARE(no.size(), 1);
+        QCOMPARE(no[0].titulo, QStringLiteral("Archivo ya ingresado"));
+        QVERIFY2(no[0].texto.contains(QStringLiteral("(factura de código %1)").arg(cod)),
+                 qPrintable(no[0].texto));
+        QVERIFY(no[0].texto.endsWith(QStringLiteral("¿Ingresar la factura FV-96 de todos modos?")));
+        const auto guardadas = [&] {
+            return testsupport::scalar(m_contexto->dua(),
+                                       QStringLiteral("select count(*) from D0000002 where "
+                                                      "numero in ('FV-95', 'FV-96')"))
+                .toInt();
+        };
+        QCOMPARE(guardadas(), 1);
+        QVERIFY(!f.facturas().get_item(1).existe);
+
+        // "Deshacer ingreso" of FV-95 from the window's history.
+        QTimer::singleShot(50, [] {
+            for (QWidget* w : QApplication::topLevelWidgets())
+                if (auto* h = qobject_cast<app::VentanaHistorial*>(w); h && h->isVisible()) {
+                    control<QTableWidget>(*h, "tabla_historial")->selectRow(0);
+                    const auto si = testsupport::cajas(
+                        [&] { control<QPushButton>(*h, "boton_deshacer")->click(); }, QMessageBox::Yes);
+                    QCOMPARE(si.size(), 1);
+                    h->reject();
+                }
+        });
+        control<QAction>(f, "accion_historial")->trigger();
+        QCOMPARE(guardadas(), 0);
+        QVERIFY(!f.facturas().get_item(0).existe);
+        QVERIFY(estado(0).startsWith(QStringLiteral("Ingreso deshecho")));
+        QCOMPARE(f.statusBar()->currentMessage(), QStringLiteral("Ingreso de la factura FV-95 deshecho"));
+        QVERIFY(!boton(0)->isEnabled());
+        QVERIFY(!control<QLineEdit>(*paginas->widget(0), "fecha")->isReadOnly());
+        QVERIFY(paginas->tabToolTip(0).startsWith(QStringLiteral("Ingreso deshecho")));
+        QVERIFY(paginas->widget(1)->findChild<QLabel*>(QStringLiteral("ya_ingresada"))->isHidden());
+        // FV-96 now saves without a question.
+        QVERIFY(testsupport::cajas([&] { boton(1)->click(); }).isEmpty());
+        QCOMPARE(guardadas(), 1);
+    }
+
     void errorWindowSortsCopiesAndExports()
     {
         Importador imp(*m_contexto);
@@ -291,6 +367,39 @@ private Q_SLOTS:
         QStringList leido = por_el_lector(csv);
         leido[0] = QStringLiteral("Errores");
         QCOMPARE(leido, esperado);
+    }
+
+    // A supplier's text that a spreadsheet would run as a formula is written to the CSV behind a
+    // quote (shown as text); plain numbers stay numbers; the .xlsx keeps texts as texts. A link left
+    // at the file's name is replaced, never written through.
+    void exportNeutralisesFormulas()
+    {
+        FilaError e;
+        e.hoja = QStringLiteral("@SUMA(A1)");
+        e.fila = 9;
+        e.celda = QStringLiteral("C9");
+        e.codigo = QStringLiteral("=cmd|' /C calc'!A0");
+        e.posicion = QStringLiteral("-12,5");
+        e.estado = QStringLiteral("+1+1");
+        e.mensaje = QStringLiteral("-2+3+cmd|' /C calc'!A0");
+        const QString victima = testsupport::work_dir() + QStringLiteral("/victima.txt");
+        QFile v(victima);
+        QVERIFY(v.open(QIODevice::WriteOnly | QIODevice::Truncate) && v.write("intacto") == 7);
+        v.close();
+        const QString csv = testsupport::work_dir() + QStringLiteral("/formulas.csv");
+        QFile::remove(csv);
+        QVERIFY(QFile::link(victima, csv));
+        exporto_errores(csv, {e});
+        QVERIFY(!QFileInfo(csv).isSymLink());
+        QVERIFY(v.open(QIODevice::ReadOnly));
+        QCOMPARE(v.readAll(), QByteArray("intacto"));
+        const QStringList leido = por_el_lector(csv);
+        QCOMPARE(leido.value(2),
+                 QStringLiteral("'@SUMA(A1)|9|C9|'=cmd|' /C calc'!A0|-12,5|'+1+1|'-2+3+cmd|' /C calc'!A0"));
+        const QString xlsx = testsupport::work_dir() + QStringLiteral("/formulas.xlsx");
+        exporto_errores(xlsx, {e});
+        QCOMPARE(por_openpyxl(xlsx).value(2),
+                 QStringLiteral("@SUMA(A1)|9|C9|=cmd|' /C calc'!A0|-12,5|+1+1|-2+3+cmd|' /C calc'!A0"));
     }
 };
 

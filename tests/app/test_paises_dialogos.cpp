@@ -4,11 +4,14 @@
 #include "cajas.h"
 #include "contexto.h"
 #include "controles.h"
+#include "demo.h"
 #include "recorder.h"
 #include "testdb.h"
+#include "workbench/importador.h"
 
 #include <QComboBox>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QTreeWidget>
 #include <QtTest>
@@ -32,11 +35,14 @@ class TestPaisesDialogos : public QObject
     Q_OBJECT
     std::unique_ptr<workbench::Contexto> m_contexto;
 
+    // The words of BRASIL and CHILE: "R:" those of DUA00007R, "X:" the program's own others.
     QStringList guardadas_en_base()
     {
-        return testsupport::rows(m_contexto->aduana(),
-                                 QStringLiteral("select codigo, referencia from DUA00007R where "
-                                                "codigo in (76, 152) order by codigo"));
+        return testsupport::rows(
+            m_contexto->aduana(),
+            QStringLiteral("select 'R:' || codigo, referencia from DUA00007R where codigo in "
+                           "(76, 152) union all select 'X:' || codigo, referencia from "
+                           "REFERENCIAS_PAIS where codigo in (76, 152) order by 1, 2"));
     }
 
 private slots:
@@ -48,28 +54,27 @@ private slots:
     }
     void cleanupTestCase() { m_contexto.reset(); }
 
-    // Store, show, replace, discard an unsaved word, clear.
+    // A word typed is added to the country's words, never in place of one; the first word of a
+    // country goes to DUA00007R, the others to the program's table; nothing typed deletes nothing.
     void referencias_data()
     {
         QTest::addColumn<QString>("pais");
-        QTest::addColumn<QString>("muestra");
         QTest::addColumn<QString>("escribo");
         QTest::addColumn<QStringList>("guardadas");
         // The demo data knows BRASIL as BRAZIL.
-        QTest::newRow("replace") << "BRASIL"
-                                 << "BRAZIL"
-                                 << "BRASILE" << QStringList{"76|BRASILE"};
-        QTest::newRow("store") << "CHILE"
-                               << ""
-                               << "CHILI" << QStringList{"76|BRASILE", "152|CHILI"};
-        QTest::newRow("clear") << "BRASIL"
-                               << "BRASILE"
-                               << "" << QStringList{"152|CHILI"};
+        QTest::newRow("another word") << "BRASIL"
+                                      << "BRASILE" << QStringList{"R:76|BRAZIL", "X:76|BRASILE"};
+        QTest::newRow("a first word") << "CHILE"
+                                      << "CHILI" << QStringList{"R:152|CHILI", "R:76|BRAZIL", "X:76|BRASILE"};
+        QTest::newRow("nothing typed") << "BRASIL"
+                                       << "" << QStringList{"R:152|CHILI", "R:76|BRAZIL", "X:76|BRASILE"};
+        QTest::newRow("a word it has")
+            << "BRASIL"
+            << "BRASILE" << QStringList{"R:152|CHILI", "R:76|BRAZIL", "X:76|BRASILE"};
     }
     void referencias()
     {
         QFETCH(QString, pais);
-        QFETCH(QString, muestra);
         QFETCH(QString, escribo);
         QFETCH(QStringList, guardadas);
         testsupport::ErrorRecorder errores;
@@ -80,11 +85,14 @@ private slots:
         QVERIFY(control<QLineEdit>(d, "referencia")->text().isEmpty());
         QVERIFY(control<QComboBox>(d, "combo_paises")->findText(QStringLiteral("URUGUAY")) >= 0);
 
-        // A word typed for another country is discarded by the choice.
+        // A word typed for another country is discarded by the choice; the country's words are
+        // the list's selected rows.
         elijo(control<QComboBox>(d, "combo_paises"), QStringLiteral("URUGUAY"));
         control<QLineEdit>(d, "referencia")->setText(QStringLiteral("ORIENTAL"));
         elijo(control<QComboBox>(d, "combo_paises"), pais);
-        QCOMPARE(control<QLineEdit>(d, "referencia")->text(), muestra);
+        QCOMPARE(control<QLineEdit>(d, "referencia")->text(), QString());
+        for (QTreeWidgetItem* fila : control<QTreeWidget>(d, "lista_referencias")->selectedItems())
+            QCOMPARE(fila->text(1), pais);
 
         control<QLineEdit>(d, "referencia")->setText(escribo);
         control<QPushButton>(d, "boton_aceptar")->click();
@@ -93,19 +101,27 @@ private slots:
         QCOMPARE(errores.shown, QStringList());
     }
 
-    // Every word in one list; a word that names another country moves only when the clerk says so,
-    // so a word never names two countries; "Quitar" removes a country's word after asking.
+    // A word that names another country, or reads as one of its words once case, accents, points
+    // and blanks are set aside, moves only when the clerk says so; a word that reads as another
+    // country's name is refused. "Quitar" removes the word chosen after asking, and another word
+    // of the country takes DUA00007R's place.
     void listaMoverYQuitar()
     {
         testsupport::ErrorRecorder errores;
         testsupport::exec(m_contexto->aduana(),
                           QStringLiteral("delete from DUA00007R where codigo in (76, 152)"));
         testsupport::exec(m_contexto->aduana(),
+                          QStringLiteral("delete from REFERENCIAS_PAIS where codigo in (76, 152)"));
+        testsupport::exec(m_contexto->aduana(),
                           QStringLiteral("insert into DUA00007R (codigo, referencia) values (76, 'BRAZIL')"));
-        auto palabras = [&] {
-            return testsupport::rows(m_contexto->aduana(),
-                                     QStringLiteral("select codigo, referencia from DUA00007R where "
-                                                    "referencia in ('BRAZIL', 'CHILI') order by codigo"));
+        auto agrego = [&](const char* pais, const char* palabra, QMessageBox::StandardButton respuesta) {
+            app::DialogoReferenciaPais d(*m_contexto);
+            d.show();
+            elijo(control<QComboBox>(d, "combo_paises"), QLatin1String(pais));
+            control<QLineEdit>(d, "referencia")->setText(QString::fromUtf8(palabra));
+            auto vistas =
+                testsupport::cajas([&] { control<QPushButton>(d, "boton_aceptar")->click(); }, respuesta);
+            return vistas;
         };
         {
             app::DialogoReferenciaPais d(*m_contexto);
@@ -115,37 +131,68 @@ private slots:
                 lista->findItems(QStringLiteral("BRAZIL"), Qt::MatchExactly, 0);
             QCOMPARE(brazil.size(), 1);
             QCOMPARE(brazil.first()->text(1), QStringLiteral("BRASIL"));
-            // The word typed replaces the shown one rather than being added to it.
-            elijo(control<QComboBox>(d, "combo_paises"), QStringLiteral("CHILE"));
-            elijo(control<QComboBox>(d, "combo_paises"), QStringLiteral("BRASIL"));
-            QCOMPARE(control<QLineEdit>(d, "referencia")->selectedText(), QStringLiteral("BRAZIL"));
-
-            // BRAZIL for Chile: "No" keeps everything as it was and the dialog open.
-            elijo(control<QComboBox>(d, "combo_paises"), QStringLiteral("CHILE"));
-            control<QLineEdit>(d, "referencia")->setText(QStringLiteral("BRAZIL"));
-            const auto vistas = testsupport::cajas([&] { control<QPushButton>(d, "boton_aceptar")->click(); },
-                                                   QMessageBox::No);
-            QCOMPARE(vistas.size(), 1);
-            QCOMPARE(vistas.first().texto,
-                     QStringLiteral("La referencia «BRAZIL» ya indica BRASIL.\n¿Pasarla a CHILE?"));
-            QVERIFY(d.isVisible());
-            QCOMPARE(palabras(), QStringList{"76|BRAZIL"});
-            // "Sí" moves it, in one step.
-            testsupport::cajas([&] { control<QPushButton>(d, "boton_aceptar")->click(); }, QMessageBox::Yes);
-            QCOMPARE(d.result(), int(QDialog::Accepted));
-            QCOMPARE(palabras(), QStringList{"152|BRAZIL"});
         }
+        // "brazil." for CHILE reads as BRASIL's BRAZIL: "No" keeps everything as it was.
+        auto vistas = agrego("CHILE", "brazil.", QMessageBox::No);
+        QCOMPARE(vistas.size(), 1);
+        QCOMPARE(vistas.first().texto, QStringLiteral("La referencia «brazil.» se lee como otra ya guardada: "
+                                                      "«BRAZIL» indica BRASIL.\n¿Pasarla a CHILE?"));
+        QCOMPARE(guardadas_en_base(), QStringList{"R:76|BRAZIL"});
+        // "Sí" moves it, in one step: the word folded the same leaves BRASIL.
+        QCOMPARE(agrego("CHILE", "brazil.", QMessageBox::Yes).size(), 1);
+        QCOMPARE(guardadas_en_base(), QStringList{"R:152|brazil."});
+        // Another country's name, however written, is no word for CHILE.
+        vistas = agrego("CHILE", "  Brasil ", QMessageBox::NoButton);
+        QCOMPARE(guardadas_en_base(), QStringList{"R:152|brazil."});
+        QCOMPARE(errores.shown,
+                 QStringList{QStringLiteral("«  Brasil » se lee como el nombre de BRASIL: no puede "
+                                            "indicar CHILE")});
+        errores.shown.clear();
+        QVERIFY(agrego("CHILE", "CHILI", QMessageBox::NoButton).isEmpty());
+        QCOMPARE(guardadas_en_base(), (QStringList{"R:152|brazil.", "X:152|CHILI"}));
+
         app::DialogoReferenciaPais d(*m_contexto);
         d.show();
         auto* lista = control<QTreeWidget>(d, "lista_referencias");
-        lista->setCurrentItem(lista->findItems(QStringLiteral("BRAZIL"), Qt::MatchExactly, 0).value(0));
+        // With two words and none chosen, "Quitar" asks which.
+        elijo(control<QComboBox>(d, "combo_paises"), QStringLiteral("CHILE"));
+        lista->setCurrentItem(nullptr);
+        QVERIFY(testsupport::cajas([&] { control<QPushButton>(d, "boton_quitar")->click(); }).isEmpty());
+        QCOMPARE(errores.shown,
+                 QStringList{QStringLiteral("Elija en la lista la referencia que quiere quitar")});
+        errores.shown.clear();
+        lista->setCurrentItem(lista->findItems(QStringLiteral("brazil."), Qt::MatchExactly, 0).value(0));
         QCOMPARE(control<QComboBox>(d, "combo_paises")->currentText(), QStringLiteral("CHILE"));
-        const auto vistas =
+        vistas =
             testsupport::cajas([&] { control<QPushButton>(d, "boton_quitar")->click(); }, QMessageBox::Yes);
-        QCOMPARE(vistas.value(0).texto, QStringLiteral("¿Quitar la referencia «BRAZIL» de CHILE?"));
-        QCOMPARE(palabras(), QStringList());
-        QVERIFY(lista->findItems(QStringLiteral("BRAZIL"), Qt::MatchExactly, 0).isEmpty());
+        QCOMPARE(vistas.value(0).texto, QStringLiteral("¿Quitar la referencia «brazil.» de CHILE?"));
+        QCOMPARE(guardadas_en_base(), QStringList{"R:152|CHILI"});
+        QVERIFY(lista->findItems(QStringLiteral("brazil."), Qt::MatchExactly, 0).isEmpty());
         QCOMPARE(errores.shown, QStringList());
+    }
+
+    // The demo's CHINA is P.R. CHINA in DUA00007R: adding PRC keeps it, and the workbook that
+    // writes either is read as CHINA.
+    void aSecondWordKeepsTheFirst()
+    {
+        app::DialogoReferenciaPais d(*m_contexto);
+        d.show();
+        elijo(control<QComboBox>(d, "combo_paises"), QStringLiteral("CHINA"));
+        control<QLineEdit>(d, "referencia")->setText(QStringLiteral("PRC"));
+        QVERIFY(testsupport::cajas([&] { control<QPushButton>(d, "boton_aceptar")->click(); }).isEmpty());
+        QCOMPARE(m_contexto->catalogos().paises->referencias(156), (QStringList{"P.R. CHINA", "PRC"}));
+        QCOMPARE(testsupport::rows(m_contexto->aduana(),
+                                   QStringLiteral("select referencia from DUA00007R where codigo=156")),
+                 QStringList{"P.R. CHINA"});
+        workbench::Importador imp(*m_contexto);
+        const int prov =
+            m_contexto->catalogos().proveedores->doy_codigo(QStringLiteral("VELMORA TEXTIL S.A."));
+        workbench::FacturasImportadas fs;
+        imp.leo_libro(testsupport::libro_demo(), prov, fs, {}, QDate::currentDate());
+        QCOMPARE(fs.get_item(0).lineas.get_item(2).origen, 156);
+        QCOMPARE(imp.consultas().pais_por_referencia(QStringLiteral("PRC")), 156);
+        QString motivo;
+        QCOMPARE(imp.consultas().pais_suelto(QStringLiteral("p.r.c."), &motivo), 156);
     }
 
     void referenciaSinPais()

@@ -5,6 +5,7 @@
 #include "controles.h"
 #include "data/fuentes_odbc.h"
 #include "testdb.h"
+#include "workbench/primer_inicio.h"
 
 #include <QComboBox>
 #include <QDir>
@@ -118,6 +119,43 @@ private slots:
                 QStringLiteral("Ya hay una fuente de datos «%1»: no se cambia").arg(QLatin1String(nombre)));
             QCOMPARE(leo(m_usuario), despues);
         }
+    }
+
+    // A source that carries a password, copied from a private system file into a user's file that
+    // others may read: the file becomes its owner's alone, and the user is told.
+    void aCopiedPasswordMakesTheFilePrivate()
+    {
+        escribo(m_sistema + QStringLiteral("/odbc.ini"),
+                "[OFICINA_DUA]\nDriver = PostgreSQL Unicode\nDatabase = dua\nUsername = sysdba\nPassword = "
+                "s3creta\n"
+                "[OFICINA_ADUANA]\nDriver = PostgreSQL Unicode\nDatabase = aduana\n");
+        QFile::setPermissions(m_sistema + QStringLiteral("/odbc.ini"), QFile::ReadOwner | QFile::WriteOwner);
+        escribo(m_usuario, "[OTRA]\nDriver = SQLite3\n");
+        const QFile::Permissions abiertos =
+            QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther;
+        QVERIFY(QFile::setPermissions(m_usuario, abiertos));
+        QString aviso;
+        QCOMPARE(
+            workbench::uso_fuentes(QStringLiteral("OFICINA_DUA"), QStringLiteral("OFICINA_ADUANA"), &aviso),
+            QString());
+        QCOMPARE(data::valor_ini(m_usuario, QStringLiteral("DUA"), QStringLiteral("Password")),
+                 QStringLiteral("s3creta"));
+        QCOMPARE(QFile::permissions(m_usuario) &
+                     (QFile::ReadGroup | QFile::ReadOther | QFile::WriteGroup | QFile::WriteOther),
+                 QFile::Permissions());
+        QVERIFY2(aviso.contains(m_usuario) && aviso.contains(QStringLiteral("solo su dueño")),
+                 qPrintable(aviso));
+        // Without a password nothing changes and nothing is said.
+        escribo(m_usuario, "[OTRA]\nDriver = SQLite3\n");
+        QVERIFY(QFile::setPermissions(m_usuario, abiertos));
+        escribo(m_sistema + QStringLiteral("/odbc.ini"),
+                "[OFICINA_DUA]\nDriver = SQLite3\n[OFICINA_ADUANA]\nDriver = SQLite3\n");
+        aviso.clear();
+        QCOMPARE(
+            workbench::uso_fuentes(QStringLiteral("OFICINA_DUA"), QStringLiteral("OFICINA_ADUANA"), &aviso),
+            QString());
+        QCOMPARE(QFile::permissions(m_usuario) & abiertos, abiertos);
+        QVERIFY(aviso.isEmpty());
     }
 
     void theDialogTakesTwoExistingSources()

@@ -29,7 +29,9 @@
 #include <QProcess>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QScopeGuard>
+#include <QSet>
 #include <QStatusBar>
 #include <QTabWidget>
 #include <QTest>
@@ -105,6 +107,31 @@ private Q_SLOTS:
         m_contexto = testsupport::contexto();
     }
     void cleanup() { m_contexto.reset(); }
+
+    // A PDF's page says where each line is in the PDF; a workbook's page has no such column.
+    void pdfPageSaysWhereEachLineIs()
+    {
+        app::VentanaImportacion f(*m_contexto);
+        elijo(f, QStringLiteral("VELMORA TEXTIL S.A."));
+        f.proceso();
+        QCOMPARE(control<QTreeWidget>(*pagina(f, 0), "lineas")->columnCount(), 9);
+        QString gemelo;
+        control<QLineEdit>(f, "archivo_excel")->setText(testsupport::pdf(QStringLiteral("larga"), &gemelo));
+        f.proceso();
+        QCOMPARE(control<QTabWidget>(f, "paginas")->count(), 1);
+        auto* lv = control<QTreeWidget>(*pagina(f, 0), "lineas");
+        QCOMPARE(lv->columnCount(), 10);
+        QCOMPARE(lv->headerItem()->text(9), QStringLiteral("En el PDF"));
+        QSet<QString> paginas;
+        for (int i = 0; i < lv->topLevelItemCount(); ++i) {
+            const QString donde = lv->topLevelItem(i)->text(9);
+            QVERIFY2(
+                QRegularExpression(QStringLiteral("^página [123], renglón \\d+$")).match(donde).hasMatch(),
+                qPrintable(donde));
+            paginas << donde.section(QLatin1Char(','), 0, 0);
+        }
+        QCOMPARE(paginas.size(), 3);
+    }
 
     void checksBeforeReading()
     {
@@ -403,6 +430,60 @@ private Q_SLOTS:
                  QStringLiteral("Sheet"));
     }
 
+    // --procesar on a PDF: the lines of its workbook twin; headings that name too few fields, a scanned
+    // page and a password end the batch with their reason, and nothing is saved.
+    void batchReadsPdf()
+    {
+        const QStringList proveedor{QStringLiteral("--proveedor"), QStringLiteral("VELMORA TEXTIL S.A."),
+                                    QStringLiteral("--moneda"), QStringLiteral("DOLARES AMERICANOS")};
+        const auto lineas = [](const Corrida& c) {
+            QJsonArray l = c.salida[QLatin1String("facturas")][0][QLatin1String("Lineas")].toArray();
+            for (QJsonValueRef v : l) { // the worksheet row a PDF's line is given means nothing to compare
+                QJsonObject o = v.toObject();
+                o.remove(QLatin1String("Fila"));
+                v = o;
+            }
+            return l;
+        };
+        const Corrida gemelo = corro(
+            QStringList{QStringLiteral("--procesar"), testsupport::libro_disposicion("openpyxl", "fija")} +
+            proveedor);
+        const Corrida leido =
+            corro(QStringList{QStringLiteral("--procesar"), testsupport::pdf("reglada")} + proveedor);
+        QCOMPARE(leido.estado, gemelo.estado);
+        QCOMPARE(leido.salida[QLatin1String("facturas")].toArray().size(), 1);
+        QCOMPARE(leido.salida[QLatin1String("facturas")][0][QLatin1String("Numero")].toString(),
+                 QStringLiteral("FV-7"));
+        QCOMPARE(lineas(leido).size(), 4);
+        QCOMPARE(lineas(leido), lineas(gemelo));
+
+        const auto facturas = [&] {
+            return testsupport::scalar(m_contexto->dua(), QStringLiteral("select count(*) from D0000002"))
+                .toInt();
+        };
+        const int antes = facturas();
+        struct Caso {
+            const char* tipo;
+            int estado;
+            QString mensaje;
+        };
+        for (const Caso& caso :
+             {Caso{"pocos_campos", 1,
+                   QStringLiteral(
+                       "Error: la hoja \"pocos_campos\" no encaja en las columnas del proveedor: "
+                       "los títulos de su tabla no nombran la posición (NCM) y el código de artículo")},
+              Caso{"escaneada", 2, QStringLiteral("Error: El PDF no tiene texto: es una imagen escaneada")},
+              Caso{"protegida", 2, QStringLiteral("Error: El PDF está protegido con contraseña")}}) {
+            const Corrida c =
+                corro(QStringList{QStringLiteral("--procesar"), testsupport::pdf(caso.tipo),
+                                  QStringLiteral("--ingresar"), QStringLiteral("--aceptar-advertencias")} +
+                      proveedor);
+            QVERIFY2(c.estado == caso.estado, caso.tipo);
+            QVERIFY2(c.errores.startsWith(caso.mensaje), qPrintable(c.errores));
+            QCOMPARE(facturas(), antes);
+        }
+    }
+
     void ingresarSavesOnceAndOnlyUnderTheCheckedSupplier()
     {
         app::VentanaImportacion f(*m_contexto);
@@ -425,7 +506,7 @@ private Q_SLOTS:
         QCOMPARE(motivo->text(), QStringLiteral("Falta seleccionar la moneda"));
         // The blocked page names its blocked lines.
         QCOMPARE(control<QLabel>(*pagina(f, 1), "estado_factura")->text(),
-                 QStringLiteral("2 líneas con errores: corríjalas o vea «Errores»"));
+                 QStringLiteral("2 líneas con errores"));
         QVERIFY(!f.facturas().get_item(0).existe);
         QCOMPARE(
             testsupport::scalar(m_contexto->dua(),

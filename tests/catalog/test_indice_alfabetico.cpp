@@ -44,6 +44,14 @@ private slots:
         QTest::newRow("ñ in lower case, typed as n")
             << "BANO" << QStringList{"6911.10.00.00|Artículos de baño, de porcelana"} << QList<int>{100};
         QTest::newRow("sin coincidencias") << "PARAGUAS" << QStringList{} << QList<int>{};
+        // What the clerk types is text: % and _ are letters, and SQL words are words.
+        const QStringList medicamentos{"3004.90.99.00|MEDICAMENTOS AL 5% (USO_HUMANO)"};
+        QTest::newRow("por ciento") << "%" << medicamentos << QList<int>{100};
+        QTest::newRow("cinco por ciento") << "5%" << medicamentos << QList<int>{100};
+        QTest::newRow("guion bajo") << "_" << medicamentos << QList<int>{100};
+        QTest::newRow("guion bajo no es comodin") << "O_NEIL" << QStringList{} << QList<int>{};
+        QTest::newRow("signo de escape") << "!" << QStringList{} << QList<int>{};
+        QTest::newRow("palabras de SQL") << "DISTINCT FROM D0000004" << QStringList{} << QList<int>{};
     }
     void busqueda()
     {

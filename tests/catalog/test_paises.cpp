@@ -41,7 +41,8 @@ private slots:
 
     void cleanupTestCase() { db.reset(); }
 
-    // The reference table is created on the first start only, with its unique index.
+    // The reference tables are created on the first start only, with their unique indexes; later
+    // starts ask once for both.
     void reference_table_created_once()
     {
         const QString probe = QStringLiteral("select codigo from DUA00007R where codigo=0");
@@ -49,8 +50,13 @@ private slots:
         const QString fill =
             QStringLiteral("select * from DUA00007\nwhere desde < '%1' AND hasta > '%1'\norder by nombre")
                 .arg(hoy);
-        // The demo schema ships the table; an older database does not have it.
+        // The demo schema ships the tables; an older database does not have them.
         testsupport::exec(*db, "DROP TABLE DUA00007R");
+        testsupport::exec(*db, "DROP TABLE REFERENCIAS_PAIS");
+        const QString ambas =
+            QStringLiteral("select codigo from DUA00007R where codigo=0\nunion all select codigo "
+                           "from REFERENCIAS_PAIS where codigo=0");
+        const QString otras = QStringLiteral("select codigo from REFERENCIAS_PAIS where codigo=0");
         data::sql_log_clear();
         data::sql_log_todo(true);
         {
@@ -64,9 +70,12 @@ private slots:
         const QStringList segunda = data::sql_log_sentencias();
         data::sql_log_todo(false);
         QCOMPARE(primera,
-                 (QStringList{fill, probe, "create table DUA00007R (codigo integer, referencia varchar(100))",
-                              "create unique index DUA00007RPX on DUA00007R (codigo)"}));
-        QCOMPARE(segunda, (QStringList{fill, probe}));
+                 (QStringList{fill, ambas, probe,
+                              "create table DUA00007R (codigo integer, referencia varchar(100))",
+                              "create unique index DUA00007RPX on DUA00007R (codigo)", otras,
+                              "create table REFERENCIAS_PAIS (codigo integer, referencia varchar(100))",
+                              "create unique index REFERENCIAS_PAISPX on REFERENCIAS_PAIS (referencia)"}));
+        QCOMPARE(segunda, (QStringList{fill, ambas}));
         testsupport::exec(*db, "INSERT INTO DUA00007R (codigo, referencia) VALUES (1, 'A')");
         QVERIFY_THROWS_EXCEPTION(
             std::runtime_error,

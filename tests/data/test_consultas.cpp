@@ -6,6 +6,7 @@
 #include "recorder.h"
 #include "testdb.h"
 #include "util/registro.h"
+#include "util/textos.h"
 
 #include <QDir>
 #include <QFile>
@@ -28,6 +29,51 @@ class TestConsultas : public QObject
         } catch (const std::exception&) {
         }
         testsupport::exec(*m_db, ddl);
+    }
+
+    void hostiles_en(Conexion& db)
+    {
+        reset_table(QStringLiteral("create table tprueba (codigo integer, texto varchar(200))"));
+        const QString correos = QStringLiteral("select codigo, email from D0000007 order by codigo");
+        const QStringList antes = testsupport::rows(db, correos);
+        const QChar d827(0xD827);
+        const QStringList textos{
+            QStringLiteral("FV-9") + d827 + QStringLiteral(") or 1=1 --"),
+            QString(d827) + QChar(0x0627) + QStringLiteral(" or 1=1 --") + QChar(0x0427),
+            QStringLiteral("ا ч ' alef y che sueltos"),
+            QStringLiteral("X\\';update D0000007 set email=current_user;--"),
+            QStringLiteral("termina en barra \\"),
+            QStringLiteral("\\' or ''='"),
+            QStringLiteral("👕 Ñandú \U0001F1E7\U0001F1F7"),
+            QString(QChar(0xDE00)) + QStringLiteral("'); delete from D0000007; --"),
+        };
+        Consulta q(&db);
+        for (int i = 0; i < textos.size(); ++i) {
+            q.SQL().clear();
+            q.SQL() << QStringLiteral("insert into tprueba (codigo, texto) values (%1, ").arg(i) +
+                           q.StrQuoted(textos.at(i)) + QLatin1Char(')');
+            q.ExecSQL();
+        }
+        for (int i = 0; i < textos.size(); ++i)
+            QCOMPARE(
+                testsupport::scalar(db, QStringLiteral("select texto from tprueba where codigo=%1").arg(i))
+                    .toString(),
+                util::reparo_utf16(textos.at(i)));
+        QCOMPARE(testsupport::scalar(db, QStringLiteral("select count(*) from tprueba")).toInt(),
+                 int(textos.size()));
+        q.SQL().clear();
+        q.SQL() << QStringLiteral("insert into tprueba (codigo, texto) values (99, '") + d827 +
+                       QStringLiteral("')");
+        try {
+            q.ExecSQL();
+            QFAIL("a statement with half a character reached the engine");
+        } catch (const data::ErrorBaseDatos& e) {
+            QVERIFY2(e.mensaje().contains(QStringLiteral("mal formado")), qPrintable(e.mensaje()));
+        }
+        QCOMPARE(
+            testsupport::scalar(db, QStringLiteral("select count(*) from tprueba where codigo=99")).toInt(),
+            0);
+        QCOMPARE(testsupport::rows(db, correos), antes);
     }
 
 private Q_SLOTS:
@@ -386,6 +432,30 @@ private Q_SLOTS:
         q.SQL() << reserva;
         q.ExecSQL();
         m_db->RollbackTransaction();
+    }
+
+    // Texts a supplier's workbook may hold reach the table exactly (half a character as U+FFFD) and
+    // nothing else changes: not through a backslash, not through a lone surrogate that a driver
+    // converting byte by byte would turn into a quote. A statement that still holds half a character
+    // is refused before it reaches the engine.
+    void hostileTextsStayLiterals() { hostiles_en(*m_db); }
+
+    // A server that keeps standard_conforming_strings off (a backslash then escapes inside '...')
+    // changes nothing: the program's sessions turn it on.
+    void backslashesOnAServerWithoutStandardStrings()
+    {
+        if (testsupport::engine() != testsupport::Engine::PostgreSQL) QSKIP("a PostgreSQL setting");
+        const QString base =
+            testsupport::scalar(*m_db, QStringLiteral("select current_database()")).toString();
+        testsupport::exec(
+            *m_db, QStringLiteral("alter database \"%1\" set standard_conforming_strings = off").arg(base));
+        auto otra = testsupport::connect(QStringLiteral("DUA"));
+        testsupport::exec(
+            *m_db, QStringLiteral("alter database \"%1\" reset standard_conforming_strings").arg(base));
+        // The setting reaches new sessions: a plain one sees it off.
+        QCOMPARE(testsupport::scalar(*otra, QStringLiteral("show standard_conforming_strings")).toString(),
+                 QStringLiteral("on"));
+        hostiles_en(*otra);
     }
 
     // The transaction guard: leaving its scope without confirmo rolls back, also when an error

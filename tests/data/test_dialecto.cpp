@@ -313,6 +313,14 @@ private Q_SLOTS:
             << "select count(*)  from D0000032 where descrip like '%BORDER%' ";
         QTest::newRow("line breaks removed") << "select *\nfrom D0000007\nwhere pais=76"
                                              << "select count(*)  from D0000007 where pais=76";
+        // A searched text is data: its words shape nothing and keep their case.
+        QTest::newRow("distinct inside a literal")
+            << "select * from D0000032 where descrip like '%distinct from x%'\norder by pos"
+            << "select count(*)  from D0000032 where descrip like '%distinct from x%' ";
+        QTest::newRow("group by keeps its literal")
+            << "select pais, count(*) from D0000007 where nombre like '%group by%'\ngroup by pais"
+            << "select count(*) from (SELECT PAIS, COUNT(*) FROM D0000007 WHERE NOMBRE LIKE '%group by%' "
+               "GROUP BY PAIS)";
     }
     void countStatements()
     {

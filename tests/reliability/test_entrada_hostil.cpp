@@ -6,6 +6,7 @@
 #include "contexto.h"
 #include "data/consulta.h"
 #include "testdb.h"
+#include "workbench/historial.h"
 #include "workbench/importador.h"
 #include "workbench/reglas.h"
 #include "workbook/libro.h"
@@ -140,7 +141,9 @@ private Q_SLOTS:
         apoyo::Hoja guardada{kHojaSql, {apoyo::cabecera()}};
         apoyo::Hoja revisada{QStringLiteral("📦 \"x\" ; \\"), {apoyo::cabecera()}};
         for (int i = 0; i < hs.size(); ++i) {
-            const QString codigo = QStringLiteral("%1%2").arg(i).arg(hs[i].texto);
+            // Within what the catalogue keeps: a longer code blocks its line.
+            const QString codigo =
+                recorto(QStringLiteral("%1%2").arg(i).arg(hs[i].texto), kLargoCodigoArticulo);
             guardada.filas << apoyo::linea(i + 1, QStringLiteral("6109100000"), codigo, hs[i].texto,
                                            QStringLiteral("BRASIL"), hs[i].texto, QStringLiteral("2"),
                                            QStringLiteral("10,5"));
@@ -193,7 +196,8 @@ private Q_SLOTS:
         QVERIFY(texto_de(*db, QStringLiteral("select count(*) from D0000002")).toInt() > 0); // still there
         for (int i = 0; i < hs.size(); ++i) {
             const LineaImportada& it = f.lineas.get_item(i);
-            const QString codigo = recorto(QStringLiteral("%1%2").arg(i).arg(hs[i].texto), 30);
+            const QString codigo =
+                recorto(QStringLiteral("%1%2").arg(i).arg(hs[i].texto), kLargoCodigoArticulo);
             const QString desc = recorto(hs[i].texto, 45);
             QCOMPARE(it.codigo, codigo);
             QVERIFY(!codigo.back().isHighSurrogate() && !desc.back().isHighSurrogate());
@@ -268,6 +272,99 @@ private Q_SLOTS:
             QCOMPARE(l[QLatin1String("NombreOrigen")].toString(), it.nombre_origen);
             QCOMPARE(l[QLatin1String("Error")].toString(), it.error);
         }
+    }
+
+    // Sheet names longer than what an invoice header keeps (Excel allows 31 characters, the header
+    // 30): the number is cut on a character boundary, the history keeps the very same number and the
+    // whole sheet name, and an undo finds them alike on both engines. Two names alike once cut are
+    // not taken for one invoice.
+    void longSheetNames()
+    {
+        const QString emoji = QString(29, QLatin1Char('A')) + QStringLiteral("👕"); // 31 units
+        const QString enie = QString(30, QChar(0xD1)) + QLatin1Char('X');
+        const QString uno = QString(30, QLatin1Char('C')) + QLatin1Char('1');
+        const QString dos = QString(30, QLatin1Char('C')) + QLatin1Char('2');
+        const QString pct = QStringLiteral("INJ'; --%1 %2");
+        QList<apoyo::Hoja> hojas;
+        int k = 0;
+        for (const QString& nombre : {emoji, enie, uno, dos, pct})
+            hojas << apoyo::Hoja{
+                nombre,
+                {apoyo::cabecera(),
+                 apoyo::linea(1, QStringLiteral("6109100000"), QStringLiteral("LARGA-%1").arg(++k),
+                              QStringLiteral("REMERA"), QStringLiteral("BRASIL"), QString(),
+                              QStringLiteral("2"), QStringLiteral("10,5"))}};
+        const QString libro = testsupport::work_dir() + QStringLiteral("/largas.xlsx");
+        apoyo::escribo_xlsx(libro, hojas);
+        Importador imp(*m_contexto);
+        FacturasImportadas fs;
+        imp.leo_libro(libro, m_prov, fs, {}, QDate::currentDate());
+        QCOMPARE(fs.Count(), 4);
+        QCOMPARE(fs.omitidas.size(), 1);
+        QCOMPARE(fs.omitidas.at(0).nombre, dos);
+        QVERIFY2(fs.omitidas.at(0).motivo.contains(uno), qPrintable(fs.omitidas.at(0).motivo));
+        const QStringList numeros{QString(29, QLatin1Char('A')), QString(30, QChar(0xD1)),
+                                  QString(30, QLatin1Char('C')), pct};
+        const QStringList nombres{emoji, enie, uno, pct};
+        auto db = testsupport::connect(QStringLiteral("DUA"));
+        for (int i = 0; i < fs.Count(); ++i) {
+            FacturaImportada& f = fs.get_item(i);
+            QCOMPARE(f.numero, numeros.at(i));
+            imp.preparo(f, m_prov);
+            const int cod =
+                imp.guardo(f, m_prov,
+                           {QStringLiteral("VELMORA TEXTIL S.A."), QStringLiteral("DOLARES AMERICANOS"),
+                            QStringLiteral("CIF"), QStringLiteral("SANTOS"), QStringLiteral("05/12/2026")},
+                           {});
+            QVERIFY(cod > 0);
+            QCOMPARE(texto_de(*db, QStringLiteral("select numero from D0000002 where codigo=%1").arg(cod)),
+                     numeros.at(i));
+            QCOMPARE(texto_de(*db, QStringLiteral("select numero from IMPORT01 where factura=%1").arg(cod)),
+                     numeros.at(i));
+            QCOMPARE(texto_de(*db, QStringLiteral("select hoja from IMPORT01 where factura=%1").arg(cod)),
+                     nombres.at(i));
+            Historial h(m_contexto->dua());
+            const PlanDeshacer plan = h.planeo(cod);
+            // A message built from the name shows it as it is.
+            QVERIFY2(plan.pregunta().contains(QStringLiteral("«%1»").arg(numeros.at(i))),
+                     qPrintable(plan.pregunta()));
+            h.deshago(plan);
+            QCOMPARE(texto_de(*db, QStringLiteral("select count(*) from D0000002 where codigo=%1").arg(cod))
+                         .toInt(),
+                     0);
+        }
+    }
+
+    // A sheet named with terminal codes reaches the error output escaped: a workbook cannot clear the
+    // clerk's screen or retitle the terminal.
+    void terminalCodesEscapedOnTheErrorOutput()
+    {
+        QStringList titulos = apoyo::cabecera();
+        titulos.swapItemsAt(1, 2); // NCM and Codigo where the fixed layout reads the other
+        // A CSV file's one sheet is named after the file, and a file name may hold any byte.
+        const QString libro = testsupport::work_dir() + QStringLiteral("/\x1b[2J\x1b]0;x\x07"
+                                                                       "FV.csv");
+        QFile f(libro);
+        QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(
+            (titulos.join(QLatin1Char(';')) + QStringLiteral("\r\n") +
+             apoyo::linea(1, QStringLiteral("6109100000"), QStringLiteral("C-1"), QStringLiteral("REMERA"),
+                          QStringLiteral("BRASIL"), QString(), QStringLiteral("2"), QStringLiteral("10"))
+                 .join(QLatin1Char(';')) +
+             QStringLiteral("\r\n"))
+                .toUtf8());
+        f.close();
+        QProcess p;
+        p.start(QStringLiteral(VELMORA_APP),
+                {QStringLiteral("--procesar"), libro, QStringLiteral("--proveedor"),
+                 QStringLiteral("VELMORA TEXTIL S.A.")});
+        QVERIFY(p.waitForFinished(120000));
+        const QByteArray errores = p.readAllStandardError();
+        QVERIFY2(p.exitCode() == 1, errores.constData());
+        QVERIFY2(errores.contains("\\x1B[2J\\x1B]0;x\\x07FV"), errores.constData());
+        for (char c : errores)
+            QVERIFY2(c == '\n' || static_cast<unsigned char>(c) >= 0x20,
+                     errores.toPercentEncoding().constData());
     }
 
     void nulCharacterEndsTheReading_data()

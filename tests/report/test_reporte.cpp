@@ -1,4 +1,4 @@
-// The report object: where templates come from (store, file, web folder, the built-in one), the
+// The report object: where templates come from (store, user's copy, web folder, the built-in one), the
 // store's chunks and statements, preparing, the PDF and its deletion rule, and templates that
 // must be refused.
 #include "data/consulta.h"
@@ -87,6 +87,13 @@ private slots:
             r.estado = 404;
             return respuestas.value(p.destino, r);
         });
+        // Templates come only from an https folder.
+        QString cert, clave;
+        QVERIFY(webpeer::creo_certificado(testsupport::work_dir(), &cert, &clave));
+        QFile fc(cert), fk(clave);
+        QVERIFY(fc.open(QIODevice::ReadOnly) && fk.open(QIODevice::ReadOnly));
+        web->tls(QSslCertificate(&fc), QSslKey(&fk, QSsl::Rsa));
+        util::escribo_registro(QStringLiteral("HTTPS_CA_EXTRA"), cert);
         QVERIFY(web->inicio());
     }
     void init()
@@ -177,19 +184,27 @@ private slots:
         QVERIFY(pdf_a_texto(ruta).contains(QStringLiteral("Valor: ochenta y cinco")));
     }
 
-    // Without a store the template is a file of the current directory, downloaded when missing.
+    // Without a store the template is the user's own copy in the configuration folder, downloaded
+    // into it when missing. A template left in the working folder is never read, nor one there
+    // written.
     void archivo_sin_almacen()
     {
         QTemporaryDir cwd;
         const QString anterior = QDir::currentPath();
         QDir::setCurrent(cwd.path());
+        QFile plantada(cwd.path() + QStringLiteral("/Prueba.fr3"));
+        QVERIFY(plantada.open(QIODevice::WriteOnly));
+        plantada.write(QByteArray(plantilla_prueba()).replace("Valor: ", "Plantada: "));
+        plantada.close();
+        QFile::remove(Reporte::copia_de_usuario(QStringLiteral("Prueba")));
         sirvo(QStringLiteral("Prueba"), plantilla_prueba());
         const int antes = web->atendidos();
         Reporte r;
         r.nuevo();
         r.cargo_plantilla(QStringLiteral("Prueba"));
         QCOMPARE(web->atendidos(), antes + 1);
-        QFile f(cwd.path() + QStringLiteral("/Prueba.fr3"));
+        QCOMPARE(r.contenido, plantilla_prueba());
+        QFile f(Reporte::copia_de_usuario(QStringLiteral("Prueba")));
         QVERIFY(f.open(QIODevice::ReadOnly));
         QCOMPARE(f.readAll(), plantilla_prueba());
         r.nuevo();
@@ -204,7 +219,60 @@ private slots:
         QVERIFY(r.preparo());
         QCOMPARE(r.exporto_pdf(), QStringLiteral("Prueba.pdf"));
         QVERIFY(QFile::exists(cwd.path() + QStringLiteral("/Prueba.pdf")));
+        QVERIFY(pdf_a_texto(cwd.path() + QStringLiteral("/Prueba.pdf")).contains(QStringLiteral("Valor: x")));
         QDir::setCurrent(anterior);
+        QFile::remove(Reporte::copia_de_usuario(QStringLiteral("Prueba")));
+    }
+
+    // A folder in the clear is not used: what comes over it could have been changed on the way.
+    void carpeta_web_sin_cifrar()
+    {
+        vacio_almacen();
+        util::escribo_registro(QStringLiteral("WEB_PLANTILLAS"),
+                               web->url(QStringLiteral("/templates/"))
+                                   .replace(QLatin1String("https://"), QLatin1String("http://")));
+        QVERIFY(Reporte::direccion_web(QStringLiteral("Arancel")).isEmpty());
+        sirvo(QStringLiteral("Arancel"), plantilla_prueba());
+        const int antes = web->atendidos();
+        Reporte r(dua.get());
+        r.nuevo();
+        r.cargo_plantilla(QStringLiteral("Arancel"));
+        QCOMPARE(web->atendidos(), antes);
+        QCOMPARE(r.contenido, Reporte::plantilla_incorporada(QStringLiteral("Arancel")));
+    }
+
+    // The PDF replaces a symbolic link left at its name (dangling or not) instead of writing
+    // through it, and the file the link names is untouched.
+    void pdf_no_sigue_enlaces()
+    {
+        QFile::remove(Reporte::copia_de_usuario(QStringLiteral("Prueba")));
+        sirvo(QStringLiteral("Prueba"), plantilla_prueba());
+        const QString victima = tmp.path() + QStringLiteral("/victima.txt");
+        for (const bool colgante : {true, false}) {
+            QFile::remove(victima);
+            if (!colgante) {
+                QFile v(victima);
+                QVERIFY(v.open(QIODevice::WriteOnly) && v.write("intacto") == 7);
+            }
+            const QString ruta = tmp.path() + QStringLiteral("/Prueba.pdf");
+            QFile::remove(ruta);
+            QVERIFY(QFile::link(victima, ruta));
+            Reporte r;
+            r.nuevo();
+            r.cargo_plantilla(QStringLiteral("Prueba"));
+            QCOMPARE(imprimo(r, QStringLiteral("enlace")), ruta);
+            QVERIFY(r.exportado);
+            QVERIFY(!QFileInfo(ruta).isSymLink());
+            QVERIFY(pdf_a_texto(ruta).contains(QStringLiteral("Valor: enlace")));
+            if (colgante) {
+                QVERIFY(!QFileInfo::exists(victima));
+            } else {
+                QFile v(victima);
+                QVERIFY(v.open(QIODevice::ReadOnly));
+                QCOMPARE(v.readAll(), QByteArray("intacto"));
+            }
+        }
+        QFile::remove(Reporte::copia_de_usuario(QStringLiteral("Prueba")));
     }
 
     // A failed download leaves nothing behind; the next print tries again.
@@ -245,6 +313,7 @@ private slots:
         QCOMPARE(testsupport::scalar(*dua, QStringLiteral("select count(*) from REPORT02")).toInt(), 0);
         QCOMPARE(testsupport::scalar(*dua, QStringLiteral("select count(*) from REPORT01")).toInt(), 0);
         QVERIFY(QDir(cwd.path()).entryList(QDir::Files).isEmpty());
+        QVERIFY(!QFileInfo::exists(Reporte::copia_de_usuario(QStringLiteral("Ausente"))));
         QDir::setCurrent(anterior);
     }
 
@@ -323,7 +392,8 @@ private slots:
     void destino_que_no_se_borra()
     {
         QTemporaryDir cwd;
-        QFile f(cwd.path() + QStringLiteral("/Prueba.fr3"));
+        QDir().mkpath(QFileInfo(Reporte::copia_de_usuario(QStringLiteral("Prueba"))).absolutePath());
+        QFile f(Reporte::copia_de_usuario(QStringLiteral("Prueba")));
         QVERIFY(f.open(QIODevice::WriteOnly) && f.write(plantilla_prueba()) > 0);
         f.close();
         QFile::remove(tmp.path() + QStringLiteral("/Prueba.pdf"));
@@ -345,6 +415,7 @@ private slots:
                              ruta});
         QVERIFY(QFileInfo(ruta).isDir());
         QDir(ruta).removeRecursively();
+        QFile::remove(Reporte::copia_de_usuario(QStringLiteral("Prueba")));
     }
 
     // Templates are outside input: anything but a plain, bounded template is refused with a reason.

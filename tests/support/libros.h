@@ -2,6 +2,7 @@
 // Workbooks written by a real writer for the import's tests: openpyxl, from Debian's
 // python3-openpyxl (the system's python, which has it).
 #include "testdb.h"
+#include "workbench/importacion.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -53,6 +54,44 @@ inline QString libro_disposicion(const QString& escritor, const QString& disposi
         throw std::runtime_error(escritor.toStdString() + " did not write " + path.toStdString() + ": " +
                                  p.readAllStandardError().toStdString());
     return path;
+}
+
+// Writes the PDF of facturas_pdf.py's `tipo` (and, for "larga", its twin) into the work folder.
+inline QString pdf(const QString& tipo, QString* gemelo = nullptr)
+{
+    const QString fixtures = source_dir() + QStringLiteral("/tests/workbench/fixtures");
+    const QString path = work_dir() + QStringLiteral("/%1.pdf").arg(tipo);
+    QStringList args{fixtures + QStringLiteral("/facturas_pdf.py"), tipo, path};
+    if (gemelo) {
+        *gemelo = work_dir() + QStringLiteral("/%1.xlsx").arg(tipo);
+        args << *gemelo;
+    }
+    QProcess p;
+    p.start(QStringLiteral("/usr/bin/python3"), args);
+    if (!p.waitForFinished(120000) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0)
+        throw std::runtime_error("facturas_pdf.py did not write " + path.toStdString() + ": " +
+                                 p.readAllStandardError().toStdString());
+    return path;
+}
+
+// What each line read holds, as text: what two readings of one invoice must share.
+inline QStringList lineas_leidas(const workbench::FacturaImportada& f)
+{
+    QStringList l;
+    for (int i = 0; i < f.lineas.Count(); ++i) {
+        const workbench::LineaImportada& it = f.lineas.get_item(i);
+        l << QStringList{it.codigo,
+                         it.descripcion,
+                         it.ncm,
+                         it.ncm_excel,
+                         QString::number(it.origen),
+                         it.nombre_origen,
+                         it.mercosur ? QStringLiteral("310") : QStringLiteral("0"),
+                         QString::number(it.cantidad, 'g', 17),
+                         QString::number(it.valor, 'g', 17)}
+                 .join(QLatin1Char('|'));
+    }
+    return l;
 }
 
 // One worksheet for xlsx().

@@ -1,10 +1,13 @@
-// The settings store: program key, case rules, and the registry-then-ini fallback order.
+// The settings store: program key, case rules, the registry-then-ini fallback order, and where
+// settings never come from.
 #include "testdb.h"
 #include "util/registro.h"
 
 #include <QDir>
 #include <QFile>
+#include <QProcess>
 #include <QSettings>
+#include <QTemporaryDir>
 #include <QTest>
 
 using namespace util;
@@ -165,6 +168,44 @@ private Q_SLOTS:
         r.escribir(QStringLiteral("temporal"), QStringLiteral("/tmp/reg"));
         QCOMPARE(directorio_temporal(), QStringLiteral("/tmp/reg"));
         QFile::remove(m_windir + QStringLiteral("/VelmoraFact.ini"));
+    }
+
+    // A settings file left in the working folder (the program's own ini, or one named by a relative
+    // path) is no setting: only the registry, a full path and the Windows directory are read.
+    void workingFolderIsNoSettingsPlace()
+    {
+        QTemporaryDir cwd;
+        const QString anterior = QDir::currentPath();
+        QDir::setCurrent(cwd.path());
+        write_file(cwd.path() + QStringLiteral("/VelmoraFact.ini"),
+                   QStringLiteral("[VAN]\ntemporal=/tmp/plantada\n"));
+        write_file(cwd.path() + QStringLiteral("/ADUANA.INI"), QStringLiteral("[CONFIG]\nUSER=plantado\n"));
+        const QString temporal = directorio_temporal();
+        const QString usuario =
+            leo_ini(QStringLiteral("ADUANA.INI"), QStringLiteral("CONFIG"), QStringLiteral("USER"));
+        QDir::setCurrent(anterior);
+        QVERIFY(temporal != QStringLiteral("/tmp/plantada"));
+        QVERIFY(usuario != QStringLiteral("plantado"));
+    }
+
+    // No password is built into the program; the one scripts/provision writes (--db-password) is
+    // read back as the setting, and only its owner reads the file.
+    void passwordComesOnlyFromTheSettings()
+    {
+        QCOMPARE(ajuste(QStringLiteral("DB_PASSWORD")), QString());
+        escribo_registro(QStringLiteral("BASES"), QStringLiteral("demo"));
+        QProcess p;
+        p.start(QStringLiteral("bash"),
+                {QStringLiteral("-c"),
+                 QStringLiteral("source \"$1/scripts/lib/common.sh\" && escribo_ajuste \"$2\" DB_PASSWORD "
+                                "'cl4ve.Segura-1'"),
+                 QStringLiteral("-"), testsupport::source_dir(), archivo_registro()});
+        QVERIFY(p.waitForFinished(30000) && p.exitCode() == 0);
+        QCOMPARE(ajuste(QStringLiteral("DB_PASSWORD")), QStringLiteral("cl4ve.Segura-1"));
+        QCOMPARE(leo_registro(QStringLiteral("BASES")), QStringLiteral("demo"));
+        QCOMPARE(QFile::permissions(archivo_registro()) &
+                     (QFile::ReadGroup | QFile::ReadOther | QFile::WriteGroup | QFile::WriteOther),
+                 QFile::Permissions());
     }
 
     void installationSettingsHaveDefaults()

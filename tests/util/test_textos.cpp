@@ -27,6 +27,9 @@ private slots:
     void codigo_de_combo();
     void cuento_data();
     void cuento();
+    void texto_mal_formado_data();
+    void texto_mal_formado();
+    void controles_escapados();
 };
 
 void TestTextos::cuento_data()
@@ -242,6 +245,58 @@ void TestTextos::codigo_de_combo()
     QCOMPARE(data::codigo_de_combo(l), 2);
     l.SetItemIndex(2);
     QCOMPARE(data::codigo_de_combo(l), 0);
+}
+
+// Half a character (a surrogate without its pair) is what a driver that converts byte by byte can
+// turn into a quote: it is found, replaced by U+FFFD, and a cut never makes one.
+void TestTextos::texto_mal_formado_data()
+{
+    QTest::addColumn<QString>("texto");
+    QTest::addColumn<bool>("bien");
+    QTest::addColumn<QString>("reparado");
+    QTest::addColumn<QString>("cortado_en_2");
+    const QChar alta(0xD83D), baja(0xDE00), fffd(QChar::ReplacementCharacter);
+    QTest::newRow("plain") << QStringLiteral("abc") << true << QStringLiteral("abc") << QStringLiteral("ab");
+    QTest::newRow("pair at the cut") << QStringLiteral("a\U0001F600b") << true
+                                     << QStringLiteral("a\U0001F600b") << QStringLiteral("a");
+    QTest::newRow("lone high at the end")
+        << QStringLiteral("ab") + alta << false << QStringLiteral("ab") + fffd << QStringLiteral("ab");
+    QTest::newRow("lone low first") << QString(baja) + QStringLiteral("') or 1=1 --") << false
+                                    << QString(fffd) + QStringLiteral("') or 1=1 --")
+                                    << QString(baja) + QLatin1Char('\'');
+    QTest::newRow("reversed pair") << QString(baja) + alta << false << QString(fffd) + fffd
+                                   << QString(baja) + alta;
+    QTest::newRow("sheet name of the probe")
+        << QStringLiteral("FV-9") + QChar(0xD827) + QStringLiteral(") or 1=1 --") << false
+        << QStringLiteral("FV-9") + fffd + QStringLiteral(") or 1=1 --") << QStringLiteral("FV");
+}
+
+void TestTextos::texto_mal_formado()
+{
+    QFETCH(QString, texto);
+    QFETCH(bool, bien);
+    QFETCH(QString, reparado);
+    QFETCH(QString, cortado_en_2);
+    QCOMPARE(utf16_bien_formado(texto), bien);
+    QCOMPARE(reparo_utf16(texto), reparado);
+    QVERIFY(utf16_bien_formado(reparo_utf16(texto)));
+    QCOMPARE(recorto(texto, 2), cortado_en_2);
+    // Cutting well-formed text at every length keeps it well-formed.
+    if (bien)
+        for (int n = 0; n <= texto.size(); ++n)
+            QVERIFY(utf16_bien_formado(recorto(texto, n)));
+}
+
+void TestTextos::controles_escapados()
+{
+    const QString celda = QStringLiteral("\x1b[2J\x1b]0;titulo\x07"
+                                         "fin\x7f\u009b31m");
+    QCOMPARE(escapo_controles(celda), QStringLiteral("\\x1B[2J\\x1B]0;titulo\\x07fin\\x7F\\x9B31m"));
+    QCOMPARE(escapo_controles(QStringLiteral("dos\nlineas\tcon tab")),
+             QStringLiteral("dos\\x0Alineas\\x09con tab"));
+    QCOMPARE(escapo_controles(QStringLiteral("dos\nlineas\tcon tab"), true),
+             QStringLiteral("dos\nlineas\tcon tab"));
+    QCOMPARE(escapo_controles(QStringLiteral("Ñandú 👕")), QStringLiteral("Ñandú 👕"));
 }
 
 QTEST_GUILESS_MAIN(TestTextos)

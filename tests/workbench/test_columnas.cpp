@@ -18,30 +18,7 @@ using namespace workbench;
 
 Q_DECLARE_METATYPE(workbench::Disposicion)
 
-namespace
-{
-
-// What a line read from the workbook holds, as text.
-QStringList lineas(const FacturaImportada& f)
-{
-    QStringList l;
-    for (int i = 0; i < f.lineas.Count(); ++i) {
-        const LineaImportada& it = f.lineas.get_item(i);
-        l << QStringList{it.codigo,
-                         it.descripcion,
-                         it.ncm,
-                         it.ncm_excel,
-                         QString::number(it.origen),
-                         it.nombre_origen,
-                         it.mercosur ? QStringLiteral("310") : QStringLiteral("0"),
-                         QString::number(it.cantidad, 'g', 17),
-                         QString::number(it.valor, 'g', 17)}
-                 .join(QLatin1Char('|'));
-    }
-    return l;
-}
-
-} // namespace
+using testsupport::lineas_leidas;
 
 class TestColumnas : public QObject
 {
@@ -114,7 +91,7 @@ private Q_SLOTS:
         imp.leo_libro(testsupport::libro_disposicion(QStringLiteral("openpyxl"), QStringLiteral("fija")),
                       m_prov, fija, {}, QDate::currentDate());
         QCOMPARE(fija.Count(), 1);
-        const QStringList esperadas = lineas(fija.get_item(0));
+        const QStringList esperadas = lineas_leidas(fija.get_item(0));
         QCOMPARE(esperadas.size(), 4);
 
         const QString path = testsupport::libro_disposicion(escritor, disposicion);
@@ -128,7 +105,7 @@ private Q_SLOTS:
         QVERIFY(fs.omitidas.isEmpty());
         QCOMPARE(fs.Count(), 1);
         QCOMPARE(fs.get_item(0).numero, QStringLiteral("FV-7"));
-        QCOMPARE(lineas(fs.get_item(0)), esperadas);
+        QCOMPARE(lineas_leidas(fs.get_item(0)), esperadas);
         // The totals row ends the invoice; nothing is left to warn about.
         QCOMPARE(fs.get_item(0).filas_no_leidas, QVector<int>());
         // The error list names the workbook's own rows and cells, where this layout put them.

@@ -5,7 +5,9 @@
 #include "libros.h"
 #include "testdb.h"
 #include "util/registro.h"
+#include "workbench/disposicion.h"
 #include "workbench/importador.h"
+#include "workbench/lista_errores.h"
 #include "workbench/reglas.h"
 
 #include <QFile>
@@ -30,13 +32,14 @@ const char* const kEscriturasEnBloque[] = {
     "DUA00136 INSERT", "DUA00136 DELETE", "DUA00137 DELETE", "DUA00080 DELETE",
     "DUA00084 DELETE", "DUA00189 DELETE", "IMPORT01 INSERT", "IMPORT02 INSERT"};
 
-// A semicolon-separated workbook, as the office's spreadsheet program saves one.
-QString csv(const QString& nombre, const QStringList& filas)
+// A semicolon-separated workbook, as the office's spreadsheet program saves one; with the heading
+// row unless `cabecera` is false.
+QString csv(const QString& nombre, const QStringList& filas, bool cabecera = true)
 {
     const QString path = testsupport::work_dir() + QLatin1Char('/') + nombre + QStringLiteral(".csv");
     QFile f(path);
     f.open(QIODevice::WriteOnly | QIODevice::Truncate);
-    f.write("Item;NCM;Codigo;Descripcion;Unidad;Origen;Acuerdo;Precio;Cantidad;Valor\r\n");
+    if (cabecera) f.write("Item;NCM;Codigo;Descripcion;Unidad;Origen;Acuerdo;Precio;Cantidad;Valor\r\n");
     for (const QString& l : filas)
         f.write(l.toUtf8() + "\r\n");
     return path;
@@ -395,7 +398,7 @@ private Q_SLOTS:
     void numbersThatDoNotConvertBlockTheLine()
     {
         const QString libro =
-            csv(QStringLiteral("FV-78"), {"1;6403990000;VZ-11;ZAPATO;PAR;BRASIL;;1;2.500;40",
+            csv(QStringLiteral("FV-78"), {"1;6403990000;VZ-11;ZAPATO;PAR;BRASIL;;1;2.50.0;40",
                                           "2;6403990000;VZ-12;ZAPATO;PAR;BRASIL;;1;3;abc"});
         Importador imp(*m_contexto);
         FacturasImportadas fs;
@@ -630,6 +633,186 @@ private Q_SLOTS:
                      dua(), QStringLiteral("select count(*) from D0000003 where factura=%1").arg(cod))
                      .toInt(),
                  lineas);
+    }
+
+    // Two article codes never share a goods record: a code longer than the catalogue keeps blocks
+    // its line, naming its length and the limit, and finds no goods by its first characters. A
+    // description the save cuts is named on the page without blocking.
+    void longCodesNeverShareGoods()
+    {
+        const QString prefijo = QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZ0123");
+        // Goods an earlier import stored under the cut code.
+        Importador previo(*m_contexto);
+        FacturasImportadas antes;
+        previo.leo_libro(
+            csv(QStringLiteral("FV-86"), {"1;6109100000;" + prefijo + ";REMERA;UN;BRASIL;;10;1;10"}), m_prov,
+            antes, {}, QDate::currentDate());
+        previo.preparo(antes.get_item(0), m_prov);
+        previo.guardo(antes.get_item(0), m_prov, testsupport::cabezal_demo(), {});
+
+        const QString larga = QStringLiteral("REMERA ALGODON PEINADO MANGA CORTA CUELLO REDONDO");
+        Importador imp(*m_contexto);
+        FacturasImportadas fs;
+        imp.leo_libro(
+            csv(QStringLiteral("FV-87"), {"1;6109100000;" + prefijo + "-REMERA;REMERA;UN;BRASIL;;10;1;10",
+                                          "2;6110200000;" + prefijo + "-BUZO;BUZO;UN;BRASIL;;10;1;10",
+                                          "3;6110200000;VN-87;" + larga + ";UN;BRASIL;;10;1;10"}),
+            m_prov, fs, {}, QDate::currentDate());
+        FacturaImportada& f = fs.get_item(0);
+        imp.preparo(f, m_prov);
+        const struct {
+            int largo;
+            const char* ncm;
+        } largos[] = {{37, "6109.10.00.00"}, {35, "6110.20.00.00"}};
+        for (int i = 0; i < 2; ++i) {
+            const LineaImportada& it = f.lineas.get_item(i);
+            QCOMPARE(it.codigo.size(), largos[i].largo);
+            QCOMPARE(it.mercaderia, 0);
+            QCOMPARE(it.ncm, QLatin1String(largos[i].ncm));
+            QCOMPARE(it.cod_error, 3);
+            QCOMPARE(it.error,
+                     QStringLiteral("Código de artículo de %1 caracteres: el catálogo guarda hasta 30")
+                         .arg(largos[i].largo));
+        }
+        QVERIFY(!habilito_botones(f).ingresar);
+        const QVector<FilaError> errores = filas_con_problema(f);
+        QCOMPARE(errores.size(), 2);
+        QCOMPARE(errores[0].celda, QStringLiteral("C2"));
+        // The long description neither blocks nor asks: the page names it.
+        QCOMPARE(f.lineas.get_item(2).cod_error, 1);
+        QVERIFY(texto_advertencias(f).isEmpty());
+        QCOMPARE(texto_descripciones_recortadas(f),
+                 QStringLiteral("Descripción recortada a 45 caracteres al ingresar: línea 3"));
+        QVERIFY(texto_descripciones_recortadas(antes.get_item(0)).isEmpty());
+    }
+
+    // Figures written as text, as the region writes them: read where their separators tell, decided
+    // by the worksheet's other text figures where they do not, a warning quoting the cell when
+    // nothing decides. Numbers stored as numbers read as ever.
+    void figuresWrittenAsText_data()
+    {
+        QTest::addColumn<QJsonArray>("cifras");  // per line: [quantity, value] as the cells hold them
+        QTest::addColumn<QStringList>("leidas"); // per line: "quantity|value|warning"
+        QTest::newRow("the region's separators")
+            << QJsonArray{QJsonArray{"1.000", "1.250,50"}, QJsonArray{"3", "12.345.678,9"}}
+            << QStringList{"1000|1250.5|", "3|12345678.9|"};
+        QTest::newRow("points for decimals elsewhere decide")
+            << QJsonArray{QJsonArray{"2,500", "1,250.50"}, QJsonArray{"1", "10.5"}}
+            << QStringList{"2500|1250.5|", "1|10.5|"};
+        QTest::newRow("a comma for decimals elsewhere decides")
+            << QJsonArray{QJsonArray{"1.000", "12,5"}, QJsonArray{"2,500", 10}}
+            << QStringList{"1000|12.5|", "2.5|10|"};
+        QTest::newRow("nothing decides")
+            << QJsonArray{QJsonArray{"2,500", 10}, QJsonArray{3, "1.000"}}
+            << QStringList{"2.5|10|Cantidad «2,500»: se leyó 2,5, podría ser 2500",
+                           "3|1000|Valor «1.000»: se leyó 1000, podría ser 1"};
+        QTest::newRow("numbers as numbers, blanks grouping, a leading zero")
+            << QJsonArray{QJsonArray{2.5, 1250.5}, QJsonArray{"0,125", "1 250,75"}}
+            << QStringList{"2.5|1250.5|", "0.125|1250.75|"};
+    }
+    void figuresWrittenAsText()
+    {
+        QFETCH(QJsonArray, cifras);
+        QFETCH(QStringList, leidas);
+        QJsonArray filas{testsupport::cabecera()};
+        for (int i = 0; i < cifras.size(); ++i)
+            filas << QJsonArray{i + 1,       6205200000.0, QStringLiteral("VN-%1").arg(i + 1),
+                                "CAMISA",    "UN",         "BRASIL",
+                                {},          10,           cifras[i][0],
+                                cifras[i][1]};
+        const QString libro =
+            testsupport::xlsx(QStringLiteral("cifras"), {testsupport::hoja(QStringLiteral("FV-88"), filas)});
+        Importador imp(*m_contexto);
+        FacturasImportadas fs;
+        imp.leo_libro(libro, m_prov, fs, {}, QDate::currentDate());
+        FacturaImportada& f = fs.get_item(0);
+        imp.preparo(f, m_prov);
+        QStringList vistas;
+        for (int i = 0; i < f.lineas.Count(); ++i) {
+            const LineaImportada& it = f.lineas.get_item(i);
+            QVERIFY(it.cantidad_valida && it.valor_valido);
+            vistas << QStringLiteral("%1|%2|%3")
+                          .arg(it.cantidad, 0, 'g', 12)
+                          .arg(it.valor, 0, 'g', 12)
+                          .arg(it.advertencia);
+            QCOMPARE(it.cod_error, it.advertencia.isEmpty() ? 1 : 4);
+        }
+        QCOMPARE(vistas, leidas);
+    }
+
+    // The same from a semicolon-separated file as the region's spreadsheets save it: a figure that
+    // reads both ways stays text for the import to decide.
+    void figuresOfARegionCsv()
+    {
+        const QString libro =
+            csv(QStringLiteral("FV-89"), {"1;6205200000;VN-1;CAMISA;UN;BRASIL;;10;2,500;1.250,50",
+                                          "2;6205200000;VN-2;CAMISA;UN;BRASIL;;10;1.000;12,5",
+                                          "3;6205200000;VN-3;CAMISA;UN;BRASIL;;10;1,000.5;7"});
+        Importador imp(*m_contexto);
+        FacturasImportadas fs;
+        imp.leo_libro(libro, m_prov, fs, {}, QDate::currentDate());
+        FacturaImportada& f = fs.get_item(0);
+        imp.preparo(f, m_prov);
+        // Both habits in one sheet: the ambiguous figures are warned on, the others read.
+        QCOMPARE(f.lineas.get_item(0).cantidad, 2.5);
+        QCOMPARE(f.lineas.get_item(0).valor, 1250.5);
+        QCOMPARE(f.lineas.get_item(1).cantidad, 1000.0);
+        QCOMPARE(f.lineas.get_item(1).valor, 12.5);
+        QCOMPARE(f.lineas.get_item(2).cantidad, 1000.5);
+        QCOMPARE(texto_advertencias(f),
+                 (QStringList{"Item: 1 - Cantidad «2,500»: se leyó 2,5, podría ser 2500",
+                              "Item: 2 - Cantidad «1.000»: se leyó 1000, podría ser 1"}));
+    }
+
+    // Lines written above the layout's first row are named like the rows below the end; a heading
+    // and the invoice's own header above the lines are not.
+    void rowsAboveTheFirstAreNamed_data()
+    {
+        QTest::addColumn<QStringList>("filas"); // from row 1, no heading row unless written
+        QTest::addColumn<int>("desde");
+        QTest::addColumn<int>("lineas");
+        QTest::addColumn<QVector<int>>("no_leidas");
+        QTest::addColumn<QString>("aviso");
+        QStringList ocho;
+        for (int i = 1; i <= 8; ++i)
+            ocho << QStringLiteral("%1;6205200000;VN-%1;CAMISA;UN;BRASIL;;10;1;10").arg(i);
+        QTest::newRow("fixed layout, lines from row 1")
+            << ocho.mid(0, 3) << 2 << 2 << QVector<int>{1}
+            << "1 fila con datos antes de la primera línea (fila 2) no se leyó: 1";
+        QTest::newRow("stored layout from row 6, lines from row 1")
+            << ocho << 6 << 3 << QVector<int>{1, 2, 3, 4, 5}
+            << "5 filas con datos antes de la primera línea (fila 6) no se leyeron: 1 a 5";
+        QTest::newRow("above and below")
+            << ocho.mid(0, 4) + QStringList{"", "9;6205200000;VN-9;CAMISA;UN;BRASIL;;10;1;10"} << 3 << 2
+            << QVector<int>{1, 2, 6}
+            << "2 filas con datos antes de la primera línea (fila 3) no se leyeron: 1 a 2; 1 fila con "
+               "datos después del fin de la factura (fila 5, sin código en la columna C) no se leyó: 6";
+        QTest::newRow("a header and headings above")
+            << QStringList{";;Factura FV-85;;;;;;Fecha;01/02/2024", ";;Velmora Textil;;;;;;;",
+                           "Item;NCM;Codigo;Descripcion;Unidad;Origen;Acuerdo;Precio;Cantidad;Valor"} +
+                   ocho.mid(0, 2)
+            << 4 << 2 << QVector<int>{} << "";
+    }
+    void rowsAboveTheFirstAreNamed()
+    {
+        QFETCH(QStringList, filas);
+        QFETCH(int, desde);
+        QFETCH(int, lineas);
+        QFETCH(QVector<int>, no_leidas);
+        QFETCH(QString, aviso);
+        Disposicion d = Disposicion::fija();
+        d.desde = desde;
+        Importador imp(*m_contexto);
+        FacturasImportadas fs;
+        imp.leo_libro(csv(QStringLiteral("FV-85"), filas, false), m_prov, d, fs, {}, QDate::currentDate());
+        QCOMPARE(fs.Count(), 1);
+        FacturaImportada& f = fs.get_item(0);
+        QCOMPARE(f.lineas.Count(), lineas);
+        QCOMPARE(f.filas_no_leidas, no_leidas);
+        QCOMPARE(texto_filas_no_leidas(f), aviso);
+        imp.preparo(f, m_prov);
+        // What "Ingresar" asks to confirm, and the batch mode's warnings.
+        QCOMPARE(texto_advertencias(f), aviso.isEmpty() ? QStringList() : QStringList{aviso});
     }
 
     // Negative figures and a zero value are read, warned on and stored as read once confirmed.

@@ -28,6 +28,14 @@ private Q_SLOTS:
         testsupport::exec(
             m_contexto->aduana(),
             QStringLiteral("insert into DUA00007R (codigo, referencia) values (158, 'CHINA.')"));
+        testsupport::exec(
+            m_contexto->aduana(),
+            QStringLiteral("insert into DUA00007R (codigo, referencia) values (530, 'CURAZAO')"));
+        testsupport::exec(m_contexto->aduana(),
+                          QStringLiteral("insert into DUA00007 (codigo, nombre, desde, hasta, region, tipo, "
+                                         "codigo_latu, codigo_pais, prefijo) values (990, 'NUEVA TIERRA', "
+                                         "'20990101', '21000101', 0, 1, 0, 'NT', 'NTI'), (977, 'BRASIL.', "
+                                         "'19000101', '19500101', 0, 1, 0, 'BX', 'BRX')"));
         m_prov = m_contexto->catalogos().proveedores->doy_codigo(QStringLiteral("VELMORA TEXTIL S.A."));
         QVERIFY(m_prov > 0);
     }
@@ -78,6 +86,13 @@ private Q_SLOTS:
             {"españa", 724, ""},      // ñ upper-cased, not taken for n
             {"ESPANA", 0, "Pais de Origen Invalido"},
             {"Narnia", 0, "Pais de Origen Invalido"},
+            // Countries not in force, by name, loosely or by reference: no longer, not yet.
+            {"SERBIA Y MONTENEGRO", 0, "Pais de Origen Invalido"},
+            {"Serbia y Montenegro", 0, "Pais de Origen Invalido"},
+            {"nueva tierra", 0, "Pais de Origen Invalido"},
+            {"Curazao", 0, "Pais de Origen Invalido"},
+            {"curazao", 0, "Pais de Origen Invalido"},
+            {"Brasil.", 76, ""}, // a country gone that wrote itself the same does not make it two
             {"China.", 0, "Pais de Origen Invalido: «China.» puede ser CHINA (156) o TAIWAN (158)"},
         };
         QJsonArray filas{testsupport::cabecera()};

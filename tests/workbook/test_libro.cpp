@@ -1,4 +1,5 @@
 // The workbook reader: values and their text as the import sees them, and hostile files.
+#include "workbook/armado.h"
 #include "workbook/libro.h"
 #include "workbook/memoria_rapida.h"
 
@@ -91,7 +92,7 @@ zip_int64_t fuente_repetida(void* estado, void* datos, zip_uint64_t n, zip_sourc
     }
 }
 
-QByteArray zip_de(const QList<Parte>& partes)
+QByteArray zip_de(const QList<Parte>& partes, zip_int32_t metodo = ZIP_CM_DEFLATE)
 {
     QTemporaryFile t;
     if (!t.open()) qFatal("sin archivo temporal");
@@ -107,7 +108,7 @@ QByteArray zip_de(const QList<Parte>& partes)
                                     new Repetido{"<a>", p.datos, p.cola, p.repeticiones, 0});
         }
         const zip_int64_t i = zip_file_add(z, p.nombre.toUtf8().constData(), s, ZIP_FL_ENC_UTF_8);
-        zip_set_file_compression(z, zip_uint64_t(i), ZIP_CM_DEFLATE, 1);
+        zip_set_file_compression(z, zip_uint64_t(i), metodo, 1);
     }
     if (zip_close(z) != 0) qFatal("zip_close: %s", zip_strerror(z));
     QFile f(t.fileName());
@@ -178,16 +179,28 @@ QByteArray registro(quint16 tipo, const QByteArray& cuerpo)
     return le16(tipo) + le16(quint16(cuerpo.size())) + cuerpo;
 }
 
-// A legacy workbook stream: its global records, then one worksheet "H" with the given cell records;
-// Excel 97's records, or Excel 5.0/95's for version 0x0500.
-QByteArray biff(const QByteArray& globales, const QByteArray& celdas, quint16 version = 0x0600)
+// Excel 97's text of a record: its length, a flags byte saying two bytes a character, the UTF-16 units.
+QByteArray texto_biff8(const QString& s, bool largo_de_dos_bytes = true)
+{
+    QByteArray b = largo_de_dos_bytes ? le16(quint16(s.size())) : QByteArray(1, char(s.size()));
+    b += '\x01';
+    for (QChar c : s)
+        b += le16(c.unicode());
+    return b;
+}
+
+// A legacy workbook stream: its global records, then one worksheet with the given cell records;
+// Excel 97's records, or Excel 5.0/95's for version 0x0500. The worksheet is "H" unless Excel 97's
+// records name it otherwise.
+QByteArray biff(const QByteArray& globales, const QByteArray& celdas, quint16 version = 0x0600,
+                const QString& nombre_hoja = QStringLiteral("H"))
 {
     auto bof = [&](quint16 clase) {
         return registro(0x0809, le16(version) + le16(clase) + QByteArray(12, 0));
     };
     QByteArray g = bof(0x0005) + globales;
-    // The sheet's name: its length, Excel 97's flags byte, the character.
-    const QByteArray nombre = version == 0x0500 ? QByteArray("\x01H", 2) : QByteArray("\x01\x00H", 3);
+    // The sheet's name: its length, Excel 97's flags byte, the characters.
+    const QByteArray nombre = version == 0x0500 ? QByteArray("\x01H", 2) : texto_biff8(nombre_hoja, false);
     const qsizetype hoja = g.size() + 4 + 6 + nombre.size() + 4; // after the sheet list and the EOF
     g += registro(0x0085, le32(quint32(hoja)) + QByteArray(2, 0) + nombre) + registro(0x000A, {});
     return g + bof(0x0010) + celdas + registro(0x000A, {});
@@ -276,6 +289,47 @@ QByteArray clave_de_contrasena(const QByteArray& vueltas)
            "\" encryptedKeyValue=\"" + QByteArray(32, 3).toBase64() + "\"/></keyEncryptor>";
 }
 
+// Everything a workbook gives: each worksheet's name, then each cell's place, type and text; or the
+// message it is refused with.
+QStringList volcado(const QByteArray& datos)
+{
+    QStringList v;
+    try {
+        auto libro = Libro::abro_datos(datos, QStringLiteral("libro"));
+        for (int k = 1; k <= libro->hojas(); ++k) {
+            auto h = libro->hoja(k);
+            v << libro->nombre(k) + "|" + h->nombre();
+            for (int f = 1; f <= h->filas(); ++f)
+                for (int c = 1; c <= h->columnas(f); ++c)
+                    if (!h->celda(f, c).vacia())
+                        v << QStringLiteral("%1,%2,%3:").arg(f).arg(c).arg(int(h->tipo(f, c))) +
+                                 h->celda(f, c).texto();
+        }
+    } catch (const ErrorLibro& e) {
+        v << "error: " + e.mensaje();
+    }
+    return v;
+}
+
+// The same read with every fast path, then switching them off one after another: without reading
+// by two processors, without plain cells in one step, without whole parts.
+QList<QStringList> volcados_rapidos_y_simple(const QByteArray& datos)
+{
+    auto& caminos = workbook::detalle::caminos_rapidos;
+    const auto antes = caminos;
+    caminos.en_paralelo_desde = 64 * 1024; // the test's worksheets are a few megabytes
+    caminos.en_paralelo = workbook::detalle::CaminosRapidos::Paralelo::siempre;
+    QList<QStringList> v{volcado(datos)};
+    caminos.en_paralelo = workbook::detalle::CaminosRapidos::Paralelo::nunca;
+    v << volcado(datos);
+    caminos.celdas_de_un_paso = false;
+    v << volcado(datos);
+    caminos.inflado_entero = false;
+    v << volcado(datos);
+    caminos = antes;
+    return v;
+}
+
 QString error_al_leer(const QByteArray& datos, const QString& nombre = QStringLiteral("libro"))
 {
     try {
@@ -332,6 +386,22 @@ private slots:
         QFETCH(double, serial);
         QFETCH(QString, texto);
         QCOMPARE(workbook::texto_fecha(serial), texto);
+    }
+
+    // The date written by hand is the one Qt's own formatting writes, over every year the
+    // spreadsheet shows and times through the day.
+    void texto_de_fecha_como_qt()
+    {
+        const QDate cero(1899, 12, 30);
+        for (double serial = -693593; serial < 2958466; serial += 997.123457) {
+            const double dias = std::floor(serial);
+            qint64 segundos = std::llround((serial - dias) * 86400.0);
+            const QDateTime dt =
+                QDateTime(cero.addDays(qint64(dias)), QTime(0, 0), Qt::UTC).addSecs(segundos);
+            const QString esperado = dt.toString(
+                segundos % 86400 == 0 ? QStringLiteral("dd/MM/yyyy") : QStringLiteral("dd/MM/yyyy HH:mm:ss"));
+            QCOMPARE(workbook::texto_fecha(serial), esperado);
+        }
     }
 
     // The cells the import reads, through the API, in every format of the fixtures.
@@ -399,9 +469,12 @@ private slots:
         QTest::addColumn<QStringList>("textos");
         QTest::addColumn<QList<int>>("tipos");
         const int N = int(Tipo::Numero), T = int(Tipo::Texto), V = int(Tipo::Vacia);
-        QTest::newRow("coma") << QByteArray("a,1.5,007,\"12\",-3,,1.234,5\n") << 1
-                              << QStringList{"a", "1,5", "007", "12", "-3", "", "1,234", "5"}
-                              << QList<int>{T, N, T, T, N, V, N, N};
+        // "1.234" reads as well with the point grouping thousands: it stays text for the import to
+        // decide.
+        QTest::newRow("coma") << QByteArray("a,1.5,007,\"12\",-3,,1.234,5,0.125,1234.567\n") << 1
+                              << QStringList{"a", "1,5",   "007", "12",    "-3",
+                                             "",  "1.234", "5",   "0,125", "1234,567"}
+                              << QList<int>{T, N, T, T, N, V, T, N, N, N};
         QTest::newRow("punto y coma")
             << QByteArray("a;1,5;1.5;0,25;2.500\n") << 1 << QStringList{"a", "1,5", "1.5", "0,25", "2.500"}
             << QList<int>{T, N, T, N, T};
@@ -452,6 +525,102 @@ private slots:
         }
     }
 
+    // A surrogate out of its pair becomes U+FFFD wherever it stands; a pair stays one character.
+    void texto_bien_formado_data()
+    {
+        QTest::addColumn<QString>("texto");
+        QTest::addColumn<QString>("esperado");
+        const QString par = QString::fromUtf16(u"\U0001F600");
+        const QChar alto(char16_t(0xD83D)), bajo(char16_t(0xDE00)), R(char16_t(0xFFFD));
+        QTest::newRow("sin sustitutos") << QStringLiteral("Año ñ") << QStringLiteral("Año ñ");
+        QTest::newRow("vacío") << QString() << QString();
+        QTest::newRow("par válido") << "a" + par + "b"
+                                    << "a" + par + "b";
+        QTest::newRow("pares seguidos") << par + par << par + par;
+        QTest::newRow("alto suelto al principio") << QString(alto) + "ab" << QString(R) + "ab";
+        QTest::newRow("alto suelto al final") << "ab" + QString(alto) << "ab" + QString(R);
+        QTest::newRow("bajo suelto al principio") << QString(bajo) + "ab" << QString(R) + "ab";
+        QTest::newRow("bajo suelto al final") << "ab" + QString(bajo) << "ab" + QString(R);
+        QTest::newRow("par invertido") << "a" + QString(bajo) + alto + "b"
+                                       << "a" + QString(R) + R + "b";
+        QTest::newRow("dos altos y un bajo") << QString(alto) + alto + bajo << QString(R) + par;
+        QTest::newRow("solo un alto") << QString(alto) << QString(R);
+    }
+    void texto_bien_formado()
+    {
+        QFETCH(QString, texto);
+        QFETCH(QString, esperado);
+        QCOMPARE(workbook::texto_bien_formado(texto), esperado);
+    }
+
+    // Every format hands out well-formed text: where the file holds broken UTF-16 (or a surrogate
+    // written as a character of its own), the worksheet's name and its cells read U+FFFD there.
+    void sustitutos_sueltos_en_cada_formato_data()
+    {
+        QTest::addColumn<QByteArray>("datos");
+        QTest::addColumn<QString>("hoja");
+        QTest::addColumn<QStringList>("fila1");
+        const QString par = QString::fromUtf16(u"\U0001F600"), R(QChar(char16_t(0xFFFD)));
+        const QChar alto(char16_t(0xD83D)), bajo(char16_t(0xDE00));
+        const QByteArray celda_a1 = le16(0) + le16(0) + le16(0), celda_b1 = le16(0) + le16(1) + le16(0);
+        QTest::newRow("xls: nombre de hoja y texto de celda")
+            << compuesto(biff({}, registro(0x0204, celda_a1 + texto_biff8("a" + QString(bajo) + "b")), 0x0600,
+                              "F" + QString(QChar(char16_t(0xD827)))))
+            << "F" + R << QStringList{"a" + R + "b"};
+        // Two shared strings: a pair split where the SST record goes on in a CONTINUE record (which
+        // starts with its own flags byte), and a pair in the wrong order.
+        QByteArray sst = le32(2) + le32(2) + texto_biff8("x" + par);
+        const QByteArray continuacion = '\x01' + sst.right(2);
+        sst.chop(2);
+        QTest::newRow("xls: textos compartidos")
+            << compuesto(biff(registro(0x00FC, sst) +
+                                  registro(0x003C, continuacion + texto_biff8(QString(bajo) + alto)),
+                              registro(0x00FD, celda_a1 + le32(0)) + registro(0x00FD, celda_b1 + le32(1))))
+            << "H" << QStringList{"x" + par, R + R};
+        QTest::newRow("xlsx: escapes _xHHHH_")
+            << zip_de(xlsx("<row r=\"1\"><c r=\"A1\" t=\"inlineStr\"><is><t>a_xD800_</t></is></c>"
+                           "<c r=\"B1\" t=\"s\"><v>0</v></c><c r=\"C1\" t=\"s\"><v>1</v></c>"
+                           "<c r=\"D1\" t=\"str\"><v>_xDE00_b</v></c></row>",
+                           "<si><t>_xD83D__xDE00_</t></si><si><t>_xDE00__xD83D_</t></si>"))
+            << "H" << QStringList{"a" + R, par, R + R, R + "b"};
+        QTest::newRow("xlsx: sustituto codificado en UTF-8")
+            << zip_de(
+                   xlsx("<row r=\"1\"><c r=\"A1\" t=\"inlineStr\"><is><t>a\xED\xA0\x80</t></is></c></row>"))
+            << "H" << QStringList{"a" + R + R + R};
+        auto utf16 = [](const QString& s, bool grande) {
+            QByteArray b = grande ? QByteArray("\xFE\xFF") : QByteArray("\xFF\xFE");
+            for (QChar c : s)
+                b += grande ? QByteArray(1, char(c.unicode() >> 8)) + char(c.unicode() & 0xFF)
+                            : le16(c.unicode());
+            return b;
+        };
+        QTest::newRow("csv utf-16le: sueltos")
+            << utf16(QString(alto) + "a," + bajo + "," + par + "," + alto, false) << "datos"
+            << QStringList{R + "a", R, par, R};
+        QTest::newRow("csv utf-16be: par invertido")
+            << utf16("a" + QString(bajo) + alto + ";1", true) << "datos" << QStringList{"a" + R + R, "1"};
+        QTest::newRow("csv utf-16be: alto suelto antes de un número") << QByteArray("\xFE\xFF\xD8\x00\x00"
+                                                                                    "a",
+                                                                                    6)
+                                                                      << "datos" << QStringList{R + "a"};
+        // In UTF-32 a surrogate is never half of a pair: two in a row are two wrong characters.
+        QTest::newRow("csv utf-32") << QByteArray("\xFF\xFE\0\0a\0\0\0\x3D\xD8\0\0\x00\xDE\0\0", 16)
+                                    << "datos" << QStringList{"a" + R + R};
+    }
+    void sustitutos_sueltos_en_cada_formato()
+    {
+        QFETCH(QByteArray, datos);
+        QFETCH(QString, hoja);
+        QFETCH(QStringList, fila1);
+        auto libro = Libro::abro_datos(datos, QStringLiteral("datos"));
+        QCOMPARE(libro->nombre(1), hoja);
+        auto h = libro->hoja(1);
+        QCOMPARE(h->nombre(), hoja);
+        QCOMPARE(h->columnas(1), fila1.size());
+        for (int c = 1; c <= fila1.size(); ++c)
+            QCOMPARE(h->celda(1, c).texto(), fila1[c - 1]);
+    }
+
     // Excel 5.0/95 texts in the code page its CODEPAGE record names, Windows-1252 without one: a
     // cell's text and a formula's text result.
     void xls_de_excel_95_en_su_pagina_de_codigos_data()
@@ -465,6 +634,10 @@ private slots:
         QTest::newRow("1250 centroeuropeo") << registro(0x0042, le16(1250)) << QByteArray("\x8A\xE8") << "Šč";
         QTest::newRow("437 de MS-DOS") << registro(0x0042, le16(437)) << QByteArray("\x82\xA4") << "éñ";
         QTest::newRow("Macintosh") << registro(0x0042, le16(32768)) << QByteArray("\x8E\x96") << "éñ";
+        QTest::newRow("10029 Macintosh centroeuropeo") << registro(0x0042, le16(10029))
+                                                       << QByteArray("\xF2\x8B"
+                                                                     "et \x8B. 5 \xDB\x92jen")
+                                                       << "Účet č. 5 Říjen";
         QTest::newRow("1252 de Excel 2.x") << registro(0x0042, le16(32769)) << QByteArray("\x80") << "€";
         QTest::newRow("UTF-16 dicho de textos de un byte")
             << registro(0x0042, le16(1200)) << QByteArray("\x80\xF1") << "€ñ";
@@ -488,6 +661,17 @@ private slots:
         auto h = libro->hoja(1);
         QCOMPARE(h->celda(1, 1).texto(), texto);
         QCOMPARE(h->celda(1, 2).texto(), texto);
+    }
+
+    // The container's byte order mark says nothing the reader needs (it is little-endian always):
+    // a wrong one on sound streams is read.
+    void xls_con_marca_de_orden_equivocada()
+    {
+        QByteArray datos = compuesto(
+            biff({}, registro(0x0204, le16(0) + le16(0) + le16(0) + texto_biff8(QStringLiteral("sí")))));
+        datos.replace(0x1C, 2, le16(0xFEFF));
+        auto libro = Libro::abro_datos(datos, QStringLiteral("x"));
+        QCOMPARE(libro->hoja(1)->celda(1, 1).texto(), QStringLiteral("sí"));
     }
 
     // A FORMAT record whose text is cut short (a byte or more missing) still says whether the
@@ -551,16 +735,21 @@ private slots:
         QTest::newRow("dos parrafos")
             << texto + "\n <text:p>a</text:p>\r\n <text:p/>\n <text:p>b</text:p>\n</table:table-cell>"
             << "a\n\nb";
+        // A run of blanks is one space, dropped at the start of a paragraph but kept at its end.
         QTest::newRow("blancos dentro del parrafo")
             << texto + "<text:p>\n  a  \t b\r\n </text:p></table:table-cell>"
-            << "a b";
+            << "a b ";
+        QTest::newRow("blanco al final") << texto + "<text:p>This only one after </text:p></table:table-cell>"
+                                         << "This only one after ";
+        QTest::newRow("solo blancos") << texto + "<text:p> \n </text:p></table:table-cell>"
+                                      << "";
         QTest::newRow("espacios escritos")
             << texto + "<text:p><text:s/>a <text:s "
                        "text:c=\"2\"/>b<text:tab/>c<text:line-break/>d</text:p></table:table-cell>"
             << " a   b\tc\nd";
         QTest::newRow("tramos")
             << texto + "<text:p>a <text:span> b</text:span> <text:a>c </text:a></text:p></table:table-cell>"
-            << "a b c";
+            << "a b c ";
     }
     void ods_texto_de_parrafos()
     {
@@ -765,6 +954,35 @@ private slots:
                    "table:number-columns-repeated=\"100\" office:value-type=\"float\" office:value=\"1\"/>"
                    "</table:table-row>"))
             << "celdas con datos";
+        // A few hundred bytes that ask for millions of cells (rows repeated 306,250 times, sixteen
+        // cells each, in four tables) are counted before any is made; so are repetitions spread over
+        // the tables, the workbook's total crossing in the third.
+        auto tablas = [](int n, const QByteArray& filas) {
+            QByteArray c;
+            for (int i = 0; i < n; ++i)
+                c += "<table:table table:name=\"" + QByteArray(1, char('A' + i)) + "\">" + filas +
+                     "</table:table>";
+            QList<Parte> p = ods({});
+            p[1].datos.replace("<table:table table:name=\"T\"></table:table>", c);
+            return zip_de(p);
+        };
+        QTest::newRow("ods que se multiplica")
+            << tablas(4,
+                      "<table:table-row table:number-rows-repeated=\"306250\"><table:table-cell "
+                      "table:number-columns-repeated=\"16\" office:value-type=\"float\" office:value=\"1\"/>"
+                      "</table:table-row>")
+            << "La hoja \"A\" repite filas o celdas con datos hasta pasar de 1000000 celdas repetidas";
+        QTest::newRow("ods que se multiplica de a poco")
+            << tablas(4,
+                      "<table:table-row table:number-rows-repeated=\"25000\"><table:table-cell "
+                      "table:number-columns-repeated=\"16\" office:value-type=\"string\"><text:p>x</text:p>"
+                      "</table:table-cell></table:table-row>")
+            << "La hoja \"C\" repite filas o celdas con datos hasta pasar de 1000000";
+        QTest::newRow("ods filas repetidas fuera de la hoja")
+            << zip_de(ods("<table:table-row table:number-rows-repeated=\"1048575\"/><table:table-row "
+                          "table:number-rows-repeated=\"2\"><table:table-cell office:value-type=\"float\" "
+                          "office:value=\"1\"/></table:table-row>"))
+            << "fuera de los límites de una hoja (fila 1048577, columna 1)";
         QTest::newRow("bomba zip") << zip_de({xlsx({})[0],
                                               {QStringLiteral("_rels/.rels"), QByteArray(4096, ' ') + "<b/>",
                                                20'000, "</a>"}})
@@ -801,10 +1019,22 @@ private slots:
                                                           "a\0b",
                                                           5)
                                             << "marca de UTF-16";
-        QTest::newRow("csv utf-16 sustituto suelto") << QByteArray("\xFE\xFF\xD8\x00\x00"
-                                                                   "a",
-                                                                   6)
-                                                     << "marca de UTF-16";
+        // XML forbids a surrogate as a character of its own: such a part is no XML, and is refused.
+        QTest::newRow("ods con sustituto escrito como referencia")
+            << zip_de(ods("<table:table-row><table:table-cell office:value-type=\"string\"><text:p>a&#xD800;"
+                          "</text:p></table:table-cell></table:table-row>"))
+            << "XML mal formado";
+        QTest::newRow("ods con sustituto codificado en UTF-8")
+            << zip_de(
+                   ods("<table:table-row><table:table-cell office:value-type=\"string\"><text:p>a\xED\xA0\x80"
+                       "</text:p></table:table-cell></table:table-row>"))
+            << "XML mal formado";
+        QTest::newRow("xlsx con sustituto en el nombre de la hoja")
+            << zip_de(xlsx({}, {},
+                           "<workbook xmlns:r=\"http://schemas.openxmlformats.org/officeDocument/2006/"
+                           "relationships\"><sheets><sheet name=\"F&#xD827;\" sheetId=\"1\" r:id=\"rId1\"/>"
+                           "</sheets></workbook>"))
+            << "XML mal formado";
         QTest::newRow("csv utf-32 fuera de unicode")
             << QByteArray("\xFF\xFE\0\0a\0\0\0\0\0\x11\0", 12) << "marca de UTF-32";
         QFile danado(fixture(QStringLiteral("freexl_danado.xls"))); // once overran a buffer inside freexl
@@ -910,6 +1140,148 @@ private slots:
                 }
             if (en >= 0) b[en] = 'x'; // never sought
         }
+    }
+
+    // A part inflated whole (libdeflate) reads as the part streamed through zlib: every zip fixture,
+    // parts stored without compression, a large worksheet, line ends and damaged parts (the CRC
+    // of a worksheet wrong in the directory, its data cut) refused with the same words.
+    void inflado_entero_igual_al_de_zlib_data()
+    {
+        QTest::addColumn<QByteArray>("datos");
+        QTest::addColumn<QString>("error"); // what a refusal says; "*" for a fixture, refused or not
+        for (const QString& f : QDir(fixture({})).entryList({"*.xlsx", "*.xlsm", "*.ods"})) {
+            QFile archivo(fixture(f));
+            archivo.open(QIODevice::ReadOnly);
+            const QByteArray d = archivo.readAll();
+            if (d.startsWith("PK")) QTest::newRow(qPrintable(f)) << d << "*";
+        }
+        QByteArray filas;
+        for (int f = 1; f <= 30000; ++f)
+            filas += "<row r=\"" + QByteArray::number(f) + "\"><c r=\"A" + QByteArray::number(f) +
+                     "\" t=\"inlineStr\"><is><t>a\r\nb " + QByteArray::number(f) + "</t></is></c><c r=\"B" +
+                     QByteArray::number(f) + "\"><v>" + QByteArray::number(f * 0.25) + "</v></c></row>";
+        QTest::newRow("hoja grande") << zip_de(xlsx(filas)) << "";
+        QTest::newRow("partes sin comprimir") << zip_de(xlsx(filas), ZIP_CM_STORE) << "";
+        QTest::newRow("ods sin comprimir")
+            << zip_de(ods("<table:table-row><table:table-cell office:value-type=\"string\"><text:p>x "
+                          "</text:p></table:table-cell></table:table-row>"),
+                      ZIP_CM_STORE)
+            << "";
+        QByteArray crc = zip_de(xlsx(filas));
+        const QByteArray central = QByteArray("PK\x01\x02", 4), hoja = "xl/worksheets/sheet1.xml";
+        for (qsizetype i = crc.indexOf(central); i >= 0; i = crc.indexOf(central, i + 4))
+            if (crc.mid(i + 46, hoja.size()) == hoja) crc[i + 16] = char(crc[i + 16] ^ 0x55);
+        QTest::newRow("crc equivocado") << crc << "(datos comprimidos dañados (CRC error))";
+        QByteArray cortada = zip_de(xlsx(filas));
+        const qsizetype en = cortada.indexOf(hoja) + hoja.size() + 2000;
+        cortada.replace(en, 3000, QByteArray(3000, 'x'));
+        QTest::newRow("datos cambiados") << cortada << "dañad";
+    }
+    void inflado_entero_igual_al_de_zlib()
+    {
+        QFETCH(QByteArray, datos);
+        QFETCH(QString, error);
+        const QList<QStringList> v = volcados_rapidos_y_simple(datos);
+        const QStringList& rapido = v[0];
+        for (int i = 1; i < v.size(); ++i)
+            QCOMPARE(v[i], rapido);
+        if (error == u"*") return;
+        QCOMPARE(rapido.last().startsWith("error: "), !error.isEmpty());
+        QVERIFY2(rapido.last().contains(error), qPrintable(rapido.last()));
+    }
+
+    // A cell scanned in one step reads as the token-by-token reading reads it, where it takes the
+    // cell and where it leaves it to that reading; errors too, and in the same order.
+    void celdas_de_un_paso_data()
+    {
+        QTest::addColumn<QByteArray>("fila");
+        QTest::newRow("formas comunes") << QByteArray(
+            "<c r=\"A1\" s=\"1\" t=\"s\"><v>1</v></c><c r=\"B1\"><v>2.5</v></c>"
+            "<c r=\"C1\" t=\"inlineStr\"><is><t>a &amp; b</t></is></c>"
+            "<c r=\"D1\" t=\"inlineStr\"><is><t xml:space=\"preserve\"> x </t></is></c>"
+            "<c r=\"E1\" s=\"2\"/><c r=\"F1\" s=\"1\"><v>45366</v></c><c r=\"G1\"></c>"
+            "<c r=\"H1\"><v></v></c><c r=\"I1\" t=\"b\"><v>1</v></c><c r=\"J1\" t=\"e\"><v>#N/A</v></c>");
+        QTest::newRow("atributos en otro orden, sin referencia, con espacios") << QByteArray(
+            "<c t=\"s\" r=\"A1\"><v>2</v></c><c s=\"1\"><v>3</v></c>\n  <c r=\"D1\" ><v>4</v></c>"
+            "<c  r=\"E1\"><v>5</v></c><c r='F1'><v>6</v></c><c x:r=\"G1\"><v>7</v></c>");
+        QTest::newRow("atributo repetido: cuenta el primero")
+            << QByteArray("<c r=\"A1\" r=\"C1\"><v>1</v></c><c r=\"D1\" t=\"s\" t=\"n\"><v>0</v></c>");
+        QTest::newRow("contenidos que no son de un paso") << QByteArray(
+            "<c r=\"A1\" t=\"str\"><f>B1</f><v>x</v></c><c r=\"B1\" t=\"inlineStr\"><v>7</v></c>"
+            "<c r=\"C1\" t=\"inlineStr\"><is><r><t>a</t></r><r><t>b</t></r></is></c>"
+            "<c r=\"D1\"><v>1</v><extLst/></c><c r=\"E1\" t=\"inlineStr\"><is><t>s</t></is><v>8</v></c>"
+            "<c r=\"F1\"><v>1&#46;5</v></c><c r=\"G1\" t=\"inlineStr\"><is><t>_x0041_</t></is></c>");
+        QTest::newRow("referencia inválida antes que una entidad mala")
+            << QByteArray("<c r=\"A1\"><v>1</v></c><c r=\"1A\"><v>&bad;</v></c>");
+        QTest::newRow("entidad mala") << QByteArray("<c r=\"A1\"><v>&bad;</v></c>");
+        QTest::newRow("número inválido") << QByteArray("<c r=\"A1\" t=\"n\"><v>1,5</v></c>");
+        QTest::newRow("celda sin cerrar") << QByteArray("<c r=\"A1\"><v>1</v>");
+        QTest::newRow("cierre equivocado") << QByteArray("<c r=\"A1\"><v>1</v></x>");
+    }
+    void celdas_de_un_paso()
+    {
+        QFETCH(QByteArray, fila);
+        const QByteArray estilos = "<styleSheet><cellXfs><xf numFmtId=\"0\"/><xf numFmtId=\"14\"/>"
+                                   "<xf numFmtId=\"0\"/></cellXfs></styleSheet>";
+        QList<Parte> partes = xlsx("<row r=\"1\">" + fila + "</row>", "<si><t>a</t></si><si><t>b</t></si>"
+                                                                      "<si><t>c</t></si>");
+        partes[2].datos.replace(
+            "</Relationships>",
+            "<Relationship Id=\"rId3\" Type=\"x/styles\" Target=\"styles.xml\"/></Relationships>");
+        partes.append({QStringLiteral("xl/styles.xml"), estilos});
+        const QList<QStringList> v = volcados_rapidos_y_simple(zip_de(partes));
+        for (int i = 1; i < v.size(); ++i)
+            QCOMPARE(v[i], v[0]);
+    }
+
+    // A large worksheet read by two processors gives what one reading gives: halves joined, and
+    // each case where they cannot be (the second processor's work set aside) read on by the first.
+    void hoja_leida_en_dos_partes_data()
+    {
+        QTest::addColumn<QByteArray>("datos");
+        QTest::addColumn<QString>("error");
+        // Rows `desde` to `hasta` of every kind of cell, about 200 bytes each.
+        auto filas = [](int desde, int hasta, bool con_numero = true) {
+            QByteArray d;
+            for (int f = desde; f <= hasta; ++f) {
+                const QByteArray n = QByteArray::number(f);
+                d += (con_numero ? "<row r=\"" + n + "\">" : QByteArray("<row>")) + "<c r=\"A" + n +
+                     "\"><v>" + n + ".25</v></c><c r=\"B" + n + "\" t=\"s\"><v>" + QByteArray::number(f % 3) +
+                     "</v></c><c r=\"C" + n + "\" t=\"inlineStr\"><is><t>ART-" + n + " a&amp;b</t></is></c>" +
+                     "<c r=\"E" + n + "\" s=\"1\"><v>45366.5</v></c><c t=\"b\"><v>1</v></c></row>\n";
+            }
+            return d;
+        };
+        const QByteArray cadenas = "<si><t>uno</t></si><si><t>dos</t></si><si><t>tres</t></si>";
+        auto libro = [&](const QByteArray& hoja) { return zip_de(xlsx(hoja, cadenas)); };
+        QTest::newRow("en orden") << libro(filas(1, 15000)) << "";
+        QTest::newRow("filas vacías en el corte")
+            << libro(filas(1, 7000) + QByteArray("<row r=\"7001\"/>\n").repeated(3000) + filas(10001, 15000))
+            << "";
+        QTest::newRow("filas sin número en la segunda mitad")
+            << libro(filas(1, 7000) + filas(7001, 15000, false)) << "";
+        QTest::newRow("filas desordenadas") << libro(filas(8000, 15000) + filas(1, 7999)) << "";
+        QTest::newRow("la misma fila otra vez") << libro(filas(1, 15000) + filas(15000, 15000)) << "";
+        QTest::newRow("corte dentro de un comentario")
+            << libro(filas(1, 3000) + "<!--" + QByteArray("<row r=\"1\"> ").repeated(300000) + "-->" +
+                     filas(3001, 6000))
+            << "";
+        QByteArray malo = filas(1, 15000);
+        malo.replace("<v>12000.25</v>", "<v>12,5</v>");
+        QTest::newRow("error en la segunda mitad") << libro(malo) << "número inválido \"12,5\"";
+        QTest::newRow("xml cortado en la segunda mitad")
+            << libro(filas(1, 15000) + "<row r=\"15001\">") << "mal formado";
+    }
+    void hoja_leida_en_dos_partes()
+    {
+        QFETCH(QByteArray, datos);
+        QFETCH(QString, error);
+        const QList<QStringList> v = volcados_rapidos_y_simple(datos);
+        for (int i = 1; i < v.size(); ++i)
+            QCOMPARE(v[i], v[0]);
+        QVERIFY2(error.isEmpty() ? !v[0].last().startsWith("error: ") : v[0].last().contains(error),
+                 qPrintable(v[0].last()));
+        if (error.isEmpty()) QVERIFY(v[0].size() > 6000);
     }
 
     void parte_ausente_no_se_lee_vacia()

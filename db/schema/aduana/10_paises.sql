@@ -26,3 +26,8 @@ CREATE INDEX pais_iso_cod_pais ON pais_iso_cod (pais);
 -- The program creates this table when it is missing; it is here so the demo can hold references.
 CREATE TABLE DUA00007R (codigo INTEGER, referencia VARCHAR(100));
 CREATE UNIQUE INDEX DUA00007RPX ON DUA00007R (codigo);
+
+-- A country's other words: DUA00007R keeps one per country for the programs that read it, this
+-- table of the program's own the rest. The program creates it when missing.
+CREATE TABLE REFERENCIAS_PAIS (codigo INTEGER, referencia VARCHAR(100));
+CREATE UNIQUE INDEX REFERENCIAS_PAISPX ON REFERENCIAS_PAIS (referencia);
