@@ -525,10 +525,8 @@ private slots:
         if (testsupport::engine() != testsupport::Engine::SQLite)
             QSKIP("a server database cannot be taken away from the test without its server's rights");
         m_contexto.reset();
-        const QString archivo = testsupport::work_dir() + QStringLiteral("/db/aduana.sqlite");
-        const QString aparte = archivo + QStringLiteral(".aparte");
-        QVERIFY(QFile::rename(archivo, aparte));
-        QVERIFY(QDir().mkdir(archivo));
+        testsupport::BaseApartada aduana(QStringLiteral("aduana"));
+        QVERIFY(aduana.apartada());
         {
             workbench::Contexto sin_aduana;
             QVERIFY(!sin_aduana.aduana().IsConnected());
@@ -544,8 +542,7 @@ private slots:
             control<QPushButton>(w, "boton_buscar")->click();
             QCOMPARE(control<QLabel>(w, "aviso")->text(), aviso);
         }
-        QVERIFY(QDir().rmdir(archivo));
-        QVERIFY(QFile::rename(aparte, archivo));
+        QVERIFY(aduana.devuelvo());
         m_contexto = testsupport::contexto();
     }
 };

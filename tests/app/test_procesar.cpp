@@ -558,10 +558,8 @@ private Q_SLOTS:
             QSKIP("a server database cannot be taken away from the test without its server's rights");
         // DUA's file made something SQLite cannot open for the start-up, then put back.
         m_contexto.reset();
-        const QString archivo = testsupport::work_dir() + QStringLiteral("/db/dua.sqlite");
-        const QString aparte = archivo + QStringLiteral(".aparte");
-        QVERIFY(QFile::rename(archivo, aparte));
-        QVERIFY(QDir().mkdir(archivo));
+        testsupport::BaseApartada dua(QStringLiteral("dua"));
+        QVERIFY(dua.apartada());
         auto contexto = std::make_unique<workbench::Contexto>();
         QVERIFY(!contexto->dua().IsConnected() && contexto->aduana().IsConnected());
 
@@ -583,8 +581,7 @@ private Q_SLOTS:
                     w.proceso();
                 }).startsWith(QStringLiteral("La base de datos DUA no está disponible")));
         // Back: the next action connects it and fills the lists.
-        QVERIFY(QDir().rmdir(archivo));
-        QVERIFY(QFile::rename(aparte, archivo));
+        QVERIFY(dua.devuelvo());
         QCOMPARE(con_mensaje([&] { w.proceso(); }), QStringLiteral("Falta seleccionar el proveedor"));
         QCOMPARE(estado->text(), QStringLiteral("DUA: abierta   ADUANA: abierta"));
         QVERIFY(control<QPushButton>(w, "boton_reintentar")->isHidden());
