@@ -1,5 +1,6 @@
 #include "app/dialogo_columnas.h"
 
+#include "app/pantalla.h"
 #include "data/error_base_datos.h"
 #include "workbench/columnas_proveedor.h"
 #include "workbench/contexto.h"
@@ -14,6 +15,7 @@
 #include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QSpinBox>
 #include <QTableWidget>
 #include <QVBoxLayout>
@@ -51,20 +53,37 @@ DialogoColumnas::DialogoColumnas(workbench::Contexto& contexto, int proveedor, c
 
     auto* raiz = new QVBoxLayout(this);
     auto* arriba = new QHBoxLayout;
-    arriba->addWidget(new QLabel(QStringLiteral("Libro: %1").arg(QFileInfo(ruta).fileName()), this));
+    // A long file name does not widen the dialog past the screen.
+    auto* libro = new QLabel(QStringLiteral("Libro: %1").arg(QFileInfo(ruta).fileName()), this);
+    libro->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    libro->setToolTip(QFileInfo(ruta).fileName());
+    arriba->addWidget(libro, 1);
     arriba->addSpacing(16);
     auto* etiqueta_hoja = new QLabel(QStringLiteral("&Hoja:"), this);
     arriba->addWidget(etiqueta_hoja);
     combo_hoja = new QComboBox(this);
     etiqueta_hoja->setBuddy(combo_hoja);
     combo_hoja->setObjectName(QStringLiteral("combo_hoja"));
+    combo_hoja->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    combo_hoja->setMinimumContentsLength(12);
     arriba->addWidget(combo_hoja, 1);
     raiz->addLayout(arriba);
+    // What lies between the sheet chooser and the buttons scrolls where the screen is too small for
+    // it (1024×600 at scale 1.5): the buttons always show.
+    auto* desplazable = new QScrollArea(this);
+    desplazable->setObjectName(QStringLiteral("desplazable"));
+    desplazable->setWidgetResizable(true);
+    desplazable->setFrameShape(QFrame::NoFrame);
+    auto* contenido = new QWidget(desplazable);
+    auto* medio = new QVBoxLayout(contenido);
+    medio->setContentsMargins(0, 0, 0, 0);
+    desplazable->setWidget(contenido);
+    raiz->addWidget(desplazable, 1);
 
     etiqueta_titulos = new QLabel(this);
     etiqueta_titulos->setObjectName(QStringLiteral("etiqueta_titulos"));
     etiqueta_titulos->setWordWrap(true);
-    raiz->addWidget(etiqueta_titulos);
+    medio->addWidget(etiqueta_titulos);
 
     vista_previa = new QTableWidget(this);
     vista_previa->setObjectName(QStringLiteral("vista_previa"));
@@ -72,19 +91,21 @@ DialogoColumnas::DialogoColumnas(workbench::Contexto& contexto, int proveedor, c
     vista_previa->setSelectionMode(QAbstractItemView::NoSelection);
     vista_previa->horizontalHeader()->setDefaultSectionSize(135);
     vista_previa->verticalHeader()->setDefaultSectionSize(22);
-    raiz->addWidget(vista_previa, 1);
+    vista_previa->setMinimumHeight(vista_previa->verticalHeader()->defaultSectionSize() * 5);
+    medio->addWidget(vista_previa, 1);
 
     auto* grilla = new QGridLayout;
     for (Campo c : workbench::kListaCampos) {
         const int i = int(c);
         auto* combo = new QComboBox(this);
         combo->setObjectName(QStringLiteral("combo_") + workbench::clave_campo(c));
-        combo->setMinimumWidth(220);
+        combo->setMinimumWidth(170);
         combo->setMaxVisibleItems(20);
         auto* marca = new QLabel(this);
         marca->setObjectName(QStringLiteral("marca_") + workbench::clave_campo(c));
-        // Fixed, so that a longer mark does not widen the dialog under the pointer.
-        marca->setFixedWidth(250);
+        // Fixed, so that a longer mark does not widen the dialog under the pointer; narrow enough
+        // that two fields side by side fit a 1024-pixel screen.
+        marca->setFixedWidth(170);
         marca->setWordWrap(true);
         const int fila = i % 4, col = (i / 4) * 3;
         grilla->addWidget(new QLabel(workbench::nombre_campo(c) + QLatin1Char(':'), this), fila, col,
@@ -102,18 +123,20 @@ DialogoColumnas::DialogoColumnas(workbench::Contexto& contexto, int proveedor, c
     grilla->addWidget(fila_desde, 3, 4, Qt::AlignLeft);
     combo_fin = new QComboBox(this);
     combo_fin->setObjectName(QStringLiteral("combo_fin"));
+    combo_fin->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    combo_fin->setMinimumContentsLength(18);
     combo_fin->addItem(QStringLiteral("En la primera fila sin código"));
     combo_fin->addItem(QStringLiteral("En la fila de totales (TOTAL, SUBTOTAL)"));
     grilla->addWidget(new QLabel(QStringLiteral("La factura termina:"), this), 4, 3, Qt::AlignRight);
     grilla->addWidget(combo_fin, 4, 4);
-    raiz->addLayout(grilla);
+    medio->addLayout(grilla);
     connect(fila_desde, &QSpinBox::valueChanged, this, [this] { lleno_vista_previa(); });
 
     etiqueta_motivo = new QLabel(this);
     etiqueta_motivo->setObjectName(QStringLiteral("etiqueta_motivo"));
     etiqueta_motivo->setWordWrap(true);
     etiqueta_motivo->setStyleSheet(QStringLiteral("color: #b00020; font-weight: bold"));
-    raiz->addWidget(etiqueta_motivo);
+    medio->addWidget(etiqueta_motivo);
 
     auto* botones = new QHBoxLayout;
     boton_detectar = new QPushButton(QStringLiteral("&Detectar"), this);
@@ -132,6 +155,7 @@ DialogoColumnas::DialogoColumnas(workbench::Contexto& contexto, int proveedor, c
     connect(boton_detectar, &QPushButton::clicked, this, [this] { detecto(); });
     connect(boton_aceptar, &QPushButton::clicked, this, [this] { acepto(); });
     connect(boton_cancelar, &QPushButton::clicked, this, &QDialog::reject);
+    ajusto_a_pantalla(this);
 
     try {
         m_libro = workbook::Libro::abro(ruta);

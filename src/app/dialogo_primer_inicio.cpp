@@ -1,5 +1,7 @@
 #include "app/dialogo_primer_inicio.h"
 
+#include "app/pantalla.h"
+
 #include "data/fuentes_odbc.h"
 #include "workbench/primer_inicio.h"
 
@@ -87,6 +89,7 @@ DialogoPrimerInicio::DialogoPrimerInicio(QWidget* parent) : QDialog(parent)
     connect(boton_aceptar, &QPushButton::clicked, this, &DialogoPrimerInicio::acepto);
     connect(boton_ahora_no, &QPushButton::clicked, this, &QDialog::reject);
     resize(560, sizeHint().height());
+    ajusto_a_pantalla(this);
 }
 
 void DialogoPrimerInicio::acepto()

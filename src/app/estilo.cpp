@@ -1,5 +1,10 @@
 #include "app/estilo.h"
 
+#include <QStyle>
+#include <QTreeWidget>
+
+#include <algorithm>
+
 namespace app
 {
 
@@ -9,6 +14,22 @@ QString estilo_lista()
         "QTreeView::item { border-right: 1px solid #d0d0d0; border-bottom: 1px solid #d0d0d0; }"
         "QTreeView::item:selected, QTreeView::item:selected:!active {"
         " background-color: palette(highlight); color: palette(highlighted-text); }");
+}
+
+void ajusto_a_textos(QTreeWidget* lista, int columna, int minimo)
+{
+    const QFontMetrics fm = lista->fontMetrics();
+    int texto = fm.horizontalAdvance(lista->headerItem()->text(columna));
+    bool con_icono = false;
+    for (int i = 0; i < lista->topLevelItemCount(); ++i) {
+        const QTreeWidgetItem* fila = lista->topLevelItem(i);
+        texto = std::max(texto, fm.horizontalAdvance(fila->text(columna)));
+        con_icono = con_icono || !fila->icon(columna).isNull();
+    }
+    // The item's margins on each side, the grid line and the header's sort arrow.
+    const int margen = 2 * (lista->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, lista) + 1);
+    const int icono = con_icono ? lista->iconSize().width() + margen : 0;
+    lista->setColumnWidth(columna, std::max(minimo, texto + icono + 2 * margen + 12));
 }
 
 } // namespace app

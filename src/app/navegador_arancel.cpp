@@ -3,6 +3,8 @@
 #include "app/dialogo_texto_arancel.h"
 #include "app/estilo.h"
 #include "app/lista_combo.h"
+#include "app/pantalla.h"
+#include "app/reporte_ventanas.h"
 #include "data/error_base_datos.h"
 #include "report/impresion_arancel.h"
 #include "util/errores.h"
@@ -43,6 +45,8 @@ namespace
 {
 
 const QString kMascara = QStringLiteral("0000.00.00.00;_");
+const QString kSinAduana = QStringLiteral("La base de datos ADUANA no está abierta: el arancel no puede "
+                                          "consultarse (Archivo > Reintentar la conexión).");
 
 QLabel* etiqueta(const QString& texto, QWidget* padre)
 {
@@ -109,7 +113,7 @@ NavegadorArancel::NavegadorArancel(workbench::Contexto& contexto, QWidget* paren
     filas_glosa = FilasVista(lista_textos);
     filas_aperturas = FilasVista(lista_aperturas);
     resize(709, 505);
-    if (const QScreen* s = screen()) move(s->availableGeometry().center() - rect().center());
+    ajusto_a_pantalla(this);
 
     // inicio
     boton_aceptar->hide();
@@ -383,15 +387,30 @@ void NavegadorArancel::para_correccion(const QString& ncm, const QString& linea)
     boton_aceptar->setEnabled(false);
     boton_cancelar->show();
     pongo_posicion(ncm);
+    // The line's position is shown with its texts and rates at once, as if searched.
+    if (!workbench::prefijo_texto(ncm).isEmpty()) busco_posicion();
 }
 
 void NavegadorArancel::protegido(const char* que, const std::function<void()>& f)
 {
+    if (!con_aduana()) return;
     try {
         f();
     } catch (const data::ErrorBaseDatos& e) {
-        util::muestro_error(QStringLiteral("Tpanta_nam"), QLatin1String(que), e.mensaje(), e.sentencia());
+        aviso->setText(QStringLiteral("%1: %2").arg(QString::fromUtf8(que), util::motivo_llano(e.mensaje())));
+        // The application's error window says it in plain words, the statement under "Detalles".
+        util::muestro_error(windowTitle(), QString::fromUtf8(que), e.mensaje(), e.sentencia());
     }
+}
+
+bool NavegadorArancel::con_aduana()
+{
+    // A connection lost on the way is reopened by the next statement; only one that never opened
+    // stops the search here.
+    const data::Conexion& aduana = m_contexto.conexiones().aduana;
+    if (aduana.IsConnected() || aduana.AbiertaAlgunaVez()) return true;
+    aviso->setText(kSinAduana);
+    return false;
 }
 
 // Each showing starts in position mode (the window's activation; only on showing, so that coming
@@ -400,6 +419,8 @@ void NavegadorArancel::showEvent(QShowEvent* e)
 {
     QDialog::showEvent(e);
     vuelvo_a_modo_posicion();
+    // Without the tariff's database the window says so before the first search.
+    con_aduana();
 }
 
 void NavegadorArancel::vuelvo_a_modo_posicion()
@@ -423,7 +444,11 @@ void NavegadorArancel::cambio_modo()
     posicion->setVisible(!por_palabra);
     filas_glosa.Clear();
     filas_aperturas.Clear();
-    panel_tasas->hide();
+    // Nothing of the last position stays on screen, so nothing of it can be printed.
+    oculto_tasas();
+    m_tasas = {};
+    boton_imprimir->hide();
+    aviso->clear();
 }
 
 void NavegadorArancel::busco()
@@ -440,7 +465,7 @@ void NavegadorArancel::busco()
 
 void NavegadorArancel::busco_posicion()
 {
-    protegido("Busqueda de la posicion", [this] {
+    protegido("No se pudo buscar la posición", [this] {
         if (!catalogos().glosas || !catalogos().aperturas) return;
         const QDate fecha = vigencia->date();
         // The catalogue keeps one chapter's texts whatever their date: read them again for this
@@ -462,6 +487,9 @@ void NavegadorArancel::busco_posicion()
         aviso->setText(texto_posicion() != tecleada && catalogos().arancel
                            ? workbench::aviso_posicion(*catalogos().arancel, tecleada, fecha)
                            : QString());
+        if (aviso->text().isEmpty() && filas_glosa.Count() == 0)
+            aviso->setText(
+                QStringLiteral("Sin resultados para «%1»").arg(workbench::prefijo_texto(tecleada)));
         ListaCombo lista(combo_aperturas);
         catalogos().aperturas->cargo_aperturas(texto_posicion(), lista, fecha);
         if (lista.Count() > 0) lista.SetItemIndex(0);
@@ -472,13 +500,16 @@ void NavegadorArancel::busco_posicion()
 void NavegadorArancel::oculto_tasas()
 {
     panel_tasas->hide();
+    // The note and legal base sit beside the search, outside the rates panel.
+    nota->clear();
+    base_legal->clear();
     boton_aceptar->setEnabled(false);
     m_con_tasas.clear();
 }
 
 void NavegadorArancel::muestro_tasas()
 {
-    protegido("Tasas de la apertura", [this] {
+    protegido("No se pudieron leer las tasas de la apertura", [this] {
         if (!catalogos().arancel || !catalogos().aperturas) return;
         const QString pos = texto_posicion();
         const QString ap = combo_aperturas->currentText();
@@ -495,13 +526,13 @@ void NavegadorArancel::muestro_tasas()
             // No rates of the opening itself: none shown rather than the last position's.
             oculto_tasas();
         } else {
-            tasa_aec->setText(workbench::formato_tasa(t.aec));
-            tasa_extrazona->setText(workbench::formato_tasa(t.extra_zona));
-            tasa_mercosur->setText(workbench::formato_tasa(t.intra_zona));
-            tasa_consular_iz->setText(workbench::formato_tasa(t.consular_iz));
-            tasa_consular_ez->setText(workbench::formato_tasa(t.consular_ez));
-            tasa_iva->setText(workbench::formato_tasa(t.iva));
-            tasa_irae->setText(workbench::formato_tasa(t.anticipo_irae));
+            tasa_aec->setText(workbench::formato_tasa_local(t.aec));
+            tasa_extrazona->setText(workbench::formato_tasa_local(t.extra_zona));
+            tasa_mercosur->setText(workbench::formato_tasa_local(t.intra_zona));
+            tasa_consular_iz->setText(workbench::formato_tasa_local(t.consular_iz));
+            tasa_consular_ez->setText(workbench::formato_tasa_local(t.consular_ez));
+            tasa_iva->setText(workbench::formato_tasa_local(t.iva));
+            tasa_irae->setText(workbench::formato_tasa_local(t.anticipo_irae));
             bk->setText(t.bk);
             uvf->setText(t.texto_uvf());
             nota->setText(t.observacion);
@@ -534,7 +565,7 @@ void NavegadorArancel::busco_en(Modo m)
 {
     panel_tasas->hide();
     const QString p = palabra->text();
-    if (p.isEmpty() || !catalogos().glosas || !catalogos().indice_alfabetico) return;
+    if (p.isEmpty() || !con_aduana() || !catalogos().glosas || !catalogos().indice_alfabetico) return;
     muestro_barra(true);
     const auto avance = [this](int pct) {
         // Painting only when the bar moves keeps long result lists fast.
@@ -543,14 +574,17 @@ void NavegadorArancel::busco_en(Modo m)
             barra->repaint();
         }
     };
-    protegido(m == Modo::Texto ? "Busqueda en los textos" : "Busqueda en el indice", [&] {
-        data::PausaFilas pausa(filas_aperturas);
-        filas_aperturas.Clear();
-        if (m == Modo::Texto)
-            workbench::busco_palabra(*catalogos().glosas, p, vigencia->date(), filas_aperturas, avance);
-        else
-            catalogos().indice_alfabetico->cargo_aperturas(p, filas_aperturas, avance);
-    });
+    protegido(m == Modo::Texto ? "No se pudo buscar en los textos del arancel"
+                               : "No se pudo buscar en el índice alfabético",
+              [&] {
+                  data::PausaFilas pausa(filas_aperturas);
+                  filas_aperturas.Clear();
+                  if (m == Modo::Texto)
+                      workbench::busco_palabra(*catalogos().glosas, p, vigencia->date(), filas_aperturas,
+                                               avance);
+                  else
+                      catalogos().indice_alfabetico->cargo_aperturas(p, filas_aperturas, avance);
+              });
     muestro_barra(false);
     aviso->setText(filas_aperturas.Count() == 0 ? QStringLiteral("Sin resultados para «%1»").arg(p)
                                                 : QString());
@@ -598,7 +632,7 @@ void NavegadorArancel::muestro_texto_arancel()
     if (!catalogos().glosas) return;
     QStringList lineas;
     bool leido = false;
-    protegido("Texto del arancel", [&] {
+    protegido("No se pudo leer el texto del arancel", [&] {
         lineas = workbench::texto_arancel(*catalogos().glosas, workbench::prefijo_texto(texto_posicion()),
                                           vigencia->date());
         leido = true;
@@ -629,6 +663,12 @@ report::DatosImpresionArancel NavegadorArancel::datos_impresion() const
 
 void NavegadorArancel::imprimo()
 {
+    // Only a position on screen, with its texts, is printed.
+    if (modo_elegido() != Modo::Posicion || lista_textos->topLevelItemCount() == 0 ||
+        workbench::prefijo_texto(texto_posicion()).isEmpty()) {
+        aviso->setText(QStringLiteral("Nada que imprimir: busque una posición y sus textos."));
+        return;
+    }
     const report::DatosImpresionArancel datos = datos_impresion();
     // The clerk chooses where the PDF goes; a fresh name each time, so no print replaces another.
     QFileDialog dialogo(this, QStringLiteral("Guardar el arancel en PDF"), report::carpeta_propuesta(),

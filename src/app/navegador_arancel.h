@@ -93,8 +93,11 @@ private:
     void muestro_barra(bool visible);
     // The text or index search of the word field into the openings list.
     void busco_en(Modo m);
-    // Runs a handler's work; an engine error is shown and ends it.
+    // Runs a handler's work; an engine error is shown in plain words (what failed, que, and why;
+    // the engine's text and the statement under "Detalles") and ends it.
     void protegido(const char* que, const std::function<void()>& f);
+    // Whether ADUANA is open; the notice says so when it is not.
+    bool con_aduana();
 
     // The text of the position field whose rates were last found; an edit that changes it takes
     // "Aceptar" away until the next search.

@@ -1,35 +1,24 @@
 #include "app/reporte_ventanas.h"
 
-#include <QDialog>
-#include <QFrame>
 #include <QMessageBox>
-#include <QPlainTextEdit>
-#include <QScreen>
-#include <QVBoxLayout>
 
 namespace app
 {
 
+void error_con_detalles(QWidget* padre, const QString& texto, const QString& detalles)
+{
+    QMessageBox caja(QMessageBox::Critical, QStringLiteral("Error"), texto, QMessageBox::Ok, padre);
+    caja.setObjectName(QStringLiteral("muestro_error"));
+    if (!detalles.isEmpty()) caja.setDetailedText(detalles);
+    caja.exec();
+}
+
 void VentanasDeError::muestro_error(const QString& formulario, const QString& descripcion,
                                     const std::optional<QString>& error, const QString& otros)
 {
-    QDialog w;
-    w.setObjectName(QStringLiteral("muestro_error"));
-    w.setWindowTitle(QString());
-    w.resize(612, 335);
-    auto* lay = new QVBoxLayout(&w);
-    lay->setContentsMargins(0, 0, 0, 0);
-    auto* memo = new QPlainTextEdit(&w);
-    memo->setObjectName(QStringLiteral("memo"));
-    memo->setReadOnly(true);
-    memo->setLineWrapMode(QPlainTextEdit::NoWrap);
-    memo->setPlainText(util::texto_muestro_error(formulario, descripcion, error, otros));
-    lay->addWidget(memo, 1);
-    auto* panel = new QFrame(&w);
-    panel->setFixedHeight(41);
-    lay->addWidget(panel);
-    if (const QScreen* s = w.screen()) w.move(s->availableGeometry().center() - w.rect().center());
-    w.exec();
+    QString texto = descripcion;
+    if (error) texto += QStringLiteral(": ") + util::motivo_llano(*error) + QLatin1Char('.');
+    error_con_detalles(nullptr, texto, util::texto_muestro_error(formulario, descripcion, error, otros));
 }
 
 void VentanasDeError::muestro_mensaje_error(const QString& texto)

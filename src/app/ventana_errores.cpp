@@ -1,12 +1,18 @@
 #include "app/ventana_errores.h"
 
+#include "app/pantalla.h"
+#include "app/reporte_ventanas.h"
 #include "app/ventana_importacion.h"
+#include "report/impresion_arancel.h"
+#include "util/errores.h"
+#include "util/textos.h"
 #include "workbench/importador.h"
 #include "workbook/escritura.h"
 
 #include <QApplication>
 #include <QClipboard>
 #include <QDialogButtonBox>
+#include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QHeaderView>
@@ -27,12 +33,17 @@ VentanaErrores::VentanaErrores(const QString& factura, const QVector<workbench::
     setObjectName(QStringLiteral("ventana_errores"));
     setWindowTitle(QStringLiteral("Errores de la factura %1").arg(factura));
     auto* lay = new QVBoxLayout(this);
-    auto* resumen =
-        new QLabel(filas.isEmpty() ? QStringLiteral("La factura no tiene líneas con problemas.")
-                                   : QStringLiteral("%1 líneas con problemas. Ctrl+C copia las "
-                                                    "filas elegidas; un clic en un título ordena.")
-                                         .arg(filas.size()),
-                   this);
+    QSet<int> lineas;
+    for (const workbench::FilaError& e : filas)
+        lineas.insert(e.fila);
+    auto* resumen = new QLabel(
+        filas.isEmpty()
+            ? QStringLiteral("La factura no tiene líneas con problemas.")
+            : QStringLiteral("%1 en %2. Ctrl+C copia las filas elegidas; un clic en un título ordena.")
+                  .arg(util::cuento(filas.size(), QStringLiteral("problema"), QStringLiteral("problemas")),
+                       util::cuento(lineas.size(), QStringLiteral("línea"), QStringLiteral("líneas"))),
+        this);
+    resumen->setWordWrap(true);
     lay->addWidget(resumen);
     const QStringList titulos = workbench::titulos_errores();
     m_tabla = new QTableWidget(int(filas.size()), int(titulos.size()), this);
@@ -72,6 +83,7 @@ VentanaErrores::VentanaErrores(const QString& factura, const QVector<workbench::
     // The table's own Ctrl+C copies one cell: the whole rows are wanted.
     m_tabla->installEventFilter(this);
     resize(1050, 360);
+    ajusto_a_pantalla(this);
 }
 
 QString VentanaErrores::texto_seleccion() const
@@ -121,14 +133,21 @@ void VentanaErrores::pido_archivo()
     const QString xlsx = QStringLiteral("Libro de Excel (*.xlsx)");
     const QString csv = QStringLiteral("Texto separado por punto y coma (*.csv)");
     QString filtro;
-    QString path = QFileDialog::getSaveFileName(this, QStringLiteral("Exportar la lista de errores"),
-                                                QStringLiteral("errores.xlsx"),
-                                                xlsx + QStringLiteral(";;") + csv, &filtro);
+    // Where the clerk keeps documents (as the tariff print proposes), never the program's own folder.
+    QString path = QFileDialog::getSaveFileName(
+        this, QStringLiteral("Exportar la lista de errores"),
+        QDir(report::carpeta_propuesta()).filePath(QStringLiteral("errores.xlsx")),
+        xlsx + QStringLiteral(";;") + csv, &filtro);
     if (path.isEmpty()) return;
     const QString sufijo = QFileInfo(path).suffix().toLower();
     if (sufijo != QLatin1String("xlsx") && sufijo != QLatin1String("csv"))
         path += filtro == csv ? QStringLiteral(".csv") : QStringLiteral(".xlsx");
-    if (const QString e = exporto(path); !e.isEmpty()) error_box(this, e);
+    if (const QString e = exporto(path); !e.isEmpty())
+        error_con_detalles(this,
+                           QStringLiteral("No se pudo guardar la lista en «%1»: %2. Elija otra carpeta.")
+                               .arg(QDir::toNativeSeparators(path),
+                                    util::motivo_llano(e, QStringLiteral("no se pudo escribir el archivo"))),
+                           e);
 }
 
 } // namespace app

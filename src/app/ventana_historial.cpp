@@ -1,5 +1,6 @@
 #include "app/ventana_historial.h"
 
+#include "app/pantalla.h"
 #include "app/ventana_importacion.h"
 #include "data/listas.h"
 #include "workbench/contexto.h"
@@ -40,6 +41,9 @@ VentanaHistorial::VentanaHistorial(workbench::Contexto& contexto, QWidget* paren
     etiqueta_proveedor->setBuddy(m_proveedor);
     m_proveedor->setObjectName(QStringLiteral("filtro_proveedor"));
     m_proveedor->addItem(QStringLiteral("Todos"), 0);
+    // A long supplier name does not widen the window past a small screen.
+    m_proveedor->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    m_proveedor->setMinimumContentsLength(16);
     data::ListaMemoria provs, mons;
     try {
         workbench::cargo_listas(contexto.catalogos(), provs, mons);
@@ -96,6 +100,7 @@ VentanaHistorial::VentanaHistorial(workbench::Contexto& contexto, QWidget* paren
             [this] { m_deshacer->setEnabled(factura_elegida() > 0); });
     lay->addWidget(botones);
     resize(1100, 480);
+    ajusto_a_pantalla(this);
     actualizo();
 }
 

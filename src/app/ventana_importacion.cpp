@@ -2,21 +2,27 @@
 
 #include "app/dialogo_columnas.h"
 #include "app/dialogo_origen.h"
+#include "app/dialogo_primer_inicio.h"
 #include "app/dialogo_referencia_pais.h"
 #include "app/estilo.h"
 #include "app/iconos_estado.h"
 #include "app/lista_combo.h"
 #include "app/navegador_arancel.h"
+#include "app/pantalla.h"
+#include "app/reporte_ventanas.h"
 #include "app/ventana_errores.h"
+#include "app/ventana_guia.h"
 #include "app/ventana_historial.h"
 #include "app/version.h"
 #include "data/error_base_datos.h"
 #include "util/errores.h"
 #include "util/registro.h"
+#include "util/textos.h"
 #include "workbench/columnas_proveedor.h"
 #include "workbench/contexto.h"
 #include "workbench/historial.h"
 #include "workbench/importador.h"
+#include "workbench/primer_inicio.h"
 #include "workbench/reglas.h"
 #include "workbook/libro.h"
 
@@ -76,6 +82,15 @@ QString texto_deshecha()
     return QStringLiteral("Ingreso deshecho: vuelva a Procesar");
 }
 
+// A line's status icon, and every problem of it over the whole row.
+void pinto_estado(QTreeWidgetItem* fila, const workbench::LineaImportada& it)
+{
+    fila->setIcon(0, iconos_estado_linea().value(it.cod_error));
+    const QString problemas = workbench::texto_problemas(it);
+    for (int k = 0; k < fila->columnCount(); ++k)
+        fila->setToolTip(k, problemas);
+}
+
 } // namespace
 
 VentanaImportacion::VentanaImportacion(workbench::Contexto& contexto, QWidget* parent)
@@ -85,7 +100,7 @@ VentanaImportacion::VentanaImportacion(workbench::Contexto& contexto, QWidget* p
     setWindowTitle(QStringLiteral("Importador de Facturas - Velmora"));
     crear_controles();
     resize(890, 437 + menuBar()->sizeHint().height() + statusBar()->sizeHint().height());
-    if (const QScreen* s = screen()) move(s->availableGeometry().center() - rect().center());
+    ajusto_a_pantalla(this);
     inicio();
 }
 
@@ -138,12 +153,26 @@ void VentanaImportacion::crear_controles()
     archivo->addSeparator();
     accion_reintentar = archivo->addAction(QStringLiteral("Reintentar la &conexión"));
     accion_reintentar->setObjectName(QStringLiteral("accion_reintentar"));
+    // What the first start offered, for a clerk who answered "Ahora no" there.
+    QAction* accion_bases = archivo->addAction(QStringLiteral("&Bases de datos…"));
+    accion_bases->setObjectName(QStringLiteral("accion_bases"));
+    connect(accion_bases, &QAction::triggered, this, [this] {
+        if (m_ocupado) return;
+        DialogoPrimerInicio d(this);
+        if (d.exec() == QDialog::Accepted) reintento_conexiones();
+    });
     archivo->addSeparator();
     QAction* accion_salir = archivo->addAction(QStringLiteral("&Salir"));
     accion_salir->setObjectName(QStringLiteral("accion_salir"));
     accion_salir->setShortcut(QKeySequence::Quit);
     connect(accion_salir, &QAction::triggered, this, &QWidget::close);
     QMenu* ayuda = mb->addMenu(QStringLiteral("A&yuda"));
+    QAction* accion_guia = ayuda->addAction(QStringLiteral("&Guía del usuario"));
+    accion_guia->setObjectName(QStringLiteral("accion_guia"));
+    accion_guia->setShortcut(QKeySequence::HelpContents);
+    connect(accion_guia, &QAction::triggered, this, [this] {
+        VentanaGuia(workbench::archivo_del_programa(QStringLiteral("docs/guia.md")), this).exec();
+    });
     QAction* accion_acerca_de = ayuda->addAction(QStringLiteral("&Acerca de"));
     accion_acerca_de->setObjectName(QStringLiteral("accion_acerca_de"));
     connect(accion_acerca_de, &QAction::triggered, this, &VentanaImportacion::acerca_de);
@@ -277,12 +306,15 @@ void VentanaImportacion::crear_controles()
     connect(menu_lineas, &QMenu::aboutToShow, this, &VentanaImportacion::preparo_menu_lineas);
     connect(accion_corregir_ncm, &QAction::triggered, this, &VentanaImportacion::corrijo_ncm);
     connect(accion_corregir_origen, &QAction::triggered, this, &VentanaImportacion::corrijo_origen);
-    // A supplier other than the one the pages were checked against cannot be saved under.
-    connect(proveedores, &QComboBox::currentTextChanged, this, [this] {
+    // A supplier other than the one the pages were checked against cannot be saved under; nor can
+    // a page without a currency.
+    const auto reviso_paginas = [this] {
         if (!m_ocupado)
             for (PaginaFactura& p : m_paginas)
                 habilito_botones(p);
-    });
+    };
+    connect(proveedores, &QComboBox::currentTextChanged, this, reviso_paginas);
+    connect(monedas, &QComboBox::currentIndexChanged, this, reviso_paginas);
 }
 
 void VentanaImportacion::inicio()
@@ -339,7 +371,7 @@ bool VentanaImportacion::conexiones_listas()
     if (m_contexto.conexiones().abiertas()) return true;
     reintento_conexiones();
     if (m_contexto.conexiones().abiertas()) return true;
-    error_box(this, m_contexto.conexiones().motivos());
+    error_con_detalles(this, m_contexto.conexiones().motivos(), m_contexto.conexiones().motivos(true));
     return false;
 }
 
@@ -503,7 +535,9 @@ void VentanaImportacion::proceso()
         archivo_excel->setFocus();
         return;
     }
-    // Nothing of a previous import survives a new reading, also when the reading fails.
+    // Nothing of a previous import survives a new reading, also when the reading fails: its pages
+    // nor what the status bar said of it.
+    statusBar()->clearMessage();
     m_facturas.Clear();
     quito_paginas();
     m_proveedor = 0;
@@ -594,10 +628,11 @@ void VentanaImportacion::construyo_pagina(workbench::FacturaImportada& f)
     double total = 0;
     for (int i = 0; i < f.lineas.Count(); ++i)
         total += f.lineas.get_item(i).valor;
-    auto* resumen = new QLabel(QStringLiteral("%1 líneas, valor total %2")
-                                   .arg(f.lineas.Count())
-                                   .arg(QLocale().toString(total, 'f', 2)),
-                               pan);
+    auto* resumen =
+        new QLabel(QStringLiteral("%1, valor total %2")
+                       .arg(util::cuento(f.lineas.Count(), QStringLiteral("línea"), QStringLiteral("líneas")),
+                            QLocale().toString(total, 'f', 2)),
+                   pan);
     resumen->setObjectName(QStringLiteral("resumen"));
     resumen->setMinimumWidth(0);
     resumen->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
@@ -656,21 +691,14 @@ void VentanaImportacion::construyo_pagina(workbench::FacturaImportada& f)
     for (const auto& c : cols)
         headers << QLatin1String(c.caption);
     lv->setHeaderLabels(headers);
-    // The widths were laid out for a small dialog font: a wider font still shows a whole
-    // position, line number and figure.
-    static const char* const muestra[] = {"0000", "",          "9999.99.99.99", "", "",
-                                          "",     "99999.999", "99999.99",      ""};
     for (int i = 0; i < 9; ++i) {
-        const int necesario =
-            lv->fontMetrics().horizontalAdvance(QLatin1String(muestra[i])) + (i == 0 ? 28 : 14);
-        lv->setColumnWidth(i, std::max(cols[i].width, necesario));
+        lv->setColumnWidth(i, cols[i].width);
         if (cols[i].right) lv->headerItem()->setTextAlignment(i, Qt::AlignRight | Qt::AlignVCenter);
     }
     // The description takes what the window gives; the generic name keeps a readable width.
     lv->header()->setStretchLastSection(false);
     lv->header()->setSectionResizeMode(3, QHeaderView::Stretch);
     lv->header()->setMinimumSectionSize(40);
-    const auto& icons = iconos_estado_linea();
     QList<QTreeWidgetItem*> rows;
     rows.reserve(f.lineas.Count());
     for (int i = 0; i < f.lineas.Count(); ++i) {
@@ -678,12 +706,14 @@ void VentanaImportacion::construyo_pagina(workbench::FacturaImportada& f)
         auto* row = new QTreeWidgetItem(workbench::columnas_item(i, it));
         row->setTextAlignment(6, Qt::AlignRight | Qt::AlignVCenter);
         row->setTextAlignment(7, Qt::AlignRight | Qt::AlignVCenter);
-        row->setIcon(0, icons.value(it.cod_error));
-        row->setToolTip(0, it.error);
+        pinto_estado(row, it);
         row->setData(0, Qt::UserRole, i);
         rows << row;
     }
     lv->addTopLevelItems(rows);
+    // The line numbers, positions and figures show whole, however many and however large.
+    for (int k : {0, 2, 6, 7})
+        ajusto_a_textos(lv, k, cols[k].width);
     lv->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(lv, &QTreeWidget::customContextMenuRequested, this,
             [this, lv](const QPoint& pos) { menu_lineas->exec(lv->viewport()->mapToGlobal(pos)); });
@@ -756,12 +786,33 @@ void VentanaImportacion::habilito_botones(PaginaFactura& p)
 {
     const workbench::EstadoBotones b = workbench::habilito_botones(*p.factura);
     p.boton_errores->setEnabled(b.errores);
-    // A page is saved only under the supplier it was checked against.
-    p.boton_ingresar->setEnabled(b.ingresar && proveedor_vigente() && !p.deshecha);
-    p.boton_ingresar->setToolTip(p.deshecha ? texto_deshecha()
-                                 : b.ingresar && !proveedor_vigente()
-                                     ? QStringLiteral("El proveedor cambio: vuelva a Procesar")
-                                     : QString());
+    // A page is saved only under the supplier it was checked against, with a currency, and not
+    // after its import was undone; the page says why "Ingresar" is off.
+    QString motivo;
+    if (!p.factura->existe) {
+        if (p.deshecha) {
+            motivo = texto_deshecha();
+        } else if (!b.ingresar) {
+            int bloqueadas = 0;
+            for (int i = 0; i < p.factura->lineas.Count(); ++i)
+                bloqueadas += p.factura->lineas.get_item(i).cod_error == 3;
+            motivo =
+                bloqueadas > 0
+                    ? QStringLiteral("%1 con errores")
+                          .arg(util::cuento(bloqueadas, QStringLiteral("línea"), QStringLiteral("líneas")))
+                    : QString();
+        } else if (!proveedor_vigente()) {
+            motivo = QStringLiteral("El proveedor cambió: vuelva a Procesar");
+        } else if (monedas->currentIndex() < 0) {
+            motivo = QStringLiteral("Falta seleccionar la moneda");
+        }
+        p.estado->setText(motivo);
+        p.estado->setStyleSheet(QStringLiteral("QLabel { color: #9c5700; font-weight: bold; }"));
+    } else {
+        p.estado->setStyleSheet(QString());
+    }
+    p.boton_ingresar->setEnabled(b.ingresar && motivo.isEmpty() && !p.factura->existe);
+    p.boton_ingresar->setToolTip(motivo);
     // The tab says whether the invoice is stored, ready or blocked.
     const int i = paginas->indexOf(p.pagina);
     if (i < 0) return;
@@ -907,7 +958,6 @@ QVector<int> lineas_elegidas(QTreeWidget* lv)
 
 void VentanaImportacion::refresco_filas(PaginaFactura& p, const QVector<int>& lineas)
 {
-    const auto& icons = iconos_estado_linea();
     for (int i : lineas) {
         QTreeWidgetItem* r = p.lineas->topLevelItem(i);
         if (!r) continue;
@@ -915,8 +965,7 @@ void VentanaImportacion::refresco_filas(PaginaFactura& p, const QVector<int>& li
         const QStringList c = workbench::columnas_item(i, it);
         for (int k = 0; k < c.size(); ++k)
             r->setText(k, c[k]);
-        r->setIcon(0, icons.value(it.cod_error));
-        r->setToolTip(0, it.error);
+        pinto_estado(r, it);
     }
 }
 

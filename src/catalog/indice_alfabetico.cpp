@@ -9,13 +9,11 @@ IndiceAlfabetico::IndiceAlfabetico(data::Conexion* db) : cons(db, true) {}
 
 void IndiceAlfabetico::cargo_aperturas(const QString& texto, data::Filas& aperturas, const Progreso& barra)
 {
-    data::filas_con_clave(
-        cons,
-        {QStringLiteral("select * from DUA00032 where ") +
-             data::contiene_sql(cons.motor(), data::columna_sin_acentos(cons, QStringLiteral("texto")),
-                                data::sin_acentos(texto)),
-         QStringLiteral("order by posicion")},
-        QStringLiteral("posicion"), QStringLiteral("texto"), aperturas, barra);
+    data::filas_con_clave(cons,
+                          {QStringLiteral("select * from DUA00032 where ") +
+                               data::condicion_busqueda(cons, QStringLiteral("texto"), texto),
+                           QStringLiteral("order by posicion")},
+                          QStringLiteral("posicion"), QStringLiteral("texto"), aperturas, barra);
 }
 
 QString IndiceAlfabetico::doy_posicion(const QString& texto)

@@ -52,6 +52,8 @@ public:
     // After a failed statement: whether the connection turned out lost (and is marked so).
     bool compruebo_perdida();
     bool Perdida() const { return m_perdida; }
+    // Connect opened it once (it may have been lost since, and the next statement reopens it).
+    bool AbiertaAlgunaVez() const { return m_conectada_alguna_vez; }
     // Reopens the engine connection of the last successful Connect; never inside a transaction.
     // True when it is open again; UltimoError() says why not.
     bool Reconecto();

@@ -88,6 +88,14 @@ QString texto(const char* c)
 
 } // namespace
 
+QString creacion_de_indice(Motor motor, const QString& definicion, bool unico)
+{
+    const bool si_no_existe = motor == Motor::Sqlite || motor == Motor::Postgresql;
+    return QStringLiteral("create ") + (unico ? QStringLiteral("unique ") : QString()) +
+           QStringLiteral("index ") + (si_no_existe ? QStringLiteral("if not exists ") : QString()) +
+           definicion;
+}
+
 Motor motor_de_driver(const QString& driver)
 {
     const QString d = driver.toUpper();

@@ -79,6 +79,10 @@ QString nombre_de_campo(Motor motor, const QString& nombre);
 // The statement that reserves a table for the transaction that runs it; empty when the engine needs none.
 QString reserva_de_tabla(Motor motor, const QString& tabla, const QString& columna);
 
+// "create [unique] index <definicion>", as "if not exists" where the engine takes it: an index that is
+// there already is then no failed statement (and no round trip to check the connection after it).
+QString creacion_de_indice(Motor motor, const QString& definicion, bool unico);
+
 // Quoted literal for free text: quotes removed, optionally double quotes blanked and trimmed.
 QString texto_sql(const QString& texto, bool sin_comillas = true, bool recorto = true);
 QString blancos_a_ceros(const QString& texto);

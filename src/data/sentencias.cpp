@@ -208,6 +208,11 @@ QString sin_acentos(const QString& texto)
     return t;
 }
 
+QString plegado_busqueda(const QString& texto)
+{
+    return sin_acentos(texto).replace(QChar(u'Ñ'), QLatin1Char('N'));
+}
+
 QString columna_sin_acentos(const Consulta& q, const QString& columna)
 {
     // upper() of some engines leaves letters outside ASCII alone: the ones that matter are
@@ -216,9 +221,14 @@ QString columna_sin_acentos(const Consulta& q, const QString& columna)
     for (const auto& [con, sin] : kVocales)
         e = QStringLiteral("replace(%1,%2,%3)")
                 .arg(e, q.StrQuoted(QString(QChar(con))), q.StrQuoted(QString(QChar(sin))));
-    e = QStringLiteral("replace(%1,%2,%3)")
-            .arg(e, q.StrQuoted(QStringLiteral("ñ")), q.StrQuoted(QStringLiteral("Ñ")));
+    for (const QString& enie : {QStringLiteral("ñ"), QStringLiteral("Ñ")})
+        e = QStringLiteral("replace(%1,%2,%3)").arg(e, q.StrQuoted(enie), q.StrQuoted(QStringLiteral("N")));
     return QStringLiteral("upper(%1)").arg(e);
+}
+
+QString condicion_busqueda(const Consulta& q, const QString& columna, const QString& palabra)
+{
+    return contiene_sql(q.motor(), columna_sin_acentos(q, columna), plegado_busqueda(palabra));
 }
 
 } // namespace data

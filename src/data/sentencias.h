@@ -70,11 +70,16 @@ void inserto_filas(Consulta& q, const QString& tabla, const QStringList& columna
 void actualizo_filas(Consulta& q, const QString& tabla, const QStringList& columnas,
                      const QVector<QStringList>& filas, int por_sentencia);
 
-// Text searches that ignore case and the accents of the vowels, alike on every engine: the typed
-// word folded (upper case, "Á" as "A", "Ü" as "U"; "Ñ" stays a letter of its own), and the SQL
-// expression that folds a column the same way.
+// Texts compared without case and the accents of the vowels: upper case, "Á" as "A", "Ü" as "U";
+// "Ñ" stays a letter of its own (country words and headings keep it).
 QString sin_acentos(const QString& texto);
+// The tariff's text searches fold further, alike on every engine: "Ñ" as "N" too, since a clerk's
+// keyboard or a supplier's text often lacks it ("NINOS" finds "NIÑOS"). The folded typed word, the
+// SQL expression that folds a column the same way, and the one condition every text search uses:
+// the folded column contains the folded word (its own % and _ taken as letters).
+QString plegado_busqueda(const QString& texto);
 QString columna_sin_acentos(const Consulta& q, const QString& columna);
+QString condicion_busqueda(const Consulta& q, const QString& columna, const QString& palabra);
 
 // One-value look-ups: the value of the first row, q closed afterwards. Without a row: 0, empty or
 // false. An engine error, a missing column or a value that does not convert reaches the caller.

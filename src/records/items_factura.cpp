@@ -45,7 +45,8 @@ ItemsFactura::ItemsFactura(data::Conexion* db)
     }
     // Registration keys are taken by inserting the next free one; only a unique key makes two
     // programs that compute the same key take different ones.
-    ejecuto_si_puedo(c, {QStringLiteral("create unique index DUA00084PX on DUA00084 (codigo)")});
+    ejecuto_si_puedo(
+        c, {data::creacion_de_indice(c.motor(), QStringLiteral("DUA00084PX on DUA00084 (codigo)"), true)});
     c.Close();
 }
 

@@ -37,7 +37,9 @@ Mercaderias::Mercaderias(data::Conexion* db)
     if (!columnas.contains(QStringLiteral("desde")))
         agrego_columnas_vigencia(c, QStringLiteral("D0000004"),
                                  QStringLiteral("D0000004X01 on D0000004 (proveedor,desde,hasta)"));
-    ejecuto_si_puedo(c, {QStringLiteral("create index D0000004CPCM on D0000004 (proveedor,codigo_merca)")});
+    ejecuto_si_puedo(
+        c, {data::creacion_de_indice(
+               c.motor(), QStringLiteral("D0000004CPCM on D0000004 (proveedor,codigo_merca)"), false)});
     data::agrego_columnas(c, QStringLiteral("D0000004"), columnas,
                           {{"modelolatu", "varchar(100)"},
                            {"aper_aets", "varchar(2)"},

@@ -150,12 +150,18 @@ void Proveedores::baja(int cp)
 void Proveedores::cargo_combo_extranjeros(data::Lista& lista, const QDateTime& fecha_vigencia,
                                           const QString& where)
 {
+    cargo_combo_extranjeros(*cons, lista, fecha_vigencia, where);
+}
+
+void Proveedores::cargo_combo_extranjeros(Consulta& q, data::Lista& lista, const QDateTime& fecha_vigencia,
+                                          const QString& where)
+{
     lista.Clear();
     QStringList l{QStringLiteral("select codigo, nombre from D0000007 where pais<>858")};
     if (!where.isEmpty())
         l << QStringLiteral("and ") + where; // a complete condition built by the caller with texto_sql
     l << lineas_vigencia(fecha_vigencia) << QStringLiteral("order by nombre");
-    lleno_lista(*cons, l, lista, QStringLiteral("nombre"), data::Columna(QStringLiteral("codigo")));
+    lleno_lista(q, l, lista, QStringLiteral("nombre"), data::Columna(QStringLiteral("codigo")));
 }
 
 void Proveedores::cargo_combo(data::Lista& lista, const QDateTime& fecha_vigencia)

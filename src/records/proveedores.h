@@ -53,6 +53,10 @@ public:
     void baja(int cp);
 
     void cargo_combo_extranjeros(data::Lista& lista, const QDateTime& fecha_vigencia, const QString& where);
+    // The same on a query of the suppliers' connection, without the object (and its schema step):
+    // raises when the table lacks a column the statement names.
+    static void cargo_combo_extranjeros(data::Consulta& q, data::Lista& lista,
+                                        const QDateTime& fecha_vigencia, const QString& where);
     void cargo_combo(data::Lista& lista, const QDateTime& fecha_vigencia);
     void cargo_combo_ExcelDua(data::Lista& lista, const QDateTime& fecha_vigencia);
     void Cargo_combo_Zf(data::Lista& lista, const QDateTime& fecha_vigencia);

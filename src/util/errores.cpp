@@ -50,6 +50,39 @@ QString texto_muestro_error(const QString& formulario, const QString& descripcio
     return l.join(QLatin1Char('\n'));
 }
 
+QString motivo_llano(const QString& mensaje_tecnico, const QString& si_no)
+{
+    // The drivers' and engines' own words, most specific first.
+    static const struct {
+        const char* dice;
+        const char* significa;
+    } kMotivos[] = {
+        {"data source name not found", "no hay un origen de datos con ese nombre en este equipo"},
+        {"no default driver", "no hay un origen de datos con ese nombre en este equipo"},
+        {"can't open lib", "el controlador de base de datos del origen de datos no está instalado"},
+        {"password authentication failed", "el servidor rechazó el usuario o la contraseña"},
+        {"authentication", "el servidor rechazó el usuario o la contraseña"},
+        {"could not connect", "el servidor de la base de datos no responde"},
+        {"connection refused", "el servidor de la base de datos no responde"},
+        {"could not translate host", "el servidor de la base de datos no responde"},
+        {"server closed the connection", "se cortó la conexión con el servidor de la base de datos"},
+        {"timeout", "el servidor de la base de datos no respondió a tiempo"},
+        {"database is locked", "otro programa tiene ocupada la base de datos"},
+        {"unable to open database", "no se pudo abrir el archivo de la base de datos"},
+        {"no such table", "falta una tabla en la base de datos"},
+        {"does not exist", "falta una tabla o una columna en la base de datos"},
+        {"temporary file", "no se puede escribir en esa carpeta"},
+        {"permission denied", "no se puede escribir en esa carpeta"},
+        {"read-only", "no se puede escribir en esa carpeta"},
+        {"no space", "el disco está lleno"},
+        {"disk full", "el disco está lleno"},
+    };
+    const QString t = mensaje_tecnico.toLower();
+    for (const auto& m : kMotivos)
+        if (t.contains(QLatin1String(m.dice))) return QString::fromUtf8(m.significa);
+    return si_no;
+}
+
 void muestro_error(const QString& formulario, const QString& descripcion, const std::optional<QString>& error,
                    const QString& otros)
 {

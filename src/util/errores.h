@@ -29,6 +29,12 @@ ErrorReporter& reporter();
 QString texto_muestro_error(const QString& formulario, const QString& descripcion,
                             const std::optional<QString>& error, const QString& otros);
 
+// What a message of a database engine, an ODBC driver or the file system means to a clerk, in plain
+// Spanish ("el servidor de la base de datos no responde"); the message itself belongs under details.
+// si_no when the message is none of those known.
+QString motivo_llano(const QString& mensaje_tecnico,
+                     const QString& si_no = QStringLiteral("la base de datos rechazó la operación"));
+
 void muestro_error(const QString& formulario, const QString& descripcion, const std::optional<QString>& error,
                    const QString& otros);
 void muestro_error(const QString& formulario, const QString& descripcion, const std::exception& error,

@@ -69,6 +69,11 @@ QString codifico_xml(const QString& texto)
         .trimmed();
 }
 
+QString cuento(qsizetype n, const QString& singular, const QString& plural)
+{
+    return QString::number(n) + QLatin1Char(' ') + (n == 1 ? singular : plural);
+}
+
 QString limpio_texto(const QString& texto, int largo)
 {
     // Order matters: the lone U+00C3 goes only after the pairs that begin with it.

@@ -10,6 +10,9 @@
 namespace util
 {
 
+// A count with its noun in the right number: "1 línea", "2 líneas", "0 líneas".
+QString cuento(qsizetype n, const QString& singular, const QString& plural);
+
 // Flags of reemplazo_texto.
 enum OpcionReemplazo { rfReplaceAll = 0x1, rfIgnoreCase = 0x2 };
 using OpcionesReemplazo = int;

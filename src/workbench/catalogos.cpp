@@ -11,14 +11,16 @@ namespace
 {
 
 // A catalogue whose connection is not open is still created; a schema step that fails there
-// must not stop the program from starting.
-template <class T, class... A> std::unique_ptr<T> creo(A&&... a)
+// must not stop the program.
+template <class T, class... A> AlUsar<T> creo(A... a)
 {
-    try {
-        return std::make_unique<T>(std::forward<A>(a)...);
-    } catch (const std::exception&) {
-        return nullptr;
-    }
+    return AlUsar<T>([a...]() -> std::unique_ptr<T> {
+        try {
+            return std::make_unique<T>(a...);
+        } catch (const std::exception&) {
+            return nullptr;
+        }
+    });
 }
 
 } // namespace
@@ -56,17 +58,38 @@ void Catalogos::renuevo(data::Conexion& dua, data::Conexion& aduana)
     indice_alfabetico = creo<catalog::IndiceAlfabetico>(&aduana);
     arancel = creo<catalog::Arancel>(&aduana);
     unidades_medida = creo<catalog::UnidadesMedida>(&aduana, false);
+    this->dua = &dua;
 }
 
 Catalogos::~Catalogos() = default;
 
+void Catalogos::preparo_importacion() const
+{
+    factura.get();
+    proveedores.get();
+    mercaderias.get();
+    paises.get();
+    monedas.get();
+}
+
 void cargo_listas(const Catalogos& c, data::Lista& proveedores, data::Lista& monedas)
 {
-    if (c.proveedores) {
+    const QString velmora =
+        QStringLiteral("nombre like ") + data::texto_sql(QStringLiteral("%velmora%"), true, true);
+    bool leida = false;
+    if (c.dua && c.dua->IsConnected()) {
         try {
-            c.proveedores->cargo_combo_extranjeros(
-                proveedores, QDateTime::currentDateTime(),
-                QStringLiteral("nombre like ") + data::texto_sql(QStringLiteral("%velmora%"), true, true));
+            data::Consulta q(c.dua, true);
+            records::Proveedores::cargo_combo_extranjeros(q, proveedores, QDateTime::currentDateTime(),
+                                                          velmora);
+            leida = true;
+        } catch (const std::exception&) {
+            // A table without the program's columns yet: its object adds them.
+        }
+    }
+    if (!leida && c.proveedores) {
+        try {
+            c.proveedores->cargo_combo_extranjeros(proveedores, QDateTime::currentDateTime(), velmora);
         } catch (const std::exception&) {
             proveedores.Clear();
         }

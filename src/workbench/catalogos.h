@@ -16,14 +16,45 @@
 #include "records/mercaderias.h"
 #include "records/proveedores.h"
 
+#include <functional>
 #include <memory>
 
 namespace workbench
 {
 
+// An object created at its first use, then kept: used as the unique_ptr it holds (null when it
+// could not be created). Each catalogue and record object reads its tables, or brings its columns up
+// to date, when created; on an office server every table read costs round trips, and a start-up
+// that shows two lists should not pay for all twelve.
+template <class T> class AlUsar
+{
+public:
+    AlUsar() = default;
+    explicit AlUsar(std::function<std::unique_ptr<T>()> fabrica) : m_fabrica(std::move(fabrica)) {}
+    // One that could not be created (its server was away) is tried again at the next use.
+    T* get() const
+    {
+        if (!m_objeto && m_fabrica) m_objeto = m_fabrica();
+        return m_objeto.get();
+    }
+    T* operator->() const { return get(); }
+    T& operator*() const { return *get(); }
+    explicit operator bool() const { return get() != nullptr; }
+    // Released (and not created again).
+    void reset()
+    {
+        m_objeto.reset();
+        m_fabrica = nullptr;
+    }
+
+private:
+    std::function<std::unique_ptr<T>()> m_fabrica;
+    mutable std::unique_ptr<T> m_objeto;
+};
+
 struct Catalogos {
-    // Creates the twelve objects in the order they are declared; they are released in the reverse
-    // order.
+    // Prepares the twelve objects, each created at its first use; they are released in the reverse
+    // order of their declaration.
     Catalogos(data::Conexion& dua, data::Conexion& aduana);
     ~Catalogos();
     Catalogos(const Catalogos&) = delete;
@@ -33,23 +64,33 @@ struct Catalogos {
     // at creation is read from it now. Whoever holds this object keeps it; nobody may hold one of
     // its members across the call.
     void renuevo(data::Conexion& dua, data::Conexion& aduana);
+    // Creates now the objects an import uses that may change a database when created: the records on
+    // DUA bring their tables' columns and indexes up to date, the countries and currencies create
+    // their tables when missing. An import does this before it reads a workbook, so that neither a
+    // workbook it refuses nor a save that fails is what first changes the databases.
+    void preparo_importacion() const;
 
-    std::unique_ptr<records::Factura> factura;
-    std::unique_ptr<records::Proveedores> proveedores;
-    std::unique_ptr<records::Mercaderias> mercaderias;
-    std::unique_ptr<catalog::Aperturas> aperturas;
-    std::unique_ptr<catalog::Paises> paises;
-    std::unique_ptr<catalog::Monedas> monedas;
-    std::unique_ptr<catalog::TiposDocumento> tipos_documento;
-    std::unique_ptr<catalog::Tasas> tasas;
+    AlUsar<records::Factura> factura;
+    AlUsar<records::Proveedores> proveedores;
+    AlUsar<records::Mercaderias> mercaderias;
+    AlUsar<catalog::Aperturas> aperturas;
+    AlUsar<catalog::Paises> paises;
+    AlUsar<catalog::Monedas> monedas;
+    AlUsar<catalog::TiposDocumento> tipos_documento;
+    AlUsar<catalog::Tasas> tasas;
     // The tariff.
-    std::unique_ptr<catalog::Glosas> glosas;
-    std::unique_ptr<catalog::IndiceAlfabetico> indice_alfabetico;
-    std::unique_ptr<catalog::Arancel> arancel;
-    std::unique_ptr<catalog::UnidadesMedida> unidades_medida;
+    AlUsar<catalog::Glosas> glosas;
+    AlUsar<catalog::IndiceAlfabetico> indice_alfabetico;
+    AlUsar<catalog::Arancel> arancel;
+    AlUsar<catalog::UnidadesMedida> unidades_medida;
+
+    // The connection of the suppliers, for the list read before the supplier object exists.
+    data::Conexion* dua = nullptr;
 };
 
-// The supplier list (foreign suppliers whose name is like "%velmora%") and the currency list.
+// The supplier list (foreign suppliers whose name is like "%velmora%") and the currency list. The
+// suppliers are read as their table stands; their object (which brings the table's columns up to
+// date) is created only when that read fails.
 void cargo_listas(const Catalogos& c, data::Lista& proveedores, data::Lista& monedas);
 
 } // namespace workbench

@@ -1,5 +1,7 @@
 #include "workbench/conexiones.h"
 
+#include "util/errores.h"
+
 #include <QStringList>
 #include <utility>
 
@@ -24,14 +26,16 @@ QString Conexiones::estado() const
     return estado("DUA", dua) + QStringLiteral("   ") + estado("ADUANA", aduana);
 }
 
-QString Conexiones::motivos() const
+QString Conexiones::motivos(bool tecnicos) const
 {
     QStringList out;
     auto motivo = [&](const char* alias, const data::Conexion& c) {
         if (c.IsConnected()) return;
         const QString porque = c.UltimoError().trimmed();
         out << QStringLiteral("La base de datos %1 no está disponible").arg(QLatin1String(alias)) +
-                   (porque.isEmpty() ? QString() : QStringLiteral(": ") + porque);
+                   (porque.isEmpty()
+                        ? QString()
+                        : QStringLiteral(": ") + (tecnicos ? porque : util::motivo_llano(porque)));
     };
     motivo("DUA", dua);
     motivo("ADUANA", aduana);

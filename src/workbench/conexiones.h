@@ -17,8 +17,8 @@ struct Conexiones {
     // "DUA: abierta   ADUANA: no disponible" for the window's status bar and the batch messages.
     QString estado() const;
     // Why each database that is not open did not open, one line each, naming it; empty when both
-    // are open.
-    QString motivos() const;
+    // are open. In plain words, or with the driver's own text when tecnicos.
+    QString motivos(bool tecnicos = false) const;
     // Connects again the databases that are not open; whether one of them opened now.
     bool reintento();
 

@@ -12,7 +12,7 @@ namespace workbench
 {
 
 // The object behind a catalogue pointer; a missing one (its connection did not open) raises.
-template <class T> T& objeto_de(const std::unique_ptr<T>& p, const char* nombre)
+template <class P> auto& objeto_de(const P& p, const char* nombre)
 {
     if (!p)
         throw data::ErrorBaseDatos(QStringLiteral("El catalogo %1 no esta disponible: revise la conexion")

@@ -74,6 +74,17 @@ QString nombro(const QVector<int>& codigos)
     return s;
 }
 
+// "código 7", "códigos 7, 8".
+QString codigos(const QVector<int>& c)
+{
+    return (c.size() == 1 ? QStringLiteral("código ") : QStringLiteral("códigos ")) + nombro(c);
+}
+
+QString mercaderias(qsizetype n)
+{
+    return util::cuento(n, QStringLiteral("mercadería"), QStringLiteral("mercaderías"));
+}
+
 // The codes among `codigos` for which "<inicio> (codes)" returns a row, 500 codes to a statement.
 QVector<int> de_los_codigos(data::Consulta& q, const QString& inicio, const QVector<int>& codigos)
 {
@@ -193,32 +204,34 @@ void reservo_mercaderias(data::Conexion& conn)
 QString PlanDeshacer::pregunta() const
 {
     QString t = QStringLiteral("¿Deshacer el ingreso de %1 de %2, hecho el %3 desde «%4»?\n\nSe quitarán la "
-                               "factura, sus %5 líneas")
+                               "factura, sus %5")
                     .arg(la_factura(ingreso), ingreso.nombre_proveedor,
                          ingreso.fecha.toString(QStringLiteral("dd/MM/yyyy HH:mm")), ingreso.archivo,
-                         QString::number(ingreso.lineas));
+                         util::cuento(ingreso.lineas, QStringLiteral("línea"), QStringLiteral("líneas")));
     if (mercaderias_borradas.isEmpty())
         t += QStringLiteral(" y ninguna mercadería.");
     else
-        t += QStringLiteral(" y %1 mercaderías que creó el ingreso (códigos %2).")
-                 .arg(mercaderias_borradas.size())
-                 .arg(nombro(mercaderias_borradas));
+        t += QStringLiteral(" y %1 que creó el ingreso (%2).")
+                 .arg(mercaderias(mercaderias_borradas.size()), codigos(mercaderias_borradas));
     if (!mercaderias_quedan.isEmpty())
-        t += QStringLiteral("\n%1 mercaderías que creó el ingreso quedan porque otras facturas las usan "
-                            "(códigos %2).")
-                 .arg(mercaderias_quedan.size())
-                 .arg(nombro(mercaderias_quedan));
+        t += QStringLiteral("\n%1 que creó el ingreso %2 porque otras facturas %3 (%4).")
+                 .arg(mercaderias(mercaderias_quedan.size()),
+                      mercaderias_quedan.size() == 1 ? QStringLiteral("queda") : QStringLiteral("quedan"),
+                      mercaderias_quedan.size() == 1 ? QStringLiteral("la usan") : QStringLiteral("las usan"),
+                      codigos(mercaderias_quedan));
     return t;
 }
 
 QString PlanDeshacer::hecho() const
 {
-    QString t =
-        QStringLiteral("Se deshizo el ingreso de %1: se quitaron la factura, %2 líneas y %3 mercaderías")
-            .arg(la_factura(ingreso), QString::number(ingreso.lineas),
-                 QString::number(mercaderias_borradas.size()));
+    QString t = QStringLiteral("Se deshizo el ingreso de %1: se quitaron la factura, %2 y %3")
+                    .arg(la_factura(ingreso),
+                         util::cuento(ingreso.lineas, QStringLiteral("línea"), QStringLiteral("líneas")),
+                         mercaderias(mercaderias_borradas.size()));
     if (!mercaderias_quedan.isEmpty())
-        t += QStringLiteral("; quedan %1 mercaderías que usan otras facturas").arg(mercaderias_quedan.size());
+        t += QStringLiteral("; %1 %2 que usan otras facturas")
+                 .arg(mercaderias_quedan.size() == 1 ? QStringLiteral("queda") : QStringLiteral("quedan"),
+                      mercaderias(mercaderias_quedan.size()));
     return t + QLatin1Char('.');
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 // The in-memory model of one import: invoices read from a workbook, each with its lines and checks.
+#include "workbench/disposicion.h"
+
 #include <QDateTime>
 #include <QString>
 #include <QStringList>
@@ -9,6 +11,15 @@
 
 namespace workbench
 {
+
+// A problem of one line: the field whose cell holds it, whether it keeps the invoice from being saved
+// (else the clerk confirms it on saving) and what it says, quoting the cell.
+struct ProblemaLinea {
+    Campo campo = Campo::Codigo;
+    bool bloquea = true;
+    QString mensaje;
+    bool operator==(const ProblemaLinea&) const = default;
+};
 
 // One line of an imported invoice.
 class LineaImportada
@@ -46,6 +57,17 @@ public:
     // The workbook row it was read from; for a PDF also where that is in it ("página 2, renglón 14").
     int fila = 0;
     QString donde;
+    // The cells as the workbook wrote them, for the messages and for the page where a position or a
+    // figure could not be read.
+    QString celda_ncm;
+    QString celda_origen;
+    QString celda_cantidad;
+    QString celda_valor;
+    // Problems found while reading the row, kept through corrections: each is one more entry of
+    // problemas (a blocking one blocks the line, the others are confirmed on saving).
+    QVector<ProblemaLinea> problemas_lectura;
+    // Every problem of the line as valido_item last found them, in the order of the row's cells.
+    QVector<ProblemaLinea> problemas;
 };
 
 // The longest article code the goods catalogue keeps: a longer one is never cut (two articles
@@ -86,6 +108,7 @@ public:
     // How the invoice's end was found: the column of the article code, or its totals row.
     int columna_codigo = 3;
     // The columns the other fields named in the error list were read from (0: not read).
+    int columna_descripcion = 4;
     int columna_ncm = 2;
     int columna_origen = 6;
     int columna_cantidad = 9;

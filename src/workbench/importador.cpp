@@ -192,6 +192,7 @@ void Importador::leo_libro(const QString& path, int proveedor, const Disposicion
                            FacturasImportadas& facturas, const Progreso& p, const QDate& hoy)
 {
     facturas.Clear();
+    m_contexto.catalogos().preparo_importacion();
     m_q->nueva_corrida();
     if (const QString problema = problema_disposicion(disposicion); !problema.isEmpty())
         throw ErrorImportacion(QStringLiteral("Columnas del libro: ") + problema);
@@ -264,6 +265,7 @@ void Importador::leo_libro(const QString& path, int proveedor, const Disposicion
             f.filas_no_leidas = filas.sobrantes;
             f.columna_codigo = d.columna(Campo::Codigo);
             f.columna_ncm = d.columna(Campo::Ncm);
+            f.columna_descripcion = d.columna(Campo::Descripcion);
             f.columna_origen = d.columna(Campo::Origen);
             f.columna_cantidad = d.columna(Campo::Cantidad);
             f.columna_valor = d.columna(Campo::Valor);

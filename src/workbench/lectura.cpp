@@ -45,6 +45,10 @@ void leo_linea(LineaImportada& it, const CeldasLinea& cel, int prov, Consultas& 
     it.origen = pais;
     it.nombre_origen = q.nombre_pais(pais);
     it.mercosur = acuerdo_mercosur(cel.g);
+    it.celda_ncm = cel.b;
+    it.celda_origen = palabra;
+    it.celda_cantidad = cel.i;
+    it.celda_valor = cel.j;
     it.avisos_cifras.clear();
     const auto cifra = [&](const QString& texto, bool es_texto, const QString& campo, bool* ok) {
         if (es_texto) {

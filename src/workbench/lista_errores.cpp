@@ -2,6 +2,7 @@
 
 #include "workbench/disposicion.h"
 #include "workbench/importador.h"
+#include "workbench/reglas.h"
 #include "workbook/escritura.h"
 #include "workbook/libro.h"
 
@@ -13,17 +14,26 @@ namespace workbench
 namespace
 {
 
-// The column of the cell behind a line's problem, in the order valido_item weighs them, where the
-// invoice's layout read it.
-int columna_del_problema(const FacturaImportada& f, const LineaImportada& it)
+// The column a field was read from in the invoice's layout (0: not read).
+int columna_de(const FacturaImportada& f, Campo c)
 {
-    if (it.codigo.size() > kLargoCodigoArticulo) return f.columna_codigo;
-    if (!it.cantidad_valida) return f.columna_cantidad;
-    if (!it.valor_valido) return f.columna_valor;
-    if (!it.origen_valido) return f.columna_origen;
-    if (!it.ncm_valido || it.ncm_cambiado) return f.columna_ncm;
-    if (it.cantidad_valida && it.cantidad < 0) return f.columna_cantidad;
-    return f.columna_valor;
+    switch (c) {
+    case Campo::Ncm:
+        return f.columna_ncm;
+    case Campo::Codigo:
+        return f.columna_codigo;
+    case Campo::Descripcion:
+        return f.columna_descripcion;
+    case Campo::Origen:
+        return f.columna_origen;
+    case Campo::Cantidad:
+        return f.columna_cantidad;
+    case Campo::Valor:
+        return f.columna_valor;
+    case Campo::Acuerdo:
+        break;
+    }
+    return 0;
 }
 
 } // namespace
@@ -33,21 +43,23 @@ QVector<FilaError> filas_con_problema(const FacturaImportada& f)
     QVector<FilaError> out;
     for (int i = 0; i < f.lineas.Count(); ++i) {
         const LineaImportada& it = f.lineas.get_item(i);
-        if (it.error.isEmpty()) continue;
-        FilaError e;
-        e.hoja = f.numero;
-        e.fila = it.fila;
-        const int columna = columna_del_problema(f, it);
-        e.celda = columna > 0 ? letra_columna(columna) + QString::number(e.fila) : QString();
-        // A PDF has no cells to point at: the page and the line of its text.
-        if (!it.donde.isEmpty()) e.celda = it.donde;
-        e.codigo = it.codigo;
-        e.posicion = it.ncm;
-        e.estado = it.cod_error == 3   ? QStringLiteral("Error")
-                   : it.cod_error == 4 ? QStringLiteral("NCM distinto")
-                                       : QStringLiteral("Advertencia");
-        e.mensaje = it.error;
-        out << e;
+        // One row per problem, each naming its own cell.
+        for (const ProblemaLinea& p : it.problemas) {
+            FilaError e;
+            e.hoja = f.numero;
+            e.fila = it.fila;
+            const int columna = columna_de(f, p.campo);
+            e.celda = columna > 0 ? letra_columna(columna) + QString::number(e.fila) : QString();
+            // A PDF has no cells to point at: the page and the line of its text.
+            if (!it.donde.isEmpty()) e.celda = it.donde;
+            e.codigo = it.codigo;
+            e.posicion = posicion_mostrada(it);
+            e.estado = p.bloquea                                  ? QStringLiteral("Error")
+                       : p.campo == Campo::Ncm && it.ncm_cambiado ? QStringLiteral("NCM distinto")
+                                                                  : QStringLiteral("Advertencia");
+            e.mensaje = p.mensaje;
+            out << e;
+        }
     }
     return out;
 }

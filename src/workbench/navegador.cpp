@@ -2,6 +2,8 @@
 
 #include "data/sentencias.h"
 
+#include <QLocale>
+
 namespace workbench
 {
 
@@ -25,6 +27,11 @@ QString nivel_superior(const QString& posicion)
 QString formato_tasa(double tasa)
 {
     return QStringLiteral("%1 %").arg(tasa, 5, 'f', 2);
+}
+
+QString formato_tasa_local(double tasa)
+{
+    return QStringLiteral("%1 %").arg(QLocale().toString(tasa, 'f', 2), 5);
 }
 
 QString formato_uvf(int codigo, const QString& nombre)
@@ -125,13 +132,11 @@ void busco_palabra(catalog::Glosas& g, const QString& palabra, const QDate& fech
                    const catalog::IndiceAlfabetico::Progreso& barra)
 {
     data::Consulta& q = g.cons;
-    data::filas_con_clave(
-        q,
-        QStringList{QStringLiteral("select * from D0000032 where ") +
-                    data::contiene_sql(q.motor(), data::columna_sin_acentos(q, QStringLiteral("descrip")),
-                                       data::sin_acentos(palabra))}
-            << data::lineas_vigencia(fecha) << QStringLiteral("order by pos"),
-        QStringLiteral("pos"), QStringLiteral("descrip"), filas, barra);
+    data::filas_con_clave(q,
+                          QStringList{QStringLiteral("select * from D0000032 where ") +
+                                      data::condicion_busqueda(q, QStringLiteral("descrip"), palabra)}
+                              << data::lineas_vigencia(fecha) << QStringLiteral("order by pos"),
+                          QStringLiteral("pos"), QStringLiteral("descrip"), filas, barra);
 }
 
 QString texto_copia(const data::Filas& filas)

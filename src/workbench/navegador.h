@@ -28,6 +28,9 @@ QString nivel_superior(const QString& posicion);
 
 // A rate as the rates panel shows it: two decimals, right-aligned in five characters, then " %".
 QString formato_tasa(double tasa);
+// The same on screen, with the region's decimal separator ("16,00 %"); the print and the batch
+// output keep formato_tasa.
+QString formato_tasa_local(double tasa);
 // A unit of measure: its code, " - " and its name.
 QString formato_uvf(int codigo, const QString& nombre);
 

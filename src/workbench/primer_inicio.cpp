@@ -19,19 +19,28 @@ const QString kDua = QStringLiteral("DUA");
 const QString kAduana = QStringLiteral("ADUANA");
 const QString kDriverSqlite = QStringLiteral("SQLite3");
 
-// The script that creates the databases: named by VELMORA_PROVISION, else the installed one beside
-// the program (a program run from its build folder has scripts/run provision its databases).
+// The script that creates the databases: named by VELMORA_PROVISION, else the installed one.
 QString script_provision()
 {
-    QStringList candidatos{qEnvironmentVariable("VELMORA_PROVISION"),
-                           QCoreApplication::applicationDirPath() +
-                               QStringLiteral("/../share/velmora/scripts/provision")};
-    for (const QString& c : candidatos)
-        if (!c.isEmpty() && QFileInfo(c).isExecutable()) return QFileInfo(c).canonicalFilePath();
-    return {};
+    const QString elegido = qEnvironmentVariable("VELMORA_PROVISION");
+    if (!elegido.isEmpty() && QFileInfo(elegido).isExecutable())
+        return QFileInfo(elegido).canonicalFilePath();
+    const QString instalado = archivo_del_programa(QStringLiteral("scripts/provision"));
+    return QFileInfo(instalado).isExecutable() ? instalado : QString();
 }
 
 } // namespace
+
+QString archivo_del_programa(const QString& relativo)
+{
+    QStringList carpetas{QCoreApplication::applicationDirPath() + QStringLiteral("/../share/velmora")};
+#ifdef VELMORA_ARBOL_FUENTES
+    carpetas << QStringLiteral(VELMORA_ARBOL_FUENTES);
+#endif
+    for (const QString& c : carpetas)
+        if (const QFileInfo f(QDir(c).filePath(relativo)); f.exists()) return f.canonicalFilePath();
+    return {};
+}
 
 bool sin_fuentes()
 {

@@ -8,6 +8,11 @@
 namespace workbench
 {
 
+// A file the program ships (scripts/provision, docs/guia.md): installed beside the program
+// (../share/velmora), else in the source tree of a program run from its build folder. Empty when
+// neither has it.
+QString archivo_del_programa(const QString& relativo);
+
 // Neither "DUA" nor "ADUANA" is defined anywhere: this user's first start.
 bool sin_fuentes();
 // The folder of this user's demo databases (~/.local/share/Tarvena/VelmoraFact on Linux).

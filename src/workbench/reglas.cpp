@@ -5,6 +5,7 @@
 #include <QLocale>
 #include <QRegularExpression>
 #include <QStringList>
+#include <algorithm>
 #include <cmath>
 
 namespace workbench
@@ -187,6 +188,81 @@ QString numero_pagina(int n)
     return QString::number(n).rightJustified(3, QLatin1Char('0'));
 }
 
+namespace
+{
+
+// An article code longer than the catalogue keeps: its length and the limit.
+QString codigo_largo(const LineaImportada& it)
+{
+    return QStringLiteral("Código de artículo de %1 caracteres: el catálogo guarda hasta %2")
+        .arg(it.codigo.size())
+        .arg(kLargoCodigoArticulo);
+}
+
+// A cell's text for a message: quoted, or named empty.
+QString citada(const QString& celda)
+{
+    const QString t = celda.trimmed();
+    return t.isEmpty() ? QStringLiteral("celda vacía") : QStringLiteral("«%1»").arg(t);
+}
+
+// Every problem of a line in the order of its cells, each quoting the cell it is in.
+QVector<ProblemaLinea> problemas_de(const LineaImportada& it)
+{
+    QVector<ProblemaLinea> v;
+    if (!it.ncm_valido) {
+        // A whole position that is not in force, or a cell that is no position at all.
+        v.push_back({Campo::Ncm, true,
+                     posicion_completa(it.ncm)
+                         ? QStringLiteral("NCM Invalido: %1 no está vigente en el arancel").arg(it.ncm)
+                         : QStringLiteral("NCM Invalido: %1 no es una posición").arg(citada(it.celda_ncm))});
+    } else if (it.mercaderia != 0 && it.ncm_cambiado) {
+        const QString propio = it.ncm_completo ? it.ncm : it.ncm.left(10);
+        v.push_back({Campo::Ncm, false,
+                     QStringLiteral("NCM de mercaderia (%1) distinto a NCM del excel (%2)")
+                         .arg(propio, it.ncm_excel)});
+    }
+    if (!it.origen_valido)
+        v.push_back(
+            {Campo::Origen, true,
+             QStringLiteral("Pais de Origen Invalido: %1").arg(citada(it.celda_origen)) +
+                 (it.origen_motivo.isEmpty() ? QString() : QStringLiteral(" (%1)").arg(it.origen_motivo))});
+    if (!it.cantidad_valida)
+        v.push_back({Campo::Cantidad, true,
+                     QStringLiteral("Cantidad Invalida: %1 no es un número").arg(citada(it.celda_cantidad))});
+    else if (it.cantidad < 0)
+        v.push_back(
+            {Campo::Cantidad, false, QStringLiteral("Cantidad negativa: %1").arg(citada(it.celda_cantidad))});
+    if (!it.valor_valido)
+        v.push_back({Campo::Valor, true,
+                     QStringLiteral("Valor Invalido: %1 no es un número").arg(citada(it.celda_valor))});
+    else if (it.valor < 0)
+        v.push_back({Campo::Valor, false, QStringLiteral("Valor negativo: %1").arg(citada(it.celda_valor))});
+    else if (it.valor == 0)
+        v.push_back({Campo::Valor, false, QStringLiteral("Valor cero: %1").arg(citada(it.celda_valor))});
+    if (it.codigo.size() > kLargoCodigoArticulo) v.push_back({Campo::Codigo, true, codigo_largo(it)});
+    // Figures written as text that read two ways: each warning names its field first.
+    if (it.cantidad_valida && it.valor_valido)
+        for (const QString& a : it.avisos_cifras)
+            v.push_back({a.startsWith(QLatin1String("Valor")) ? Campo::Valor : Campo::Cantidad, false, a});
+    v += it.problemas_lectura;
+    // In the order of the row's cells, as the clerk reads it.
+    std::stable_sort(v.begin(), v.end(), [](const ProblemaLinea& a, const ProblemaLinea& b) {
+        return int(a.campo) < int(b.campo);
+    });
+    return v;
+}
+
+} // namespace
+
+QString texto_problemas(const LineaImportada& item)
+{
+    QStringList t;
+    for (const ProblemaLinea& p : item.problemas)
+        t << p.mensaje;
+    return t.join(QLatin1Char('\n'));
+}
+
 int valido_item(LineaImportada& item)
 {
     int status;
@@ -222,18 +298,26 @@ int valido_item(LineaImportada& item)
         status = 3;
     }
     if (item.codigo.size() > kLargoCodigoArticulo) {
-        item.error = QStringLiteral("Código de artículo de %1 caracteres: el catálogo guarda hasta %2")
-                         .arg(item.codigo.size())
-                         .arg(kLargoCodigoArticulo);
+        item.error = codigo_largo(item);
         status = 3;
     }
+    // Problems found while reading the row: a blocking one blocks the line like a figure that does
+    // not read; the others are confirmed on saving.
+    for (const ProblemaLinea& p : std::as_const(item.problemas_lectura))
+        if (p.bloquea) {
+            item.error = p.mensaje;
+            status = 3;
+        }
     // Figures that read well but are hardly an invoice line's: the clerk confirms them on saving.
     QStringList avisos;
     if (item.cantidad_valida && item.valor_valido) avisos << item.avisos_cifras;
     if (item.cantidad_valida && item.cantidad < 0) avisos << QStringLiteral("Cantidad negativa");
     if (item.valor_valido && item.valor < 0) avisos << QStringLiteral("Valor negativo");
     if (item.valor_valido && item.valor == 0) avisos << QStringLiteral("Valor cero");
+    for (const ProblemaLinea& p : std::as_const(item.problemas_lectura))
+        if (!p.bloquea) avisos << p.mensaje;
     item.advertencia = avisos.join(QStringLiteral("; "));
+    item.problemas = problemas_de(item);
     if (status != 3 && !item.advertencia.isEmpty()) {
         item.error =
             item.error.isEmpty() ? item.advertencia : item.error + QStringLiteral("; ") + item.advertencia;
@@ -350,16 +434,22 @@ QString texto_cantidad(double cantidad)
     return t;
 }
 
+QString posicion_mostrada(const LineaImportada& item)
+{
+    return posicion_completa(item.ncm) ? item.ncm : item.celda_ncm.trimmed();
+}
+
 QStringList columnas_item(int i, const LineaImportada& item)
 {
+    // A figure that did not read shows its cell, never a zero it does not say.
     return {numero_pagina(i + 1),
             item.codigo,
-            item.ncm,
+            posicion_mostrada(item),
             item.descripcion,
-            item.nombre_origen,
+            item.origen_valido ? item.nombre_origen : item.celda_origen.trimmed(),
             item.mercosur ? QStringLiteral("X") : QString(),
-            texto_cantidad(item.cantidad),
-            QLocale().toString(item.valor, 'f', 2),
+            item.cantidad_valida ? texto_cantidad(item.cantidad) : item.celda_cantidad.trimmed(),
+            item.valor_valido ? QLocale().toString(item.valor, 'f', 2) : item.celda_valor.trimmed(),
             item.nombre_dni};
 }
 

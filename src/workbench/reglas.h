@@ -44,9 +44,12 @@ using util::recorto;
 // "nnn": a number in three digits with leading zeros (more digits when it needs them).
 QString numero_pagina(int n);
 
-// The line's status 1 to 4; sets error, cod_error and advertencia. A warning (a negative figure, a
-// zero value) gives status 4 unless the line is blocked.
+// The line's status 1 to 4; sets error, cod_error, advertencia and problemas. A warning (a negative
+// figure, a zero value, a warning found while reading) gives status 4 unless the line is blocked.
+// error and cod_error keep their one-problem form for the batch output; problemas has them all.
 int valido_item(LineaImportada& item);
+// Every problem of a line, one a line: the page's tooltip.
+QString texto_problemas(const LineaImportada& item);
 // The text of "Errores": "Item: i - error" and a carriage return for every line with an error.
 QString texto_errores(const FacturaImportada& f);
 
@@ -71,7 +74,11 @@ EstadoBotones habilito_botones(const FacturaImportada& f);
 
 // A quantity as the region writes it, up to three decimals and no trailing zeros.
 QString texto_cantidad(double cantidad);
-// The columns of a line's row in the page's list, in order; figures as the region writes them.
+// The position as the page and the error list show it: the line's position when it is whole, else
+// the workbook's cell as written.
+QString posicion_mostrada(const LineaImportada& item);
+// The columns of a line's row in the page's list, in order; figures as the region writes them; a
+// position, origin or figure that could not be read as its cell says it.
 QStringList columnas_item(int i, const LineaImportada& item);
 
 } // namespace workbench

@@ -307,7 +307,7 @@ private Q_SLOTS:
         QCOMPARE(tabla->rowCount(), 3);
         // Sorted by message, descending: the origin first, then the positions.
         tabla->sortByColumn(6, Qt::DescendingOrder);
-        QCOMPARE(tabla->item(0, 6)->text(), QStringLiteral("Pais de Origen Invalido"));
+        QCOMPARE(tabla->item(0, 6)->text(), QStringLiteral("Pais de Origen Invalido: «ATLANTIDA»"));
         QCOMPARE(tabla->item(0, 2)->text(), QStringLiteral("F4"));
         // Ctrl+C copies the selected rows with their titles, tab-separated, as sorted.
         v.show();
@@ -319,7 +319,7 @@ private Q_SLOTS:
         QCOMPARE(copiado,
                  QStringLiteral(
                      "Hoja\tFila\tCelda\tCódigo\tPosición\tEstado\tMensaje\r\n%1\t4\tF4\t%2\t%3\tError\t"
-                     "Pais de Origen Invalido\r\n")
+                     "Pais de Origen Invalido: «ATLANTIDA»\r\n")
                      .arg(f.numero, f.lineas.get_item(2).codigo, f.lineas.get_item(2).ncm));
 
         // Exported: the same rows, read back by the program's reader and by openpyxl.

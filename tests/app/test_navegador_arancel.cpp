@@ -246,6 +246,11 @@ private slots:
             << NavegadorArancel::Modo::Indice << "CeluLares" << QStringList{"8517.13.00.00", "8517.14.00.00"}
             << "8517.14.00.00";
         QTest::newRow("text, no match") << NavegadorArancel::Modo::Texto << "zzz" << QStringList{} << "";
+        // ñ folds as accents do, for searching only: "NINOS" finds "niños", "BANO" finds "baño".
+        QTest::newRow("text, ñ typed as n")
+            << NavegadorArancel::Modo::Texto << "ninos" << QStringList{"6105", "6203", "6205"} << "";
+        QTest::newRow("text, ñ typed as n, lower case in the text")
+            << NavegadorArancel::Modo::Texto << "bano" << QStringList{"6203", "6211"} << "";
         QTest::newRow("index, no match") << NavegadorArancel::Modo::Indice << "zzz" << QStringList{} << "";
     }
     void wordSearches()
@@ -320,10 +325,10 @@ private slots:
         w.show();
         QVERIFY(!control<QPushButton>(w, "boton_aceptar")->isHidden() &&
                 !control<QPushButton>(w, "boton_cancelar")->isHidden());
+        // The line's position opens with its texts and rates, as if searched: "Aceptar" at once.
         QCOMPARE(w.texto_posicion(), QStringLiteral("8517.62.77.00"));
-        QVERIFY(!control<QPushButton>(w, "boton_aceptar")->isEnabled()); // not until its rates are found
-
-        control<QPushButton>(w, "boton_buscar")->click();
+        QCOMPARE(posiciones(control<QTreeWidget>(w, "lista_textos")).last(), QStringLiteral("8517.62.77.00"));
+        QVERIFY(!control<QFrame>(w, "panel_tasas")->isHidden());
         QVERIFY(control<QPushButton>(w, "boton_aceptar")->isEnabled());
 
         // Editing the field takes "Aceptar" away until the next search.
@@ -472,6 +477,73 @@ private slots:
               QStringLiteral("UVF: ") + control<QLabel>(w, "uvf")->text(),
               QStringLiteral("0805.21.00.00 -- Mandarinas")})
             QVERIFY2(impreso.contains(esperado), qPrintable(esperado + QStringLiteral("\n---\n") + impreso));
+    }
+
+    // After a switch to a word search nothing of the last position is on screen, so "Imprimir" is
+    // gone and, called all the same, prints nothing and says why.
+    void printsOnlyWhatIsShown()
+    {
+        NavegadorArancel w(*m_contexto);
+        w.show();
+        busco(w, QStringLiteral("8517.62.77.00"));
+        control<QComboBox>(w, "combo_aperturas")->setCurrentIndex(1);
+        emit control<QComboBox>(w, "combo_aperturas")->activated(1);
+        QCOMPARE(control<QLabel>(w, "nota")->text(), QStringLiteral("Para uso industrial"));
+        QVERIFY(!control<QToolButton>(w, "boton_imprimir")->isHidden());
+        control<QButtonGroup>(w, "modos")->button(int(NavegadorArancel::Modo::Texto))->click();
+        QVERIFY(control<QToolButton>(w, "boton_imprimir")->isHidden());
+        QCOMPARE(control<QLabel>(w, "nota")->text(), QString());
+        QCOMPARE(control<QLabel>(w, "base_legal")->text(), QString());
+        QCOMPARE(guardo_como([&] { w.imprimo(); }, true), QString());
+        QCOMPARE(control<QLabel>(w, "aviso")->text(),
+                 QStringLiteral("Nada que imprimir: busque una posición y sus textos."));
+    }
+
+    // A position not in force shows no note or legal base of the one before it; a search without
+    // result says so in position mode too.
+    void nothingOfThePositionBefore()
+    {
+        NavegadorArancel w(*m_contexto);
+        w.show();
+        busco(w, QStringLiteral("8517.62.77.00"));
+        control<QComboBox>(w, "combo_aperturas")->setCurrentIndex(1);
+        emit control<QComboBox>(w, "combo_aperturas")->activated(1);
+        QVERIFY(!control<QLabel>(w, "base_legal")->text().isEmpty());
+        busco(w, QStringLiteral("8517.12.00.00"));
+        QVERIFY(control<QFrame>(w, "panel_tasas")->isHidden());
+        QCOMPARE(control<QLabel>(w, "nota")->text(), QString());
+        QCOMPARE(control<QLabel>(w, "base_legal")->text(), QString());
+        busco(w, QStringLiteral("9999"));
+        QCOMPARE(control<QTreeWidget>(w, "lista_textos")->topLevelItemCount(), 0);
+        QCOMPARE(control<QLabel>(w, "aviso")->text(), QStringLiteral("Sin resultados para «9999»"));
+    }
+
+    // Without the tariff's database the window says so on opening and on searching, in plain words,
+    // with no statement shown.
+    void withoutTheTariffDatabase()
+    {
+        if (testsupport::engine() != testsupport::Engine::SQLite)
+            QSKIP("a server database cannot be taken away from the test without its server's rights");
+        m_contexto.reset();
+        testsupport::BaseApartada aduana(QStringLiteral("aduana"));
+        QVERIFY(aduana.apartada());
+        {
+            workbench::Contexto sin_aduana;
+            QVERIFY(!sin_aduana.aduana().IsConnected());
+            NavegadorArancel w(sin_aduana);
+            w.show();
+            const QString aviso =
+                QStringLiteral("La base de datos ADUANA no está abierta: el arancel no puede "
+                               "consultarse (Archivo > Reintentar la conexión).");
+            QCOMPARE(control<QLabel>(w, "aviso")->text(), aviso);
+            busco(w, QStringLiteral("8517.62.77.00"));
+            control<QButtonGroup>(w, "modos")->button(int(NavegadorArancel::Modo::Texto))->click();
+            QTest::keyClicks(control<QLineEdit>(w, "palabra"), QStringLiteral("celulares"));
+            control<QPushButton>(w, "boton_buscar")->click();
+            QCOMPARE(control<QLabel>(w, "aviso")->text(), aviso);
+        }
+        QVERIFY(aduana.devuelvo());
+        m_contexto = testsupport::contexto();
     }
 };
 

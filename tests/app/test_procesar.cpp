@@ -207,7 +207,8 @@ private Q_SLOTS:
                  (QStringList{"Fila|Celda|Estado|Mensaje",
                               "2|B2|NCM distinto|NCM de mercaderia (6205.20.00.00) distinto a NCM del excel "
                               "(6205.30.00.00)",
-                              "3|B3|Error|NCM Invalido", "4|F4|Error|Pais de Origen Invalido"}));
+                              "3|B3|Error|NCM Invalido: 6211.20.00.00 no está vigente en el arancel",
+                              "4|F4|Error|Pais de Origen Invalido: «ATLANTIDA»"}));
         if (!qEnvironmentVariableIsEmpty("VELMORA_CAPTURA")) {
             f.resize(1100, 520);
             control<QTabWidget>(f, "paginas")->setCurrentIndex(1);
@@ -237,7 +238,13 @@ private Q_SLOTS:
         QTimer::singleShot(50, [] {
             for (QWidget* w : QApplication::topLevelWidgets())
                 if (auto* b = qobject_cast<app::NavegadorArancel*>(w); b && b->isVisible()) {
-                    QCOMPARE(b->texto_posicion(), QStringLiteral("6211.20.00.00"));
+                    // Opened on the line's position, searched: not in force, so its heading's
+                    // texts are shown and the notice names it.
+                    QCOMPARE(b->texto_posicion(), QStringLiteral("6211.  .  .  "));
+                    QVERIFY2(control<QLabel>(*b, "aviso")
+                                 ->text()
+                                 .startsWith(QStringLiteral("La posición 6211.20.00.00 no está vigente")),
+                             qPrintable(control<QLabel>(*b, "aviso")->text()));
                     // The clerk sees which line is being classified.
                     QVERIFY2(control<QLabel>(*b, "linea_corregida")
                                  ->text()
@@ -290,7 +297,9 @@ private Q_SLOTS:
         QCOMPARE(control<QLabel>(*pagina(f, 0), "filas_no_leidas")->text(), aviso);
         QVERIFY(!pagina(f, 2)->findChild<QLabel*>(QStringLiteral("filas_no_leidas")));
         auto* lv = control<QTreeWidget>(*pagina(f, 1), "lineas");
-        QCOMPARE(lv->topLevelItem(1)->toolTip(0), QStringLiteral("Valor negativo"));
+        // The tooltip quotes the cell.
+        QVERIFY2(lv->topLevelItem(1)->toolTip(0).startsWith(QStringLiteral("Valor negativo: «-")),
+                 qPrintable(lv->topLevelItem(1)->toolTip(0)));
         QCOMPARE(f.facturas().get_item(1).lineas.get_item(1).cod_error, 4);
         QCOMPARE(lv->topLevelItem(0)->toolTip(0), QString());
 
@@ -481,16 +490,23 @@ private Q_SLOTS:
         elijo(f, QStringLiteral("VELMORA TEXTIL S.A."));
         f.proceso();
         auto* boton = control<QPushButton>(*pagina(f, 0), "boton_ingresar");
-        // Another supplier chosen after "Procesar": the page cannot be saved under it.
+        auto* motivo = control<QLabel>(*pagina(f, 0), "estado_factura");
+        QCOMPARE(motivo->text(), QString());
+        // Another supplier chosen after "Procesar": the page cannot be saved under it, and says why.
         elijo_texto(control<QComboBox>(f, "proveedores"), QStringLiteral("VELMORA CALZADOS LTDA"));
         QVERIFY(!boton->isEnabled());
+        QCOMPARE(motivo->text(), QStringLiteral("El proveedor cambió: vuelva a Procesar"));
         elijo_texto(control<QComboBox>(f, "proveedores"), QStringLiteral("VELMORA TEXTIL S.A."));
         QVERIFY(boton->isEnabled());
+        QCOMPARE(motivo->text(), QString());
         control<QLineEdit>(*pagina(f, 0), "fecha")->setText(QStringLiteral("03/12/2026"));
-        // No currency chosen: refused, nothing stored, the page can still be saved.
+        // No currency chosen: "Ingresar" off and the page says why; nothing stored.
         control<QComboBox>(f, "monedas")->setCurrentIndex(-1);
-        QCOMPARE(con_mensaje([&] { boton->click(); }), QStringLiteral("Falta seleccionar la moneda"));
-        QVERIFY(boton->isEnabled());
+        QVERIFY(!boton->isEnabled());
+        QCOMPARE(motivo->text(), QStringLiteral("Falta seleccionar la moneda"));
+        // The blocked page names its blocked lines.
+        QCOMPARE(control<QLabel>(*pagina(f, 1), "estado_factura")->text(),
+                 QStringLiteral("2 líneas con errores"));
         QVERIFY(!f.facturas().get_item(0).existe);
         QCOMPARE(
             testsupport::scalar(m_contexto->dua(),
@@ -498,6 +514,7 @@ private Q_SLOTS:
                 .toInt(),
             0);
         elijo_texto(control<QComboBox>(f, "monedas"), QStringLiteral("DOLARES AMERICANOS"));
+        QVERIFY(boton->isEnabled());
         QCOMPARE(control<QTabWidget>(f, "paginas")->tabToolTip(0), QStringLiteral("Lista para ingresar"));
         boton->click();
         QVERIFY(!boton->isEnabled());
@@ -519,8 +536,10 @@ private Q_SLOTS:
         QVERIFY(control<QLabel>(*pagina(f, 0), "estado_factura")
                     ->text()
                     .startsWith(QStringLiteral("Ingresada, código ")));
-        // A new "Procesar" finds it stored, with the date it was stored under, and offers no correction.
+        // A new "Procesar" finds it stored, with the date it was stored under, and offers no correction;
+        // the status bar no longer speaks of the earlier save.
         f.proceso();
+        QCOMPARE(control<QStatusBar>(f, "barra_estado")->currentMessage(), QString());
         QVERIFY(!control<QPushButton>(*pagina(f, 0), "boton_ingresar")->isEnabled());
         auto* fecha = control<QLineEdit>(*pagina(f, 0), "fecha");
         QCOMPARE(fecha->text(), QStringLiteral("03/12/2026"));
@@ -539,10 +558,8 @@ private Q_SLOTS:
             QSKIP("a server database cannot be taken away from the test without its server's rights");
         // DUA's file made something SQLite cannot open for the start-up, then put back.
         m_contexto.reset();
-        const QString archivo = testsupport::work_dir() + QStringLiteral("/db/dua.sqlite");
-        const QString aparte = archivo + QStringLiteral(".aparte");
-        QVERIFY(QFile::rename(archivo, aparte));
-        QVERIFY(QDir().mkdir(archivo));
+        testsupport::BaseApartada dua(QStringLiteral("dua"));
+        QVERIFY(dua.apartada());
         auto contexto = std::make_unique<workbench::Contexto>();
         QVERIFY(!contexto->dua().IsConnected() && contexto->aduana().IsConnected());
 
@@ -552,6 +569,10 @@ private Q_SLOTS:
         QVERIFY2(estado->toolTip().startsWith(QStringLiteral("La base de datos DUA no está disponible: ")) &&
                      estado->toolTip().size() > 45,
                  qPrintable(estado->toolTip()));
+        // In plain words: the driver's own text ("[unixODBC][SQLite]...") is not the clerk's.
+        QVERIFY2(!estado->toolTip().contains(QLatin1Char('[')) &&
+                     !estado->toolTip().contains(QStringLiteral("ODBC")),
+                 qPrintable(estado->toolTip()));
         QVERIFY(!control<QPushButton>(w, "boton_reintentar")->isHidden());
         QCOMPARE(control<QComboBox>(w, "proveedores")->count(), 0);
 
@@ -560,8 +581,7 @@ private Q_SLOTS:
                     w.proceso();
                 }).startsWith(QStringLiteral("La base de datos DUA no está disponible")));
         // Back: the next action connects it and fills the lists.
-        QVERIFY(QDir().rmdir(archivo));
-        QVERIFY(QFile::rename(aparte, archivo));
+        QVERIFY(dua.devuelvo());
         QCOMPARE(con_mensaje([&] { w.proceso(); }), QStringLiteral("Falta seleccionar el proveedor"));
         QCOMPARE(estado->text(), QStringLiteral("DUA: abierta   ADUANA: abierta"));
         QVERIFY(control<QPushButton>(w, "boton_reintentar")->isHidden());

@@ -2,6 +2,7 @@
 #include "app/ventana_importacion.h"
 #include "contexto.h"
 #include "controles.h"
+#include "data/registro_sql.h"
 #include "testdb.h"
 #include "util/registro.h"
 
@@ -51,6 +52,31 @@ private Q_SLOTS:
             QVERIFY2(f.findChild<QObject*>(QLatin1String(name)), name);
         QCOMPARE(control<QLabel>(f, "etiqueta_conexiones")->text(),
                  QStringLiteral("DUA: abierta   ADUANA: abierta"));
+    }
+
+    // On an office server each statement is a round trip: a start-up reads the two lists it shows and
+    // nothing else, the first one as later ones; the objects an import uses are created by its first
+    // "Procesar".
+    void startUpReadsOnlyItsTwoLists()
+    {
+        m_contexto.reset();
+        for (int vez = 1; vez <= 2; ++vez) {
+            data::sql_log_clear();
+            data::sql_log_todo(true);
+            {
+                workbench::Contexto contexto;
+                app::VentanaImportacion f(contexto);
+                QVERIFY(control<QComboBox>(f, "proveedores")->count() > 0);
+                QVERIFY(control<QComboBox>(f, "monedas")->count() > 0);
+            }
+            data::sql_log_todo(false);
+            QStringList primeras;
+            for (const QString& s : data::sql_log_sentencias())
+                primeras << s.section(QLatin1Char('\n'), 0, 0);
+            QCOMPARE(primeras, (QStringList{"select codigo, nombre from D0000007 where pais<>858",
+                                            "select * from D0000010"}));
+        }
+        m_contexto = testsupport::contexto();
     }
 
     void choicesSurviveTwoStarts()

@@ -35,7 +35,14 @@ private slots:
         QTest::newRow("con tildes y minusculas")
             << "algodón crudo" << QStringList{"5208.11.00.00|Tejidos de algodón crudos, de punto"}
             << QList<int>{100};
-        QTest::newRow("la eñe es una letra") << "ALGODÑN" << QStringList{} << QList<int>{};
+        QTest::newRow("la eñe no es una o") << "ALGODÑN" << QStringList{} << QList<int>{};
+        // Searches fold ñ as they fold accents: a keyboard or a supplier without it still finds it.
+        QTest::newRow("ñ typed as n")
+            << "ninas" << QStringList{"6209.20.00.00|PRENDAS PARA BEBÉS Y NIÑAS"} << QList<int>{100};
+        QTest::newRow("ñ typed") << "NIÑAS" << QStringList{"6209.20.00.00|PRENDAS PARA BEBÉS Y NIÑAS"}
+                                 << QList<int>{100};
+        QTest::newRow("ñ in lower case, typed as n")
+            << "BANO" << QStringList{"6911.10.00.00|Artículos de baño, de porcelana"} << QList<int>{100};
         QTest::newRow("sin coincidencias") << "PARAGUAS" << QStringList{} << QList<int>{};
         // What the clerk types is text: % and _ are letters, and SQL words are words.
         const QStringList medicamentos{"3004.90.99.00|MEDICAMENTOS AL 5% (USO_HUMANO)"};

@@ -86,7 +86,8 @@ private slots:
         QCOMPARE(rows(*db, "select pesoneto, pesobruto from D0000003"), QStringList{"0|0"});
         QVERIFY(existe_columna(*db, "DUA00189", "tiporeg"));
         const QStringList segunda = registro([&] { records::Factura f(db.get()); });
-        QCOMPARE(escrituras(segunda), QStringList{"create unique index DUA00084PX on DUA00084 (codigo)"});
+        QCOMPARE(escrituras(segunda),
+                 QStringList{"create unique index if not exists DUA00084PX on DUA00084 (codigo)"});
     }
 
     void save_statements_data()

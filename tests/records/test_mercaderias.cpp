@@ -348,7 +348,7 @@ private slots:
         }
         const QStringList segunda = registro([&] { records::Mercaderias m(db.get()); });
         QCOMPARE(escrituras(segunda),
-                 QStringList{"create index D0000004CPCM on D0000004 (proveedor,codigo_merca)"});
+                 QStringList{"create index if not exists D0000004CPCM on D0000004 (proveedor,codigo_merca)"});
     }
 
     void save_statements_data()

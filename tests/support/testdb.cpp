@@ -147,4 +147,18 @@ QStringList foto_dua(data::Conexion& db)
     return out;
 }
 
+BaseApartada::BaseApartada(const QString& base)
+    : m_archivo(work_dir() + QStringLiteral("/db/%1.sqlite").arg(base))
+{
+    m_apartada = QFile::rename(m_archivo, m_archivo + QStringLiteral(".aparte")) && QDir().mkdir(m_archivo);
+}
+
+bool BaseApartada::devuelvo()
+{
+    if (!m_apartada) return true;
+    m_apartada =
+        !(QDir().rmdir(m_archivo) && QFile::rename(m_archivo + QStringLiteral(".aparte"), m_archivo));
+    return !m_apartada;
+}
+
 } // namespace testsupport

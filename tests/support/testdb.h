@@ -42,6 +42,25 @@ QStringList rows(data::Conexion& db, const QString& sql);
 // sorted; tables the program has not created yet are left out.
 QStringList foto_dua(data::Conexion& db);
 
+// An SQLite database of provision() taken away: its file made a folder, which the driver cannot
+// open, until devuelvo() (or the destructor) puts it back. base: "dua" or "aduana".
+class BaseApartada
+{
+public:
+    explicit BaseApartada(const QString& base);
+    ~BaseApartada() { devuelvo(); }
+    BaseApartada(const BaseApartada&) = delete;
+    BaseApartada& operator=(const BaseApartada&) = delete;
+    // Whether the file was taken away (and is not back yet).
+    bool apartada() const { return m_apartada; }
+    // Puts the file back; whether it is back.
+    bool devuelvo();
+
+private:
+    QString m_archivo;
+    bool m_apartada = false;
+};
+
 // Points the settings store at a fresh file of this process.
 void isolate_settings();
 // The program's work folder setting, where the tariff print writes its PDF.

@@ -25,10 +25,27 @@ private slots:
     void codifico_url();
     void pagina_ansi();
     void codigo_de_combo();
+    void cuento_data();
+    void cuento();
     void texto_mal_formado_data();
     void texto_mal_formado();
     void controles_escapados();
 };
+
+void TestTextos::cuento_data()
+{
+    QTest::addColumn<int>("n");
+    QTest::addColumn<QString>("texto");
+    QTest::newRow("one") << 1 << "1 línea";
+    QTest::newRow("none") << 0 << "0 líneas";
+    QTest::newRow("two") << 2 << "2 líneas";
+}
+
+void TestTextos::cuento()
+{
+    QFETCH(int, n);
+    QTEST(util::cuento(n, QStringLiteral("línea"), QStringLiteral("líneas")), "texto");
+}
 
 // Every character up to U+017F: exactly "$" and U+00A0..U+00FF less the soft hyphen become
 // three-digit references.

@@ -3,6 +3,7 @@
 #include "contexto.h"
 #include "demo.h"
 #include "testdb.h"
+#include "util/textos.h"
 #include "workbench/historial.h"
 #include "workbench/importador.h"
 
@@ -258,7 +259,8 @@ private Q_SLOTS:
         const QString pregunta = plan.pregunta();
         QVERIFY2(pregunta.contains(QStringLiteral("«FV-2026-0101»")) &&
                      pregunta.contains(QStringLiteral("4 líneas")) &&
-                     pregunta.contains(QStringLiteral("%1 mercaderías").arg(creadas.size())) &&
+                     pregunta.contains(util::cuento(creadas.size(), QStringLiteral("mercadería"),
+                                                    QStringLiteral("mercaderías"))) &&
                      pregunta.contains(QStringLiteral("VELMORA TEXTIL S.A.")),
                  qPrintable(pregunta));
         h.deshago(plan);
@@ -299,8 +301,8 @@ private Q_SLOTS:
         QCOMPARE(plan.mercaderias_quedan, QVector<int>{creadas[0]});
         QCOMPARE(plan.mercaderias_borradas, creadas.mid(1));
         QVERIFY2(
-            plan.pregunta().contains(QStringLiteral("1 mercaderías que creó el ingreso quedan porque otras "
-                                                    "facturas las usan (códigos %1)")
+            plan.pregunta().contains(QStringLiteral("1 mercadería que creó el ingreso queda porque otras "
+                                                    "facturas la usan (código %1)")
                                          .arg(creadas[0])),
             qPrintable(plan.pregunta()));
         h.deshago(plan);

@@ -52,6 +52,13 @@ private slots:
         QFETCH(double, tasa);
         QFETCH(QString, texto);
         QCOMPARE(workbench::formato_tasa(tasa), texto);
+        // On screen with the region's comma; the print and the batch keep the point.
+        QLocale::setDefault(QLocale(QLocale::Spanish, QLocale::Uruguay));
+        const QString local = workbench::formato_tasa_local(tasa);
+        const QString impresa = workbench::formato_tasa(tasa);
+        QLocale::setDefault(QLocale::c());
+        QCOMPARE(local, QString(texto).replace(QLatin1Char('.'), QLatin1Char(',')));
+        QCOMPARE(impresa, texto);
     }
 
     void piezas()

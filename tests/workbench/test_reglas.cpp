@@ -1,4 +1,5 @@
 // The import's rules that need no database: positions, numbers, line status, error list, buttons.
+#include "workbench/lista_errores.h"
 #include "workbench/reglas.h"
 
 #include <QTest>
@@ -245,6 +246,85 @@ private Q_SLOTS:
         it.origen_valido = true;
         QCOMPARE(valido_item(it), 3);
         QCOMPARE(it.error, QStringLiteral("NCM Invalido"));
+    }
+
+    // Every problem of a line is kept, in the order of its cells, each quoting its cell; error and
+    // cod_error keep their one-problem form for the batch output.
+    void everyProblemOfALine()
+    {
+        LineaImportada it;
+        it.celda_ncm = QStringLiteral("1E-07");
+        it.ncm = formato_ncm(it.celda_ncm) + QStringLiteral("00");
+        it.ncm_valido = false;
+        it.celda_origen = QStringLiteral("MARTE");
+        it.origen_valido = false;
+        it.celda_cantidad = QStringLiteral("doce");
+        it.cantidad_valida = false;
+        it.celda_valor = QStringLiteral("0");
+        it.valor = 0;
+        QCOMPARE(valido_item(it), 3);
+        QCOMPARE(it.error, QStringLiteral("Cantidad Invalida"));
+        QCOMPARE(it.problemas,
+                 (QVector<ProblemaLinea>{
+                     {Campo::Ncm, true, QStringLiteral("NCM Invalido: «1E-07» no es una posición")},
+                     {Campo::Origen, true, QStringLiteral("Pais de Origen Invalido: «MARTE»")},
+                     {Campo::Cantidad, true, QStringLiteral("Cantidad Invalida: «doce» no es un número")},
+                     {Campo::Valor, false, QStringLiteral("Valor cero: «0»")}}));
+        QCOMPARE(texto_problemas(it), QStringLiteral("NCM Invalido: «1E-07» no es una posición\n"
+                                                     "Pais de Origen Invalido: «MARTE»\n"
+                                                     "Cantidad Invalida: «doce» no es un número\n"
+                                                     "Valor cero: «0»"));
+        // The page shows the cells as written, never a zero or "...00" they do not say.
+        const QStringList c = columnas_item(0, it);
+        QCOMPARE(c[2], QStringLiteral("1E-07"));
+        QCOMPARE(c[4], QStringLiteral("MARTE"));
+        QCOMPARE(c[6], QStringLiteral("doce"));
+        it.celda_ncm.clear();
+        it.ncm = formato_ncm(QString()) + QStringLiteral("00");
+        valido_item(it);
+        QCOMPARE(columnas_item(0, it)[2], QString());
+        QCOMPARE(it.problemas.first().mensaje,
+                 QStringLiteral("NCM Invalido: celda vacía no es una posición"));
+
+        // A whole position not in force says so; the error list has a row per problem, each with its
+        // own cell.
+        FacturaImportada f;
+        f.numero = QStringLiteral("FV-1");
+        LineaImportada& l = f.lineas.add();
+        l = it;
+        l.fila = 7;
+        l.ncm = QStringLiteral("6211.20.00.00");
+        l.celda_ncm = QStringLiteral("6211200000");
+        valido_item(l);
+        QCOMPARE(l.problemas.first().mensaje,
+                 QStringLiteral("NCM Invalido: 6211.20.00.00 no está vigente en el arancel"));
+        QStringList celdas, estados;
+        for (const FilaError& e : filas_con_problema(f)) {
+            celdas << e.celda;
+            estados << e.estado;
+        }
+        QCOMPARE(celdas, (QStringList{"B7", "F7", "I7", "J7"}));
+        QCOMPARE(estados, (QStringList{"Error", "Error", "Error", "Advertencia"}));
+    }
+
+    // A problem found while reading the row is one more entry: a warning is confirmed on saving, a
+    // blocking one blocks the line.
+    void problemsFoundWhileReading()
+    {
+        LineaImportada it;
+        it.ncm_valido = true;
+        it.origen_valido = true;
+        it.valor = 10;
+        it.problemas_lectura.push_back(
+            {Campo::Descripcion, false, QStringLiteral("descripción recortada a 45 caracteres")});
+        QCOMPARE(valido_item(it), 4);
+        QCOMPARE(it.advertencia, QStringLiteral("descripción recortada a 45 caracteres"));
+        QCOMPARE(it.problemas.size(), 1);
+        it.problemas_lectura.push_back({Campo::Codigo, true, QStringLiteral("código de 40 caracteres")});
+        QCOMPARE(valido_item(it), 3);
+        QCOMPARE(it.error, QStringLiteral("código de 40 caracteres"));
+        QCOMPARE(it.problemas.size(), 2);
+        QCOMPARE(it.problemas.first().campo, Campo::Codigo);
     }
 
     void errorListAndButtons()

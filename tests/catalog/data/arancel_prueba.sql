@@ -49,4 +49,6 @@ INSERT INTO DUA00032 (posicion, texto) VALUES
  ('0101.21.00.10', 'CABALLOS DE CARRERA'),
  ('8471.60.52.00', 'TECLADO O''NEIL'),
  ('5208.11.00.00', 'Tejidos de algodón crudos, de punto'),
+ ('6209.20.00.00', 'PRENDAS PARA BEBÉS Y NIÑAS'),
+ ('6911.10.00.00', 'Artículos de baño, de porcelana'),
  ('3004.90.99.00', 'MEDICAMENTOS AL 5% (USO_HUMANO)');
