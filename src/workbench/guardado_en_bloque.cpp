@@ -40,9 +40,11 @@ QString nombre_mercaderia(const LineaImportada& it)
 namespace
 {
 
-constexpr int kPorLectura = 500;
+// As many codes as the save reads goods records at a time: an invoice of that size asks each
+// question once.
+constexpr int kPorLectura = 1000;
 
-// Rows "(key, text)" of "<inicio> (<quoted texts>)", 500 texts to a statement. False when a row's
+// Rows "(key, text)" of "<inicio> (<quoted texts>)", kPorLectura texts to a statement. False when a row's
 // text is none of those asked: the engine compared otherwise than exactly, and only an exact
 // comparison is sure to give the line-by-line answers.
 bool leo_pares(data::Consulta& c, const QString& inicio, const QStringList& textos, const QString& clave,

@@ -25,6 +25,11 @@ namespace
 // The history's format: a newer program that changes the tables writes a higher one.
 constexpr int kVersion = 1;
 constexpr int kPorSentencia = 500;
+// No row: the columns of the history table, and whether it is there at all.
+QString forma()
+{
+    return QStringLiteral("select * from IMPORT01 where factura=0");
+}
 const char* const kFormatoFecha = "yyyy-MM-dd HH:mm:ss";
 
 // The columns this program writes, in the order of the table.
@@ -238,7 +243,7 @@ QString PlanDeshacer::hecho() const
 Historial::Historial(data::Conexion& db) : m_db(db), m_q(std::make_unique<data::Consulta>(&db, true)) {}
 Historial::~Historial() = default;
 
-void Historial::compruebo_forma()
+void Historial::compruebo_forma(QStringList tiene)
 {
     data::Consulta& q = *m_q;
     const auto otra_forma = [](const QString& por_que) {
@@ -247,10 +252,11 @@ void Historial::compruebo_forma()
                                                "programa.")
                                     .arg(por_que));
     };
-    data::abro(q, {QStringLiteral("select * from IMPORT01 where factura=0")});
-    QStringList tiene;
-    q.GetFieldNames(tiene);
-    q.Close();
+    if (tiene.isEmpty()) {
+        data::abro(q, {forma()});
+        q.GetFieldNames(tiene);
+        q.Close();
+    }
     for (QString& c : tiene)
         c = c.toLower();
     QStringList sobran, faltan;
@@ -279,7 +285,11 @@ void Historial::preparo()
     if (m_preparado) return;
     data::Consulta& q = *m_q;
     try {
-        if (!data::pruebo(q, {QStringLiteral("select factura from IMPORT01 where factura=0")})) {
+        // The probe of the table gives its columns as well: no second statement for them.
+        QStringList tiene;
+        if (data::abro_si_puedo(q, {forma()})) q.GetFieldNames(tiene);
+        q.Close();
+        if (tiene.isEmpty()) {
             try {
                 data::Transaccion t(&m_db);
                 for (const QString& s : creacion())
@@ -287,10 +297,10 @@ void Historial::preparo()
                 t.confirmo();
             } catch (const data::ErrorBaseDatos&) {
                 // Another program starting at the same time may have created them first.
-                if (!data::pruebo(q, {QStringLiteral("select factura from IMPORT01 where factura=0")})) throw;
+                if (!data::pruebo(q, {forma()})) throw;
             }
         }
-        compruebo_forma();
+        compruebo_forma(tiene);
     } catch (const data::ErrorBaseDatos& e) {
         throw ErrorImportacion(e.mensaje());
     }

@@ -104,7 +104,8 @@ private:
     Ingreso leo_fila();
     // The imports not undone that meet the condition (" and ..."), newest first.
     QVector<Ingreso> leo_ingresos(const QString& condicion);
-    void compruebo_forma();
+    // The columns read already, or none to read them.
+    void compruebo_forma(QStringList tiene = {});
 
     data::Conexion& m_db;
     std::unique_ptr<data::Consulta> m_q;
