@@ -71,7 +71,7 @@ QStringList lineas(const workbench::FacturasImportadas& fs)
         for (int i = 0; i < f.lineas.Count(); ++i) {
             const workbench::LineaImportada& it = f.lineas.get_item(i);
             out << workbench::columnas_item(i, it).join(QLatin1Char('|')) + QStringLiteral("|%1|%2|%3|%4|%5")
-                                                                                .arg(it.cod_error)
+                                                                                .arg(it.cod_error())
                                                                                 .arg(it.mercaderia)
                                                                                 .arg(it.generico_dni)
                                                                                 .arg(it.origen)

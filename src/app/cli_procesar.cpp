@@ -55,7 +55,7 @@ QByteArray linea_json(const workbench::LineaImportada& it, int fila)
         .agrego("DNI", it.nombre_dni)
         .agrego("GenericoDNI", it.generico_dni)
         .agrego("Error", it.error)
-        .agrego("CodError", it.cod_error)
+        .agrego("CodError", it.cod_error())
         .agrego("Advertencia", it.advertencia)
         .agrego("Fila", fila)
         .texto();

@@ -78,12 +78,37 @@ QIcon cambiado()
     return QIcon(p);
 }
 
+// A warning: an amber circle with "!", unlike the triangle of a changed position.
+QIcon advertencia()
+{
+    QPixmap p = base(QColor(0xf2, 0x9b, 0x1d));
+    QPainter g(&p);
+    g.setRenderHint(QPainter::Antialiasing);
+    g.setPen(QPen(Qt::white, 4, Qt::SolidLine, Qt::RoundCap));
+    g.drawLine(QPointF(16, 8), QPointF(16, 18));
+    g.drawPoint(QPointF(16, 24));
+    return QIcon(p);
+}
+
 } // namespace
 
-const QVector<QIcon>& iconos_estado_linea()
+const QIcon& icono_estado(workbench::EstadoLinea estado)
 {
-    static const QVector<QIcon> list{QIcon(), nuevo(), conocido(), error(), cambiado()};
-    return list;
+    using workbench::EstadoLinea;
+    static const QIcon iconos[] = {nuevo(), conocido(), error(), cambiado(), advertencia()};
+    switch (estado) {
+    case EstadoLinea::Nueva:
+        return iconos[0];
+    case EstadoLinea::Conocida:
+        return iconos[1];
+    case EstadoLinea::Error:
+        return iconos[2];
+    case EstadoLinea::NcmDistinto:
+        return iconos[3];
+    case EstadoLinea::Advertencia:
+        break;
+    }
+    return iconos[4];
 }
 
 } // namespace app

@@ -1,12 +1,14 @@
 #pragma once
-// The line status icons of the invoice lists (entries 1 to 4; entry 0 is not used).
+// The line status icons of the invoice lists.
+#include "workbench/importacion.h"
+
 #include <QIcon>
-#include <QVector>
 
 namespace app
 {
 
-// iconos_estado_linea: five 16 x 16 images; 1 new goods, 2 known goods, 3 blocking error, 4 changed position.
-const QVector<QIcon>& iconos_estado_linea();
+// A 16 x 16 image for each status: new goods, known goods, blocking error, changed position, a
+// figure or reading to confirm.
+const QIcon& icono_estado(workbench::EstadoLinea estado);
 
 } // namespace app

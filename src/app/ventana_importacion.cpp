@@ -85,7 +85,7 @@ QString texto_deshecha()
 // A line's status icon, and every problem of it over the whole row.
 void pinto_estado(QTreeWidgetItem* fila, const workbench::LineaImportada& it)
 {
-    fila->setIcon(0, iconos_estado_linea().value(it.cod_error));
+    fila->setIcon(0, icono_estado(it.estado));
     const QString problemas = workbench::texto_problemas(it);
     for (int k = 0; k < fila->columnCount(); ++k)
         fila->setToolTip(k, problemas);
@@ -795,7 +795,7 @@ void VentanaImportacion::habilito_botones(PaginaFactura& p)
         } else if (!b.ingresar) {
             int bloqueadas = 0;
             for (int i = 0; i < p.factura->lineas.Count(); ++i)
-                bloqueadas += p.factura->lineas.get_item(i).cod_error == 3;
+                bloqueadas += p.factura->lineas.get_item(i).estado == workbench::EstadoLinea::Error;
             motivo =
                 bloqueadas > 0
                     ? QStringLiteral("%1 con errores")
@@ -817,16 +817,16 @@ void VentanaImportacion::habilito_botones(PaginaFactura& p)
     const int i = paginas->indexOf(p.pagina);
     if (i < 0) return;
     if (p.deshecha) {
-        paginas->setTabIcon(i, iconos_estado_linea().value(4));
+        paginas->setTabIcon(i, icono_estado(workbench::EstadoLinea::Advertencia));
         paginas->setTabToolTip(i, texto_deshecha());
     } else if (p.factura->existe) {
         paginas->setTabIcon(i, style()->standardIcon(QStyle::SP_DialogSaveButton));
         paginas->setTabToolTip(i, QStringLiteral("Ya está en la base de datos"));
     } else if (b.ingresar) {
-        paginas->setTabIcon(i, iconos_estado_linea().value(2));
+        paginas->setTabIcon(i, icono_estado(workbench::EstadoLinea::Conocida));
         paginas->setTabToolTip(i, QStringLiteral("Lista para ingresar"));
     } else {
-        paginas->setTabIcon(i, iconos_estado_linea().value(3));
+        paginas->setTabIcon(i, icono_estado(workbench::EstadoLinea::Error));
         paginas->setTabToolTip(i, QStringLiteral("Con errores: no puede ingresarse"));
     }
 }

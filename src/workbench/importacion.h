@@ -22,6 +22,16 @@ struct ProblemaLinea {
 };
 
 // One line of an imported invoice.
+// The status of a line, as its icon shows it: new goods, known goods, a blocking error, a position
+// that differs from the goods record, a figure or reading to confirm when saving.
+enum class EstadoLinea { Nueva = 1, Conocida = 2, Error = 3, NcmDistinto = 4, Advertencia = 5 };
+// The number the batch output has always given a status ("CodError"): a warning is 4, as a
+// position that differs.
+constexpr int codigo_de_estado(EstadoLinea e)
+{
+    return e == EstadoLinea::Advertencia ? 4 : int(e);
+}
+
 class LineaImportada
 {
 public:
@@ -42,7 +52,9 @@ public:
     int mercaderia = 0;
     int generico_dni = 0;
     QString error;
-    int cod_error = 0;
+    EstadoLinea estado = EstadoLinea::Nueva;
+    // The status as the batch output gives it.
+    int cod_error() const { return codigo_de_estado(estado); }
     bool ncm_completo = false;
     // Whether the quantity and value cells converted as a whole; a line with a number that did not
     // is blocked instead of carrying a silently wrong figure.

@@ -263,50 +263,50 @@ QString texto_problemas(const LineaImportada& item)
     return t.join(QLatin1Char('\n'));
 }
 
-int valido_item(LineaImportada& item)
+EstadoLinea valido_item(LineaImportada& item)
 {
-    int status;
+    EstadoLinea status;
     if (item.ncm_valido) {
         item.error.clear();
         if (item.mercaderia == 0) {
-            status = 1;
+            status = EstadoLinea::Nueva;
         } else if (item.ncm_cambiado) {
-            status = 4;
+            status = EstadoLinea::NcmDistinto;
             const QString propio = item.ncm_completo ? item.ncm : item.ncm.left(10);
             item.error = QStringLiteral("NCM de mercaderia (") + propio +
                          QStringLiteral(") distinto a NCM del excel (") + item.ncm_excel +
                          QStringLiteral(")");
         } else {
-            status = 2;
+            status = EstadoLinea::Conocida;
         }
     } else {
         item.error = QStringLiteral("NCM Invalido");
-        status = 3;
+        status = EstadoLinea::Error;
     }
     if (!item.origen_valido) {
         item.error = QStringLiteral("Pais de Origen Invalido");
         if (!item.origen_motivo.isEmpty()) item.error += QStringLiteral(": ") + item.origen_motivo;
-        status = 3;
+        status = EstadoLinea::Error;
     }
     // Numbers cannot be corrected on the page: their error wins, so the clerk fixes the workbook.
     if (!item.valor_valido) {
         item.error = QStringLiteral("Valor Invalido");
-        status = 3;
+        status = EstadoLinea::Error;
     }
     if (!item.cantidad_valida) {
         item.error = QStringLiteral("Cantidad Invalida");
-        status = 3;
+        status = EstadoLinea::Error;
     }
     if (item.codigo.size() > kLargoCodigoArticulo) {
         item.error = codigo_largo(item);
-        status = 3;
+        status = EstadoLinea::Error;
     }
     // Problems found while reading the row: a blocking one blocks the line like a figure that does
     // not read; the others are confirmed on saving.
     for (const ProblemaLinea& p : std::as_const(item.problemas_lectura))
         if (p.bloquea) {
             item.error = p.mensaje;
-            status = 3;
+            status = EstadoLinea::Error;
         }
     // Figures that read well but are hardly an invoice line's: the clerk confirms them on saving.
     QStringList avisos;
@@ -318,12 +318,12 @@ int valido_item(LineaImportada& item)
         if (!p.bloquea) avisos << p.mensaje;
     item.advertencia = avisos.join(QStringLiteral("; "));
     item.problemas = problemas_de(item);
-    if (status != 3 && !item.advertencia.isEmpty()) {
+    if (status != EstadoLinea::Error && !item.advertencia.isEmpty()) {
         item.error =
             item.error.isEmpty() ? item.advertencia : item.error + QStringLiteral("; ") + item.advertencia;
-        status = 4;
+        if (status != EstadoLinea::NcmDistinto) status = EstadoLinea::Advertencia;
     }
-    item.cod_error = status;
+    item.estado = status;
     return status;
 }
 
@@ -346,7 +346,7 @@ EstadoBotones habilito_botones(const FacturaImportada& f)
         const LineaImportada& it = f.lineas.get_item(i);
         if (it.error.isEmpty()) continue;
         alguno = true;
-        if (it.cod_error != 4) bloqueante = true;
+        if (it.estado != EstadoLinea::NcmDistinto && it.estado != EstadoLinea::Advertencia) bloqueante = true;
     }
     EstadoBotones b;
     if (f.lineas.Count() == 0) return b;

@@ -44,10 +44,11 @@ using util::recorto;
 // "nnn": a number in three digits with leading zeros (more digits when it needs them).
 QString numero_pagina(int n);
 
-// The line's status 1 to 4; sets error, cod_error, advertencia and problemas. A warning (a negative
-// figure, a zero value, a warning found while reading) gives status 4 unless the line is blocked.
-// error and cod_error keep their one-problem form for the batch output; problemas has them all.
-int valido_item(LineaImportada& item);
+// The line's status; sets error, estado, advertencia and problemas. A position that differs from the
+// goods record is NcmDistinto; otherwise a warning (a negative figure, a zero value, a warning found
+// while reading) is Advertencia, unless the line is blocked. error and cod_error() keep their
+// one-problem form for the batch output; problemas has them all.
+EstadoLinea valido_item(LineaImportada& item);
 // Every problem of a line, one a line: the page's tooltip.
 QString texto_problemas(const LineaImportada& item);
 // The text of "Errores": "Item: i - error" and a carriage return for every line with an error.

@@ -1,6 +1,7 @@
 // The main window's import: "Procesar", the pages, "Errores" and "Ingresar", offscreen; and the same
 // import through the program's batch mode, --procesar.
 #include "app/dialogo_origen.h"
+#include "app/iconos_estado.h"
 #include "app/navegador_arancel.h"
 #include "app/ventana_errores.h"
 #include "app/ventana_importacion.h"
@@ -259,7 +260,7 @@ private Q_SLOTS:
         });
         f.corrijo_ncm();
         QCOMPARE(lv->topLevelItem(1)->text(2), QStringLiteral("6211.42.00.00"));
-        QCOMPARE(f.facturas().get_item(1).lineas.get_item(1).cod_error, 1);
+        QCOMPARE(f.facturas().get_item(1).lineas.get_item(1).cod_error(), 1);
         QVERIFY(!boton->isEnabled()); // the unknown origin of line 3 still blocks
         lv->clearSelection();
         lv->topLevelItem(2)->setSelected(true);
@@ -300,7 +301,14 @@ private Q_SLOTS:
         // The tooltip quotes the cell.
         QVERIFY2(lv->topLevelItem(1)->toolTip(0).startsWith(QStringLiteral("Valor negativo: «-")),
                  qPrintable(lv->topLevelItem(1)->toolTip(0)));
-        QCOMPARE(f.facturas().get_item(1).lineas.get_item(1).cod_error, 4);
+        QCOMPARE(f.facturas().get_item(1).lineas.get_item(1).cod_error(), 4);
+        QCOMPARE(f.facturas().get_item(1).lineas.get_item(1).estado, workbench::EstadoLinea::Advertencia);
+        // A warning is drawn with its own icon, not a changed position's.
+        const auto imagen = [](const QIcon& i) { return i.pixmap(16, 16).toImage(); };
+        QCOMPARE(imagen(lv->topLevelItem(1)->icon(0)),
+                 imagen(app::icono_estado(workbench::EstadoLinea::Advertencia)));
+        QVERIFY(imagen(app::icono_estado(workbench::EstadoLinea::Advertencia)) !=
+                imagen(app::icono_estado(workbench::EstadoLinea::NcmDistinto)));
         QCOMPARE(lv->topLevelItem(0)->toolTip(0), QString());
 
         auto guardadas = [&](const char* numero) {

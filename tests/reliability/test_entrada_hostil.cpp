@@ -170,7 +170,7 @@ private Q_SLOTS:
         FacturaImportada& r = fs.get_item(1);
         for (int i = 0; i < r.lineas.Count(); ++i) {
             const LineaImportada& it = r.lineas.get_item(i);
-            QVERIFY2(it.cod_error == 3 && !it.ncm_valido && !it.origen_valido && !it.cantidad_valida &&
+            QVERIFY2(it.cod_error() == 3 && !it.ncm_valido && !it.origen_valido && !it.cantidad_valida &&
                          !it.valor_valido,
                      hs[i].nombre);
             QCOMPARE(it.descripcion, hs[i].texto);

@@ -29,7 +29,7 @@ QStringList estados(Importador& imp, FacturasImportadas& fs, int prov)
             out << QStringLiteral("%1/%2 %3 %4 %5 %6")
                        .arg(f.numero)
                        .arg(i + 1)
-                       .arg(it.cod_error)
+                       .arg(it.cod_error())
                        .arg(it.error, it.ncm)
                        .arg(it.origen);
         }

@@ -228,7 +228,7 @@ private Q_SLOTS:
         imp.leo_libro(libro, m_prov, fs, {}, QDate::currentDate());
         imp.preparo(fs.get_item(0), m_prov);
         QCOMPARE(fs.get_item(0).lineas.get_item(0).mercaderia, nueva);
-        QCOMPARE(fs.get_item(0).lineas.get_item(0).cod_error, 2);
+        QCOMPARE(fs.get_item(0).lineas.get_item(0).cod_error(), 2);
         QVERIFY(fs.get_item(0).existe);
     }
 };

@@ -117,7 +117,7 @@ private Q_SLOTS:
             imp.preparo(*f, m_prov);
         for (const Esperado& e : esperado) {
             const LineaImportada& it = fs.get_item(e.factura).lineas.get_item(e.linea);
-            QCOMPARE(it.cod_error, e.status);
+            QCOMPARE(it.cod_error(), e.status);
             QCOMPARE(it.error, QString::fromLatin1(e.error));
         }
         const LineaImportada& ref = fs.get_item(0).lineas.get_item(2);
@@ -507,8 +507,8 @@ private Q_SLOTS:
         QVERIFY(!habilito_botones(f).ingresar);
         // An expired position corrected to one in force; the known goods keep their status 4.
         imp.corrijo_ncm(f, {0, 1}, QStringLiteral("6211.42.00.00"), m_prov, QDate::currentDate());
-        QCOMPARE(f.lineas.get_item(1).cod_error, 1);
-        QCOMPARE(f.lineas.get_item(0).cod_error, 4);
+        QCOMPARE(f.lineas.get_item(1).cod_error(), 1);
+        QCOMPARE(f.lineas.get_item(0).cod_error(), 4);
         QCOMPARE(
             f.lineas.get_item(0).error,
             QStringLiteral("NCM de mercaderia (6211.42.00.00) distinto a NCM del excel (6205.30.00.00)"));
@@ -518,10 +518,10 @@ private Q_SLOTS:
         imp.corrijo_ncm(f, {1}, QStringLiteral("6211.42.00.00"), m_prov, QDate::currentDate());
         QVERIFY(!habilito_botones(f).ingresar); // the unknown origin still blocks
         imp.corrijo_origen(f, {2}, QString());  // an empty choice changes nothing
-        QCOMPARE(f.lineas.get_item(2).cod_error, 3);
+        QCOMPARE(f.lineas.get_item(2).cod_error(), 3);
         imp.corrijo_origen(f, {2}, QStringLiteral("ESPAÑA"));
         QCOMPARE(f.lineas.get_item(2).origen, 724);
-        QCOMPARE(f.lineas.get_item(2).cod_error, 1);
+        QCOMPARE(f.lineas.get_item(2).cod_error(), 1);
         QVERIFY(habilito_botones(f).ingresar);
         QVERIFY(imp.guardo(f, m_prov, testsupport::cabezal_demo(), {}) > 0);
         // The corrected position reached the catalogue.
@@ -551,12 +551,12 @@ private Q_SLOTS:
         const LineaImportada& conocida = f.lineas.get_item(0);
         QVERIFY(conocida.mercaderia > 0);
         QVERIFY(!conocida.ncm_cambiado);
-        QCOMPARE(conocida.cod_error, 2);
+        QCOMPARE(conocida.cod_error(), 2);
         QCOMPARE(f.lineas.get_item(1).ncm, QStringLiteral("6109.10.00.00"));
         QCOMPARE(f.lineas.get_item(1).ncm_excel, QStringLiteral("6109.10.00"));
         QCOMPARE(f.lineas.get_item(2).ncm, QStringLiteral("6110.20.00.00"));
-        QCOMPARE(f.lineas.get_item(1).cod_error, 1);
-        QCOMPARE(f.lineas.get_item(2).cod_error, 1);
+        QCOMPARE(f.lineas.get_item(1).cod_error(), 1);
+        QCOMPARE(f.lineas.get_item(2).cod_error(), 1);
         QVERIFY(imp.guardo(f, m_prov, testsupport::cabezal_demo(), {}) > 0);
         QCOMPARE(testsupport::rows(dua(), QStringLiteral("select codigo_merca, posicion from D0000004 where "
                                                          "codigo_merca in ('VN-80', 'VN-81') order by 1")),
@@ -669,7 +669,7 @@ private Q_SLOTS:
             QCOMPARE(it.codigo.size(), largos[i].largo);
             QCOMPARE(it.mercaderia, 0);
             QCOMPARE(it.ncm, QLatin1String(largos[i].ncm));
-            QCOMPARE(it.cod_error, 3);
+            QCOMPARE(it.cod_error(), 3);
             QCOMPARE(it.error,
                      QStringLiteral("Código de artículo de %1 caracteres: el catálogo guarda hasta 30")
                          .arg(largos[i].largo));
@@ -679,7 +679,7 @@ private Q_SLOTS:
         QCOMPARE(errores.size(), 2);
         QCOMPARE(errores[0].celda, QStringLiteral("C2"));
         // The long description neither blocks nor asks: the page names it.
-        QCOMPARE(f.lineas.get_item(2).cod_error, 1);
+        QCOMPARE(f.lineas.get_item(2).cod_error(), 1);
         QVERIFY(texto_advertencias(f).isEmpty());
         QCOMPARE(texto_descripciones_recortadas(f),
                  QStringLiteral("Descripción recortada a 45 caracteres al ingresar: línea 3"));
@@ -735,7 +735,7 @@ private Q_SLOTS:
                           .arg(it.cantidad, 0, 'g', 12)
                           .arg(it.valor, 0, 'g', 12)
                           .arg(it.advertencia);
-            QCOMPARE(it.cod_error, it.advertencia.isEmpty() ? 1 : 4);
+            QCOMPARE(it.cod_error(), it.advertencia.isEmpty() ? 1 : 4);
         }
         QCOMPARE(vistas, leidas);
     }
@@ -826,10 +826,10 @@ private Q_SLOTS:
         imp.leo_libro(libro, m_prov, fs, {}, QDate::currentDate());
         FacturaImportada& f = fs.get_item(0);
         imp.preparo(f, m_prov);
-        QCOMPARE(f.lineas.get_item(0).cod_error, 4);
+        QCOMPARE(f.lineas.get_item(0).cod_error(), 4);
         QCOMPARE(f.lineas.get_item(0).advertencia, QStringLiteral("Cantidad negativa; Valor negativo"));
         QCOMPARE(f.lineas.get_item(1).advertencia, QStringLiteral("Valor cero"));
-        QCOMPARE(f.lineas.get_item(2).cod_error, 1);
+        QCOMPARE(f.lineas.get_item(2).cod_error(), 1);
         QCOMPARE(texto_advertencias(f),
                  (QStringList{"Item: 1 - Cantidad negativa; Valor negativo", "Item: 2 - Valor cero"}));
         QVERIFY(habilito_botones(f).ingresar);

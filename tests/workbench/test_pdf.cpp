@@ -162,7 +162,7 @@ private Q_SLOTS:
         QCOMPARE(dudosa.descripcion, QStringLiteral("CAMISA\uFFFDALGODON"));
         QVERIFY(dudosa.valor_valido);
         QCOMPARE(dudosa.valor, 1.25);
-        QCOMPARE(dudosa.cod_error, 4);
+        QCOMPARE(dudosa.cod_error(), 4);
         const QString aviso = QStringLiteral("Valor «1,250»: se leyó 1,25, podría ser 1250");
         QCOMPARE(dudosa.advertencia, aviso);
         QVERIFY2(texto_advertencias(f).join(QLatin1Char('\n')).contains(aviso),

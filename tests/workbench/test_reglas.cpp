@@ -145,8 +145,8 @@ private Q_SLOTS:
         it.cantidad_valida = cantidad;
         it.valor = 10;
         it.error = QStringLiteral("viejo");
-        QCOMPARE(valido_item(it), status);
-        QCOMPARE(it.cod_error, status);
+        QCOMPARE(codigo_de_estado(valido_item(it)), status);
+        QCOMPARE(it.cod_error(), status);
         QCOMPARE(it.error, error);
     }
 
@@ -202,7 +202,7 @@ private Q_SLOTS:
         it.origen_valido = origen;
         it.cantidad = cantidad;
         it.valor = valor;
-        QCOMPARE(valido_item(it), status);
+        QCOMPARE(codigo_de_estado(valido_item(it)), status);
         QCOMPARE(it.error, error);
         QCOMPARE(it.advertencia, advertencia);
         // Warned lines do not block the save; they are named for the confirmation.
@@ -244,7 +244,7 @@ private Q_SLOTS:
         valido_item(it);
         QCOMPARE(it.error, QStringLiteral("Pais de Origen Invalido"));
         it.origen_valido = true;
-        QCOMPARE(valido_item(it), 3);
+        QCOMPARE(valido_item(it), EstadoLinea::Error);
         QCOMPARE(it.error, QStringLiteral("NCM Invalido"));
     }
 
@@ -262,7 +262,7 @@ private Q_SLOTS:
         it.cantidad_valida = false;
         it.celda_valor = QStringLiteral("0");
         it.valor = 0;
-        QCOMPARE(valido_item(it), 3);
+        QCOMPARE(valido_item(it), EstadoLinea::Error);
         QCOMPARE(it.error, QStringLiteral("Cantidad Invalida"));
         QCOMPARE(it.problemas,
                  (QVector<ProblemaLinea>{
@@ -317,14 +317,58 @@ private Q_SLOTS:
         it.valor = 10;
         it.problemas_lectura.push_back(
             {Campo::Descripcion, false, QStringLiteral("descripción recortada a 45 caracteres")});
-        QCOMPARE(valido_item(it), 4);
+        QCOMPARE(valido_item(it), EstadoLinea::Advertencia);
         QCOMPARE(it.advertencia, QStringLiteral("descripción recortada a 45 caracteres"));
         QCOMPARE(it.problemas.size(), 1);
         it.problemas_lectura.push_back({Campo::Codigo, true, QStringLiteral("código de 40 caracteres")});
-        QCOMPARE(valido_item(it), 3);
+        QCOMPARE(valido_item(it), EstadoLinea::Error);
         QCOMPARE(it.error, QStringLiteral("código de 40 caracteres"));
         QCOMPARE(it.problemas.size(), 2);
         QCOMPARE(it.problemas.first().campo, Campo::Codigo);
+    }
+
+    // A warning is a status of its own, not a changed position: its own icon and its own label in the
+    // error list, while the batch output keeps its number (4) for both.
+    void warningIsNotAChangedPosition_data()
+    {
+        QTest::addColumn<bool>("cambiado");
+        QTest::addColumn<double>("valor");
+        QTest::addColumn<int>("estado");
+        QTest::addColumn<QStringList>("etiquetas");
+        QTest::newRow("zero value") << false << 0.0 << int(EstadoLinea::Advertencia)
+                                    << QStringList{QStringLiteral("Advertencia")};
+        QTest::newRow("negative value")
+            << false << -5.0 << int(EstadoLinea::Advertencia) << QStringList{QStringLiteral("Advertencia")};
+        QTest::newRow("changed position")
+            << true << 10.0 << int(EstadoLinea::NcmDistinto) << QStringList{QStringLiteral("NCM distinto")};
+        QTest::newRow("changed position and zero value")
+            << true << 0.0 << int(EstadoLinea::NcmDistinto)
+            << QStringList{QStringLiteral("NCM distinto"), QStringLiteral("Advertencia")};
+        QTest::newRow("neither") << false << 10.0 << int(EstadoLinea::Conocida) << QStringList{};
+    }
+    void warningIsNotAChangedPosition()
+    {
+        QFETCH(bool, cambiado);
+        QFETCH(double, valor);
+        QFETCH(int, estado);
+        QFETCH(QStringList, etiquetas);
+        FacturaImportada f;
+        LineaImportada& it = f.lineas.add();
+        it.ncm = QStringLiteral("6109.10.00.00");
+        it.ncm_excel = QStringLiteral("6110.20.00.00");
+        it.ncm_completo = true;
+        it.ncm_valido = true;
+        it.origen_valido = true;
+        it.mercaderia = 7;
+        it.ncm_cambiado = cambiado;
+        it.valor = valor;
+        QCOMPARE(int(valido_item(it)), estado);
+        QCOMPARE(it.cod_error(), estado == int(EstadoLinea::Conocida) ? 2 : 4);
+        QStringList vistas;
+        for (const FilaError& e : filas_con_problema(f))
+            vistas << e.estado;
+        QCOMPARE(vistas, etiquetas);
+        QVERIFY(habilito_botones(f).ingresar);
     }
 
     void errorListAndButtons()
@@ -381,7 +425,7 @@ private Q_SLOTS:
             it.ncm_cambiado = status == 4;
             it.valor = 10;
             valido_item(it);
-            QCOMPARE(it.cod_error, status);
+            QCOMPARE(it.cod_error(), status);
         }
         QCOMPARE(habilito_botones(f).ingresar, ingresar);
         QCOMPARE(habilito_botones(f).errores, errores);
