@@ -82,7 +82,7 @@ QString Paises::doy_referencia(int Cod)
 
 int Paises::doy_referencia(const QString& Referencia)
 {
-    const QString palabra = cons->StrQuoted(Referencia, true, true);
+    const QString palabra = data::cito(*cons, Referencia);
     return data::valor_entero(data::primer_valor(
         *cons,
         {QStringLiteral("select codigo from DUA00007R where referencia=") + palabra,
@@ -118,7 +118,7 @@ void Paises::agrego_referencia(int cod, const QString& palabra, const QStringLis
     for (const QString& otra : std::as_const(todas))
         for (const QString& tabla : {QStringLiteral("DUA00007R"), QStringLiteral("REFERENCIAS_PAIS")})
             ejecuto(*cons, {QStringLiteral("delete from ") + tabla,
-                            QStringLiteral("where referencia=") + cons->StrQuoted(otra, true, true) +
+                            QStringLiteral("where referencia=") + data::cito(*cons, otra) +
                                 QStringLiteral(" and codigo<>") + data::n(cod)});
     // A country without a word in DUA00007R gets it there, for the programs that read only that table.
     const QStringList propias = referencias(cod);
@@ -127,18 +127,17 @@ void Paises::agrego_referencia(int cod, const QString& palabra, const QStringLis
         return;
     }
     const bool primera = doy_referencia(cod).isEmpty();
-    ejecuto(*cons,
-            {QStringLiteral("insert into ") +
-                 (primera ? QStringLiteral("DUA00007R") : QStringLiteral("REFERENCIAS_PAIS")) +
-                 QStringLiteral(" (codigo,referencia) values ("),
-             data::n(cod) + QLatin1Char(','), cons->StrQuoted(palabra, true, true) + QLatin1Char(')')});
+    ejecuto(*cons, {QStringLiteral("insert into ") +
+                        (primera ? QStringLiteral("DUA00007R") : QStringLiteral("REFERENCIAS_PAIS")) +
+                        QStringLiteral(" (codigo,referencia) values ("),
+                    data::n(cod) + QLatin1Char(','), data::cito(*cons, palabra) + QLatin1Char(')')});
     transaccion.confirmo();
 }
 
 void Paises::quito_referencia(int cod, const QString& palabra)
 {
     data::Transaccion transaccion(cons->Database());
-    const QString q = cons->StrQuoted(palabra, true, true);
+    const QString q = data::cito(*cons, palabra);
     ejecuto(*cons, {QStringLiteral("delete from REFERENCIAS_PAIS"),
                     QStringLiteral("where codigo=") + data::n(cod) + QStringLiteral(" and referencia=") + q});
     if (doy_referencia(cod) == palabra) {
@@ -147,7 +146,7 @@ void Paises::quito_referencia(int cod, const QString& palabra)
         // Another word of the country takes its place in DUA00007R.
         const QString otra = referencias(cod).value(0);
         if (!otra.isEmpty()) {
-            const QString qo = cons->StrQuoted(otra, true, true);
+            const QString qo = data::cito(*cons, otra);
             ejecuto(*cons, {QStringLiteral("delete from REFERENCIAS_PAIS"),
                             QStringLiteral("where codigo=") + data::n(cod) +
                                 QStringLiteral(" and referencia=") + qo});
@@ -168,8 +167,7 @@ void Paises::salvo_referencia(int cod, const QString& Referencia)
     ejecuto(*cons, {QStringLiteral("delete from DUA00007R"), QStringLiteral("where codigo=") + data::n(cod)});
     if (!Referencia.isEmpty())
         ejecuto(*cons, {QStringLiteral("insert into DUA00007R (codigo,referencia) values ("),
-                        data::n(cod) + QLatin1Char(','),
-                        cons->StrQuoted(Referencia, true, true) + QLatin1Char(')')});
+                        data::n(cod) + QLatin1Char(','), data::cito(*cons, Referencia) + QLatin1Char(')')});
     transaccion.confirmo();
 }
 
@@ -179,7 +177,7 @@ void Paises::paso_referencia(int cod, const QString& Referencia)
     data::Transaccion transaccion(cons->Database());
     if (!Referencia.isEmpty())
         ejecuto(*cons, {QStringLiteral("delete from DUA00007R"),
-                        QStringLiteral("where referencia=") + cons->StrQuoted(Referencia, true, true)});
+                        QStringLiteral("where referencia=") + data::cito(*cons, Referencia)});
     salvo_referencia(cod, Referencia);
     transaccion.confirmo();
 }
@@ -218,8 +216,7 @@ QString Paises::doy_codigo_pais(int pais)
 int Paises::doy_codigo_latu(const QString& n)
 {
     return data::valor_entero(data::primer_valor(
-        *cons,
-        {QStringLiteral("select codigo_latu from DUA00007 where nombre=") + cons->StrQuoted(n, true, true)}));
+        *cons, {QStringLiteral("select codigo_latu from DUA00007 where nombre=") + data::cito(*cons, n)}));
 }
 
 int Paises::doy_cod_latu_por_cod(int cod)
@@ -231,29 +228,25 @@ int Paises::doy_cod_latu_por_cod(int cod)
 int Paises::doy_codigo_por_pais(const QString& pais)
 {
     return data::valor_entero(data::primer_valor(
-        *cons,
-        {QStringLiteral("select codigo from DUA00007 where nombre=") + cons->StrQuoted(pais, true, true)}));
+        *cons, {QStringLiteral("select codigo from DUA00007 where nombre=") + data::cito(*cons, pais)}));
 }
 
 int Paises::doy_codigo_por_Codigo_Pais(const QString& pais)
 {
-    return data::valor_entero(
-        data::primer_valor(*cons, {QStringLiteral("select codigo from DUA00007 where codigo_pais=") +
-                                   cons->StrQuoted(pais, true, true)}));
+    return data::valor_entero(data::primer_valor(
+        *cons, {QStringLiteral("select codigo from DUA00007 where codigo_pais=") + data::cito(*cons, pais)}));
 }
 
 int Paises::doy_codigo_por_Codigo_Pais_ISO(const QString& pais)
 {
-    return data::valor_entero(
-        data::primer_valor(*cons, {QStringLiteral("select codpais from pais_iso_cod where pais=") +
-                                   cons->StrQuoted(pais, true, true)}));
+    return data::valor_entero(data::primer_valor(
+        *cons, {QStringLiteral("select codpais from pais_iso_cod where pais=") + data::cito(*cons, pais)}));
 }
 
 int Paises::doy_codigo_por_prefijo(const QString& prefijo)
 {
-    return data::valor_entero(
-        data::primer_valor(*cons, {QStringLiteral("select codigo from DUA00007 where prefijo=") +
-                                   cons->StrQuoted(prefijo, true, true)}));
+    return data::valor_entero(data::primer_valor(
+        *cons, {QStringLiteral("select codigo from DUA00007 where prefijo=") + data::cito(*cons, prefijo)}));
 }
 
 QString Paises::doy_prefijo(int codigo)

@@ -127,6 +127,25 @@ void lleno_lista(Consulta& q, const QStringList& lineas, Lista& lista, const Col
     q.Close();
 }
 
+std::optional<QVector<QStringList>> filas_de_texto_si_puedo(Consulta& q, const QStringList& lineas)
+{
+    if (!abro_si_puedo(q, lineas)) return std::nullopt;
+    QVector<QStringList> filas;
+    for (; !q.Eof(); q.Next()) {
+        QStringList columnas;
+        for (int i = 0; i < q.FieldCount(); ++i)
+            columnas << q.Fields(i).AsString();
+        filas << columnas;
+    }
+    q.Close();
+    return filas;
+}
+
+QString cito(const Consulta& q, const QString& texto)
+{
+    return texto_quoted(q.motor(), texto);
+}
+
 void lleno_filas(Consulta& q, const QStringList& lineas, Filas& filas)
 {
     abro(q, lineas);
@@ -222,7 +241,7 @@ QString columna_sin_acentos(const Consulta& q, const QString& columna)
         e = QStringLiteral("replace(%1,%2,%3)")
                 .arg(e, q.StrQuoted(QString(QChar(con))), q.StrQuoted(QString(QChar(sin))));
     for (const QString& enie : {QStringLiteral("ñ"), QStringLiteral("Ñ")})
-        e = QStringLiteral("replace(%1,%2,%3)").arg(e, q.StrQuoted(enie), q.StrQuoted(QStringLiteral("N")));
+        e = QStringLiteral("replace(%1,%2,%3)").arg(e, cito(q, enie), cito(q, QStringLiteral("N")));
     return QStringLiteral("upper(%1)").arg(e);
 }
 

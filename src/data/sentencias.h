@@ -98,6 +98,11 @@ void lleno_lista(Consulta& q, const QStringList& lineas, Lista& lista, const Col
                  const std::optional<Columna>& codigo = std::nullopt, Letras letras = Letras::como_estan);
 // One row per result row, its columns as text. The rows are cleared first.
 void lleno_filas(Consulta& q, const QStringList& lineas, Filas& filas);
+// The result rows, each its columns as text in the statement's order; nothing when the statement
+// fails (a table the program may not have created yet).
+std::optional<QVector<QStringList>> filas_de_texto_si_puedo(Consulta& q, const QStringList& lineas);
+// A text as a literal of the query's engine.
+QString cito(const Consulta& q, const QString& texto);
 
 // Runs the lines and adds one row per record: the key column and the text column, the row carrying
 // its key. barra is told the percentage done after every row (without a count it is not told; rows

@@ -317,9 +317,7 @@ void Historial::anoto(const Ingreso& i, const QVector<int>& creadas)
 {
     data::Consulta& q = *m_q;
     // Cut as the invoice header cuts its number, so that an undo compares like with like.
-    const auto texto = [&](const QString& t, int largo) {
-        return q.StrQuoted(util::recorto(t, largo), true, false);
-    };
+    const auto texto = [&](const QString& t, int largo) { return data::cito(q, util::recorto(t, largo)); };
     data::ejecuto(q, {QStringLiteral("insert into IMPORT01 (") +
                           columnas_ingreso().mid(0, 11).join(QLatin1Char(',')) + QStringLiteral(") values ("),
                       QStringList{n(i.factura), texto(i.numero, 30), n(i.proveedor),

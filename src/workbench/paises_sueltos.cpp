@@ -31,24 +31,25 @@ void PaisesSueltos::cargo(data::Conexion& aduana)
         v.push_back({codigo, nombres.value(codigo)});
     };
     // The countries in force, as the exact look-up sees them; a reference to another names none.
-    for (data::abro(q, {QStringLiteral("select codigo, nombre from DUA00007"),
-                        QStringLiteral("where ") + catalog::Paises::condicion_vigentes(),
-                        QStringLiteral("order by codigo")});
-         !q.Eof(); q.Next()) {
-        const int codigo = q.FieldByName(QStringLiteral("codigo")).AsInteger();
-        nombres.insert(codigo, q.FieldByName(QStringLiteral("nombre")).AsString().trimmed());
-        agrego(q.FieldByName(QStringLiteral("nombre")).AsString(), codigo);
+    data::FilasMemoria paises;
+    data::lleno_filas(q,
+                      {QStringLiteral("select codigo, nombre from DUA00007"),
+                       QStringLiteral("where ") + catalog::Paises::condicion_vigentes(),
+                       QStringLiteral("order by codigo")},
+                      paises);
+    for (int i = 0; i < paises.Count(); ++i) {
+        const QStringList fila = paises.Columnas(i);
+        const int codigo = qRound(fila.value(0).toDouble());
+        nombres.insert(codigo, fila.value(1).trimmed());
+        agrego(fila.value(1), codigo);
     }
-    q.Close();
     // References exist only where the program created their tables.
     for (const QString& tabla : {QStringLiteral("DUA00007R"), QStringLiteral("REFERENCIAS_PAIS")})
-        if (data::abro_si_puedo(q, {QStringLiteral("select codigo, referencia from ") + tabla +
-                                    QStringLiteral(" order by codigo")})) {
-            for (; !q.Eof(); q.Next())
-                agrego(q.FieldByName(QStringLiteral("referencia")).AsString(),
-                       q.FieldByName(QStringLiteral("codigo")).AsInteger());
-            q.Close();
-        }
+        if (const auto filas =
+                data::filas_de_texto_si_puedo(q, {QStringLiteral("select codigo, referencia from ") + tabla +
+                                                  QStringLiteral(" order by codigo")}))
+            for (const QStringList& fila : *filas)
+                agrego(fila.value(1), qRound(fila.value(0).toDouble()));
     m_cargado = true;
 }
 
