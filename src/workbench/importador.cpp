@@ -144,21 +144,6 @@ Decimales costumbre_decimal(const workbook::Hoja& h, const QVector<int>& filas, 
     return coma == punto ? Decimales::Ninguna : coma ? Decimales::Coma : Decimales::Punto;
 }
 
-class BarraProgreso : public records::Avance
-{
-public:
-    explicit BarraProgreso(const Progreso& p) : m_p(p) {}
-    void Mostrar(bool) override {}
-    void Posicion(int valor) override
-    {
-        m_p.dos(valor);
-        m_p.procesa();
-    }
-
-private:
-    const Progreso& m_p;
-};
-
 } // namespace
 
 Importador::Importador(Contexto& contexto)
@@ -504,11 +489,14 @@ int Importador::guardo(FacturaImportada& f, int proveedor, const CabezalFactura&
             p.uno(int(double(i) / n * 100));
             p.procesa();
         }
-        BarraProgreso barra(p);
+        const records::Avance avance = [&p](int por_ciento) {
+            p.dos(por_ciento);
+            p.procesa();
+        };
         if (m_filas_por_sentencia > 0)
-            fac.salvo_en_bloque(&barra, m_filas_por_sentencia);
+            fac.salvo_en_bloque(avance, m_filas_por_sentencia);
         else
-            fac.salvo(&barra);
+            fac.salvo(avance);
         codigo = fac.codigo;
         historial.anoto(ingreso_de(f, proveedor, codigo), creadas_por(f, ultima_mercaderia));
         transaccion.confirmo();
