@@ -39,23 +39,25 @@ std::optional<Proveedor> Proveedores::leo(int codigo)
 {
     const auto f = m_base.fila({QStringLiteral("select * from D0000007 where codigo=") + n(codigo)});
     if (!f) return std::nullopt;
+    auto t = [&](const char* c) { return f->texto(c); };
+    auto e = [&](const char* c) { return f->entero(c); };
     Proveedor p;
-    p.nombre = f->texto(QStringLiteral("nombre"));
-    p.codigo = f->entero(QStringLiteral("codigo"));
-    p.direccion = f->texto(QStringLiteral("direccion"));
-    p.telefono = f->texto(QStringLiteral("telefono"));
-    p.pais = f->entero(QStringLiteral("pais"));
-    p.nivel = f->entero(QStringLiteral("nivel"));
-    p.nro_doc = f->texto(QStringLiteral("numero"));
-    p.tipo_doc = f->entero(QStringLiteral("tipo_doc"));
-    p.ciudad = f->texto(QStringLiteral("ciudad"));
-    p.cod_postal = f->texto(QStringLiteral("cod_postal"));
-    p.fax = f->texto(QStringLiteral("fax"));
-    p.email = f->texto(QStringLiteral("email"));
-    p.rut = f->texto(QStringLiteral("rut"));
-    p.desde = data::fecha_de_yyyymmdd(f->texto(QStringLiteral("desde")));
-    p.hasta = data::fecha_de_yyyymmdd(f->texto(QStringLiteral("hasta")));
-    p.excel = f->entero(QStringLiteral("exceldua")) == 1;
+    p.codigo = e("codigo");
+    p.nombre = t("nombre");
+    p.direccion = t("direccion");
+    p.telefono = t("telefono");
+    p.pais = e("pais");
+    p.nivel = e("nivel");
+    p.nro_doc = t("numero");
+    p.tipo_doc = e("tipo_doc");
+    p.ciudad = t("ciudad");
+    p.cod_postal = t("cod_postal");
+    p.fax = t("fax");
+    p.email = t("email");
+    p.rut = t("rut");
+    p.desde = data::fecha_de_yyyymmdd(t("desde"));
+    p.hasta = data::fecha_de_yyyymmdd(t("hasta"));
+    p.excel = e("exceldua") == 1;
     return p;
 }
 
