@@ -73,7 +73,9 @@ public:
         std::vector<std::pair<double, int>> r;
         for (auto it = comunes.constBegin(); it != comunes.constEnd(); ++it)
             r.push_back({double(*it) / double(int(t.size()) + m_tamanos[size_t(it.key())] - *it), it.key()});
-        std::sort(r.begin(), r.end(), [](auto& a, auto& b) { return a.first != b.first ? a.first > b.first : a.second < b.second; });
+        std::sort(r.begin(), r.end(), [](auto& a, auto& b) {
+            return a.first != b.first ? a.first > b.first : a.second < b.second;
+        });
         QStringList p;
         for (const auto& [sim, id] : r) {
             if (!p.contains(m_pos[size_t(id)])) p << m_pos[size_t(id)];
@@ -109,7 +111,8 @@ int calidad(workbench::Contexto& contexto, const QString& archivo)
     while (!in.atEnd()) {
         const QStringList c = in.readLine().split(QLatin1Char('\t'));
         if (c.size() < 7) continue;
-        preguntas.push_back({c[0].toInt(), c[2], c[3], c[5], QDate::fromString(c[4], QStringLiteral("yyyyMMdd")),
+        preguntas.push_back({c[0].toInt(), c[2], c[3], c[5],
+                             QDate::fromString(c[4], QStringLiteral("yyyyMMdd")),
                              c[6] == QLatin1String("1")});
     }
 
@@ -238,7 +241,8 @@ int main(int argc, char** argv)
     QCoreApplication app(argc, argv);
     const QStringList a = app.arguments();
     if (a.size() < 2) {
-        std::fprintf(stderr, "usage: bench_sugerencias calidad PREGUNTAS.tsv | busquedas [--runs N] [--palabra W]\n");
+        std::fprintf(stderr,
+                     "usage: bench_sugerencias calidad PREGUNTAS.tsv | busquedas [--runs N] [--palabra W]\n");
         return 2;
     }
     workbench::Contexto contexto;

@@ -9,6 +9,7 @@
 #include "report/impresion_arancel.h"
 #include "util/errores.h"
 #include "workbench/contexto.h"
+#include "workbench/indice_texto.h"
 #include "workbench/navegador.h"
 
 #include <QApplication>
@@ -579,7 +580,14 @@ void NavegadorArancel::busco_en(Modo m)
               [&] {
                   data::PausaFilas pausa(filas_aperturas);
                   filas_aperturas.Clear();
-                  if (m == Modo::Texto)
+                  // From the tariff in memory when it answers as the database would; else asked.
+                  const workbench::TextosArancel* memoria = m_contexto.textos_arancel();
+                  if (memoria && memoria->exacta()) {
+                      if (m == Modo::Texto)
+                          memoria->busco_texto(p, vigencia->date(), filas_aperturas, avance);
+                      else
+                          memoria->busco_indice(p, filas_aperturas, avance);
+                  } else if (m == Modo::Texto)
                       workbench::busco_palabra(*catalogos().glosas, p, vigencia->date(), filas_aperturas,
                                                avance);
                   else

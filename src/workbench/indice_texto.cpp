@@ -27,14 +27,16 @@ const QSet<QString>& vacias()
 {
     static const QSet<QString> v = [] {
         QSet<QString> s;
-        for (const char* w : {"DE",   "DEL", "LA",   "LAS",  "LOS",  "EL",  "EN",  "CON",  "SIN",  "PARA",
-                              "POR",  "UN",  "UNA",  "DA",   "DAS",  "DO",  "DOS", "EM",   "COM",  "SEM",
-                              "NA",   "NAS", "NO",   "NOS",  "OU",   "UM",  "UMA", "AO",   "AOS",  "OF",
-                              "THE",  "AND", "WITH", "FOR",  "IN",   "ON",  "OR",  "TO",   "AN",   "AS",
-                              "SUS",  "SEU", "SUA",  "SEUS", "SUAS", "ITS", "OTRO", "OTROS", "OTRAS",
-                              "DEMAS", "DEMAIS", "OUTROS", "OUTRAS", "OTHER", "INCLUIDOS", "INCLUSIVE",
-                              "INCLUDING", "MESMO", "MISMO", "ART", "ARTICULO", "ARTIGO", "ITEM", "COD",
-                              "MOD", "MODELO", "MODEL", "REF"})
+        for (const char* w :
+             {"DE",        "DEL",    "LA",     "LAS",    "LOS",      "EL",     "EN",        "CON",
+              "SIN",       "PARA",   "POR",    "UN",     "UNA",      "DA",     "DAS",       "DO",
+              "DOS",       "EM",     "COM",    "SEM",    "NA",       "NAS",    "NO",        "NOS",
+              "OU",        "UM",     "UMA",    "AO",     "AOS",      "OF",     "THE",       "AND",
+              "WITH",      "FOR",    "IN",     "ON",     "OR",       "TO",     "AN",        "AS",
+              "SUS",       "SEU",    "SUA",    "SEUS",   "SUAS",     "ITS",    "OTRO",      "OTROS",
+              "OTRAS",     "DEMAS",  "DEMAIS", "OUTROS", "OUTRAS",   "OTHER",  "INCLUIDOS", "INCLUSIVE",
+              "INCLUDING", "MESMO",  "MISMO",  "ART",    "ARTICULO", "ARTIGO", "ITEM",      "COD",
+              "MOD",       "MODELO", "MODEL",  "REF"})
             s.insert(QString::fromLatin1(w));
         return s;
     }();
@@ -219,7 +221,9 @@ TextosArancel::TextosArancel(data::Base& aduana)
                        m_lineas.push_back({f.texto(0), f.entero(1), f.texto(2), f.texto(3), f.texto(4)});
                    });
     aduana.recorro({QStringLiteral("select posicion,texto from DUA00032 order by posicion")},
-                   [&](const data::Fila& f) { m_entradas.push_back({f.texto(0), f.texto(1)}); });
+                   [&](const data::Fila& f) {
+                       m_entradas.push_back({f.texto(0), f.texto(1)});
+                   });
     aduana.recorro({QStringLiteral("select cnan,desde,hasta from DUA00050")}, [&](const data::Fila& f) {
         m_vigencias[f.texto(0)].push_back({f.texto(1), f.texto(2)});
     });
@@ -261,8 +265,8 @@ void TextosArancel::plegado_del_motor(data::Base& aduana)
         pedidos += c;
     }
     if (pedidos.isEmpty()) return;
-    const QString dadas = aduana.un_texto({QStringLiteral("select upper(") + aduana.cito(pedidos) +
-                                           QStringLiteral(") as mayusculas")});
+    const QString dadas = aduana.un_texto(
+        {QStringLiteral("select upper(") + aduana.cito(pedidos) + QStringLiteral(") as mayusculas")});
     if (dadas.size() != pedidos.size()) {
         m_exacta = false;
         return;
@@ -383,7 +387,8 @@ bool TextosArancel::vigente(const QString& posicion, const QDate& fecha) const
     const QString d = data::fecha_yyyymmdd(fecha);
     const auto it = m_vigencias.constFind(posicion);
     if (it == m_vigencias.constEnd()) return false;
-    return std::any_of(it->begin(), it->end(), [&](const Ventana& v) { return v.desde <= d && v.hasta >= d; });
+    return std::any_of(it->begin(), it->end(),
+                       [&](const Ventana& v) { return v.desde <= d && v.hasta >= d; });
 }
 
 QStringList TextosArancel::sucesoras(const QString& posicion, const QDate& fecha, QDate* fin) const
@@ -401,7 +406,8 @@ QStringList TextosArancel::sucesoras(const QString& posicion, const QDate& fecha
     const QString dia = ultimo, siguiente = data::fecha_yyyymmdd(termino.addDays(1));
     QStringList r;
     for (auto v = m_vigencias.constBegin(); v != m_vigencias.constEnd(); ++v) {
-        if (v.key() == posicion || !v.key().startsWith(posicion.left(4)) || !vigente(v.key(), fecha)) continue;
+        if (v.key() == posicion || !v.key().startsWith(posicion.left(4)) || !vigente(v.key(), fecha))
+            continue;
         QString primero = v->front().desde;
         for (const Ventana& w : *v)
             primero = std::min(primero, w.desde);

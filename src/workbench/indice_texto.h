@@ -65,7 +65,7 @@ private:
 
     QHash<quint64, int> m_ids;
     std::vector<std::vector<Aparicion>> m_apariciones; // by trigram
-    mutable std::vector<double> m_normas;               // by document
+    mutable std::vector<double> m_normas;              // by document
     mutable bool m_normas_al_dia = true;
 };
 

@@ -50,7 +50,8 @@ std::vector<MercaderiaClasificada> leo_mercaderias_clasificadas(data::Base& dua)
                     m.descripcion = f.texto(3).trimmed();
                     if (m.descripcion.isEmpty()) m.descripcion = f.texto(4).trimmed();
                     m.posicion = f.texto(5).trimmed();
-                    if (con_fecha) m.fecha = QDate::fromString(f.texto(6).trimmed(), QStringLiteral("yyyyMMdd"));
+                    if (con_fecha)
+                        m.fecha = QDate::fromString(f.texto(6).trimmed(), QStringLiteral("yyyyMMdd"));
                     r.push_back(std::move(m));
                 });
     return r;
@@ -162,20 +163,20 @@ std::vector<Sugerencia> Sugerencias::sugiero(int proveedor, const QString& codig
         QDate fin;
         const QStringList nuevas = m_arancel.sucesoras(posicion, fecha, &fin);
         for (int i = 0; i < nuevas.size(); ++i)
-            candidatas[nuevas.at(i)].sumo(
-                puntaje * 0.9 * std::pow(0.9, i),
-                QStringLiteral("sucesora de %1, que dejó de regir el %2; %3")
-                    .arg(posicion, fin.addDays(1).toString(kFormatoFecha), motivo));
+            candidatas[nuevas.at(i)].sumo(puntaje * 0.9 * std::pow(0.9, i),
+                                          QStringLiteral("sucesora de %1, que dejó de regir el %2; %3")
+                                              .arg(posicion, fin.addDays(1).toString(kFormatoFecha), motivo));
     };
 
     // 1. The same article of the same supplier, classified before.
     const auto articulo = m_articulos.constFind({proveedor, codigo.trimmed()});
     if (!codigo.trimmed().isEmpty() && articulo != m_articulos.constEnd()) {
-        const QString motivo =
-            articulo->fecha.isValid()
-                ? QStringLiteral("mismo artículo «%1» de %2, clasificado el %3")
-                      .arg(articulo->codigo, articulo->nombre_proveedor, articulo->fecha.toString(kFormatoFecha))
-                : QStringLiteral("mismo artículo «%1» de %2").arg(articulo->codigo, articulo->nombre_proveedor);
+        const QString motivo = articulo->fecha.isValid()
+                                   ? QStringLiteral("mismo artículo «%1» de %2, clasificado el %3")
+                                         .arg(articulo->codigo, articulo->nombre_proveedor,
+                                              articulo->fecha.toString(kFormatoFecha))
+                                   : QStringLiteral("mismo artículo «%1» de %2")
+                                         .arg(articulo->codigo, articulo->nombre_proveedor);
         propongo(articulo->posicion, 0.95, motivo);
     }
 
@@ -185,7 +186,7 @@ std::vector<Sugerencia> Sugerencias::sugiero(int proveedor, const QString& codig
     // share of its similarity (more words, or fewer, than the line's).
     auto vecinos = m_catalogo.parecidos(descripcion, 40, kMinimoCatalogo * 0.5);
     if (!vecinos.empty() && vecinos.front().similitud >= kMinimoCatalogo) {
-        const double piso = vecinos.front().similitud * 0.4;
+        const double piso = vecinos.front().similitud * 0.25;
         vecinos.erase(std::remove_if(vecinos.begin(), vecinos.end(),
                                      [&](const IndiceTexto::Parecido& v) { return v.similitud < piso; }),
                       vecinos.end());
@@ -215,8 +216,10 @@ std::vector<Sugerencia> Sugerencias::sugiero(int proveedor, const QString& codig
             const Grupo& g = m_grupos[size_t(voto.ejemplo)];
             QString motivo = g.nombre_proveedor.isEmpty()
                                  ? QStringLiteral("como «%1» (%2)").arg(g.descripcion, g.posicion)
-                                 : QStringLiteral("como «%1» de %2 (%3)").arg(g.descripcion, g.nombre_proveedor, g.posicion);
-            if (voto.veces > 1) motivo += QStringLiteral(", elegida %1 veces para mercaderías parecidas").arg(voto.veces);
+                                 : QStringLiteral("como «%1» de %2 (%3)")
+                                       .arg(g.descripcion, g.nombre_proveedor, g.posicion);
+            if (voto.veces > 1)
+                motivo += QStringLiteral(", elegida %1 veces para mercaderías parecidas").arg(voto.veces);
             propongo(p, confianza * voto.peso / total, motivo);
         }
     }

@@ -58,7 +58,7 @@ public:
 
     // The least similarity for goods of the catalogue, and for the tariff's texts, to count at all:
     // below them a suggestion would be a guess.
-    static constexpr double kMinimoCatalogo = 0.3;
+    static constexpr double kMinimoCatalogo = 0.4;
     static constexpr double kMinimoArancel = 0.4;
 
 private:

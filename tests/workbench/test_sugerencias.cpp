@@ -41,12 +41,13 @@ class TestSugerencias : public QObject
                const QString& desde)
     {
         const auto c = [](const QString& s) { return QStringLiteral("'") + s + QStringLiteral("'"); };
-        testsupport::exec(m_contexto->dua(),
-                          QStringLiteral("insert into D0000004 (nombre, proveedor, posicion, codigo_merca, "
-                                         "desc_dna, desde, hasta) values (%1, %2, %3, %4, %5, %6, '20401231')")
-                              .arg(c(descripcion + QStringLiteral(" (") + codigo + QLatin1Char(')')))
-                              .arg(proveedor)
-                              .arg(c(posicion), c(codigo), c(descripcion), c(desde)));
+        testsupport::exec(
+            m_contexto->dua(),
+            QStringLiteral("insert into D0000004 (nombre, proveedor, posicion, codigo_merca, "
+                           "desc_dna, desde, hasta) values (%1, %2, %3, %4, %5, %6, '20401231')")
+                .arg(c(descripcion + QStringLiteral(" (") + codigo + QLatin1Char(')')))
+                .arg(proveedor)
+                .arg(c(posicion), c(codigo), c(descripcion), c(desde)));
     }
 
 private Q_SLOTS:
@@ -69,10 +70,10 @@ private Q_SLOTS:
               QStringLiteral("6109.10.00.00"), QStringLiteral("20230310"));
         goods(m_calzados, QStringLiteral("VC-77"), QStringLiteral("Remera algodón m/c"),
               QStringLiteral("6109.10.00.00"), QStringLiteral("20240105"));
-        goods(m_asia, QStringLiteral("AS-8"), QStringLiteral("REMERA ALGODON M.C."), QStringLiteral("6109.10.00.00"),
-              QStringLiteral("20220601"));
-        goods(m_asia, QStringLiteral("AS-9"), QStringLiteral("REMERA ALGODON M/C"), QStringLiteral("6109.90.00.00"),
-              QStringLiteral("20220601"));
+        goods(m_asia, QStringLiteral("AS-8"), QStringLiteral("REMERA ALGODON M.C."),
+              QStringLiteral("6109.10.00.00"), QStringLiteral("20220601"));
+        goods(m_asia, QStringLiteral("AS-9"), QStringLiteral("REMERA ALGODON M/C"),
+              QStringLiteral("6109.90.00.00"), QStringLiteral("20220601"));
         // A phone classified under a position replaced since, and a battery under one not yet in force.
         goods(m_asia, QStringLiteral("AS-120"), QStringLiteral("TELEFONO MOVIL SMARTPHONE 128GB"),
               QStringLiteral("8517.12.00.00"), QStringLiteral("20190820"));
@@ -118,8 +119,9 @@ private Q_SLOTS:
         const auto s = m_sugerencias->sugiero(m_textil, QStringLiteral("VT-1001"), QString(), m_hoy);
         QVERIFY(!s.empty());
         QCOMPARE(s.front().ncm, QStringLiteral("6205.20.00.00"));
-        QCOMPARE(s.front().motivo,
-                 QStringLiteral("mismo artículo «VT-1001» de VELMORA TEXTIL S.A., clasificado el 01/01/2000"));
+        QCOMPARE(
+            s.front().motivo,
+            QStringLiteral("mismo artículo «VT-1001» de VELMORA TEXTIL S.A., clasificado el 01/01/2000"));
         QVERIFY(s.front().puntaje >= 0.9 && s.front().puntaje <= 1.0);
         QVERIFY(m_sugerencias->sugiero(m_calzados, QStringLiteral("VT-1001"), QString(), m_hoy).empty());
     }
@@ -152,7 +154,8 @@ private Q_SLOTS:
     // tariff's texts; a kind neither knows gets no suggestion at all.
     void arancel()
     {
-        auto s = m_sugerencias->sugiero(m_nuevo, QStringLiteral("X1"), QStringLiteral("Planchas eléctricas"), m_hoy);
+        auto s = m_sugerencias->sugiero(m_nuevo, QStringLiteral("X1"), QStringLiteral("Planchas eléctricas"),
+                                        m_hoy);
         QVERIFY(!s.empty());
         QCOMPARE(s.front().ncm, QStringLiteral("8516.40.00.00"));
         QCOMPARE(s.front().motivo, QStringLiteral("índice: planchas electricas"));
@@ -170,10 +173,12 @@ private Q_SLOTS:
     // as such; one not yet in force is not proposed, nor anything in its place.
     void vigencia()
     {
-        auto s = m_sugerencias->sugiero(m_asia, QStringLiteral("AS-120"), QStringLiteral("SMARTPHONE 128GB"), m_hoy);
+        auto s = m_sugerencias->sugiero(m_asia, QStringLiteral("AS-120"), QStringLiteral("SMARTPHONE 128GB"),
+                                        m_hoy);
         QVERIFY(!s.empty());
         QVERIFY(!ncms(s).contains(QStringLiteral("8517.12.00.00")));
-        QVERIFY2(s.front().ncm == QLatin1String("8517.13.00.00") || s.front().ncm == QLatin1String("8517.14.00.00"),
+        QVERIFY2(s.front().ncm == QLatin1String("8517.13.00.00") ||
+                     s.front().ncm == QLatin1String("8517.14.00.00"),
                  qPrintable(s.front().ncm));
         QVERIFY2(s.front().motivo.startsWith(QStringLiteral(
                      "sucesora de 8517.12.00.00, que dejó de regir el 01/01/2022; mismo artículo «AS-120»")),
@@ -185,8 +190,8 @@ private Q_SLOTS:
         QCOMPARE(s.front().ncm, QStringLiteral("8517.12.00.00"));
         QVERIFY(!ncms(s).contains(QStringLiteral("8517.13.00.00")));
 
-        s = m_sugerencias->sugiero(m_asia, QStringLiteral("AS-121"), QStringLiteral("BATERIA LITIO FERROFOSFATO 5KWH"),
-                                   m_hoy);
+        s = m_sugerencias->sugiero(m_asia, QStringLiteral("AS-121"),
+                                   QStringLiteral("BATERIA LITIO FERROFOSFATO 5KWH"), m_hoy);
         QVERIFY(!ncms(s).contains(QStringLiteral("8507.60.10.00")));
         for (const Sugerencia& x : s)
             QVERIFY2(m_arancel->vigente(x.ncm, m_hoy), qPrintable(x.ncm));
@@ -237,15 +242,18 @@ private Q_SLOTS:
         QTest::addColumn<QString>("texto");
         QTest::addColumn<QString>("plegado");
         QTest::addColumn<QStringList>("raices");
-        QTest::newRow("accents, ñ, punctuation") << "Pañuelos  de algodón, m/c" << "PANUELOS DE ALGODON M C"
-                                                 << QStringList{"PANUELO", "ALGODON"};
-        QTest::newRow("portuguese") << "Calções de lã; AÇO" << "CALCOES DE LA ACO"
-                                    << QStringList{"CALCOE", "ACO"};
-        QTest::newRow("plural -es") << "PANTALONES MOTORES" << "PANTALONES MOTORES" << QStringList{"PANTALON", "MOTOR"};
-        QTest::newRow("singular alike") << "pantalón motor" << "PANTALON MOTOR" << QStringList{"PANTALON", "MOTOR"};
-        QTest::newRow("figures and codes left out") << "T-SHIRT 100% COTTON ART4512 XL"
-                                                    << "T SHIRT 100 COTTON ART4512 XL"
-                                                    << QStringList{"SHIRT", "COTTON", "XL"};
+        QTest::newRow("accents, ñ, punctuation")
+            << "Pañuelos  de algodón, m/c"
+            << "PANUELOS DE ALGODON M C" << QStringList{"PANUELO", "ALGODON"};
+        QTest::newRow("portuguese") << "Calções de lã; AÇO"
+                                    << "CALCOES DE LA ACO" << QStringList{"CALCOE", "ACO"};
+        QTest::newRow("plural -es") << "PANTALONES MOTORES"
+                                    << "PANTALONES MOTORES" << QStringList{"PANTALON", "MOTOR"};
+        QTest::newRow("singular alike") << "pantalón motor"
+                                        << "PANTALON MOTOR" << QStringList{"PANTALON", "MOTOR"};
+        QTest::newRow("figures and codes left out")
+            << "T-SHIRT 100% COTTON ART4512 XL"
+            << "T SHIRT 100 COTTON ART4512 XL" << QStringList{"SHIRT", "COTTON", "XL"};
     }
     void palabras()
     {
