@@ -220,14 +220,14 @@ std::vector<Sugerencia> Sugerencias::sugiero(int proveedor, const QString& codig
                                        .arg(g.descripcion, g.nombre_proveedor, g.posicion);
             if (voto.veces > 1)
                 motivo += QStringLiteral(", elegida %1 veces para mercaderías parecidas").arg(voto.veces);
-            propongo(p, confianza * voto.peso / total, motivo);
+            propongo(p, confianza * std::sqrt(voto.peso / total), motivo);
         }
     }
 
     // 3. The tariff's texts and its alphabetical index, trusted less than the office's own choices.
     for (const IndiceTexto::Parecido& v : m_textos.parecidos(descripcion, 20, kMinimoArancel)) {
         const DocumentoArancel& d = m_documentos[size_t(v.documento)];
-        if (m_arancel.vigente(d.posicion, fecha)) candidatas[d.posicion].sumo(0.6 * v.similitud, d.motivo);
+        if (m_arancel.vigente(d.posicion, fecha)) candidatas[d.posicion].sumo(0.5 * v.similitud, d.motivo);
     }
 
     std::vector<Sugerencia> r;

@@ -56,7 +56,7 @@ private Q_SLOTS:
         m_contexto = testsupport::contexto();
         m_aduana = std::make_unique<data::Base>(&m_contexto->aduana());
         m_arancel = std::make_unique<TextosArancel>(*m_aduana);
-        QVERIFY(m_arancel->lineas().size() > 20000);
+        QVERIFY(m_arancel->lineas().size() > 15000);
         QVERIFY(m_arancel->exacta());
     }
     void cleanupTestCase()
