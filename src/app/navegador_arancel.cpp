@@ -133,7 +133,23 @@ void NavegadorArancel::crear_controles()
     auto* raiz = new QVBoxLayout(this);
     raiz->setContentsMargins(0, 0, 0, 0);
     raiz->setSpacing(0);
+    raiz->addWidget(creo_linea_corregida());
+    raiz->addWidget(creo_panel_busqueda());
+    raiz->addWidget(creo_listas(), 1);
+    raiz->addWidget(creo_panel_botones());
 
+    // Enter presses "Buscar" only.
+    for (QPushButton* b : {boton_subir, boton_aceptar, boton_cancelar})
+        b->setAutoDefault(false);
+    boton_buscar->setAutoDefault(false);
+    boton_buscar->setDefault(true);
+
+    conecto_controles();
+}
+
+// Above the search, what a correction classifies.
+QWidget* NavegadorArancel::creo_linea_corregida()
+{
     linea_corregida = new QLabel(this);
     linea_corregida->setObjectName(QStringLiteral("linea_corregida"));
     linea_corregida->setContentsMargins(8, 6, 8, 6);
@@ -141,9 +157,13 @@ void NavegadorArancel::crear_controles()
     linea_corregida->setTextInteractionFlags(Qt::TextSelectableByMouse);
     linea_corregida->setStyleSheet(QStringLiteral("QLabel { font-weight: bold; }"));
     linea_corregida->hide();
-    raiz->addWidget(linea_corregida);
+    return linea_corregida;
+}
 
-    // ---- top panel: search and rates ----
+// The search (position or word, mode, "Buscar"), the date, the opening and its note and legal base,
+// with the rates panel on the right.
+QWidget* NavegadorArancel::creo_panel_busqueda()
+{
     panel_busqueda = new QFrame(this);
     panel_busqueda->setObjectName(QStringLiteral("panel_busqueda"));
     panel_busqueda->setFrameShape(QFrame::StyledPanel);
@@ -227,7 +247,13 @@ void NavegadorArancel::crear_controles()
     izq->setColumnStretch(1, 1);
     arriba->addLayout(izq, 1);
 
-    panel_tasas = new QFrame(panel_busqueda);
+    arriba->addWidget(creo_panel_tasas(panel_busqueda));
+    return panel_busqueda;
+}
+
+QWidget* NavegadorArancel::creo_panel_tasas(QWidget* padre)
+{
+    panel_tasas = new QFrame(padre);
     panel_tasas->setObjectName(QStringLiteral("panel_tasas"));
     panel_tasas->setFrameStyle(QFrame::Panel | QFrame::Sunken);
     auto* tasas = new QGridLayout(panel_tasas);
@@ -252,7 +278,7 @@ void NavegadorArancel::crear_controles()
                                                        {"Tasa Consular EZ:", tasa_consular_ez},
                                                        {"Tasa Consular IZ:", tasa_consular_iz},
                                                        {"Anticipo Irae:", tasa_irae}};
-    fila = 0;
+    int fila = 0;
     for (const auto& [texto, control] : valores) {
         tasas->addWidget(etiqueta(QString::fromLatin1(texto), panel_tasas), fila, 0);
         tasas->addWidget(control, fila, 1, 1, control == uvf ? 2 : 1);
@@ -264,10 +290,13 @@ void NavegadorArancel::crear_controles()
     sp.setRetainSizeWhenHidden(true);
     panel_tasas->setSizePolicy(sp);
     panel_tasas->hide();
-    arriba->addWidget(panel_tasas);
-    raiz->addWidget(panel_busqueda);
+    return panel_tasas;
+}
 
-    // ---- the two lists ----
+// The texts from the chapter down to the position, and below them the openings or the hits of a
+// word search.
+QWidget* NavegadorArancel::creo_listas()
+{
     divisor = new QSplitter(Qt::Vertical, this);
     divisor->setObjectName(QStringLiteral("divisor"));
     divisor->setHandleWidth(8);
@@ -284,9 +313,12 @@ void NavegadorArancel::crear_controles()
     divisor->setStretchFactor(0, 1);
     divisor->setStretchFactor(1, 1);
     divisor->setSizes({136, 200});
-    raiz->addWidget(divisor, 1);
+    return divisor;
+}
 
-    // ---- bottom panel ----
+// The progress bar of the word searches, "Volver", "Imprimir", the notice, "Aceptar" and "Cancelar".
+QWidget* NavegadorArancel::creo_panel_botones()
+{
     panel_botones = new QFrame(this);
     panel_botones->setObjectName(QStringLiteral("panel_botones"));
     panel_botones->setFixedHeight(53);
@@ -330,14 +362,11 @@ void NavegadorArancel::crear_controles()
     botones->addWidget(boton_aceptar);
     botones->addWidget(boton_cancelar);
     abajo->addLayout(botones);
-    raiz->addWidget(panel_botones);
+    return panel_botones;
+}
 
-    // Enter presses "Buscar" only.
-    for (QPushButton* b : {boton_subir, boton_aceptar, boton_cancelar})
-        b->setAutoDefault(false);
-    boton_buscar->setAutoDefault(false);
-    boton_buscar->setDefault(true);
-
+void NavegadorArancel::conecto_controles()
+{
     connect(modos, &QButtonGroup::idClicked, this, [this] { cambio_modo(); });
     connect(boton_buscar, &QPushButton::clicked, this, [this] { busco(); });
     connect(combo_aperturas, &QComboBox::activated, this, [this] { muestro_tasas(); });

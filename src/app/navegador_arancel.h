@@ -87,7 +87,14 @@ protected:
 
 private:
     workbench::Catalogos& catalogos() const;
+    // The controls, one builder per panel, top to bottom; then their signals.
     void crear_controles();
+    QWidget* creo_linea_corregida();
+    QWidget* creo_panel_busqueda();
+    QWidget* creo_panel_tasas(QWidget* padre);
+    QWidget* creo_listas();
+    QWidget* creo_panel_botones();
+    void conecto_controles();
     void selecciono_modo(Modo m);
     void oculto_tasas();
     void muestro_barra(bool visible);
