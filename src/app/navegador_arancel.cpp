@@ -2,7 +2,6 @@
 
 #include "app/dialogo_texto_arancel.h"
 #include "app/estilo.h"
-#include "app/lista_combo.h"
 #include "app/pantalla.h"
 #include "app/reporte_ventanas.h"
 #include "data/error_base_datos.h"
@@ -105,7 +104,7 @@ QTreeWidget* lista(const char* nombre, const QString& primera, QWidget* padre)
 } // namespace
 
 NavegadorArancel::NavegadorArancel(workbench::Contexto& contexto, QWidget* parent)
-    : QDialog(parent), m_contexto(contexto)
+    : QDialog(parent), m_contexto(contexto), m_consulta(contexto.catalogos())
 {
     setObjectName(QStringLiteral("navegador_arancel"));
     setWindowTitle(QStringLiteral("Arancel"));
@@ -122,11 +121,6 @@ NavegadorArancel::NavegadorArancel(workbench::Contexto& contexto, QWidget* paren
 }
 
 NavegadorArancel::~NavegadorArancel() = default;
-
-workbench::Catalogos& NavegadorArancel::catalogos() const
-{
-    return m_contexto.catalogos();
-}
 
 void NavegadorArancel::crear_controles()
 {
@@ -495,33 +489,13 @@ void NavegadorArancel::busco()
 void NavegadorArancel::busco_posicion()
 {
     protegido("No se pudo buscar la posición", [this] {
-        if (!catalogos().glosas || !catalogos().aperturas) return;
-        const QDate fecha = vigencia->date();
-        // The catalogue keeps one chapter's texts whatever their date: read them again for this
-        // window's first search (another window may have read them for another date) and for a new date.
-        if (m_fecha_textos != fecha) {
-            catalogos().glosas->capitulo.clear();
-            m_fecha_textos = fecha;
-        }
-        const QString tecleada = texto_posicion();
-        pongo_posicion(
-            catalogos().glosas->cargo_glosas_y_aperturas(tecleada, filas_glosa, filas_aperturas, fecha));
-        // The texts shown are those of the nearest position that has its own; a typed position in
-        // force without one stays in the field, so that it can be accepted as a correction.
-        if (texto_posicion() != tecleada && catalogos().arancel &&
-            catalogos().arancel->cargo(tecleada, QString(), fecha))
-            pongo_posicion(tecleada);
-        // A typed position that is not in force is named, rather than silently replaced by its
-        // heading (asked only then: a position shown as typed is in force).
-        aviso->setText(texto_posicion() != tecleada && catalogos().arancel
-                           ? workbench::aviso_posicion(*catalogos().arancel, tecleada, fecha)
-                           : QString());
-        if (aviso->text().isEmpty() && filas_glosa.Count() == 0)
-            aviso->setText(
-                QStringLiteral("Sin resultados para «%1»").arg(workbench::prefijo_texto(tecleada)));
-        ListaCombo lista(combo_aperturas);
-        catalogos().aperturas->cargo_aperturas(texto_posicion(), lista, fecha);
-        if (lista.Count() > 0) lista.SetItemIndex(0);
+        const workbench::PosicionMostrada m =
+            m_consulta.busco_posicion(texto_posicion(), vigencia->date(), filas_glosa, filas_aperturas);
+        pongo_posicion(m.posicion);
+        aviso->setText(m.aviso);
+        combo_aperturas->clear();
+        combo_aperturas->addItems(m.aperturas);
+        if (combo_aperturas->count() > 0) combo_aperturas->setCurrentIndex(0);
         muestro_tasas();
     });
 }
@@ -539,12 +513,8 @@ void NavegadorArancel::oculto_tasas()
 void NavegadorArancel::muestro_tasas()
 {
     protegido("No se pudieron leer las tasas de la apertura", [this] {
-        if (!catalogos().arancel || !catalogos().aperturas) return;
         const QString pos = texto_posicion();
-        const QString ap = combo_aperturas->currentText();
-        const QDate fecha = vigencia->date();
-        m_tasas = workbench::busco_tasas(*catalogos().arancel, *catalogos().aperturas,
-                                         catalogos().unidades_medida.get(), pos, ap, fecha);
+        m_tasas = m_consulta.tasas(pos, combo_aperturas->currentText(), vigencia->date());
         const workbench::TasasApertura& t = m_tasas;
         if (!t.con_tasas) {
             oculto_tasas();
@@ -594,7 +564,7 @@ void NavegadorArancel::busco_en(Modo m)
 {
     panel_tasas->hide();
     const QString p = palabra->text();
-    if (p.isEmpty() || !con_aduana() || !catalogos().glosas || !catalogos().indice_alfabetico) return;
+    if (p.isEmpty() || !con_aduana()) return;
     muestro_barra(true);
     const auto avance = [this](int pct) {
         // Painting only when the bar moves keeps long result lists fast.
@@ -609,10 +579,9 @@ void NavegadorArancel::busco_en(Modo m)
                   data::PausaFilas pausa(filas_aperturas);
                   filas_aperturas.Clear();
                   if (m == Modo::Texto)
-                      workbench::busco_palabra(*catalogos().glosas, p, vigencia->date(), filas_aperturas,
-                                               avance);
+                      m_consulta.busco_palabra(p, vigencia->date(), filas_aperturas, avance);
                   else
-                      catalogos().indice_alfabetico->cargo_aperturas(p, filas_aperturas, avance);
+                      m_consulta.busco_en_indice(p, filas_aperturas, avance);
               });
     muestro_barra(false);
     aviso->setText(filas_aperturas.Count() == 0 ? QStringLiteral("Sin resultados para «%1»").arg(p)
@@ -623,7 +592,7 @@ void NavegadorArancel::abro_apertura()
 {
     const QTreeWidgetItem* fila = lista_aperturas->currentItem();
     if (!fila || !fila->isSelected()) return;
-    const QString pos = catalog::posicion_de_fila(fila->data(0, Qt::UserRole));
+    const QString pos = workbench::posicion_de_fila(fila->data(0, Qt::UserRole));
     pongo_posicion(pos);
     palabra->hide();
     posicion->show();
@@ -650,7 +619,7 @@ void NavegadorArancel::reviso_posicion()
     // says why, rather than a window for each character typed.
     bool hay_texto = false;
     try {
-        hay_texto = catalogos().glosas && catalogos().glosas->existe_posicion(t);
+        hay_texto = m_consulta.tiene_texto(t);
     } catch (const data::ErrorBaseDatos&) {
     }
     boton_texto->setEnabled(hay_texto);
@@ -658,12 +627,10 @@ void NavegadorArancel::reviso_posicion()
 
 void NavegadorArancel::muestro_texto_arancel()
 {
-    if (!catalogos().glosas) return;
     QStringList lineas;
     bool leido = false;
     protegido("No se pudo leer el texto del arancel", [&] {
-        lineas = workbench::texto_arancel(*catalogos().glosas, workbench::prefijo_texto(texto_posicion()),
-                                          vigencia->date());
+        lineas = m_consulta.texto_completo(texto_posicion(), vigencia->date());
         leido = true;
     });
     if (!leido) return;
@@ -678,16 +645,8 @@ void NavegadorArancel::copio_textos()
 
 report::DatosImpresionArancel NavegadorArancel::datos_impresion() const
 {
-    report::DatosImpresionArancel d;
-    d.posicion = texto_posicion();
-    d.apertura = combo_aperturas->currentText();
-    workbench::pongo_tasas(d, m_tasas);
-    d.vigencia = vigencia->date();
-    for (int i = 0; i < lista_textos->topLevelItemCount(); ++i) {
-        const QTreeWidgetItem* r = lista_textos->topLevelItem(i);
-        d.glosas.push_back({r->text(0), r->text(1)});
-    }
-    return d;
+    return workbench::datos_impresion(texto_posicion(), combo_aperturas->currentText(), m_tasas,
+                                      vigencia->date(), filas_glosa);
 }
 
 void NavegadorArancel::imprimo()
