@@ -70,6 +70,15 @@ QString todo(const report::DatosImpresionArancel& d)
     return out.join(QLatin1Char('\n'));
 }
 
+// The window shown, searching a position on a date.
+void busco(NavegadorArancel& w, const QDate& fecha, const QString& posicion)
+{
+    w.show();
+    control<QDateEdit>(w, "vigencia")->setDate(fecha);
+    w.pongo_posicion(posicion);
+    control<QPushButton>(w, "boton_buscar")->click();
+}
+
 QStringList del_panel(const NavegadorArancel& w)
 {
     QStringList out;
@@ -160,10 +169,7 @@ private slots:
         // The browser, its rates panel and its print.
         testsupport::ErrorRecorder errores;
         NavegadorArancel w(*m_contexto);
-        w.show();
-        control<QDateEdit>(w, "vigencia")->setDate(fecha);
-        w.pongo_posicion(posicion);
-        control<QPushButton>(w, "boton_buscar")->click();
+        busco(w, fecha, posicion);
         auto* combo = control<QComboBox>(w, "combo_aperturas");
         const int i = combo->findText(apertura);
         if (i >= 0) {
@@ -232,10 +238,7 @@ private slots:
 
         // The window.
         NavegadorArancel w(*m_contexto);
-        w.show();
-        control<QDateEdit>(w, "vigencia")->setDate(fecha);
-        w.pongo_posicion(tecleada);
-        control<QPushButton>(w, "boton_buscar")->click();
+        busco(w, fecha, tecleada);
         QCOMPARE(w.texto_posicion(), campo);
         const QTreeWidget* textos = control<QTreeWidget>(w, "lista_textos");
         QVERIFY(textos->topLevelItemCount() > 0);
