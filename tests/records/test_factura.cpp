@@ -637,6 +637,12 @@ private slots:
         QCOMPARE(avance, (std::vector<int>{50, 100}));
         QCOMPARE(rows(*db, "select saldo from D0000002 where codigo=" + C), QStringList{"F"});
         QCOMPARE(rows(*db, "select saldo from D0000002 where codigo=" + D), QStringList{"T"});
+        avance.clear();
+        QCOMPARE(registro([&] {
+                     store.actualizar_todos_los_saldos([&](int p) { avance.push_back(p); });
+                 }).value(0),
+                 QString("select codigo from D0000002"));
+        QCOMPARE(avance, (std::vector<int>{50, 100}));
 
         // A line's transport fields alone.
         records::ItemFactura it = *records::ItemsFactura(db.get()).leo(f.codigo, 2, false);
