@@ -35,7 +35,6 @@ public:
     // The date the clerk wrote, as written.
     QString fecha() const;
     QTreeView* lineas() const { return m_lineas; }
-    ModeloLineas* modelo() const { return m_modelo; }
     // The lines of the selected rows, in list order.
     QVector<int> lineas_elegidas() const;
     // These lines changed: their rows show them again.
