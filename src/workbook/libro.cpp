@@ -25,6 +25,22 @@ constexpr double SERIAL_MAXIMO = 2958466.0;
 
 // ---- values as text ----
 
+namespace
+{
+
+// ASCII bytes as a string, widened in place: QString::fromLatin1's general path costs more than
+// the few characters of a number.
+QString de_ascii(const char* p, const char* fin)
+{
+    QString s(fin - p, Qt::Uninitialized);
+    char16_t* d = reinterpret_cast<char16_t*>(s.data());
+    for (; p < fin; ++p)
+        *d++ = char16_t(static_cast<unsigned char>(*p));
+    return s;
+}
+
+} // namespace
+
 QString texto_numero(double v)
 {
     if (v == 0) return QStringLiteral("0"); // -0 too
@@ -35,25 +51,25 @@ QString texto_numero(double v)
     } else if (const double a = std::fabs(v); a >= 0.1 && a < 1e9) {
         // Amounts and quantities have a few decimals: the fewest (up to six) that read back to the
         // same number. Six decimals are far apart next to the precision of such a number, so only
-        // one can read back, and it is the shortest form, as to_chars would write it.
-        static constexpr double POTENCIA[] = {1, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6};
-        long long m = 0;
-        int k = 1;
-        for (; k <= 6; ++k) {
-            m = std::llround(a * POTENCIA[k]);
-            if (double(m) / POTENCIA[k] == a) break;
-        }
-        if (k > 6) {
+        // one can read back, and it is the shortest form, as to_chars would write it. Fewer
+        // decimals read back exactly when six do with as many zeros at their end: the quotient is
+        // the same, so is its rounding. a * 1e6 stays below 2^52, where adding a half is exact.
+        const auto m = static_cast<long long>(a * 1e6 + 0.5);
+        if (double(m) / 1e6 != a) {
             fin = std::to_chars(buf, buf + sizeof buf, v).ptr;
         } else {
+            long long q = m, unidad = 1'000'000;
+            while (q % 10 == 0) { // never six zeros: the number is no integer
+                q /= 10;
+                unidad /= 10;
+            }
             char* p = buf;
             if (v < 0) *p++ = '-';
-            const long long unidad = static_cast<long long>(POTENCIA[k]);
-            p = std::to_chars(p, buf + sizeof buf, m / unidad).ptr;
+            p = std::to_chars(p, buf + sizeof buf, q / unidad).ptr;
             *p++ = ',';
-            for (long long d = unidad / 10, r = m % unidad; d > 0; d /= 10)
+            for (long long d = unidad / 10, r = q % unidad; d > 0; d /= 10)
                 *p++ = char('0' + (r / d) % 10);
-            return QString::fromLatin1(buf, int(p - buf));
+            return de_ascii(buf, p);
         }
         for (char* p = buf; p < fin; ++p) {
             if (*p == '.')
@@ -70,7 +86,7 @@ QString texto_numero(double v)
                 *p = 'E';
         }
     }
-    return QString::fromLatin1(buf, int(fin - buf));
+    return de_ascii(buf, fin);
 }
 
 double serial_de(const QDateTime& dt)
@@ -182,33 +198,50 @@ bool numero_xml(QStringView s, double* v)
     return r.ec == std::errc() && r.ptr == buf + n && std::isfinite(*v);
 }
 
+namespace
+{
+
+// Most cells hold a few digits with or without a fraction ("1234", "0.37", "-2"): up to 15 digits
+// make an exact integer, and one division by an exact power of ten rounds as from_chars does.
+bool numero_simple(std::string_view s, double* v)
+{
+    static constexpr double POTENCIA[] = {1,   1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                          1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+    const char* p = s.data();
+    const char* const fin = p + s.size();
+    const bool menos = p < fin && *p == '-';
+    p += menos;
+    const char* const ini = p;
+    std::uint64_t m = 0;
+    for (; p < fin && unsigned(*p - '0') < 10; ++p)
+        m = m * 10 + unsigned(*p - '0');
+    const std::size_t enteros = std::size_t(p - ini);
+    std::size_t decimales = 0;
+    if (p < fin && *p == '.') {
+        const char* const fraccion = ++p;
+        for (; p < fin && unsigned(*p - '0') < 10; ++p)
+            m = m * 10 + unsigned(*p - '0');
+        decimales = std::size_t(p - fraccion);
+        if (decimales == 0) return false; // "5." takes the long way
+    }
+    if (p != fin || enteros == 0 || enteros + decimales > 15) return false;
+    const double x = double(m) / POTENCIA[decimales];
+    *v = menos ? -x : x;
+    return true;
+}
+
+} // namespace
+
 bool numero_xml(std::string_view s, double* v)
 {
+    if (numero_simple(s, v)) return true;
     while (!s.empty() && (s.front() == ' ' || s.front() == '\t' || s.front() == '\n' || s.front() == '\r'))
         s.remove_prefix(1);
     while (!s.empty() && (s.back() == ' ' || s.back() == '\t' || s.back() == '\n' || s.back() == '\r'))
         s.remove_suffix(1);
     if (!s.empty() && s.front() == '+') s.remove_prefix(1);
     if (s.empty()) return false;
-    // Most cells hold a few digits with or without a fraction ("1234", "0.37"): up to 15 digits
-    // make an exact integer, and one division by an exact power of ten rounds as from_chars does.
-    static constexpr double POTENCIA[] = {1,   1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
-                                          1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
-    {
-        std::size_t i = s.front() == '-' ? 1 : 0, enteros = 0, decimales = 0;
-        std::uint64_t m = 0;
-        for (; i < s.size() && s[i] >= '0' && s[i] <= '9'; ++i, ++enteros)
-            m = m * 10 + std::uint64_t(s[i] - '0');
-        if (i < s.size() && s[i] == '.')
-            for (++i; i < s.size() && s[i] >= '0' && s[i] <= '9'; ++i, ++decimales)
-                m = m * 10 + std::uint64_t(s[i] - '0');
-        const bool punto = enteros + decimales + (s.front() == '-' ? 1 : 0) < s.size();
-        if (i == s.size() && enteros > 0 && (decimales > 0 || !punto) && enteros + decimales <= 15) {
-            const double x = double(m) / POTENCIA[decimales];
-            *v = s.front() == '-' ? -x : x;
-            return true;
-        }
-    }
+    if (numero_simple(s, v)) return true;
     const auto r = std::from_chars(s.data(), s.data() + s.size(), *v);
     return r.ec == std::errc() && r.ptr == s.data() + s.size() && std::isfinite(*v);
 }
@@ -338,12 +371,14 @@ int Hoja::columnas(int fila) const
 
 const Hoja::Entrada* Hoja::busco(int fila, int columna) const
 {
-    if (fila < 1 || fila > filas() || columna < 1 || columna > MAX_COLUMNAS) return nullptr;
-    const auto a = entradas_.begin() + inicio_[fila - 1], b = entradas_.begin() + inicio_[fila];
+    if (fila < 1 || fila > filas() || columna < 1) return nullptr;
+    const Entrada* const a = entradas_.data() + inicio_[std::size_t(fila) - 1];
+    const Entrada* const b = entradas_.data() + inicio_[std::size_t(fila)];
     // Rows are short and usually dense: try the direct position first.
     if (b - a >= columna && a[columna - 1].columna == columna) return &a[columna - 1];
-    const auto it = std::lower_bound(a, b, columna, [](const Entrada& e, int c) { return e.columna < c; });
-    return it != b && it->columna == columna ? &*it : nullptr;
+    const Entrada* const e =
+        std::lower_bound(a, b, columna, [](const Entrada& e, int c) { return e.columna < c; });
+    return e != b && e->columna == columna ? e : nullptr;
 }
 
 Tipo Hoja::tipo(int fila, int columna) const
@@ -356,15 +391,9 @@ Celda Hoja::celda(int fila, int columna) const
 {
     const Entrada* e = busco(fila, columna);
     if (!e) return {};
-    Celda c;
-    c.tipo = e->tipo;
-    if (e->tipo != Tipo::Texto && e->tipo != Tipo::Error)
-        c.numero = e->numero();
-    else if (e->propio)
-        c.cadena = QString::fromUtf8(textos_.data() + e->texto(), qsizetype(e->largo()));
-    else
-        c.cadena = base_.at(e->texto());
-    return c;
+    if (e->tipo != Tipo::Texto && e->tipo != Tipo::Error) return {e->tipo, e->numero(), {}};
+    if (e->propio) return {e->tipo, 0, QString::fromUtf8(textos_.data() + e->texto(), qsizetype(e->largo()))};
+    return {e->tipo, 0, base_.at(e->texto())};
 }
 
 ArmadoHoja::ArmadoHoja(const QString& nombre, const QStringList& base, std::int64_t* total_libro)

@@ -43,6 +43,22 @@ constexpr auto ALFANUMERICO = [] {
     return t;
 }();
 
+// Whether `p` starts with the literal: up to eight bytes in one load each (the library's memcmp is
+// a call), longer ones byte by byte. The bytes must be there to read.
+template <std::size_t N> bool empieza(const char* p, const char (&literal)[N])
+{
+    constexpr std::size_t largo = N - 1;
+    if constexpr (largo <= 8) {
+        std::uint64_t a = 0, b = 0;
+        std::memcpy(&a, p, largo);
+        std::memcpy(&b, literal, largo);
+        return a == b;
+    } else {
+        return empieza(p, reinterpret_cast<const char(&)[9]>(literal)) &&
+               igual(std::string_view(p + 8, largo - 8), std::string_view(literal + 8, largo - 8));
+    }
+}
+
 // Names are short: a plain loop beats a library search here.
 std::string_view local(std::string_view n)
 {
@@ -426,8 +442,7 @@ bool XmlRapido::contenido_simple(std::string_view abre, std::string_view cierra,
     return true;
 }
 
-XmlRapido::Contenido XmlRapido::celda_simple(std::string_view* r, std::string_view* s, std::string_view* t,
-                                             std::string_view* crudo)
+XmlRapido::Contenido XmlRapido::celda_simple(CeldaSimple* celda)
 {
     // c, and is and t inside it: as deep as the token-by-token reading may go.
     if (vacio_pendiente_ || pila_.size() + 3 >= MAX_PROFUNDIDAD ||
@@ -439,7 +454,10 @@ XmlRapido::Contenido XmlRapido::celda_simple(std::string_view* r, std::string_vi
     while (k < n && (b[k] == ' ' || b[k] == '\n' || b[k] == '\t'))
         ++k;
     if (n - k < 8 || b[k] != '<' || b[k + 1] != 'c' || b[k + 2] != ' ') return Ninguna;
-    std::string_view valores[3]; // r, s, t
+    // r, s and t are read as they are scanned: a reference of up to three letters and seven digits
+    // (the limits' own sizes), a style of up to nine digits. Anything else (a longer or malformed
+    // one, an out-of-range one) is left to the token-by-token reading, which says what is wrong.
+    CeldaSimple c;
     bool vistos[3] = {};
     k += 2;
     bool vacia = false;
@@ -451,52 +469,75 @@ XmlRapido::Contenido XmlRapido::celda_simple(std::string_view* r, std::string_vi
             break;
         }
         if (k + 4 >= n || b[k] != ' ' || b[k + 2] != '=' || b[k + 3] != '"') return Ninguna;
-        const int i = b[k + 1] == 'r' ? 0 : b[k + 1] == 's' ? 1 : b[k + 1] == 't' ? 2 : -1;
-        if (i < 0 || vistos[i]) return Ninguna;
+        const char a = b[k + 1];
         std::size_t f = k + 4;
-        while (f < n && ALFANUMERICO[static_cast<unsigned char>(b[f])])
-            ++f;
-        if (f >= n || b[f] != '"') return Ninguna;
-        valores[i] = std::string_view(b + k + 4, f - k - 4);
-        vistos[i] = true;
+        if (a == 'r' && !vistos[0]) {
+            unsigned columna = 0, fila = 0;
+            const std::size_t letras = f;
+            for (; f < n && f - letras < 3 && (b[f] | 0x20) >= 'a' && (b[f] | 0x20) <= 'z'; ++f)
+                columna = columna * 26 + unsigned((b[f] | 0x20) - 'a' + 1);
+            const std::size_t digitos = f;
+            for (; f < n && f - digitos < 7 && b[f] >= '0' && b[f] <= '9'; ++f)
+                fila = fila * 10 + unsigned(b[f] - '0');
+            if (f >= n || b[f] != '"' || f == digitos || digitos == letras || columna > MAX_COLUMNAS ||
+                fila < 1 || fila > MAX_FILAS)
+                return Ninguna;
+            c.fila = int(fila);
+            c.columna = int(columna);
+            vistos[0] = true;
+        } else if (a == 's' && !vistos[1]) {
+            unsigned estilo = 0;
+            for (; f < n && f - (k + 4) < 9 && b[f] >= '0' && b[f] <= '9'; ++f)
+                estilo = estilo * 10 + unsigned(b[f] - '0');
+            if (f >= n || b[f] != '"') return Ninguna;
+            c.estilo = int(estilo);
+            vistos[1] = true;
+        } else if (a == 't' && !vistos[2]) {
+            while (f < n && ALFANUMERICO[static_cast<unsigned char>(b[f])])
+                ++f;
+            if (f >= n || b[f] != '"') return Ninguna;
+            c.t = std::string_view(b + k + 4, f - k - 4);
+            vistos[2] = true;
+        } else {
+            return Ninguna;
+        }
         k = f + 1;
     }
-    Contenido c = Vacia;
-    std::string_view texto;
+    Contenido contenido = Vacia;
     if (vacia) {
         k += 2;
     } else {
         ++k;
-        const std::string_view resto(b + k, n - k);
-        auto entre = [&](std::string_view abre, std::string_view cierra) {
-            if (resto.size() < abre.size() || !igual(resto.substr(0, abre.size()), abre)) return false;
-            const char* p = busco_caracter(b + k + abre.size(), b + n, '<');
-            if (!p || std::size_t(b + n - p) < cierra.size() ||
-                !igual(std::string_view(p, cierra.size()), cierra))
-                return false;
-            texto = std::string_view(b + k + abre.size(), std::size_t(p - (b + k + abre.size())));
-            k = std::size_t(p - b) + cierra.size();
+        // Literal tags compared whole: their size is known, so the comparison is a load or two.
+        auto sigue = [&](std::size_t en, const auto& literal) {
+            return n - en >= sizeof literal - 1 && empieza(b + en, literal);
+        };
+        auto entre = [&](const auto& abre, const auto& cierra) {
+            constexpr std::size_t largo = sizeof abre - 1;
+            if (!sigue(k, abre)) return false;
+            const char* p = busco_caracter(b + k + largo, b + n, '<');
+            if (!p || !sigue(std::size_t(p - b), cierra)) return false;
+            c.crudo = std::string_view(b + k + largo, std::size_t(p - (b + k + largo)));
+            k = std::size_t(p - b) + sizeof cierra - 1;
             return true;
         };
-        if (!igual(valores[2], "inlineStr") && entre("<v>", "</v></c>"))
-            c = Valor;
+        if (!igual(c.t, "inlineStr") && entre("<v>", "</v></c>"))
+            contenido = Valor;
         else if (entre("<is><t>", "</t></is></c>") ||
                  entre("<is><t xml:space=\"preserve\">", "</t></is></c>"))
-            c = EnLinea;
-        else if (resto.size() >= 4 && igual(resto.substr(0, 4), "</c>"))
+            contenido = EnLinea;
+        else if (sigue(k, "</c>"))
             k += 4;
         else
             return Ninguna;
     }
-    *r = valores[0];
-    *s = valores[1];
-    *t = valores[2];
-    *crudo = texto;
+    c.con_r = vistos[0];
+    *celda = c;
     pos_ = k;
     token_ = Fin;
     nombre_ = "c";
     n_atributos_ = 0;
-    return c;
+    return contenido;
 }
 
 std::string XmlRapido::texto()
