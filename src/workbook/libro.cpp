@@ -18,9 +18,6 @@ namespace
 
 const QDate DIA_CERO(1899, 12, 30);
 
-// Largest serial day the spreadsheet shows as a date (31/12/9999).
-constexpr double SERIAL_MAXIMO = 2958466.0;
-
 } // namespace
 
 // ---- values as text ----
@@ -149,12 +146,6 @@ QString texto_fecha(double serial)
         digitos(t % 60, 2);
     }
     return s;
-}
-
-QString Celda::texto() &&
-{
-    if (tipo == Tipo::Texto || tipo == Tipo::Error) return std::move(cadena);
-    return std::as_const(*this).texto();
 }
 
 QString Celda::texto() const&
@@ -327,18 +318,6 @@ bool formato_integrado_de_fecha(int id)
            (id >= 50 && id <= 58);
 }
 
-void Fechas::guardo(ArmadoHoja& armado, int fila, int columna, double n, qint64 indice) const
-{
-    const bool fecha = indice >= 0 && quint64(indice) < estilo.size() && estilo[std::size_t(indice)];
-    if (fecha && n >= 0 && n + desplazamiento < SERIAL_MAXIMO) {
-        // The spreadsheet counts a 29 February 1900 that never was: its serial days 1 to 59 (1 January
-        // to 28 February 1900) are one day more than the days since 30/12/1899.
-        const double serial = n + desplazamiento;
-        armado.numero(fila, columna, serial >= 1 && serial < 60 ? serial + 1 : serial, Tipo::Fecha);
-    } else
-        armado.numero(fila, columna, n);
-}
-
 // ---- well-formed text ----
 
 QString texto_bien_formado(QString s)
@@ -369,31 +348,10 @@ int Hoja::columnas(int fila) const
     return a == b ? 0 : entradas_[b - 1].columna;
 }
 
-const Hoja::Entrada* Hoja::busco(int fila, int columna) const
-{
-    if (fila < 1 || fila > filas() || columna < 1) return nullptr;
-    const Entrada* const a = entradas_.data() + inicio_[std::size_t(fila) - 1];
-    const Entrada* const b = entradas_.data() + inicio_[std::size_t(fila)];
-    // Rows are short and usually dense: try the direct position first.
-    if (b - a >= columna && a[columna - 1].columna == columna) return &a[columna - 1];
-    const Entrada* const e =
-        std::lower_bound(a, b, columna, [](const Entrada& e, int c) { return e.columna < c; });
-    return e != b && e->columna == columna ? e : nullptr;
-}
-
 Tipo Hoja::tipo(int fila, int columna) const
 {
     const Entrada* e = busco(fila, columna);
     return e ? e->tipo : Tipo::Vacia;
-}
-
-Celda Hoja::celda(int fila, int columna) const
-{
-    const Entrada* e = busco(fila, columna);
-    if (!e) return {};
-    if (e->tipo != Tipo::Texto && e->tipo != Tipo::Error) return {e->tipo, e->numero(), {}};
-    if (e->propio) return {e->tipo, 0, QString::fromUtf8(textos_.data() + e->texto(), qsizetype(e->largo()))};
-    return {e->tipo, 0, base_.at(e->texto())};
 }
 
 ArmadoHoja::ArmadoHoja(const QString& nombre, const QStringList& base, std::int64_t* total_libro)
@@ -429,7 +387,7 @@ void ArmadoHoja::preveo(std::int64_t celdas, std::int64_t fila, std::int64_t col
     if (total_libro_ && *total_libro_ + celdas > MAX_CELDAS_LIBRO) demasiadas_en_el_libro();
 }
 
-void ArmadoHoja::agrego(int fila, int columna, double v, std::uint32_t texto, Tipo tipo)
+void ArmadoHoja::agrego_lento(int fila, int columna, double v, std::uint32_t texto, Tipo tipo)
 {
     if (fila < 1 || fila > MAX_FILAS || columna < 1 || columna > MAX_COLUMNAS)
         fuera_de_la_hoja(fila, columna);
@@ -454,15 +412,7 @@ void ArmadoHoja::agrego(int fila, int columna, double v, std::uint32_t texto, Ti
     }
     ultima_fila_ = fila;
     ultima_columna_ = columna;
-    const bool es_texto = tipo == Tipo::Texto || tipo == Tipo::Error;
-    e.push_back(
-        {es_texto ? std::array<std::uint32_t, 2>{texto, 0} : std::bit_cast<std::array<std::uint32_t, 2>>(v),
-         std::uint16_t(columna), tipo, false});
-}
-
-void ArmadoHoja::numero(int fila, int columna, double v, Tipo tipo)
-{
-    agrego(fila, columna, v, 0, tipo);
+    e.push_back(entrada(columna, v, texto, tipo));
 }
 
 void ArmadoHoja::texto(int fila, int columna, const QString& s, Tipo tipo)
@@ -521,13 +471,6 @@ void ArmadoHoja::propio(std::uint32_t largo)
     auto& e = hoja_->entradas_.back();
     e.valor[1] = largo;
     e.propio = true;
-}
-
-bool ArmadoHoja::texto_base(int fila, int columna, qint64 indice)
-{
-    if (indice < 0 || indice >= base_) return false;
-    if (!hoja_->base_.at(indice).isEmpty()) agrego(fila, columna, 0, std::uint32_t(indice), Tipo::Texto);
-    return true;
 }
 
 void ArmadoHoja::reservo(std::int64_t celdas, std::int64_t tope)

@@ -43,20 +43,33 @@ constexpr auto ALFANUMERICO = [] {
     return t;
 }();
 
-// Whether `p` starts with the literal: up to eight bytes in one load each (the library's memcmp is
-// a call), longer ones byte by byte. The bytes must be there to read.
+// Whether `p` starts with the literal (the bytes must be there to read): two loads of a width that
+// fits, overlapping where the literal is shorter than both (the library's memcmp is a call, and
+// narrower bytes gathered into one word stall the loads that follow).
+template <class T> T cargo(const char* p)
+{
+    T v;
+    std::memcpy(&v, p, sizeof v);
+    return v;
+}
+template <class T, std::size_t L> bool empieza_en(const char* p, const char* literal)
+{
+    constexpr std::size_t ultimo = L - sizeof(T);
+    return cargo<T>(p) == cargo<T>(literal) && cargo<T>(p + ultimo) == cargo<T>(literal + ultimo);
+}
 template <std::size_t N> bool empieza(const char* p, const char (&literal)[N])
 {
     constexpr std::size_t largo = N - 1;
-    if constexpr (largo <= 8) {
-        std::uint64_t a = 0, b = 0;
-        std::memcpy(&a, p, largo);
-        std::memcpy(&b, literal, largo);
-        return a == b;
-    } else {
-        return empieza(p, reinterpret_cast<const char(&)[9]>(literal)) &&
-               igual(std::string_view(p + 8, largo - 8), std::string_view(literal + 8, largo - 8));
-    }
+    static_assert(largo >= 2);
+    if constexpr (largo < 4)
+        return empieza_en<std::uint16_t, largo>(p, literal);
+    else if constexpr (largo < 8)
+        return empieza_en<std::uint32_t, largo>(p, literal);
+    else if constexpr (largo <= 16)
+        return empieza_en<std::uint64_t, largo>(p, literal);
+    else
+        return empieza_en<std::uint64_t, 16>(p, literal) &&
+               igual(std::string_view(p + 16, largo - 16), std::string_view(literal + 16, largo - 16));
 }
 
 // Names are short: a plain loop beats a library search here.
