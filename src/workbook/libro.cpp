@@ -121,9 +121,17 @@ QString texto_fecha(double serial)
         segundos -= 86400;
     }
     // Written by hand: QDate::toString goes through the locale's calendar, and costs more than
-    // reading the cell did. Years run from 1 to 9999 here: four digits.
-    int ano, mes, dia;
-    DIA_CERO.addDays(qint64(dias)).getDate(&ano, &mes, &dia);
+    // reading the cell did. Years run from 1 to 9999 here: four digits. The day, month and year
+    // are counted in eras of 400 years from 1 March of year 0, as the proleptic Gregorian
+    // calendar has them (QDate's, for years from 1 on).
+    const qint64 z = qint64(dias) + 693899; // days since 1 March of year 0
+    const qint64 era = z / 146097, dia_era = z % 146097;
+    const qint64 ano_era = (dia_era - dia_era / 1460 + dia_era / 36524 - dia_era / 146096) / 365;
+    const qint64 dia_ano = dia_era - (365 * ano_era + ano_era / 4 - ano_era / 100);
+    const qint64 mes_marzo = (5 * dia_ano + 2) / 153;
+    const int dia = int(dia_ano - (153 * mes_marzo + 2) / 5 + 1);
+    const int mes = int(mes_marzo < 10 ? mes_marzo + 3 : mes_marzo - 9);
+    const int ano = int(ano_era + era * 400 + (mes <= 2));
     QString s(segundos != 0 ? 19 : 10, Qt::Uninitialized);
     char16_t* p = reinterpret_cast<char16_t*>(s.data());
     auto digitos = [&p](int v, int n) {

@@ -104,9 +104,10 @@ void utf8(std::uint32_t u, std::string* d)
 XmlRapido::XmlRapido(Paquete& paquete, const QString& parte) : parte_(parte)
 {
     // Whole, the part is inflated several times faster and read without copying blocks.
-    if (paquete.inflo_entera(parte, MAX_INFLADO, &buf_)) {
+    std::size_t primer_cr = 0;
+    if (paquete.inflo_entera(parte, MAX_INFLADO, &buf_, &primer_cr)) {
         fin_datos_ = true;
-        lineas(0);
+        lineas(primer_cr);
     } else {
         dispositivo_ = paquete.abro(parte);
         buf_.reserve(BLOQUE * 2);
@@ -175,7 +176,7 @@ void XmlRapido::hasta_el_final()
 // XML's line ends, as the bytes come and before anything reads them: a CR LF pair and a lone CR
 // are each one LF (a CR written as a character reference, "&#13;", stays). Where there is no CR,
 // the usual case, one memchr over the block (the C library's, wider than busco_caracter) is all
-// it costs.
+// it costs; a part inflated whole was looked at with its CRC, and starts here at its first CR.
 void XmlRapido::lineas(std::size_t desde)
 {
     if (cr_al_final_ && desde < buf_.size()) {

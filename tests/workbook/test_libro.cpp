@@ -426,6 +426,14 @@ private slots:
         }
     }
 
+    // Every few days from 1 January of year 1 to 31 December 9999, and the ends: the date QDate
+    // gives for that serial day.
+    void texto_de_fecha_como_qdate()
+    {
+        const QDate cero(1899, 12, 30);
+        for (qint64 d = -693593; d <= 2958465; d += d < -693000 || d > 2958000 ? 1 : 13)
+            QCOMPARE(workbook::texto_fecha(double(d)), cero.addDays(d).toString(u"dd/MM/yyyy"));
+    }
     void texto_de_fecha_data()
     {
         QTest::addColumn<double>("serial");
