@@ -55,18 +55,23 @@ QString texto_numero(double v)
         if (double(m) / 1e6 != a) {
             fin = std::to_chars(buf, buf + sizeof buf, v).ptr;
         } else {
-            long long q = m, unidad = 1'000'000;
+            // Written from the last digit back, dividing only by ten (a multiplication).
+            auto q = std::uint64_t(m);
+            int decimales = 6;
             while (q % 10 == 0) { // never six zeros: the number is no integer
                 q /= 10;
-                unidad /= 10;
+                --decimales;
             }
-            char* p = buf;
-            if (v < 0) *p++ = '-';
-            p = std::to_chars(p, buf + sizeof buf, q / unidad).ptr;
-            *p++ = ',';
-            for (long long d = unidad / 10, r = q % unidad; d > 0; d /= 10)
-                *p++ = char('0' + (r / d) % 10);
-            return de_ascii(buf, p);
+            char* p = buf + sizeof buf;
+            for (int i = 0; i < decimales; ++i, q /= 10)
+                *--p = char('0' + q % 10);
+            *--p = ',';
+            do {
+                *--p = char('0' + q % 10);
+                q /= 10;
+            } while (q > 0);
+            if (v < 0) *--p = '-';
+            return de_ascii(p, buf + sizeof buf);
         }
         for (char* p = buf; p < fin; ++p) {
             if (*p == '.')
@@ -449,8 +454,13 @@ void ArmadoHoja::texto_utf8(int fila, int columna, std::string_view s, Tipo tipo
     Reciente* r = nullptr;
     if (s.size() <= MAX_REPETIDO) {
         if (recientes_.empty()) recientes_.resize(RECIENTES);
-        r = &recientes_[std::hash<std::string_view>()(s) % RECIENTES];
-        if (r->largo == s.size() && std::memcmp(hoja_->textos_.data() + r->inicio, s.data(), s.size()) == 0) {
+        // Short texts: an inline hash (FNV-1a) and comparison beat the library's calls.
+        std::uint64_t h = 14695981039346656037ULL;
+        for (const char c : s)
+            h = (h ^ static_cast<unsigned char>(c)) * 1099511628211ULL;
+        r = &recientes_[(h ^ (h >> 32)) % RECIENTES];
+        if (r->largo == s.size() && std::equal(s.begin(), s.end(), hoja_->textos_.data() + r->inicio,
+                                               [](char a, char b) { return a == b; })) {
             agrego(fila, columna, 0, r->inicio, tipo);
             propio(r->largo);
             return;
