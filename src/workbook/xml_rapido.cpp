@@ -467,50 +467,52 @@ XmlRapido::Contenido XmlRapido::celda_simple(CeldaSimple* celda)
     std::size_t k = pos_;
     while (k < n && (b[k] == ' ' || b[k] == '\n' || b[k] == '\t'))
         ++k;
-    if (n - k < 8 || b[k] != '<' || b[k + 1] != 'c' || b[k + 2] != ' ') return Ninguna;
+    // The tag's attributes take at most 47 bytes ("<c", r, s and t of the longest each takes, "/>"):
+    // with 64 bytes at hand no scan below looks for the end of the buffer.
+    if (n - k < 64 || b[k] != '<' || b[k + 1] != 'c' || b[k + 2] != ' ') return Ninguna;
     // r, s and t are read as they are scanned: a reference of up to three letters and seven digits
-    // (the limits' own sizes), a style of up to nine digits. Anything else (a longer or malformed
-    // one, an out-of-range one) is left to the token-by-token reading, which says what is wrong.
+    // (the limits' own sizes), a style of up to nine digits, a type of up to nine letters and
+    // digits ("inlineStr"). Anything else (a longer or malformed one, an out-of-range one) is left
+    // to the token-by-token reading, which says what is wrong.
     CeldaSimple c;
     bool vistos[3] = {};
     k += 2;
     bool vacia = false;
     for (;;) {
-        if (k + 1 >= n) return Ninguna;
         if (b[k] == '>') break;
         if (b[k] == '/' && b[k + 1] == '>') {
             vacia = true;
             break;
         }
-        if (k + 4 >= n || b[k] != ' ' || b[k + 2] != '=' || b[k + 3] != '"') return Ninguna;
+        if (b[k] != ' ' || b[k + 2] != '=' || b[k + 3] != '"') return Ninguna;
         const char a = b[k + 1];
-        std::size_t f = k + 4;
+        const std::size_t valor = k + 4;
+        std::size_t f = valor;
         if (a == 'r' && !vistos[0]) {
             unsigned columna = 0, fila = 0;
-            const std::size_t letras = f;
-            for (; f < n && f - letras < 3 && (b[f] | 0x20) >= 'a' && (b[f] | 0x20) <= 'z'; ++f)
+            for (; f - valor < 3 && (b[f] | 0x20) >= 'a' && (b[f] | 0x20) <= 'z'; ++f)
                 columna = columna * 26 + unsigned((b[f] | 0x20) - 'a' + 1);
             const std::size_t digitos = f;
-            for (; f < n && f - digitos < 7 && b[f] >= '0' && b[f] <= '9'; ++f)
+            for (; f - digitos < 7 && unsigned(b[f] - '0') < 10; ++f)
                 fila = fila * 10 + unsigned(b[f] - '0');
-            if (f >= n || b[f] != '"' || f == digitos || digitos == letras || columna > MAX_COLUMNAS ||
-                fila < 1 || fila > MAX_FILAS)
+            if (b[f] != '"' || f == digitos || digitos == valor || columna > MAX_COLUMNAS || fila < 1 ||
+                fila > MAX_FILAS)
                 return Ninguna;
             c.fila = int(fila);
             c.columna = int(columna);
             vistos[0] = true;
         } else if (a == 's' && !vistos[1]) {
             unsigned estilo = 0;
-            for (; f < n && f - (k + 4) < 9 && b[f] >= '0' && b[f] <= '9'; ++f)
+            for (; f - valor < 9 && unsigned(b[f] - '0') < 10; ++f)
                 estilo = estilo * 10 + unsigned(b[f] - '0');
-            if (f >= n || b[f] != '"') return Ninguna;
+            if (b[f] != '"') return Ninguna;
             c.estilo = int(estilo);
             vistos[1] = true;
         } else if (a == 't' && !vistos[2]) {
-            while (f < n && ALFANUMERICO[static_cast<unsigned char>(b[f])])
+            while (f - valor < 9 && ALFANUMERICO[static_cast<unsigned char>(b[f])])
                 ++f;
-            if (f >= n || b[f] != '"') return Ninguna;
-            c.t = std::string_view(b + k + 4, f - k - 4);
+            if (b[f] != '"') return Ninguna;
+            c.t = std::string_view(b + valor, f - valor);
             vistos[2] = true;
         } else {
             return Ninguna;

@@ -64,12 +64,12 @@ public:
     bool contenido_simple(std::string_view abre, std::string_view cierra, std::string* destino);
     // The bulk of a worksheet in one step, between tags: a cell `<c` whose attributes are only r,
     // s and t, once each (one space before each, double quotes; r a reference of up to three
-    // letters and seven digits within the limits, s up to nine digits, t letters and digits), then
-    // `/>`, or `>`, `<v>` text `</v>` (not for t="inlineStr"), `<is><t>` or `<is><t
-    // xml:space="preserve">` text `</t></is>`, or nothing, and `</c>`, all of it already read. Then
-    // the cell is given (its views valid until the next token) and the scanner stands at the cell's
-    // end; otherwise `Ninguna`, having read nothing, and the token-by-token reading takes the cell
-    // the same way.
+    // letters and seven digits within the limits, s up to nine digits, t up to nine letters and
+    // digits), then `/>`, or `>`, `<v>` text `</v>` (not for t="inlineStr"), `<is><t>` or
+    // `<is><t xml:space="preserve">` text `</t></is>`, or nothing, and `</c>`, all of it already
+    // read. Then the cell is given (its views valid until the next token) and the scanner stands
+    // at the cell's end; otherwise `Ninguna`, having read nothing, and the token-by-token reading
+    // takes the cell the same way.
     enum Contenido { Ninguna, Vacia, Valor, EnLinea };
     struct CeldaSimple {
         bool con_r = false; // with r: then fila and columna are where it says

@@ -1300,8 +1300,9 @@ private slots:
         QFETCH(QByteArray, fila);
         const QByteArray estilos = "<styleSheet><cellXfs><xf numFmtId=\"0\"/><xf numFmtId=\"14\"/>"
                                    "<xf numFmtId=\"0\"/></cellXfs></styleSheet>";
-        QList<Parte> partes = xlsx("<row r=\"1\">" + fila + "</row>", "<si><t>a</t></si><si><t>b</t></si>"
-                                                                      "<si><t>c</t></si>");
+        // Blanks after the row: the one-step scan wants room for a cell's whole tag after it.
+        QList<Parte> partes = xlsx("<row r=\"1\">" + fila + "</row>" + QByteArray(64, ' '),
+                                   "<si><t>a</t></si><si><t>b</t></si><si><t>c</t></si>");
         partes[2].datos.replace(
             "</Relationships>",
             "<Relationship Id=\"rId3\" Type=\"x/styles\" Target=\"styles.xml\"/></Relationships>");
