@@ -17,6 +17,11 @@ T del_primer_registro(Consulta& q, const QStringList& lineas, T sin_fila, Lee le
 
 } // namespace
 
+Campo campo_de(const Consulta& q, const Columna& c)
+{
+    return c.por_posicion() ? q.Fields(c.indice()) : q.FieldByName(c.nombre());
+}
+
 void preparo(Consulta& q, const QStringList& lineas)
 {
     q.Close();
@@ -91,17 +96,17 @@ bool hay_filas(Consulta& q, const QStringList& lineas)
 
 int un_entero(Consulta& q, const QStringList& lineas, const Columna& columna)
 {
-    return del_primer_registro(q, lineas, 0, [&] { return columna.de(q).AsInteger(); });
+    return del_primer_registro(q, lineas, 0, [&] { return campo_de(q, columna).AsInteger(); });
 }
 
 QString un_texto(Consulta& q, const QStringList& lineas, const Columna& columna)
 {
-    return del_primer_registro(q, lineas, QString(), [&] { return columna.de(q).AsString(); });
+    return del_primer_registro(q, lineas, QString(), [&] { return campo_de(q, columna).AsString(); });
 }
 
 double un_real(Consulta& q, const QStringList& lineas, const Columna& columna)
 {
-    return del_primer_registro(q, lineas, 0.0, [&] { return columna.de(q).AsFloat(); });
+    return del_primer_registro(q, lineas, 0.0, [&] { return campo_de(q, columna).AsFloat(); });
 }
 
 QVariant primer_valor(Consulta& q, const QStringList& lineas)
@@ -116,10 +121,10 @@ void lleno_lista(Consulta& q, const QStringList& lineas, Lista& lista, const Col
     {
         PausaLista pausa(lista);
         for (; !q.Eof(); q.Next()) {
-            const QString t = texto.de(q).AsString();
+            const QString t = campo_de(q, texto).AsString();
             const QString mostrado = letras == Letras::mayusculas ? t.toUpper() : t;
             if (codigo)
-                lista.Add(mostrado, codigo->de(q).AsInteger());
+                lista.Add(mostrado, campo_de(q, *codigo).AsInteger());
             else
                 lista.Add(mostrado);
         }

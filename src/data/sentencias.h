@@ -1,6 +1,7 @@
 #pragma once
 // The statement steps every record and catalogue class runs on its query: set the lines, open them,
 // run them, probe the schema, read one value, fill a list. Each step replaces the query's statement.
+#include "data/base.h"
 #include "data/consulta.h"
 #include "data/listas.h"
 
@@ -20,19 +21,8 @@ inline QString n(int v)
     return QString::number(v);
 }
 
-// A column of a result: by name, or by position where the engines name it differently
-// ("distinct (p.nombre)", "sum(cantidad)").
-class Columna
-{
-public:
-    Columna(const QString& nombre) : m_nombre(nombre) {}
-    Columna(int indice) : m_indice(indice) {}
-    Campo de(const Consulta& q) const { return m_indice >= 0 ? q.Fields(m_indice) : q.FieldByName(m_nombre); }
-
-private:
-    QString m_nombre;
-    int m_indice = -1;
-};
+// The value of column c of q's current row.
+Campo campo_de(const Consulta& q, const Columna& c);
 
 // Closes q and gives it these lines.
 void preparo(Consulta& q, const QStringList& lineas);

@@ -1,0 +1,246 @@
+#include "data/base.h"
+
+#include "data/consulta.h"
+#include "data/sentencias.h"
+
+namespace data
+{
+
+// ---- Fila ------------------------------------------------------------------------------------
+
+int Fila::posicion(const Columna& c) const
+{
+    if (!m_columnas) throw ErrorBaseDatos(QStringLiteral("Fila vacía"));
+    if (c.por_posicion()) {
+        if (c.indice() >= m_columnas->nombres.size())
+            throw ErrorBaseDatos(QStringLiteral("Campo %1 fuera de rango").arg(c.indice()),
+                                 m_columnas->sentencia);
+        return c.indice();
+    }
+    const QString n = nombre_de_campo(m_columnas->motor, c.nombre());
+    const auto it = m_columnas->por_nombre.constFind(n.toLower());
+    if (it == m_columnas->por_nombre.constEnd())
+        throw ErrorBaseDatos(QStringLiteral("Campo '%1' no encontrado").arg(n), m_columnas->sentencia);
+    return *it;
+}
+
+bool Fila::tiene(const QString& columna) const
+{
+    return m_columnas &&
+           m_columnas->por_nombre.contains(nombre_de_campo(m_columnas->motor, columna).toLower());
+}
+
+QVariant Fila::valor(const Columna& c) const
+{
+    return m_valores.value(posicion(c));
+}
+
+bool Fila::nulo(const Columna& c) const
+{
+    const QVariant v = valor(c);
+    return v.isNull() || !v.isValid();
+}
+
+QString Fila::texto(const Columna& c) const
+{
+    return Campo(QString(), valor(c)).AsString();
+}
+
+int Fila::entero(const Columna& c) const
+{
+    return Campo(QString(), valor(c)).AsInteger();
+}
+
+qint64 Fila::entero_largo(const Columna& c) const
+{
+    return Campo(QString(), valor(c)).AsLargeInt();
+}
+
+double Fila::real(const Columna& c) const
+{
+    return Campo(QString(), valor(c)).AsFloat();
+}
+
+bool Fila::logico(const Columna& c) const
+{
+    return Campo(QString(), valor(c)).AsBoolean();
+}
+
+QDateTime Fila::fecha(const Columna& c) const
+{
+    return Campo(QString(), valor(c)).AsDateTime();
+}
+
+QStringList Fila::textos() const
+{
+    QStringList t;
+    t.reserve(m_valores.size());
+    for (int i = 0; i < cuantas_columnas(); ++i)
+        t << Campo(QString(), m_valores.value(i)).AsString();
+    return t;
+}
+
+// ---- Base ------------------------------------------------------------------------------------
+
+namespace
+{
+
+// The columns of q's open result.
+std::shared_ptr<const ColumnasResultado> columnas_de_resultado(const Consulta& q)
+{
+    auto c = std::make_shared<ColumnasResultado>();
+    c->motor = q.motor();
+    c->sentencia = Consulta::texto_de(q.SQL());
+    for (int i = 0; i < q.FieldCount(); ++i) {
+        const QString n = q.FieldDef(i).Name;
+        c->nombres << n;
+        // The first of two columns of the same name is the one a name finds.
+        if (!c->por_nombre.contains(n.toLower())) c->por_nombre.insert(n.toLower(), i);
+    }
+    return c;
+}
+
+// The current row of q, with exactly its result's columns.
+Fila fila_actual(const Consulta& q, const std::shared_ptr<const ColumnasResultado>& columnas)
+{
+    QVector<QVariant> v = q.Fila();
+    v.resize(columnas->nombres.size());
+    return Fila(columnas, std::move(v));
+}
+
+} // namespace
+
+Base::Base(Conexion* conexion) : m_conexion(conexion), m_q(std::make_unique<Consulta>(conexion)) {}
+
+Base::~Base() = default;
+
+Motor Base::motor() const
+{
+    return m_q->motor();
+}
+
+QString Base::cito(const QString& texto) const
+{
+    return texto_quoted(m_q->motor(), texto);
+}
+
+QString Base::fecha(const QDateTime& f) const
+{
+    return m_q->fecha_sql(f);
+}
+
+QString Base::logico(bool valor) const
+{
+    return m_q->bool_sql(valor);
+}
+
+QString Base::real(double valor)
+{
+    return Consulta::FloatToStr(valor);
+}
+
+QString Base::tipo_real() const
+{
+    return m_q->DoubleDef();
+}
+
+void Base::ejecuto(const QStringList& lineas)
+{
+    data::ejecuto(*m_q, lineas);
+}
+
+bool Base::ejecuto_si_puedo(const QStringList& lineas)
+{
+    return data::ejecuto_si_puedo(*m_q, lineas);
+}
+
+void Base::recorro(const QStringList& lineas, const std::function<void(const Fila&)>& por_fila)
+{
+    abro(*m_q, lineas);
+    const auto columnas = columnas_de_resultado(*m_q);
+    try {
+        for (; !m_q->Eof(); m_q->Next())
+            por_fila(fila_actual(*m_q, columnas));
+    } catch (...) {
+        m_q->Close();
+        throw;
+    }
+    m_q->Close();
+}
+
+std::vector<Fila> Base::filas(const QStringList& lineas)
+{
+    std::vector<Fila> filas;
+    recorro(lineas, [&](const Fila& f) { filas.push_back(f); });
+    return filas;
+}
+
+std::optional<std::vector<Fila>> Base::filas_si_puedo(const QStringList& lineas)
+{
+    if (!abro_si_puedo(*m_q, lineas)) return std::nullopt;
+    const auto columnas = columnas_de_resultado(*m_q);
+    std::vector<Fila> filas;
+    for (; !m_q->Eof(); m_q->Next())
+        filas.push_back(fila_actual(*m_q, columnas));
+    m_q->Close();
+    return filas;
+}
+
+std::optional<Fila> Base::fila(const QStringList& lineas)
+{
+    std::optional<Fila> f;
+    if (abro(*m_q, lineas)) f = fila_actual(*m_q, columnas_de_resultado(*m_q));
+    m_q->Close();
+    return f;
+}
+
+bool Base::hay_filas(const QStringList& lineas)
+{
+    return data::hay_filas(*m_q, lineas);
+}
+
+int Base::un_entero(const QStringList& lineas, const Columna& c)
+{
+    const auto f = fila(lineas);
+    return f ? f->entero(c) : 0;
+}
+
+QString Base::un_texto(const QStringList& lineas, const Columna& c)
+{
+    const auto f = fila(lineas);
+    return f ? f->texto(c) : QString();
+}
+
+double Base::un_real(const QStringList& lineas, const Columna& c)
+{
+    const auto f = fila(lineas);
+    return f ? f->real(c) : 0.0;
+}
+
+QVariant Base::primer_valor(const QStringList& lineas)
+{
+    const auto f = fila(lineas);
+    return f ? f->valor(0) : QVariant();
+}
+
+bool Base::pruebo(const QStringList& lineas)
+{
+    return data::pruebo(*m_q, lineas);
+}
+
+void Base::respuestas(RespuestasLeidas* r)
+{
+    m_q->setRespuestas(r);
+}
+
+void Base::marco_vigencia_al_escribir(bool si)
+{
+    m_q->setValidarUpdate(si);
+}
+
+void Base::registro(bool si)
+{
+    m_q->log = si;
+}
+
+} // namespace data
