@@ -11,6 +11,8 @@ RequestExecutionLevel admin
 SetCompressor /SOLID lzma
 
 !define CLAVE_DESINSTALAR "Software\Microsoft\Windows\CurrentVersion\Uninstall\VelmoraFact"
+!define CLAVE_DRIVERS "Software\ODBC\ODBCINST.INI"
+!define DRIVER_SQLITE "SQLite3"
 !define ACCESO "$SMPROGRAMS\Tarvena\Importador de Facturas - Velmora.lnk"
 
 !insertmacro MUI_PAGE_DIRECTORY
@@ -34,6 +36,15 @@ Section
   WriteRegStr HKLM "${CLAVE_DESINSTALAR}" "UninstallString" '"$INSTDIR\Desinstalar.exe"'
   WriteRegDWORD HKLM "${CLAVE_DESINSTALAR}" "NoModify" 1
   WriteRegDWORD HKLM "${CLAVE_DESINSTALAR}" "NoRepair" 1
+  ; The SQLite ODBC driver, under the name it has on Linux, which the first start looks for.
+  WriteRegStr HKLM "${CLAVE_DRIVERS}\ODBC Drivers" "${DRIVER_SQLITE}" "Installed"
+  WriteRegStr HKLM "${CLAVE_DRIVERS}\${DRIVER_SQLITE}" "Driver" "$INSTDIR\bin\sqlite3odbc.dll"
+  WriteRegStr HKLM "${CLAVE_DRIVERS}\${DRIVER_SQLITE}" "Setup" "$INSTDIR\bin\sqlite3odbc.dll"
+  WriteRegStr HKLM "${CLAVE_DRIVERS}\${DRIVER_SQLITE}" "APILevel" "0"
+  WriteRegStr HKLM "${CLAVE_DRIVERS}\${DRIVER_SQLITE}" "ConnectFunctions" "YYN"
+  WriteRegStr HKLM "${CLAVE_DRIVERS}\${DRIVER_SQLITE}" "DriverODBCVer" "03.00"
+  WriteRegStr HKLM "${CLAVE_DRIVERS}\${DRIVER_SQLITE}" "FileUsage" "0"
+  WriteRegStr HKLM "${CLAVE_DRIVERS}\${DRIVER_SQLITE}" "SQLLevel" "1"
 SectionEnd
 
 ; Only the installer's own folders: the folder chosen may hold other things.
@@ -50,4 +61,6 @@ Section "Uninstall"
   Delete "$INSTDIR\Desinstalar.exe"
   RMDir "$INSTDIR"
   DeleteRegKey HKLM "${CLAVE_DESINSTALAR}"
+  DeleteRegValue HKLM "${CLAVE_DRIVERS}\ODBC Drivers" "${DRIVER_SQLITE}"
+  DeleteRegKey HKLM "${CLAVE_DRIVERS}\${DRIVER_SQLITE}"
 SectionEnd
