@@ -78,7 +78,8 @@ static int leo(enum codigo c, const unsigned char* p, size_t n, unsigned long* c
             if ((p[i] & 0xC0) != 0x80) return -1;
             v = (v << 6) | (p[i] & 0x3F);
         }
-        if (v < minimo || v > 0x10FFFF || (v >= 0xD800 && v <= 0xDFFF)) return -1;
+        /* Above U+10FFFF is read, and refused by the writer: the order of errors of the C library. */
+        if (v < minimo || (v >= 0xD800 && v <= 0xDFFF)) return -1;
         *cp = v;
         return largo;
     }
@@ -97,11 +98,13 @@ static int leo(enum codigo c, const unsigned char* p, size_t n, unsigned long* c
 }
 
 /* Writes one code point; returns the bytes written, 0 when it does not fit, -1 when the target
-   cannot hold it. */
+   cannot hold it. Room for the target's smallest unit is asked before anything else. */
 static int escribo(enum codigo c, unsigned long cp, unsigned char* p, size_t n)
 {
     unsigned char b[4];
     int largo;
+    if (n < (c == UTF16LE || c == UTF16BE ? 2u : 1u)) return 0;
+    if (cp > 0x10FFFF) return -1;
     if (c == LATIN1) {
         if (cp > 0xFF) return -1;
         b[0] = (unsigned char)cp, largo = 1;
