@@ -1,5 +1,6 @@
 #include "workbench/catalogos.h"
 
+#include "data/base.h"
 #include "data/consulta.h"
 
 #include <QDateTime>
@@ -76,24 +77,25 @@ void cargo_listas(const Catalogos& c, data::Lista& proveedores, data::Lista& mon
 {
     const QString velmora =
         QStringLiteral("nombre like ") + data::texto_sql(QStringLiteral("%velmora%"), true, true);
-    bool leida = false;
+    std::optional<std::vector<data::Opcion>> leidos;
     if (c.dua && c.dua->IsConnected()) {
         try {
-            data::Consulta q(c.dua, true);
-            records::Proveedores::cargo_combo_extranjeros(q, proveedores, QDateTime::currentDateTime(),
-                                                          velmora);
-            leida = true;
+            data::Base b(c.dua);
+            leidos = records::Proveedores::extranjeros(b, QDateTime::currentDateTime(), velmora);
         } catch (const std::exception&) {
-            // A table without the program's columns yet: its object adds them.
+            // A table without the program's columns yet: its store adds them.
         }
     }
-    if (!leida && c.proveedores) {
+    if (!leidos && c.proveedores) {
         try {
-            c.proveedores->cargo_combo_extranjeros(proveedores, QDateTime::currentDateTime(), velmora);
+            leidos = c.proveedores->extranjeros(QDateTime::currentDateTime(), velmora);
         } catch (const std::exception&) {
-            proveedores.Clear();
         }
     }
+    proveedores.Clear();
+    data::PausaLista pausa(proveedores);
+    for (const data::Opcion& o : leidos.value_or(std::vector<data::Opcion>{}))
+        proveedores.Add(o.texto, o.codigo);
     if (c.monedas) {
         try {
             c.monedas->cargo_combo(monedas);

@@ -10,6 +10,7 @@
 #include "workbench/historial.h"
 #include "workbench/lectura.h"
 #include "workbench/reglas.h"
+#include "workbench/sugerencias.h"
 #include "workbook/libro.h"
 
 #include <QDateTime>
@@ -143,21 +144,6 @@ Decimales costumbre_decimal(const workbook::Hoja& h, const QVector<int>& filas, 
         }
     return coma == punto ? Decimales::Ninguna : coma ? Decimales::Coma : Decimales::Punto;
 }
-
-class BarraProgreso : public records::Avance
-{
-public:
-    explicit BarraProgreso(const Progreso& p) : m_p(p) {}
-    void Mostrar(bool) override {}
-    void Posicion(int valor) override
-    {
-        m_p.dos(valor);
-        m_p.procesa();
-    }
-
-private:
-    const Progreso& m_p;
-};
 
 } // namespace
 
@@ -462,11 +448,10 @@ int Importador::guardo(FacturaImportada& f, int proveedor, const CabezalFactura&
         const int ultima_mercaderia = historial.ultima_mercaderia();
         // The goods records of the next lines in a few statements, not three for every line; a
         // thousand lines at a time, so that a huge invoice does not hold all its goods in memory.
-        data::RespuestasLeidas respuestas;
-        struct Sirvo {
-            data::Consulta& c;
-            ~Sirvo() { c.setRespuestas(nullptr); }
-        } sirvo{*merc.cons};
+        struct Olvido {
+            records::Mercaderias& m;
+            ~Olvido() { m.olvido_lectura_en_bloque(); }
+        } olvido_lectura{merc};
         const int n = f.lineas.Count();
         // New goods, then known goods, in a few statements; the lines left (goods with details
         // to write again, or all when the bulk form cannot be sure) take the line-by-line step.
@@ -481,12 +466,10 @@ int Importador::guardo(FacturaImportada& f, int proveedor, const CabezalFactura&
         hechas.resize(n, false);
         for (int i = 0; i < n; ++i) {
             if (m_lineas_por_lectura > 0 && i % m_lineas_por_lectura == 0) {
-                respuestas = {};
                 QVector<int> codigos;
                 for (int k = i; k < std::min(n, i + m_lineas_por_lectura); ++k)
                     if (!hechas[k]) codigos << f.lineas.get_item(k).mercaderia;
-                merc.leo_en_bloque(codigos, respuestas);
-                merc.cons->setRespuestas(&respuestas);
+                merc.leo_en_bloque(codigos);
             }
             LineaImportada& it = f.lineas.get_item(i);
             if (!hechas[i]) guardo_mercaderia(merc, it, i, proveedor);
@@ -504,11 +487,14 @@ int Importador::guardo(FacturaImportada& f, int proveedor, const CabezalFactura&
             p.uno(int(double(i) / n * 100));
             p.procesa();
         }
-        BarraProgreso barra(p);
+        const records::Avance avance = [&p](int por_ciento) {
+            p.dos(por_ciento);
+            p.procesa();
+        };
         if (m_filas_por_sentencia > 0)
-            fac.salvo_en_bloque(&barra, m_filas_por_sentencia);
+            fac.salvo_en_bloque(avance, m_filas_por_sentencia);
         else
-            fac.salvo(&barra);
+            fac.salvo(avance);
         codigo = fac.codigo;
         historial.anoto(ingreso_de(f, proveedor, codigo), creadas_por(f, ultima_mercaderia));
         transaccion.confirmo();
@@ -522,6 +508,12 @@ int Importador::guardo(FacturaImportada& f, int proveedor, const CabezalFactura&
         if (auto* ed = dynamic_cast<const data::ErrorBaseDatos*>(&e)) throw ErrorImportacion(ed->mensaje());
         throw ErrorImportacion(QString::fromUtf8(e.what()));
     }
+    // What was just classified is suggested from now on (once the suggestions have been read).
+    if (Sugerencias* s = m_contexto.sugerencias_leidas())
+        for (int i = 0; i < f.lineas.Count(); ++i) {
+            const LineaImportada& it = f.lineas.get_item(i);
+            s->agrego({proveedor, c.proveedor, it.codigo, it.descripcion, it.ncm, QDate::currentDate()});
+        }
     return codigo;
 }
 

@@ -408,6 +408,57 @@ private Q_SLOTS:
                  2);
     }
 
+    // The batch proposes positions on the lines that need one (a new article, a position missing or
+    // not in force), each in force on the invoice date with its reason and score; the other lines
+    // carry no such key.
+    void batchSuggestsPositions()
+    {
+        using testsupport::cabecera;
+        using testsupport::hoja;
+        const auto linea = [](int item, const QJsonValue& ncm, const char* codigo, const char* descripcion) {
+            return QJsonArray{item, ncm, codigo, descripcion, "UN", "BRASIL", {}, 10, 1, 10};
+        };
+        const QString libro = testsupport::xlsx(
+            QStringLiteral("sugerencias"),
+            {hoja(QStringLiteral("FS-1"),
+                  {cabecera(), linea(1, 6205200000.0, "VT-1001", "CAMISA DE ALGODON HOMBRE"),
+                   linea(2, {}, "VN-70", "Camisas algodón hombre m/l"),
+                   linea(3, 6211200000.0, "VN-71", "MONO DE ESQUI"),
+                   linea(4, {}, "VN-72", "GUITARRA CRIOLLA")})});
+        const Corrida c = corro({QStringLiteral("--procesar"), libro, QStringLiteral("--proveedor"),
+                                 QStringLiteral("VELMORA TEXTIL S.A."), QStringLiteral("--fecha"),
+                                 QStringLiteral("05/12/2026")});
+        const QJsonArray lineas = factura(c, QStringLiteral("FS-1"))[QLatin1String("Lineas")].toArray();
+        QCOMPARE(lineas.size(), 4);
+        // Known goods at a position in force: nothing to suggest.
+        QVERIFY(!lineas[0].toObject().contains(QLatin1String("Sugerencias")));
+        for (int i = 1; i < 4; ++i) {
+            QVERIFY(lineas[i].toObject().contains(QLatin1String("Sugerencias")));
+            for (const QJsonValue& s : lineas[i][QLatin1String("Sugerencias")].toArray()) {
+                const QString ncm = s[QLatin1String("ncm")].toString();
+                QCOMPARE(
+                    testsupport::scalar(m_contexto->aduana(),
+                                        QStringLiteral("select count(*) from DUA00050 where cnan='%1' and "
+                                                       "desde<='20261205' and hasta>='20261205'")
+                                            .arg(ncm))
+                            .toInt() > 0,
+                    true);
+                QVERIFY(!s[QLatin1String("motivo")].toString().isEmpty());
+                QVERIFY(s[QLatin1String("puntaje")].toDouble() > 0 &&
+                        s[QLatin1String("puntaje")].toDouble() <= 1);
+            }
+        }
+        // A new article described like the office's goods gets their position, named.
+        const QJsonValue primera = lineas[1][QLatin1String("Sugerencias")][0];
+        QCOMPARE(primera[QLatin1String("ncm")].toString(), QStringLiteral("6205.20.00.00"));
+        QCOMPARE(primera[QLatin1String("motivo")].toString(),
+                 QStringLiteral("como «CAMISA DE ALGODON HOMBRE» de VELMORA TEXTIL S.A. (6205.20.00.00)"));
+        // A position no longer in force is never proposed; a kind nobody knows gets nothing.
+        for (const QJsonValue& s : lineas[2][QLatin1String("Sugerencias")].toArray())
+            QVERIFY(s[QLatin1String("ncm")].toString() != QLatin1String("6211.20.00.00"));
+        QCOMPARE(lineas[3][QLatin1String("Sugerencias")].toArray(), QJsonArray());
+    }
+
     // What is no invoice or no workbook ends the batch with a status that says so.
     void batchRefusesWhatIsNoWorkbook()
     {
