@@ -7,4 +7,5 @@
 #define NOMINMAX
 #endif
 #include <windows.h>
+// Then MinGW's own.
 #include_next <sql.h>
