@@ -3,15 +3,19 @@
 // write a value as a literal of the engine. The engine's cursor stays inside the data layer.
 #include "data/conexion.h"
 #include "data/dialecto.h"
+#include "data/opcion.h"
 
 #include <QDateTime>
 #include <QHash>
+#include <QSet>
 #include <QStringList>
 #include <QVariant>
 #include <QVector>
 #include <functional>
+#include <initializer_list>
 #include <memory>
 #include <optional>
+#include <utility>
 #include <vector>
 
 namespace data
@@ -123,6 +127,36 @@ public:
     QVariant primer_valor(const QStringList& lineas);
     // Whether the engine takes the statement (a schema probe); nothing is read.
     bool pruebo(const QStringList& lineas);
+    // One option per row: the text of column texto, the integer of column codigo when given.
+    Opciones opciones(const QStringList& lineas, const Columna& texto,
+                      const std::optional<Columna>& codigo = std::nullopt,
+                      Letras letras = Letras::como_estan);
+
+    // The next key of tabla, taken by inserting its row: valor itself when not 0 (a row of that
+    // key is replaced), otherwise one more than the largest, the next one after each failed insert.
+    int proximo_codigo(const QString& tabla, int valor, const QString& clave);
+    // The column names of a table in lower case, in one statement; empty when the table is missing.
+    QSet<QString> columnas_de(const QString& tabla);
+    // Adds each column (name, type) the table lacks (hay: as columnas_de gives them), one
+    // "alter table ... add" each; a column the engine refuses is left out.
+    void agrego_columnas(const QString& tabla, const QSet<QString>& hay,
+                         std::initializer_list<std::pair<const char*, const char*>> columnas);
+    // Rows of literals written with "insert into ... values (...),(...)", at most por_sentencia rows
+    // to a statement.
+    void inserto_filas(const QString& tabla, const QStringList& columnas, const QVector<QStringList>& filas,
+                       int por_sentencia);
+    // Rows updated by key with "update ... from (values ...)": columnas[0] the key column, each row's
+    // first literal its key.
+    void actualizo_filas(const QString& tabla, const QStringList& columnas, const QVector<QStringList>& filas,
+                         int por_sentencia);
+    // The condition of every text search: the column, without case and accents, contains the word.
+    QString condicion_busqueda(const QString& columna, const QString& palabra) const;
+
+    // Validity marks of the reference tables (TABLESUPDATE), only while marco_vigencia_al_escribir:
+    // whether the copy read before is still in force (false the first time), and marking a table
+    // changed now (or at vigencia, "yyyyMMddHHmmsszzz").
+    bool datos_vigentes(const QString& tabla);
+    void marco_vigencia(const QString& tabla, const QString& vigencia = QString());
 
     // Answers read in bulk to serve in place of running their statements; nullptr ends it.
     void respuestas(RespuestasLeidas* r);

@@ -83,7 +83,6 @@ QVariant primer_valor(Consulta& q, const QStringList& lineas);
 
 // Fills a list with one entry per row: the text of column texto, the integer of column codigo as
 // its object when given. The list is not cleared first; q is closed afterwards.
-enum class Letras { como_estan, mayusculas };
 void lleno_lista(Consulta& q, const QStringList& lineas, Lista& lista, const Columna& texto,
                  const std::optional<Columna>& codigo = std::nullopt, Letras letras = Letras::como_estan);
 // One row per result row, its columns as text. The rows are cleared first.

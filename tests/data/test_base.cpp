@@ -81,6 +81,40 @@ private slots:
                                               [](const data::Fila&) { throw std::runtime_error("alto"); }));
         QCOMPARE(base.un_entero({QStringLiteral("select count(*) from tbase")}), 2);
     }
+
+    void optionsOfAList()
+    {
+        data::Base base(m_db.get());
+        const QStringList l{QStringLiteral("select nombre, codigo from tbase order by codigo")};
+        const data::Opciones con_codigo = base.opciones(l, "nombre", data::Columna("codigo"));
+        QCOMPARE(con_codigo.size(), size_t(2));
+        QCOMPARE(con_codigo[0].texto, QStringLiteral("O'Brien Ñandú"));
+        QCOMPARE(data::codigo_entero(con_codigo[0]), 1);
+        // A null text is an empty entry, kept in its place.
+        QCOMPARE(con_codigo[1].texto, QString());
+        QCOMPARE(data::codigo_entero(con_codigo[1]), 2);
+        const data::Opciones mayusculas = base.opciones(l, 0, std::nullopt, data::Letras::mayusculas);
+        QCOMPARE(mayusculas[0].texto, QStringLiteral("O'BRIEN ÑANDÚ"));
+        QVERIFY(!mayusculas[0].codigo.isValid());
+        QCOMPARE(data::codigo_entero(mayusculas[0]), 0);
+    }
+
+    void schemaAndKeys()
+    {
+        data::Base base(m_db.get());
+        base.ejecuto_si_puedo({QStringLiteral("drop table tclaves")});
+        QVERIFY(base.columnas_de(QStringLiteral("tclaves")).isEmpty());
+        base.ejecuto({QStringLiteral("create table tclaves (codigo integer primary key)")});
+        base.agrego_columnas(QStringLiteral("tclaves"), base.columnas_de(QStringLiteral("tclaves")),
+                             {{"codigo", "integer"}, {"nombre", "varchar(20)"}});
+        QCOMPARE(base.columnas_de(QStringLiteral("tclaves")),
+                 (QSet<QString>{QStringLiteral("codigo"), QStringLiteral("nombre")}));
+        QCOMPARE(base.proximo_codigo(QStringLiteral("tclaves"), 0, QStringLiteral("codigo")), 1);
+        QCOMPARE(base.proximo_codigo(QStringLiteral("tclaves"), 0, QStringLiteral("codigo")), 2);
+        QCOMPARE(base.proximo_codigo(QStringLiteral("tclaves"), 7, QStringLiteral("codigo")), 7);
+        QCOMPARE(base.proximo_codigo(QStringLiteral("tclaves"), 0, QStringLiteral("codigo")), 8);
+        base.ejecuto({QStringLiteral("drop table tclaves")});
+    }
 };
 
 QTEST_GUILESS_MAIN(TestBase)
