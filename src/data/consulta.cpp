@@ -335,6 +335,9 @@ QString Consulta::ExecSQL()
     const QString text = texto();
     if (log || sql_log_todo()) log_statement(text);
     if (!tiene_where(text)) {
+        // Inside a save the refusal must end it, so that its guard rolls back what it wrote before.
+        if (m_db && m_db->EnTransaccion())
+            throw ErrorBaseDatos(QStringLiteral("Falta el where en la consulta"), text);
         util::muestro_error(QStringLiteral("QorQuery"), QStringLiteral("Falta el where en la consulta"),
                             std::nullopt, text);
         return {};

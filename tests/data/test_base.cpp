@@ -1,6 +1,8 @@
 // The program's way of asking a database, on real databases through the real ODBC drivers.
 #include "data/base.h"
 #include "data/error_base_datos.h"
+#include "data/transaccion.h"
+#include "recorder.h"
 #include "testdb.h"
 
 #include <QTest>
@@ -80,6 +82,34 @@ private slots:
                                  base.recorro({QStringLiteral("select codigo from tbase")},
                                               [](const data::Fila&) { throw std::runtime_error("alto"); }));
         QCOMPARE(base.un_entero({QStringLiteral("select count(*) from tbase")}), 2);
+    }
+
+    // An update without a where is refused: outside a save it is reported and skipped; inside one it
+    // throws, so that the save's guard rolls back what the save wrote before it.
+    void updateWithoutWhere()
+    {
+        data::Base base(m_db.get());
+        const QStringList sin_where{QStringLiteral("update tbase set nombre = 'todos'")};
+        const QStringList nombres{QStringLiteral("select nombre from tbase order by codigo")};
+        const auto antes = base.filas(nombres);
+        {
+            testsupport::ErrorRecorder rec;
+            base.ejecuto(sin_where);
+            QCOMPARE(rec.shown.size(), 1);
+            QVERIFY(rec.shown[0].contains(QStringLiteral("Falta el where en la consulta")));
+        }
+        QCOMPARE(base.un_texto(nombres), antes[0].texto(0));
+        {
+            testsupport::ErrorRecorder rec;
+            data::Transaccion t(m_db.get());
+            base.ejecuto(
+                {QStringLiteral("insert into tbase (codigo, nombre) values (3, 'en la transacción')")});
+            QVERIFY_THROWS_EXCEPTION(data::ErrorBaseDatos, base.ejecuto(sin_where));
+            QVERIFY(rec.shown.isEmpty());
+        }
+        QVERIFY(!m_db->EnTransaccion());
+        QCOMPARE(base.un_entero({QStringLiteral("select count(*) from tbase")}), 2);
+        QCOMPARE(base.un_texto(nombres), antes[0].texto(0));
     }
 
     void optionsOfAList()
