@@ -67,7 +67,7 @@ int main(int argc, char** argv)
     data::Conexion db;
     data::ParametrosConexion par;
     par.Alias = QStringLiteral("ADUANA");
-    if (!db.Connect(par)) {
+    if (!db.conecto(par)) {
         std::fprintf(stderr, "bench_arancel: cannot open ADUANA: %s\n", qPrintable(db.UltimoError()));
         return 1;
     }

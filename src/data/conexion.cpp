@@ -215,7 +215,7 @@ bool Conexion::abro_fuente(Engine& e, const ParametrosConexion& p)
     return open_engine(db);
 }
 
-bool Conexion::Connect(ParametrosConexion p, const QString& dbName)
+bool Conexion::conecto(ParametrosConexion p, const QString& dbName)
 {
     tipo = p.Tipo;
     m_motor = p.Tipo == BDParadox ? Motor::Paradox : motor_de_alias(p.Alias);
@@ -272,14 +272,14 @@ bool Conexion::Connect(ParametrosConexion p, const QString& dbName)
     return false;
 }
 
-bool Conexion::IsConnected() const
+bool Conexion::conectada() const
 {
     const Engine* e = engine_of(tipo);
     if (!e || e->name.isEmpty()) return false;
     return QSqlDatabase::database(e->name, false).isOpen();
 }
 
-void Conexion::DeConnect()
+void Conexion::desconecto()
 {
     Engine* e = engine_of(tipo);
     if (!e || e->name.isEmpty()) return;

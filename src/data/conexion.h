@@ -33,9 +33,9 @@ public:
     Conexion(const Conexion&) = delete;
     Conexion& operator=(const Conexion&) = delete;
 
-    bool Connect(ParametrosConexion Parameters, const QString& dbName = QString());
-    bool IsConnected() const;
-    void DeConnect();
+    bool conecto(ParametrosConexion Parameters, const QString& dbName = QString());
+    bool conectada() const;
+    void desconecto();
     void GetTableNames(QStringList& l) const;
     void BeginTransaction();
     void EndTransaction();
@@ -52,14 +52,14 @@ public:
     // After a failed statement: whether the connection turned out lost (and is marked so).
     bool compruebo_perdida();
     bool Perdida() const { return m_perdida; }
-    // Connect opened it once (it may have been lost since, and the next statement reopens it).
+    // conecto opened it once (it may have been lost since, and the next statement reopens it).
     bool AbiertaAlgunaVez() const { return m_conectada_alguna_vez; }
-    // Reopens the engine connection of the last successful Connect; never inside a transaction.
+    // Reopens the engine connection of the last successful conecto; never inside a transaction.
     // True when it is open again; UltimoError() says why not.
     bool Reconecto();
 
     const QString& usuario() const { return Usuario; }
-    // The engine behind the connection, decided by Connect from the driver of its data source.
+    // The engine behind the connection, decided by conecto from the driver of its data source.
     Motor motor() const { return m_motor; }
 
     // The engine connection of tipo (invalid when there is none).
@@ -96,7 +96,7 @@ private:
     QString m_ultimo_error;
     bool m_en_transaccion = false;
     bool m_perdida = false;
-    bool m_conectada_alguna_vez = false; // Connect opened it once: its parameters can reopen it
+    bool m_conectada_alguna_vez = false; // conecto opened it once: its parameters can reopen it
 };
 
 // The ODBC driver name of a data source: the user's data sources first, then the system's.

@@ -77,7 +77,7 @@ void cargo_listas(const Catalogos& c, data::Lista& proveedores, data::Lista& mon
     const QString velmora =
         QStringLiteral("nombre like ") + data::texto_sql(QStringLiteral("%velmora%"), true, true);
     bool leida = false;
-    if (c.dua && c.dua->IsConnected()) {
+    if (c.dua && c.dua->conectada()) {
         try {
             data::Consulta q(c.dua, true);
             records::Proveedores::cargo_combo_extranjeros(q, proveedores, QDateTime::currentDateTime(),
