@@ -14,6 +14,7 @@
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QRegularExpression>
+#include <algorithm>
 #include <cstdio>
 #include <exception>
 
@@ -89,20 +90,18 @@ bool busco_posicion(catalog::Glosas& glosas, catalog::Aperturas& aperturas, cata
     datos.posicion = posicion_de_texto(mostrada);
     if (datos.posicion.isEmpty())
         datos.posicion = mostrada.isEmpty() ? QStringLiteral("    .  .  .  ") : mostrada;
-    data::ListaMemoria lista;
-    aperturas.cargo_aperturas(datos.posicion, lista, vigencia);
+    const data::Opciones lista = aperturas.aperturas(datos.posicion, vigencia);
     if (apertura.isEmpty()) {
-        lista.SetItemIndex(lista.Count() > 0 ? 0 : -1);
+        datos.apertura = lista.empty() ? QString() : lista.front().texto;
     } else {
-        const int i = lista.Textos().indexOf(apertura);
-        if (i < 0) {
+        if (std::none_of(lista.begin(), lista.end(),
+                         [&](const data::Opcion& o) { return o.texto == apertura; })) {
             motivo = QStringLiteral("La posicion %1 no tiene la apertura %2 vigente al %3")
                          .arg(posicion.trimmed(), apertura, vigencia.toString(QStringLiteral("dd/MM/yyyy")));
             return false;
         }
-        lista.SetItemIndex(i);
+        datos.apertura = apertura;
     }
-    datos.apertura = lista.TextoSeleccionado();
     datos.vigencia = vigencia;
     const workbench::TasasApertura tasas =
         workbench::busco_tasas(arancel, aperturas, &uvf, datos.posicion, datos.apertura, vigencia);

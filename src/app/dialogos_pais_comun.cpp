@@ -28,10 +28,7 @@ QComboBox* creo_combo_paises(catalog::Paises* paises, QWidget* padre, int ancho)
     c->setEditable(false);
     c->setFixedWidth(ancho);
     c->setMaxVisibleItems(20);
-    if (paises) {
-        ListaCombo lista(c);
-        paises->cargo_combo(lista);
-    }
+    if (paises) lleno_combo(c, paises->opciones(), Eleccion::la_unica);
     c->setCurrentIndex(-1);
     return c;
 }

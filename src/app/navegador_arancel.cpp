@@ -490,9 +490,8 @@ void NavegadorArancel::busco_posicion()
         if (aviso->text().isEmpty() && filas_glosa.Count() == 0)
             aviso->setText(
                 QStringLiteral("Sin resultados para «%1»").arg(workbench::prefijo_texto(tecleada)));
-        ListaCombo lista(combo_aperturas);
-        catalogos().aperturas->cargo_aperturas(texto_posicion(), lista, fecha);
-        if (lista.Count() > 0) lista.SetItemIndex(0);
+        lleno_combo(combo_aperturas, catalogos().aperturas->aperturas(texto_posicion(), fecha));
+        if (combo_aperturas->count() > 0) combo_aperturas->setCurrentIndex(0);
         muestro_tasas();
     });
 }

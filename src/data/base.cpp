@@ -1,6 +1,7 @@
 #include "data/base.h"
 
 #include "data/consulta.h"
+#include "data/listas.h"
 #include "data/sentencias.h"
 
 namespace data
@@ -223,6 +224,25 @@ QVariant Base::primer_valor(const QStringList& lineas)
     return f ? f->valor(0) : QVariant();
 }
 
+QStringList Base::columnas(const QStringList& lineas)
+{
+    abro(*m_q, lineas);
+    QStringList nombres;
+    m_q->GetFieldNames(nombres);
+    m_q->Close();
+    return nombres;
+}
+
+std::optional<QStringList> Base::columnas_si_puedo(const QStringList& lineas)
+{
+    try {
+        return columnas(lineas);
+    } catch (const ErrorBaseDatos&) {
+        m_q->Close();
+        return std::nullopt;
+    }
+}
+
 bool Base::pruebo(const QStringList& lineas)
 {
     return data::pruebo(*m_q, lineas);
@@ -296,6 +316,33 @@ void Base::marco_vigencia_al_escribir(bool si)
 void Base::registro(bool si)
 {
     m_q->log = si;
+}
+
+// ---- lists ------------------------------------------------------------------------------------
+
+void lleno_filas(Base& bd, const QStringList& lineas, Filas& filas)
+{
+    const std::vector<Fila> leidas = bd.filas(lineas);
+    filas.Clear();
+    PausaFilas pausa(filas);
+    for (const Fila& f : leidas)
+        filas.Add(f.textos());
+}
+
+void filas_con_clave(Base& bd, const QStringList& lineas, const QString& campo_clave,
+                     const QString& campo_texto, Filas& filas, const std::function<void(int)>& barra)
+{
+    // Read whole first: the count of the bar is the rows read, without a statement of its own.
+    const std::vector<Fila> leidas = bd.filas(lineas);
+    const qint64 total = qint64(leidas.size());
+    qint64 hechas = 0;
+    PausaFilas pausa(filas);
+    for (const Fila& f : leidas) {
+        const QString clave = f.texto(campo_clave);
+        filas.Add({clave, f.texto(campo_texto)}, clave);
+        ++hechas;
+        if (barra) barra(int(hechas * 100 / total));
+    }
 }
 
 } // namespace data

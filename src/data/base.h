@@ -4,6 +4,7 @@
 #include "data/conexion.h"
 #include "data/dialecto.h"
 #include "data/opcion.h"
+#include "data/registro_sql.h"
 
 #include <QDateTime>
 #include <QHash>
@@ -23,6 +24,16 @@ namespace data
 
 class Consulta;
 class RespuestasLeidas;
+
+// Texts compared without case and the accents of the vowels: upper case, "Á" as "A", "Ü" as "U";
+// "Ñ" stays a letter of its own (country words and headings keep it).
+QString sin_acentos(const QString& texto);
+
+// The decimal text of an integer, as statements write it.
+inline QString n(int v)
+{
+    return QString::number(v);
+}
 
 // A column of a result: by name, or by position where the engines name it differently
 // ("distinct (p.nombre)", "sum(cantidad)").
@@ -127,6 +138,10 @@ public:
     QVariant primer_valor(const QStringList& lineas);
     // Whether the engine takes the statement (a schema probe); nothing is read.
     bool pruebo(const QStringList& lineas);
+    // The column names of the statement's result, also without rows; nothing when the engine
+    // refuses the statement.
+    QStringList columnas(const QStringList& lineas);
+    std::optional<QStringList> columnas_si_puedo(const QStringList& lineas);
     // One option per row: the text of column texto, the integer of column codigo when given.
     Opciones opciones(const QStringList& lineas, const Columna& texto,
                       const std::optional<Columna>& codigo = std::nullopt,

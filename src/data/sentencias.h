@@ -15,12 +15,6 @@
 namespace data
 {
 
-// The decimal text of an integer, as statements write it.
-inline QString n(int v)
-{
-    return QString::number(v);
-}
-
 // The value of column c of q's current row.
 Campo campo_de(const Consulta& q, const Columna& c);
 
@@ -60,9 +54,6 @@ void inserto_filas(Consulta& q, const QString& tabla, const QStringList& columna
 void actualizo_filas(Consulta& q, const QString& tabla, const QStringList& columnas,
                      const QVector<QStringList>& filas, int por_sentencia);
 
-// Texts compared without case and the accents of the vowels: upper case, "Á" as "A", "Ü" as "U";
-// "Ñ" stays a letter of its own (country words and headings keep it).
-QString sin_acentos(const QString& texto);
 // The tariff's text searches fold further, alike on every engine: "Ñ" as "N" too, since a clerk's
 // keyboard or a supplier's text often lacks it ("NINOS" finds "NIÑOS"). The folded typed word, the
 // SQL expression that folds a column the same way, and the one condition every text search uses:

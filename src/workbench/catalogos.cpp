@@ -72,8 +72,11 @@ void Catalogos::preparo_importacion() const
     monedas.get();
 }
 
-void cargo_listas(const Catalogos& c, data::Lista& proveedores, data::Lista& monedas)
+ListasPrincipales cargo_listas(const Catalogos& c)
 {
+    ListasPrincipales listas;
+    // The supplier record still fills a list control; its entries become the options.
+    data::ListaMemoria proveedores;
     const QString velmora =
         QStringLiteral("nombre like ") + data::texto_sql(QStringLiteral("%velmora%"), true, true);
     bool leida = false;
@@ -96,11 +99,14 @@ void cargo_listas(const Catalogos& c, data::Lista& proveedores, data::Lista& mon
     }
     if (c.monedas) {
         try {
-            c.monedas->cargo_combo(monedas);
+            listas.monedas = c.monedas->opciones();
         } catch (const std::exception&) {
-            monedas.Clear();
+            listas.monedas.clear();
         }
     }
+    for (int i = 0; i < proveedores.Count(); ++i)
+        listas.proveedores.push_back({proveedores.Texto(i), proveedores.Objeto(i)});
+    return listas;
 }
 
 } // namespace workbench
