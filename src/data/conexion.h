@@ -13,15 +13,17 @@
 namespace data
 {
 
-enum Acceso { BDAdo, BDSqlConn, BDFireDac, BDParadox, BDBDE, BDUnDefined, BdWebData };
+// How a connection reaches its database: an ODBC data source (or a database file), or the web data
+// service, which carries the statements over HTTPS.
+enum class Acceso { Odbc, Web };
 
 struct ParametrosConexion {
     QString Alias;
     QString Username;
     QString Password;
-    Acceso Tipo = BDAdo;
+    Acceso Tipo = Acceso::Odbc;
     QString Server;
-    QString Path;
+    QString Path; // a database file: when given, it takes the place of the data source
     bool UniDirectional = false;
 };
 
@@ -74,7 +76,7 @@ public:
     QString Password;
     QString Alias;
     int version = 0;
-    Acceso tipo = BDFireDac;
+    Acceso tipo = Acceso::Odbc;
     bool UniDirectional = false;
     QString Host;
     std::unique_ptr<PedidoWeb> Request;
@@ -84,13 +86,14 @@ private:
         QString name; // QSqlDatabase connection name, empty until created
         QString driver;
     };
-    Engine* engine_of(Acceso t);
-    const Engine* engine_of(Acceso t) const;
+    // The engine connection object; none for the web data service.
+    Engine* engine();
+    const Engine* engine() const;
     QSqlDatabase prepare(Engine& e, const QString& driver);
     bool open_engine(QSqlDatabase db);
     bool abro_fuente(Engine& e, const ParametrosConexion& p);
 
-    Engine m_ado, m_sql, m_fd;
+    Engine m_engine;
     Motor m_motor = Motor::Ninguno;
     QString m_nombre;
     QString m_ultimo_error;

@@ -99,22 +99,18 @@ private Q_SLOTS:
         QVERIFY(tablas.contains(QStringLiteral("D0000007"), Qt::CaseInsensitive));
     }
 
-    void connectionDataOfEachEngine()
+    // One connection object reaches a data source, then a database file, then neither.
+    void connectionToASourceOrAFile()
     {
         Conexion c;
         data::ParametrosConexion p;
         p.Alias = QStringLiteral("ADUANA");
-        p.Tipo = data::BDSqlConn;
         QVERIFY(c.conecto(p));
         QVERIFY(c.conectada());
-        p.Tipo = data::BDFireDac;
         p.Username = QStringLiteral("sysdba");
         QVERIFY(c.conecto(p));
         QVERIFY(c.conectada());
-        p.Tipo = data::BDParadox;
-        QVERIFY(!c.conecto(p));
-        QCOMPARE(c.motor(), data::Motor::Paradox);
-        p.Tipo = data::BDAdo;
+        QCOMPARE(c.tipo, data::Acceso::Odbc);
         p.Alias.clear();
         QVERIFY(!c.conecto(p)); // neither alias nor path
         QVERIFY(!c.conectada());

@@ -29,7 +29,7 @@ data::ParametrosConexion parametros_web(const QString& clave)
     p.Alias = QStringLiteral("ADUANA");
     p.Username = QStringLiteral("web");
     p.Password = clave;
-    p.Tipo = data::BdWebData;
+    p.Tipo = data::Acceso::Web;
     return p;
 }
 
@@ -363,7 +363,7 @@ void TestWebDatos::extremo_a_extremo_http()
     Conexion db;
     QCOMPARE(db.Host, srv.url());
     QVERIFY(db.conecto(parametros_web(kClave)));
-    QCOMPARE(db.tipo, data::BdWebData);
+    QCOMPARE(db.tipo, data::Acceso::Web);
 
     Consulta q(&db);
     q.SQL() << "select codigo, nombre, region, codigo_latu from DUA00007"
