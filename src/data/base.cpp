@@ -265,29 +265,6 @@ int Base::proximo_codigo(const QString& tabla, int valor, const QString& clave)
     return m_q->ProximoCodigo(tabla, valor, clave);
 }
 
-QSet<QString> Base::columnas_de(const QString& tabla)
-{
-    return data::columnas_de(*m_q, tabla);
-}
-
-void Base::agrego_columnas(const QString& tabla, const QSet<QString>& hay,
-                           std::initializer_list<std::pair<const char*, const char*>> columnas)
-{
-    data::agrego_columnas(*m_q, tabla, hay, columnas);
-}
-
-void Base::inserto_filas(const QString& tabla, const QStringList& columnas, const QVector<QStringList>& filas,
-                         int por_sentencia)
-{
-    data::inserto_filas(*m_q, tabla, columnas, filas, por_sentencia);
-}
-
-void Base::actualizo_filas(const QString& tabla, const QStringList& columnas,
-                           const QVector<QStringList>& filas, int por_sentencia)
-{
-    data::actualizo_filas(*m_q, tabla, columnas, filas, por_sentencia);
-}
-
 QString Base::condicion_busqueda(const QString& columna, const QString& palabra) const
 {
     return data::condicion_busqueda(*m_q, columna, palabra);

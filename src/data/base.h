@@ -150,20 +150,6 @@ public:
     // The next key of tabla, taken by inserting its row: valor itself when not 0 (a row of that
     // key is replaced), otherwise one more than the largest, the next one after each failed insert.
     int proximo_codigo(const QString& tabla, int valor, const QString& clave);
-    // The column names of a table in lower case, in one statement; empty when the table is missing.
-    QSet<QString> columnas_de(const QString& tabla);
-    // Adds each column (name, type) the table lacks (hay: as columnas_de gives them), one
-    // "alter table ... add" each; a column the engine refuses is left out.
-    void agrego_columnas(const QString& tabla, const QSet<QString>& hay,
-                         std::initializer_list<std::pair<const char*, const char*>> columnas);
-    // Rows of literals written with "insert into ... values (...),(...)", at most por_sentencia rows
-    // to a statement.
-    void inserto_filas(const QString& tabla, const QStringList& columnas, const QVector<QStringList>& filas,
-                       int por_sentencia);
-    // Rows updated by key with "update ... from (values ...)": columnas[0] the key column, each row's
-    // first literal its key.
-    void actualizo_filas(const QString& tabla, const QStringList& columnas, const QVector<QStringList>& filas,
-                         int por_sentencia);
     // The condition of every text search: the column, without case and accents, contains the word.
     QString condicion_busqueda(const QString& columna, const QString& palabra) const;
 

@@ -1,7 +1,7 @@
 #pragma once
-// An entry of a list the windows offer (a combo box): the text shown and the code it stands for.
-// Catalogues and records return their lists as vectors of these; the windows fill their controls
-// from them.
+// An entry of a selection list as a layer below the windows returns it: the text shown and the code
+// it stands for. Catalogues and record stores return their lists as vectors of these; the windows
+// fill their controls from them.
 #include <QString>
 #include <QVariant>
 #include <vector>
@@ -12,6 +12,7 @@ namespace data
 struct Opcion {
     QString texto;
     QVariant codigo; // an integer code, a text code, or nothing
+    bool operator==(const Opcion&) const = default;
 };
 
 using Opciones = std::vector<Opcion>;

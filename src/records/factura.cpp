@@ -159,22 +159,20 @@ void Factura::escribo_cabezal(bool completo)
     ejecuto(c, l);
 }
 
-void Factura::salvo(Avance* barra)
+void Factura::salvo(const Avance& avance)
 {
     data::Transaccion transaccion(cons->Database());
-    if (barra) barra->Mostrar(true);
     escribo_cabezal(true);
-    items->salvo(codigo, barra);
+    items->salvo(codigo, avance);
     certificados->Salvo(codigo);
     transaccion.confirmo();
 }
 
-void Factura::salvo_en_bloque(Avance* barra, int por_sentencia)
+void Factura::salvo_en_bloque(const Avance& avance, int por_sentencia)
 {
     data::Transaccion transaccion(cons->Database());
-    if (barra) barra->Mostrar(true);
     escribo_cabezal(true);
-    if (!items->salvo_en_bloque(codigo, barra, por_sentencia)) items->salvo(codigo, barra);
+    if (!items->salvo_en_bloque(codigo, avance, por_sentencia)) items->salvo(codigo, avance);
     certificados->Salvo(codigo);
     transaccion.confirmo();
 }
@@ -247,18 +245,14 @@ bool Factura::cargo_cabezal(int cod)
 }
 
 bool Factura::cargo(int cod, bool /*consulta: the lines always come with their registration values*/,
-                    Avance* barra)
+                    const Avance& avance)
 {
-    if (barra) {
-        barra->Posicion(0);
-        barra->Mostrar(true);
-    }
+    if (avance) avance(0);
     const bool hay = cargo_cabezal(cod);
     if (hay) {
-        items->cargo(cod, barra, true);
+        items->cargo(cod, avance, true);
         certificados->cargo(cod);
     }
-    if (barra) barra->Mostrar(false);
     return hay;
 }
 
@@ -369,7 +363,7 @@ void Factura::seteo_tipo_dna(int cf, const QString& tipoDna)
              QStringLiteral("where codigo=") + n(cf)});
 }
 
-void Factura::actualizar_saldo(int cf, int pos, Avance* barra)
+void Factura::actualizar_saldo(int cf, int pos, const Avance& avance)
 {
     const double facturado = un_real(
         *cons,
@@ -382,10 +376,10 @@ void Factura::actualizar_saldo(int cf, int pos, Avance* barra)
                         cons->StrQuoted(QLatin1String(despachado >= facturado ? "F" : "T")),
                     QStringLiteral("where codigo=") + n(cf)});
     cons->Close();
-    if (barra) barra->Posicion(pos);
+    if (avance) avance(pos);
 }
 
-void Factura::actualizo_saldos(const QStringList& lineas, Avance* barra)
+void Factura::actualizo_saldos(const QStringList& lineas, const Avance& avance)
 {
     std::vector<int> codigos;
     abro(*cons1, lineas);
@@ -395,18 +389,18 @@ void Factura::actualizo_saldos(const QStringList& lineas, Avance* barra)
     }
     cons1->Close();
     for (size_t i = 0; i < codigos.size(); ++i)
-        actualizar_saldo(codigos[i], int(double(i + 1) / double(codigos.size()) * 100), barra);
+        actualizar_saldo(codigos[i], int(double(i + 1) / double(codigos.size()) * 100), avance);
 }
 
-void Factura::actualizar_todos_los_saldos(Avance* barra)
+void Factura::actualizar_todos_los_saldos(const Avance& avance)
 {
-    actualizo_saldos({QStringLiteral("select codigo from D0000002")}, barra);
+    actualizo_saldos({QStringLiteral("select codigo from D0000002")}, avance);
 }
 
-void Factura::actualizar_por_proveedor(int cp, Avance* barra)
+void Factura::actualizar_por_proveedor(int cp, const Avance& avance)
 {
     actualizo_saldos(
-        {QStringLiteral("select codigo from D0000002"), QStringLiteral("where proveedor=") + n(cp)}, barra);
+        {QStringLiteral("select codigo from D0000002"), QStringLiteral("where proveedor=") + n(cp)}, avance);
 }
 
 void Factura::cargo_combo(data::Lista& combo, int prov, bool sin_afectar)

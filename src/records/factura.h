@@ -65,14 +65,14 @@ public:
     // with this number, or whose inserted row cannot be told apart from another one when read
     // back by number and supplier, raises data::ErrorBaseDatos: its lines are never attached to
     // a header that may not be theirs.
-    void salvo(Avance* barra);
+    void salvo(const Avance& avance);
     // The same as salvo, the lines written in multi-row inserts of at most por_sentencia lines.
-    void salvo_en_bloque(Avance* barra, int por_sentencia);
+    void salvo_en_bloque(const Avance& avance, int por_sentencia);
     // The header only (no ordinal, seguro before monto_d); same refusals as salvo.
     void salvo_cabezal();
 
     // Loads header, lines (with registration values when consulta) and certificates.
-    bool cargo(int cod, bool consulta, Avance* barra);
+    bool cargo(int cod, bool consulta, const Avance& avance);
     bool cargo_cabezal(int cod);
 
     double doy_total(int cod);
@@ -90,9 +90,9 @@ public:
     void bajo_items();
     void marco_saldo(int cod, bool sald);
     void seteo_tipo_dna(int cf, const QString& tipoDna);
-    void actualizar_saldo(int cf, int pos, Avance* barra);
-    void actualizar_todos_los_saldos(Avance* barra);
-    void actualizar_por_proveedor(int cp, Avance* barra);
+    void actualizar_saldo(int cf, int pos, const Avance& avance);
+    void actualizar_todos_los_saldos(const Avance& avance);
+    void actualizar_por_proveedor(int cp, const Avance& avance);
     // Invoice numbers of the supplier, newest first, each with its code as the entry's object.
     void cargo_combo(data::Lista& combo, int prov, bool sin_afectar);
     double doy_cant_total_item(int cf, int it);
@@ -110,7 +110,7 @@ public:
 private:
     void escribo_cabezal(bool completo);
     void leo_cabezal();
-    void actualizo_saldos(const QStringList& lineas, Avance* barra);
+    void actualizo_saldos(const QStringList& lineas, const Avance& avance);
     // The text of one column of invoice cod's header.
     QString columna_de_factura(const QString& campo, int cod);
 };

@@ -65,11 +65,11 @@ ItemFactura* ItemsFactura::insert(int i)
     return it->get();
 }
 
-void ItemsFactura::salvo(int cod, Avance* barra)
+void ItemsFactura::salvo(int cod, const Avance& avance)
 {
     data::Transaccion transaccion(m_db);
     Consulta& c = *cons;
-    if (barra) barra->Posicion(0);
+    if (avance) avance(0);
     ejecuto(c, {QStringLiteral("delete from D0000003 where factura=") + n(cod)});
     const int total = Count();
     for (int k = 0; k < total; ++k) {
@@ -86,7 +86,7 @@ void ItemsFactura::salvo(int cod, Avance* barra)
         l << QStringLiteral("where factura=") + n(cod) << QStringLiteral("and item=") + n(nro);
         ejecuto(c, l);
         it.lista_empad->salvo(cod, nro);
-        if (barra) barra->Posicion(int(double(nro) / total * 100));
+        if (avance) avance(int(double(nro) / total * 100));
     }
     borro_empadronamientos_sobrantes(cod, total);
     transaccion.confirmo();
@@ -137,13 +137,13 @@ QVector<data::ColumnaSql> ItemsFactura::columnas_sql(const ItemFactura& it, cons
             {QStringLiteral("ano_mov"), n(it.ano_mov)}};
 }
 
-bool ItemsFactura::salvo_en_bloque(int cod, Avance* barra, int por_sentencia)
+bool ItemsFactura::salvo_en_bloque(int cod, const Avance& avance, int por_sentencia)
 {
     for (const auto& it : m_items)
         if (it->lista_empad->Count() > 0) return false;
     data::Transaccion transaccion(m_db);
     Consulta& c = *cons;
-    if (barra) barra->Posicion(0);
+    if (avance) avance(0);
     ejecuto(c, {QStringLiteral("delete from D0000003 where factura=") + n(cod)});
     const int total = Count();
     QStringList columnas{QStringLiteral("factura"), QStringLiteral("item")};
@@ -166,7 +166,7 @@ bool ItemsFactura::salvo_en_bloque(int cod, Avance* barra, int por_sentencia)
         ejecuto(c, {QStringLiteral("delete from DUA00084 where factura=") + n(cod) +
                     QStringLiteral(" and item>=1 and item<=") + n(total)});
     borro_empadronamientos_sobrantes(cod, total);
-    if (barra) barra->Posicion(100);
+    if (avance) avance(100);
     transaccion.confirmo();
     return true;
 }
@@ -210,14 +210,14 @@ void ItemsFactura::leo_item(ItemFactura& it)
     it.unitario = it.cantidad > 0 ? neto / it.cantidad : neto;
 }
 
-void ItemsFactura::cargo(int f, Avance* barra, bool borrar_items)
+void ItemsFactura::cargo(int f, const Avance& avance, bool borrar_items)
 {
     if (borrar_items) Clear();
     int total = 0;
-    if (barra) {
+    if (avance) {
         abro(*cons, {QStringLiteral("select count(*) from D0000003 where factura=") + n(f)});
         total = cons->Fields(0).AsInteger();
-        barra->Posicion(0);
+        avance(0);
     }
     // Registrations are read after the lines: their collection runs its own statements.
     std::vector<ItemFactura*> leidos;
@@ -227,7 +227,7 @@ void ItemsFactura::cargo(int f, Avance* barra, bool borrar_items)
         ItemFactura* it = add();
         leo_item(*it);
         leidos.push_back(it);
-        if (barra && total > 0) barra->Posicion(int(double(leidos.size()) / total * 100));
+        if (avance && total > 0) avance(int(double(leidos.size()) / total * 100));
         cons->Next();
     }
     cons->Close();

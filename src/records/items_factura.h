@@ -5,21 +5,15 @@
 #include "records/empadronamientos.h"
 #include "records/vigencia.h"
 
+#include <functional>
 #include <memory>
 #include <vector>
 
 namespace records
 {
 
-// A progress bar as the record layer moves it; the windows implement it over their bars.
-class Avance
-{
-public:
-    virtual ~Avance() = default;
-    virtual void Mostrar(bool visible) = 0;
-    // Sets the position, repaints the bar and lets the window process pending messages.
-    virtual void Posicion(int valor) = 0;
-};
+// How far a long step has gone, in per cent; an empty one is not told.
+using Avance = std::function<void(int por_ciento)>;
 
 class ItemFactura
 {
@@ -83,13 +77,13 @@ public:
     void Clear() { m_items.clear(); }
 
     // Replaces every line of invoice cod; the position in the collection is the line number.
-    void salvo(int cod, Avance* barra);
+    void salvo(int cod, const Avance& avance);
     // The same rows as salvo in a few multi-row inserts, at most por_sentencia lines to a statement.
     // False, with nothing written, when a line has registrations: salvo writes those.
-    [[nodiscard]] bool salvo_en_bloque(int cod, Avance* barra, int por_sentencia);
+    [[nodiscard]] bool salvo_en_bloque(int cod, const Avance& avance, int por_sentencia);
     // The columns salvo writes of a line after its insert, with their literals, in its order.
     static QVector<data::ColumnaSql> columnas_sql(const ItemFactura& it, const data::Consulta& c);
-    void cargo(int f, Avance* barra, bool borrar_items);
+    void cargo(int f, const Avance& avance, bool borrar_items);
     // One line of the invoice, or nullptr.
     std::unique_ptr<ItemFactura> cargo_item(int f, int i, bool cargar_valores_empad);
     double doy_cant_desp(int f, int i);

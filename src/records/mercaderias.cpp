@@ -29,9 +29,9 @@ bool es_T(const data::Campo& f)
 } // namespace
 
 Mercaderias::Mercaderias(data::Conexion* db)
-    : cons(std::make_unique<Consulta>(db, true)), datos_tejidos(std::make_unique<DatosTejido>(cons.get())),
-      datos_calzados(std::make_unique<DatosCalzado>())
+    : datos_calzados(std::make_unique<DatosCalzado>()), m_db(db), cons(std::make_unique<Consulta>(db, true))
 {
+    datos_tejidos = std::make_unique<DatosTejido>(cons.get());
     Consulta& c = *cons;
     const QSet<QString> columnas = data::columnas_de(c, QStringLiteral("D0000004"));
     if (!columnas.contains(QStringLiteral("desde")))
@@ -182,6 +182,21 @@ bool respuesta_unica(const Agrupadas& g, const Clave& k, RespuestaLeida& r)
 }
 
 } // namespace
+
+void Mercaderias::leo_en_bloque(const QVector<int>& codigos)
+{
+    olvido_lectura_en_bloque();
+    auto leidas = std::make_unique<data::RespuestasLeidas>();
+    leo_en_bloque(codigos, *leidas);
+    m_leidas = std::move(leidas);
+    cons->setRespuestas(m_leidas.get());
+}
+
+void Mercaderias::olvido_lectura_en_bloque()
+{
+    cons->setRespuestas(nullptr);
+    m_leidas.reset();
+}
 
 void Mercaderias::leo_en_bloque(const QVector<int>& codigos, data::RespuestasLeidas& respuestas)
 {
@@ -348,6 +363,11 @@ bool Mercaderias::salvo()
     }
     transaccion.confirmo();
     return true;
+}
+
+QVector<data::ColumnaSql> Mercaderias::columnas_sql() const
+{
+    return columnas_sql(*cons);
 }
 
 QVector<data::ColumnaSql> Mercaderias::columnas_sql(const Consulta& c) const

@@ -33,7 +33,6 @@ public:
     explicit Mercaderias(data::Conexion* db);
     ~Mercaderias();
 
-    std::unique_ptr<data::Consulta> cons; // shared with the detail objects
     int codigo = 0;
     QString nombre;
     int proveedor = 0;
@@ -81,7 +80,9 @@ public:
     // statements, as answers to the statements cargo_mercaderia runs for them. A record whose
     // answer would be ambiguous one by one (details on more than one row, composition rows
     // without a clear order) or that is missing gets none: cargo_mercaderia reads it itself.
-    void leo_en_bloque(const QVector<int>& codigos, data::RespuestasLeidas& respuestas);
+    // They answer cargo_mercaderia, each once, until the next call or olvido_lectura_en_bloque.
+    void leo_en_bloque(const QVector<int>& codigos);
+    void olvido_lectura_en_bloque();
     int doy_codigo_por_codigo_merca(const QString& codigo, int cp);
     bool cargo_mercaderia_por_prov_y_codigo_merca(int prov, const QString& codigo_merca);
 
@@ -94,7 +95,9 @@ public:
     const QString& motivo() const { return m_motivo; }
     // The columns salvo writes with their literals, in its order; a new record's multi-row insert
     // writes the same ones (with proveedor), so that both forms store the same row.
-    QVector<data::ColumnaSql> columnas_sql(const data::Consulta& c) const;
+    QVector<data::ColumnaSql> columnas_sql() const;
+    // The connection of the goods, for the statements a save runs beside the record.
+    data::Conexion* conexion() const { return m_db; }
 
     QString nombre_dni_generico_unico(const QString& NCM, int CP);
     int doy_codigo_DNI_por_Nombre_Prov_NCM(const QString& Nom, const QString& NCM, int CP);
@@ -126,10 +129,15 @@ public:
     void seteo_codigo_generico_dni(int codmerca, int CodGenerico);
 
 private:
+    void leo_en_bloque(const QVector<int>& codigos, data::RespuestasLeidas& respuestas);
+    QVector<data::ColumnaSql> columnas_sql(const data::Consulta& c) const;
     static QStringList sentencia_carga(int cod);
     // Reads the goods' own columns from the open row (aper_aets when asked).
     void leo_columnas(bool con_aper_aets);
     QString m_motivo;
+    data::Conexion* m_db;
+    std::unique_ptr<data::RespuestasLeidas> m_leidas; // served by cons, which goes first
+    std::unique_ptr<data::Consulta> cons;             // shared with the detail objects
 };
 
 } // namespace records

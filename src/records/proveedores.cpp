@@ -1,312 +1,272 @@
 #include "records/proveedores.h"
 
-#include "data/sentencias.h"
+#include "data/esquema_base.h"
 #include "data/transaccion.h"
 #include "records/vigencia.h"
 
 namespace records
 {
 
-using data::abro;
-using data::Consulta;
-using data::ejecuto;
-using data::ejecuto_si_puedo;
-using data::lleno_lista;
-using data::n;
-using data::un_entero;
-using data::un_texto;
-
-Proveedores::Proveedores(data::Conexion* db) : cons(std::make_unique<Consulta>(db, true))
+namespace
 {
-    const QSet<QString> columnas = data::columnas_de(*cons, QStringLiteral("D0000007"));
+
+QString n(int v)
+{
+    return QString::number(v);
+}
+
+std::vector<data::Opcion> opciones_de(data::Base& b, const QStringList& lineas)
+{
+    std::vector<data::Opcion> o;
+    b.recorro(lineas, [&](const data::Fila& f) {
+        o.push_back({f.texto(QStringLiteral("nombre")), f.entero(QStringLiteral("codigo"))});
+    });
+    return o;
+}
+
+} // namespace
+
+Proveedores::Proveedores(data::Conexion* db) : m_base(db)
+{
+    const QSet<QString> columnas = data::columnas_de(m_base, QStringLiteral("D0000007"));
     if (!columnas.contains(QStringLiteral("desde")))
-        agrego_columnas_vigencia(*cons, QStringLiteral("D0000007"),
+        agrego_columnas_vigencia(m_base, QStringLiteral("D0000007"),
                                  QStringLiteral("D0000007XDA on D0000007 (desde,hasta)"));
-    data::agrego_columnas(*cons, QStringLiteral("D0000007"), columnas, {{"rut", "varchar(12)"}});
-    inicializo();
+    data::agrego_columnas(m_base, QStringLiteral("D0000007"), columnas, {{"rut", "varchar(12)"}});
 }
 
-Proveedores::~Proveedores() = default;
-
-void Proveedores::inicializo()
+std::optional<Proveedor> Proveedores::leo(int codigo)
 {
-    nombre.clear();
-    direccion.clear();
-    telefono.clear();
-    nro_doc.clear();
-    ciudad.clear();
-    cod_postal.clear();
-    fax.clear();
-    email.clear();
-    codigo = 0;
-    pais = 0;
-    nivel = 0;
-    tipo_doc = 0;
-    desde = QDateTime(QDate::currentDate(), QTime(0, 0));
-    hasta = data::fecha_2040();
+    const auto f = m_base.fila({QStringLiteral("select * from D0000007 where codigo=") + n(codigo)});
+    if (!f) return std::nullopt;
+    auto t = [&](const char* c) { return f->texto(c); };
+    auto e = [&](const char* c) { return f->entero(c); };
+    Proveedor p;
+    p.codigo = e("codigo");
+    p.nombre = t("nombre");
+    p.direccion = t("direccion");
+    p.telefono = t("telefono");
+    p.pais = e("pais");
+    p.nivel = e("nivel");
+    p.nro_doc = t("numero");
+    p.tipo_doc = e("tipo_doc");
+    p.ciudad = t("ciudad");
+    p.cod_postal = t("cod_postal");
+    p.fax = t("fax");
+    p.email = t("email");
+    p.rut = t("rut");
+    p.desde = data::fecha_de_yyyymmdd(t("desde"));
+    p.hasta = data::fecha_de_yyyymmdd(t("hasta"));
+    p.excel = e("exceldua") == 1;
+    return p;
 }
 
-bool Proveedores::cargo(int cod)
+void Proveedores::guardo(Proveedor& p)
 {
-    bool hay = abro(*cons, {QStringLiteral("select * from D0000007 where codigo=") + n(cod)});
-    if (hay) {
-        const Consulta& c = *cons;
-        nombre = c.FieldByName(QStringLiteral("nombre")).AsString();
-        codigo = c.FieldByName(QStringLiteral("codigo")).AsInteger();
-        direccion = c.FieldByName(QStringLiteral("direccion")).AsString();
-        telefono = c.FieldByName(QStringLiteral("telefono")).AsString();
-        pais = c.FieldByName(QStringLiteral("pais")).AsInteger();
-        nivel = c.FieldByName(QStringLiteral("nivel")).AsInteger();
-        nro_doc = c.FieldByName(QStringLiteral("numero")).AsString();
-        tipo_doc = c.FieldByName(QStringLiteral("tipo_doc")).AsInteger();
-        ciudad = c.FieldByName(QStringLiteral("ciudad")).AsString();
-        cod_postal = c.FieldByName(QStringLiteral("cod_postal")).AsString();
-        fax = c.FieldByName(QStringLiteral("fax")).AsString();
-        email = c.FieldByName(QStringLiteral("email")).AsString();
-        Rut = c.FieldByName(QStringLiteral("rut")).AsString();
-        desde = data::fecha_de_yyyymmdd(c.FieldByName(QStringLiteral("desde")).AsString());
-        hasta = data::fecha_de_yyyymmdd(c.FieldByName(QStringLiteral("hasta")).AsString());
-        excel = c.FieldByName(QStringLiteral("exceldua")).AsInteger() == 1;
-    }
-    cons->Close();
-    return hay;
-}
-
-void Proveedores::salvo()
-{
-    data::Transaccion transaccion(cons->Database());
-    Consulta& c = *cons;
-    if (codigo == 0) {
-        ejecuto(c, {QStringLiteral("insert into D0000007 (nombre) values (") + c.StrQuoted(nombre) +
-                    QLatin1Char(')')});
-        if (abro(c, {QStringLiteral("select codigo from D0000007 where nombre=") + c.StrQuoted(nombre)}))
-            codigo = c.FieldByName(QStringLiteral("codigo")).AsInteger();
-        c.Close();
-    }
-    auto q = [&](const QString& s) { return c.StrQuoted(s) + QLatin1Char(','); };
-    ejecuto(c,
-            {QStringLiteral("update D0000007 set nombre=") + q(nombre),
-             QStringLiteral("direccion=") + q(direccion), QStringLiteral("telefono=") + q(telefono),
-             QStringLiteral("pais=") + n(pais) + QLatin1Char(','),
-             QStringLiteral("nivel=") + n(nivel) + QLatin1Char(','), QStringLiteral("numero=") + q(nro_doc),
-             QStringLiteral("ciudad=") + q(ciudad), QStringLiteral("cod_postal=") + q(cod_postal),
-             QStringLiteral("fax=") + q(fax), QStringLiteral("email=") + q(email),
-             QStringLiteral("rut=") + q(Rut), QStringLiteral("desde=") + q(data::fecha_yyyymmdd(desde)),
-             QStringLiteral("hasta=") + q(data::fecha_yyyymmdd(hasta)),
-             QStringLiteral("tipo_doc=") + n(tipo_doc), QStringLiteral(" where codigo=") + n(codigo)});
-    transaccion.confirmo();
-}
-
-int Proveedores::doy_codigo(const QString& nom)
-{
-    return un_entero(*cons,
-                     {QStringLiteral("select codigo from D0000007 where nombre=") + cons->StrQuoted(nom)},
-                     QStringLiteral("codigo"));
-}
-
-QString Proveedores::doy_nombre(int cod)
-{
-    return un_texto(*cons, {QStringLiteral("select nombre from D0000007 where codigo=") + n(cod)},
-                    QStringLiteral("nombre"));
-}
-
-int Proveedores::doy_codigo_Por_Rut(const QString& rut)
-{
-    return un_entero(*cons, {QStringLiteral("select codigo from D0000007 where rut=") + cons->StrQuoted(rut)},
-                     QStringLiteral("codigo"));
-}
-
-bool Proveedores::es_nacional(int cod)
-{
-    return un_entero(*cons, {QStringLiteral("select pais from D0000007 where codigo=") + n(cod)},
-                     QStringLiteral("pais")) == 858;
-}
-
-bool Proveedores::es_nacional_nombre(const QString& nom)
-{
-    return un_entero(*cons,
-                     {QStringLiteral("select pais from D0000007 where nombre=") + cons->StrQuoted(nom)},
-                     QStringLiteral("pais")) == 858;
-}
-
-bool Proveedores::existe(const QString& nom, int cod)
-{
-    return abro(*cons, {QStringLiteral("select * from D0000007"), QStringLiteral("where codigo<>") + n(cod),
-                        QStringLiteral("and nombre=") + cons->StrQuoted(nom)});
-}
-
-void Proveedores::baja(int cp)
-{
-    data::Transaccion transaccion(cons->Database());
-    ejecuto(*cons, {QStringLiteral("delete from D0000003"),
-                    QStringLiteral("where factura in (select codigo from D0000002 where proveedor=") + n(cp) +
+    data::Transaccion transaccion(m_base.conexion());
+    if (p.codigo == 0) {
+        m_base.ejecuto({QStringLiteral("insert into D0000007 (nombre) values (") + m_base.cito(p.nombre) +
                         QLatin1Char(')')});
-    ejecuto(*cons, {QStringLiteral("delete from D0000002 where proveedor=") + n(cp)});
-    ejecuto(*cons, {QStringLiteral("delete from D0000007 where codigo=") + n(cp)});
-    ejecuto(*cons, {QStringLiteral("delete from D0000004 where proveedor=") + n(cp)});
+        if (const auto f = m_base.fila(
+                {QStringLiteral("select codigo from D0000007 where nombre=") + m_base.cito(p.nombre)}))
+            p.codigo = f->entero(QStringLiteral("codigo"));
+    }
+    auto q = [&](const QString& s) { return m_base.cito(s) + QLatin1Char(','); };
+    m_base.ejecuto(
+        {QStringLiteral("update D0000007 set nombre=") + q(p.nombre),
+         QStringLiteral("direccion=") + q(p.direccion), QStringLiteral("telefono=") + q(p.telefono),
+         QStringLiteral("pais=") + n(p.pais) + QLatin1Char(','),
+         QStringLiteral("nivel=") + n(p.nivel) + QLatin1Char(','), QStringLiteral("numero=") + q(p.nro_doc),
+         QStringLiteral("ciudad=") + q(p.ciudad), QStringLiteral("cod_postal=") + q(p.cod_postal),
+         QStringLiteral("fax=") + q(p.fax), QStringLiteral("email=") + q(p.email),
+         QStringLiteral("rut=") + q(p.rut), QStringLiteral("desde=") + q(data::fecha_yyyymmdd(p.desde)),
+         QStringLiteral("hasta=") + q(data::fecha_yyyymmdd(p.hasta)),
+         QStringLiteral("tipo_doc=") + n(p.tipo_doc), QStringLiteral(" where codigo=") + n(p.codigo)});
     transaccion.confirmo();
 }
 
-void Proveedores::cargo_combo_extranjeros(data::Lista& lista, const QDateTime& fecha_vigencia,
-                                          const QString& where)
+void Proveedores::baja(int codigo)
 {
-    cargo_combo_extranjeros(*cons, lista, fecha_vigencia, where);
+    data::Transaccion transaccion(m_base.conexion());
+    m_base.ejecuto({QStringLiteral("delete from D0000003"),
+                    QStringLiteral("where factura in (select codigo from D0000002 where proveedor=") +
+                        n(codigo) + QLatin1Char(')')});
+    m_base.ejecuto({QStringLiteral("delete from D0000002 where proveedor=") + n(codigo)});
+    m_base.ejecuto({QStringLiteral("delete from D0000007 where codigo=") + n(codigo)});
+    m_base.ejecuto({QStringLiteral("delete from D0000004 where proveedor=") + n(codigo)});
+    transaccion.confirmo();
 }
 
-void Proveedores::cargo_combo_extranjeros(Consulta& q, data::Lista& lista, const QDateTime& fecha_vigencia,
-                                          const QString& where)
+void Proveedores::cambio_estado_excel(int codigo, int estado)
 {
-    lista.Clear();
-    QStringList l{QStringLiteral("select codigo, nombre from D0000007 where pais<>858")};
-    if (!where.isEmpty())
-        l << QStringLiteral("and ") + where; // a complete condition built by the caller with texto_sql
-    l << lineas_vigencia(fecha_vigencia) << QStringLiteral("order by nombre");
-    lleno_lista(q, l, lista, QStringLiteral("nombre"), data::Columna(QStringLiteral("codigo")));
+    m_base.ejecuto({QStringLiteral("update D0000007 set exceldua=") + n(estado),
+                    QStringLiteral("where codigo=") + n(codigo)});
 }
 
-void Proveedores::cargo_combo(data::Lista& lista, const QDateTime& fecha_vigencia)
+int Proveedores::doy_codigo(const QString& nombre)
 {
-    lista.Clear();
-    lleno_lista(
-        *cons,
-        QStringList{QStringLiteral("select codigo, nombre from D0000007"), QStringLiteral("where codigo>0")}
-            << lineas_vigencia(fecha_vigencia) << QStringLiteral("order by nombre"),
-        lista, QStringLiteral("nombre"), data::Columna(QStringLiteral("codigo")));
+    return m_base.un_entero(
+        {QStringLiteral("select codigo from D0000007 where nombre=") + m_base.cito(nombre)},
+        QStringLiteral("codigo"));
 }
 
-void Proveedores::cargo_combo_ExcelDua(data::Lista& lista, const QDateTime& fecha_vigencia)
+QString Proveedores::doy_nombre(int codigo)
 {
-    lista.Clear();
-    lleno_lista(
-        *cons,
-        QStringList{QStringLiteral("select codigo, nombre from D0000007"), QStringLiteral("where exceldua=1")}
-            << lineas_vigencia(fecha_vigencia) << QStringLiteral("order by nombre"),
-        lista, QStringLiteral("nombre"), data::Columna(QStringLiteral("codigo")));
+    return m_base.un_texto({QStringLiteral("select nombre from D0000007 where codigo=") + n(codigo)},
+                           QStringLiteral("nombre"));
 }
 
-void Proveedores::Cargo_combo_Zf(data::Lista& lista, const QDateTime& fecha_vigencia)
+int Proveedores::doy_codigo_por_rut(const QString& rut)
 {
-    lista.Clear();
-    lista.Add(QString(), 0);
-    lleno_lista(*cons,
-                QStringList{QStringLiteral("select codigo, nombre from D0000007"),
-                            QStringLiteral("where codigo>0"), QStringLiteral("and pais>=900")}
-                    << lineas_vigencia(fecha_vigencia) << QStringLiteral("order by nombre"),
-                lista, QStringLiteral("nombre"), data::Columna(QStringLiteral("codigo")));
+    return m_base.un_entero({QStringLiteral("select codigo from D0000007 where rut=") + m_base.cito(rut)},
+                            QStringLiteral("codigo"));
 }
 
-void Proveedores::Cargo_Combo_Con_Facturas_Con_Saldo(data::Lista& Combo, const QDateTime& fecha_vigencia,
-                                                     const QString& NombreProv)
+bool Proveedores::es_nacional(int codigo)
 {
-    Combo.Clear();
-    lleno_lista(*cons,
-                QStringList{QStringLiteral("select p.codigo, p.nombre from D0000007 p, D0000002 f"),
-                            QStringLiteral("where p.codigo>0"), QStringLiteral("and p.codigo=f.proveedor"),
-                            QStringLiteral("and f.saldo='T'")}
-                    << lineas_vigencia(fecha_vigencia, QStringLiteral("p."))
-                    << QStringLiteral("group by p.codigo,p.nombre") << QStringLiteral("order by p.nombre"),
-                Combo, QStringLiteral("nombre"), data::Columna(QStringLiteral("codigo")));
-    Combo.SetItemIndex(-1);
-    for (int i = 0; i < Combo.Count(); ++i)
-        if (Combo.Texto(i) == NombreProv) {
-            Combo.SetItemIndex(i);
-            break;
-        }
+    return m_base.un_entero({QStringLiteral("select pais from D0000007 where codigo=") + n(codigo)},
+                            QStringLiteral("pais")) == 858;
 }
 
-void Proveedores::cargo_combo_por_ncm(const QString& posicion, data::Lista& lista)
+bool Proveedores::es_nacional_nombre(const QString& nombre)
 {
-    lista.Clear();
+    return m_base.un_entero({QStringLiteral("select pais from D0000007 where nombre=") + m_base.cito(nombre)},
+                            QStringLiteral("pais")) == 858;
+}
+
+bool Proveedores::existe(const QString& nombre, int codigo)
+{
+    return m_base.hay_filas({QStringLiteral("select * from D0000007"),
+                             QStringLiteral("where codigo<>") + n(codigo),
+                             QStringLiteral("and nombre=") + m_base.cito(nombre)});
+}
+
+std::vector<data::Opcion> Proveedores::opciones(const QStringList& lineas)
+{
+    return opciones_de(m_base, lineas);
+}
+
+QStringList Proveedores::nombres(const QStringList& lineas, const data::Columna& columna)
+{
     QStringList l;
-    if (!posicion.contains(QLatin1Char(' ')))
-        l << QStringLiteral("select p.nombre from D0000007 p,D0000004 m")
-          << QStringLiteral("where p.codigo=m.proveedor and ")
-          << QStringLiteral("m.posicion=") + cons->StrQuoted(posicion) << QStringLiteral("group by p.nombre");
-    else
-        l << QStringLiteral("select p.nombre from D0000007 p");
-    l << QStringLiteral("order by p.nombre");
-    lleno_lista(*cons, l, lista, QStringLiteral("nombre"));
+    m_base.recorro(lineas, [&](const data::Fila& f) { l << f.texto(columna); });
+    return l;
 }
 
-void Proveedores::cargo_combo_con_ncm(data::Lista& lista, const QString& posicion, int unidad_com)
+std::vector<data::Opcion> Proveedores::extranjeros(const QDateTime& fecha_vigencia, const QString& where)
 {
-    const QString anterior = lista.TextoSeleccionado();
-    lista.Clear();
-    QStringList l{QStringLiteral("select distinct (p.nombre) from D0000007 p ,D0000004 m"),
-                  QStringLiteral("where m.proveedor=p.codigo"), QStringLiteral("and m.posicion >'!'")};
-    if (!posicion.contains(QLatin1Char(' ')))
-        l << QStringLiteral("and m.posicion=") + cons->StrQuoted(posicion);
-    if (unidad_com != 0) l << QStringLiteral("and m.uc=") + n(unidad_com);
-    // The engines name the distinct column differently; the first column is the name.
-    lleno_lista(*cons, l, lista, 0);
-    for (int i = 0; i < lista.Count(); ++i)
-        if (lista.Texto(i) == anterior) lista.SetItemIndex(i);
+    return extranjeros(m_base, fecha_vigencia, where);
 }
 
-void Proveedores::cargo_combo_nacionales(data::Lista& lista)
+std::vector<data::Opcion> Proveedores::extranjeros(data::Base& b, const QDateTime& fecha_vigencia,
+                                                   const QString& where)
 {
-    lista.Clear();
-    lleno_lista(
-        *cons,
-        {QStringLiteral("select nombre from D0000007 where pais=858"), QStringLiteral("order by nombre")},
-        lista, QStringLiteral("nombre"));
+    QStringList l{QStringLiteral("select codigo, nombre from D0000007 where pais<>858")};
+    if (!where.isEmpty()) l << QStringLiteral("and ") + where;
+    l << lineas_vigencia(fecha_vigencia) << QStringLiteral("order by nombre");
+    return opciones_de(b, l);
 }
 
-void Proveedores::cargo_combo_especial(data::Lista& lista, int nacionales)
+std::vector<data::Opcion> Proveedores::todos(const QDateTime& fecha_vigencia)
 {
-    lista.Clear();
+    return opciones(
+        QStringList{QStringLiteral("select codigo, nombre from D0000007"), QStringLiteral("where codigo>0")}
+        << lineas_vigencia(fecha_vigencia) << QStringLiteral("order by nombre"));
+}
+
+std::vector<data::Opcion> Proveedores::con_libros(const QDateTime& fecha_vigencia)
+{
+    return opciones(
+        QStringList{QStringLiteral("select codigo, nombre from D0000007"), QStringLiteral("where exceldua=1")}
+        << lineas_vigencia(fecha_vigencia) << QStringLiteral("order by nombre"));
+}
+
+std::vector<data::Opcion> Proveedores::de_zona_franca(const QDateTime& fecha_vigencia)
+{
+    std::vector<data::Opcion> o{{QString(), 0}};
+    for (auto& p : opciones(QStringList{QStringLiteral("select codigo, nombre from D0000007"),
+                                        QStringLiteral("where codigo>0"), QStringLiteral("and pais>=900")}
+                            << lineas_vigencia(fecha_vigencia) << QStringLiteral("order by nombre")))
+        o.push_back(std::move(p));
+    return o;
+}
+
+std::vector<data::Opcion> Proveedores::con_facturas_con_saldo(const QDateTime& fecha_vigencia)
+{
+    return opciones(QStringList{QStringLiteral("select p.codigo, p.nombre from D0000007 p, D0000002 f"),
+                                QStringLiteral("where p.codigo>0"),
+                                QStringLiteral("and p.codigo=f.proveedor"), QStringLiteral("and f.saldo='T'")}
+                    << lineas_vigencia(fecha_vigencia, QStringLiteral("p."))
+                    << QStringLiteral("group by p.codigo,p.nombre") << QStringLiteral("order by p.nombre"));
+}
+
+std::vector<data::Opcion> Proveedores::por_origen(int nacionales)
+{
     QStringList l{QStringLiteral("select nombre,codigo from D0000007")};
     if (nacionales == 1)
         l << QStringLiteral("where pais<>858");
     else if (nacionales == 2)
         l << QStringLiteral("where pais=858");
     l << QStringLiteral("order by nombre");
-    lleno_lista(*cons, l, lista, QStringLiteral("nombre"), data::Columna(QStringLiteral("codigo")));
+    return opciones(l);
 }
 
-void Proveedores::cargo_mercaderias(data::Filas& lista, int codP, const QString& ncm, const QString& desc)
+std::vector<data::Opcion> Proveedores::buscados(const QString& nombre)
 {
-    lista.Clear();
-    QStringList l{QStringLiteral("select * from D0000004"), QStringLiteral("where proveedor = ") + n(codP)};
+    return opciones(
+        {QStringLiteral("select codigo, nombre "), QStringLiteral("from D0000007"),
+         QStringLiteral("where nombre like ") + m_base.cito(QLatin1Char('%') + nombre + QLatin1Char('%')),
+         QStringLiteral("order by nombre")});
+}
+
+QStringList Proveedores::nombres_por_ncm(const QString& posicion)
+{
+    QStringList l;
+    if (!posicion.contains(QLatin1Char(' ')))
+        l << QStringLiteral("select p.nombre from D0000007 p,D0000004 m")
+          << QStringLiteral("where p.codigo=m.proveedor and ")
+          << QStringLiteral("m.posicion=") + m_base.cito(posicion) << QStringLiteral("group by p.nombre");
+    else
+        l << QStringLiteral("select p.nombre from D0000007 p");
+    l << QStringLiteral("order by p.nombre");
+    return nombres(l, QStringLiteral("nombre"));
+}
+
+QStringList Proveedores::nombres_con_ncm(const QString& posicion, int unidad_com)
+{
+    QStringList l{QStringLiteral("select distinct (p.nombre) from D0000007 p ,D0000004 m"),
+                  QStringLiteral("where m.proveedor=p.codigo"), QStringLiteral("and m.posicion >'!'")};
+    if (!posicion.contains(QLatin1Char(' '))) l << QStringLiteral("and m.posicion=") + m_base.cito(posicion);
+    if (unidad_com != 0) l << QStringLiteral("and m.uc=") + n(unidad_com);
+    // The engines name the distinct column differently; the first column is the name.
+    return nombres(l, 0);
+}
+
+QStringList Proveedores::nombres_nacionales()
+{
+    return nombres(
+        {QStringLiteral("select nombre from D0000007 where pais=858"), QStringLiteral("order by nombre")},
+        QStringLiteral("nombre"));
+}
+
+std::vector<MercaderiaDeProveedor> Proveedores::mercaderias(int codigo, const QString& ncm,
+                                                            const QString& desc)
+{
+    QStringList l{QStringLiteral("select * from D0000004"), QStringLiteral("where proveedor = ") + n(codigo)};
     if (!desc.isEmpty()) {
-        const QString q = cons->StrQuoted(QLatin1Char('%') + desc + QLatin1Char('%'));
+        const QString q = m_base.cito(QLatin1Char('%') + desc + QLatin1Char('%'));
         l << QStringLiteral("and ((nombre like ") + q + QStringLiteral(") or (desc_dna like ") + q +
                  QStringLiteral(") or (desc_dni like ") + q + QStringLiteral("))");
     }
     if (!ncm.isEmpty())
-        l << QStringLiteral("and posicion like ") +
-                 cons->StrQuoted(QLatin1Char('%') + ncm + QLatin1Char('%'));
+        l << QStringLiteral("and posicion like ") + m_base.cito(QLatin1Char('%') + ncm + QLatin1Char('%'));
     l << QStringLiteral("order by posicion ");
-    abro(*cons, l);
-    while (!cons->Eof()) {
-        lista.Add({cons->FieldByName(QStringLiteral("posicion")).AsString(),
-                   cons->FieldByName(QStringLiteral("nombre")).AsString(),
-                   cons->FieldByName(QStringLiteral("desc_dna")).AsString(),
-                   cons->FieldByName(QStringLiteral("desc_dni")).AsString()});
-        cons->Next();
-    }
-    cons->Close();
-}
-
-void Proveedores::cambioEstadoExcelDua(int cod, int estado)
-{
-    ejecuto(*cons, {QStringLiteral("update D0000007 set exceldua=") + n(estado),
-                    QStringLiteral("where codigo=") + n(cod)});
-}
-
-void Proveedores::cargarLista(data::Filas& lista, const QString& nombreBuscar)
-{
-    lista.Clear();
-    abro(*cons, {QStringLiteral("select codigo, nombre "), QStringLiteral("from D0000007"),
-                 QStringLiteral("where nombre like ") +
-                     cons->StrQuoted(QLatin1Char('%') + nombreBuscar + QLatin1Char('%')),
-                 QStringLiteral("order by nombre")});
-    while (!cons->Eof()) {
-        const int cod = cons->FieldByName(QStringLiteral("codigo")).AsInteger();
-        lista.Add({cons->FieldByName(QStringLiteral("nombre")).AsString()}, QVariant(), cod);
-        cons->Next();
-    }
-    cons->Close();
+    std::vector<MercaderiaDeProveedor> m;
+    m_base.recorro(l, [&](const data::Fila& f) {
+        m.push_back({f.texto(QStringLiteral("posicion")), f.texto(QStringLiteral("nombre")),
+                     f.texto(QStringLiteral("desc_dna")), f.texto(QStringLiteral("desc_dni"))});
+    });
+    return m;
 }
 
 } // namespace records

@@ -1,75 +1,103 @@
 #pragma once
-// The broker's suppliers (table D0000007).
-#include "data/consulta.h"
-#include "data/listas.h"
+// The broker's suppliers (table D0000007): a supplier as a value, and the store that reads and
+// writes it.
+#include "data/base.h"
+#include "data/fechas.h"
+#include "data/opcion.h"
 
 #include <QDateTime>
-#include <memory>
+#include <QStringList>
+#include <optional>
+#include <vector>
 
 namespace records
 {
+
+struct Proveedor {
+    int codigo = 0; // 0: not stored yet
+    QString nombre;
+    QString direccion;
+    QString telefono;
+    int pais = 0; // 858: national; 900 and up: free zone
+    int nivel = 0;
+    QString nro_doc; // column numero
+    int tipo_doc = 0;
+    QString ciudad;
+    QString cod_postal;
+    QString fax;
+    QString email;
+    QString rut;
+    QDateTime desde = QDateTime(QDate::currentDate(), QTime(0, 0));
+    QDateTime hasta = data::fecha_2040();
+    bool excel = false; // column exceldua = 1; written only by cambio_estado_excel
+};
+
+// A goods record of a supplier as its list shows it.
+struct MercaderiaDeProveedor {
+    QString posicion;
+    QString nombre;
+    QString desc_dna;
+    QString desc_dni;
+};
 
 class Proveedores
 {
 public:
     // Brings D0000007 up to date; only a failing validity back-fill raises.
     explicit Proveedores(data::Conexion* db);
-    ~Proveedores();
+
+    std::optional<Proveedor> leo(int codigo);
+    // A new supplier (codigo 0) is inserted by name and its code read back by name; then every
+    // column is written.
+    void guardo(Proveedor& p);
+    // Deletes the supplier with its invoices, their items and its goods.
+    void baja(int codigo);
+    void cambio_estado_excel(int codigo, int estado);
+
+    // 0 or empty when there is none.
+    int doy_codigo(const QString& nombre);
+    QString doy_nombre(int codigo);
+    int doy_codigo_por_rut(const QString& rut);
+    bool es_nacional(int codigo);
+    bool es_nacional_nombre(const QString& nombre);
+    // Whether another supplier (another code) has that name.
+    bool existe(const QString& nombre, int codigo);
+
+    // Lists of suppliers by name, each entry's code the supplier's code. fecha_vigencia narrows
+    // them only while the validity switch is on.
+    // Foreign suppliers; where: a complete condition built by the caller with texto_sql, or empty.
+    std::vector<data::Opcion> extranjeros(const QDateTime& fecha_vigencia, const QString& where = {});
+    // The same on a connection, without the store (and its schema step): raises when the table lacks
+    // a column the statement names.
+    static std::vector<data::Opcion> extranjeros(data::Base& b, const QDateTime& fecha_vigencia,
+                                                 const QString& where = {});
+    std::vector<data::Opcion> todos(const QDateTime& fecha_vigencia);
+    // Those whose invoices come as workbooks.
+    std::vector<data::Opcion> con_libros(const QDateTime& fecha_vigencia);
+    // An empty first entry (code 0), then the free-zone suppliers.
+    std::vector<data::Opcion> de_zona_franca(const QDateTime& fecha_vigencia);
+    // Those with an invoice that still has a balance.
+    std::vector<data::Opcion> con_facturas_con_saldo(const QDateTime& fecha_vigencia);
+    // 1: foreign, 2: national, other: all.
+    std::vector<data::Opcion> por_origen(int nacionales);
+    // Those whose name contains the text.
+    std::vector<data::Opcion> buscados(const QString& nombre);
+
+    // Names of the suppliers with goods at that position (all names while it still holds a blank).
+    QStringList nombres_por_ncm(const QString& posicion);
+    // Names of the suppliers with classified goods, narrowed by position (not while it holds a
+    // blank) and commercial unit (not when 0).
+    QStringList nombres_con_ncm(const QString& posicion, int unidad_com);
+    QStringList nombres_nacionales();
+
+    // The supplier's goods, narrowed by position and description when given.
+    std::vector<MercaderiaDeProveedor> mercaderias(int codigo, const QString& ncm, const QString& desc);
 
 private:
-    std::unique_ptr<data::Consulta> cons;
+    std::vector<data::Opcion> opciones(const QStringList& lineas);
+    QStringList nombres(const QStringList& lineas, const data::Columna& columna);
 
-public:
-    QString nombre;
-    int codigo = 0; // 0: not stored yet
-    QString direccion;
-    QString telefono;
-    int pais = 0;
-    int nivel = 0;
-    QString nro_doc;
-    int tipo_doc = 0;
-    QString ciudad;
-    QString cod_postal;
-    QString fax;
-    QString email;
-    QString Rut;
-    QDateTime desde;
-    QDateTime hasta;
-    bool excel = false;
-
-    void inicializo();
-    bool cargo(int cod);
-    // Inserts a new record by name, reads its code back by name, then writes every column.
-    void salvo();
-
-    int doy_codigo(const QString& nom);
-    QString doy_nombre(int cod);
-    int doy_codigo_Por_Rut(const QString& Rut);
-    bool es_nacional(int cod);
-    bool es_nacional_nombre(const QString& nom);
-    // True when another supplier has that name; the query stays open.
-    bool existe(const QString& nom, int cod);
-    // Deletes the supplier with its invoices, their items and its goods.
-    void baja(int cp);
-
-    void cargo_combo_extranjeros(data::Lista& lista, const QDateTime& fecha_vigencia, const QString& where);
-    // The same on a query of the suppliers' connection, without the object (and its schema step):
-    // raises when the table lacks a column the statement names.
-    static void cargo_combo_extranjeros(data::Consulta& q, data::Lista& lista,
-                                        const QDateTime& fecha_vigencia, const QString& where);
-    void cargo_combo(data::Lista& lista, const QDateTime& fecha_vigencia);
-    void cargo_combo_ExcelDua(data::Lista& lista, const QDateTime& fecha_vigencia);
-    void Cargo_combo_Zf(data::Lista& lista, const QDateTime& fecha_vigencia);
-    void Cargo_Combo_Con_Facturas_Con_Saldo(data::Lista& Combo, const QDateTime& fecha_vigencia,
-                                            const QString& NombreProv);
-    void cargo_combo_por_ncm(const QString& posicion, data::Lista& lista);
-    void cargo_combo_con_ncm(data::Lista& lista, const QString& posicion, int unidad_com);
-    void cargo_combo_nacionales(data::Lista& lista);
-    // 1: foreign, 2: national, other: all.
-    void cargo_combo_especial(data::Lista& lista, int nacionales);
-    void cargo_mercaderias(data::Filas& lista, int codP, const QString& ncm, const QString& desc);
-    void cambioEstadoExcelDua(int codigo, int estado);
-    void cargarLista(data::Filas& lista, const QString& nombreBuscar);
+    data::Base m_base;
 };
 
 } // namespace records

@@ -27,6 +27,16 @@ QStringList lineas_vigencia(const QDateTime& fecha_vigencia, const QString& pref
     return data::lineas_vigencia(fecha_vigencia.date(), prefijo);
 }
 
+void agrego_columnas_vigencia(data::Base& b, const QString& tabla, const QString& indice)
+{
+    b.ejecuto_si_puedo({QStringLiteral("alter table ") + tabla + QStringLiteral(" add desde varchar(8)")});
+    b.ejecuto_si_puedo({QStringLiteral("alter table ") + tabla + QStringLiteral(" add hasta varchar(8)")});
+    b.ejecuto({QStringLiteral("update ") + tabla + QStringLiteral(" set"),
+               QStringLiteral("desde=") + b.cito(QStringLiteral("20000101")) + QLatin1Char(','),
+               QStringLiteral("hasta=") + b.cito(QStringLiteral("20400101")), QStringLiteral("where 1 = 1")});
+    b.ejecuto_si_puedo({QStringLiteral("create index ") + indice});
+}
+
 void agrego_columnas_vigencia(data::Consulta& q, const QString& tabla, const QString& indice)
 {
     data::ejecuto_si_puedo(

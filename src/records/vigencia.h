@@ -1,6 +1,7 @@
 #pragma once
 // The validity of the trade records: the application-wide switch of the list fillers, their date
 // lines and the validity columns of a table.
+#include "data/base.h"
 #include "data/consulta.h"
 
 #include <QDateTime>
@@ -19,6 +20,7 @@ QStringList lineas_vigencia(const QDateTime& fecha_vigencia, const QString& pref
 
 // Validity columns of a table: "desde"/"hasta" added, every row back-filled from 20000101 to
 // 20400101 (this statement's error ends the caller's construction), then the index.
+void agrego_columnas_vigencia(data::Base& b, const QString& tabla, const QString& indice);
 void agrego_columnas_vigencia(data::Consulta& q, const QString& tabla, const QString& indice);
 
 } // namespace records

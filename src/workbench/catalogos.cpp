@@ -1,6 +1,6 @@
 #include "workbench/catalogos.h"
 
-#include "data/consulta.h"
+#include "data/base.h"
 
 #include <QDateTime>
 
@@ -75,28 +75,24 @@ void Catalogos::preparo_importacion() const
 ListasPrincipales cargo_listas(const Catalogos& c)
 {
     ListasPrincipales listas;
-    // The supplier record still fills a list control; its entries become the options.
-    data::ListaMemoria proveedores;
     const QString velmora =
         QStringLiteral("nombre like ") + data::texto_sql(QStringLiteral("%velmora%"), true, true);
-    bool leida = false;
+    std::optional<data::Opciones> leidos;
     if (c.dua && c.dua->conectada()) {
         try {
-            data::Consulta q(c.dua, true);
-            records::Proveedores::cargo_combo_extranjeros(q, proveedores, QDateTime::currentDateTime(),
-                                                          velmora);
-            leida = true;
+            data::Base b(c.dua);
+            leidos = records::Proveedores::extranjeros(b, QDateTime::currentDateTime(), velmora);
         } catch (const std::exception&) {
-            // A table without the program's columns yet: its object adds them.
+            // A table without the program's columns yet: its store adds them.
         }
     }
-    if (!leida && c.proveedores) {
+    if (!leidos && c.proveedores) {
         try {
-            c.proveedores->cargo_combo_extranjeros(proveedores, QDateTime::currentDateTime(), velmora);
+            leidos = c.proveedores->extranjeros(QDateTime::currentDateTime(), velmora);
         } catch (const std::exception&) {
-            proveedores.Clear();
         }
     }
+    listas.proveedores = leidos.value_or(data::Opciones{});
     if (c.monedas) {
         try {
             listas.monedas = c.monedas->opciones();
@@ -104,8 +100,6 @@ ListasPrincipales cargo_listas(const Catalogos& c)
             listas.monedas.clear();
         }
     }
-    for (int i = 0; i < proveedores.Count(); ++i)
-        listas.proveedores.push_back({proveedores.Texto(i), proveedores.Objeto(i)});
     return listas;
 }
 

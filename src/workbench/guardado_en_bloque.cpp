@@ -1,7 +1,9 @@
 #include "workbench/guardado_en_bloque.h"
 
+#include "data/base.h"
 #include "data/dialecto.h"
 #include "data/error_base_datos.h"
+#include "data/escritura_en_bloque.h"
 #include "data/sentencias.h"
 #include "workbench/reglas.h"
 
@@ -47,38 +49,32 @@ constexpr int kPorLectura = 1000;
 // Rows "(key, text)" of "<inicio> (<quoted texts>)", kPorLectura texts to a statement. False when a row's
 // text is none of those asked: the engine compared otherwise than exactly, and only an exact
 // comparison is sure to give the line-by-line answers.
-bool leo_pares(data::Consulta& c, const QString& inicio, const QStringList& textos, const QString& clave,
+bool leo_pares(data::Base& b, const QString& inicio, const QStringList& textos, const QString& clave,
                const QString& texto, QVector<QPair<int, QString>>& filas)
 {
     const QSet<QString> pedidos(textos.begin(), textos.end());
     for (qsizetype i = 0; i < textos.size(); i += kPorLectura) {
         QStringList t;
         for (qsizetype k = i; k < std::min<qsizetype>(textos.size(), i + kPorLectura); ++k)
-            t << c.StrQuoted(textos[k]);
-        data::abro(c, {inicio + t.join(QLatin1Char(',')) + QLatin1Char(')')});
-        for (; !c.Eof(); c.Next()) {
-            const int cod = c.FieldByName(clave).AsInteger();
-            const QString v = c.FieldByName(texto).AsString();
-            if (cod == 0 || !pedidos.contains(v)) {
-                c.Close();
-                return false;
-            }
+            t << b.cito(textos[k]);
+        for (const data::Fila& f : b.filas({inicio + t.join(QLatin1Char(',')) + QLatin1Char(')')})) {
+            const int cod = f.entero(clave);
+            const QString v = f.texto(texto);
+            if (cod == 0 || !pedidos.contains(v)) return false;
             filas.append({cod, v});
         }
-        c.Close();
     }
     return true;
 }
 
 // The textile and footwear rows of these goods, as each record's save deletes them.
-void borro_detalles(data::Consulta& c, const QStringList& codigos)
+void borro_detalles(data::Base& b, const QStringList& codigos)
 {
     for (qsizetype i = 0; i < codigos.size(); i += kPorLectura)
         for (const char* tabla : {"DUA00135", "DUA00136", "DUA00137"})
-            data::ejecuto(c, {QStringLiteral("delete from ") + QLatin1String(tabla) +
-                              QStringLiteral(" where mercaderia in (") +
-                              codigos.mid(i, kPorLectura).join(QLatin1Char(',')) + QLatin1Char(')')});
-    c.Close();
+            b.ejecuto({QStringLiteral("delete from ") + QLatin1String(tabla) +
+                       QStringLiteral(" where mercaderia in (") +
+                       codigos.mid(i, kPorLectura).join(QLatin1Char(',')) + QLatin1Char(')')});
 }
 
 } // namespace
@@ -86,7 +82,7 @@ void borro_detalles(data::Consulta& c, const QStringList& codigos)
 QVector<bool> creo_mercaderias_en_bloque(FacturaImportada& f, int proveedor, records::Mercaderias& merc,
                                          int por_sentencia, QHash<QString, int>* codigos_merca)
 {
-    data::Consulta& c = *merc.cons;
+    data::Base c(merc.conexion());
     const int total = f.lineas.Count();
     // Article codes without goods: what the line-by-line step would ask of each such line.
     QStringList codigos;
@@ -136,10 +132,9 @@ QVector<bool> creo_mercaderias_en_bloque(FacturaImportada& f, int proveedor, rec
                    nombres, QStringLiteral("codigo"), QStringLiteral("nombre"), tomados) ||
         !tomados.isEmpty())
         return {};
-    data::abro(c, {QStringLiteral("select count(*) as hay from D0000004 where codigo=0")});
-    const bool hay_cero = c.FieldByName(QStringLiteral("hay")).AsInteger() > 0;
-    c.Close();
-    if (hay_cero) return {};
+    if (c.un_entero({QStringLiteral("select count(*) as hay from D0000004 where codigo=0")},
+                    QStringLiteral("hay")) > 0)
+        return {};
     // An earlier line renaming other goods to a new record's name: one by one, that record is refused.
     QHash<QString, int> creada_en;
     for (int k = 0; k < nuevas.size(); ++k)
@@ -155,7 +150,7 @@ QVector<bool> creo_mercaderias_en_bloque(FacturaImportada& f, int proveedor, rec
         LineaImportada it = f.lineas.get_item(nuevas[k]);
         it.descripcion = recorto(it.descripcion, kLargoDescripcion);
         preparo_mercaderia_nueva(merc, it, proveedor, nombres[k]);
-        const QVector<data::ColumnaSql> cols = merc.columnas_sql(c);
+        const QVector<data::ColumnaSql> cols = merc.columnas_sql();
         QStringList fila{cols[0].valor, n(proveedor)};
         if (columnas.isEmpty()) {
             columnas << cols[0].columna << QStringLiteral("proveedor");
@@ -204,7 +199,7 @@ void guardo_conocidas_en_bloque(FacturaImportada& f, const QHash<QString, int>& 
                                 records::Mercaderias& merc, int por_sentencia, int por_lectura,
                                 QVector<bool>& hechas)
 {
-    data::Consulta& c = *merc.cons;
+    data::Base c(merc.conexion());
     if (!data::dialecto(c.motor()).actualiza_desde_valores) return;
     const int total = f.lineas.Count();
     hechas.resize(total, false);
@@ -224,16 +219,14 @@ void guardo_conocidas_en_bloque(FacturaImportada& f, const QHash<QString, int>& 
         l->append(i);
     }
     por_lectura = std::max(1, por_lectura);
-    struct Sirvo {
-        data::Consulta& c;
-        ~Sirvo() { c.setRespuestas(nullptr); }
-    } sirvo{c};
+    struct Olvido {
+        records::Mercaderias& m;
+        ~Olvido() { m.olvido_lectura_en_bloque(); }
+    } olvido{merc};
     QStringList columnas;
     for (qsizetype g = 0; g < orden.size(); g += por_lectura) {
         const QVector<int> tanda = orden.mid(g, por_lectura);
-        data::RespuestasLeidas respuestas;
-        merc.leo_en_bloque(tanda, respuestas);
-        c.setRespuestas(&respuestas);
+        merc.leo_en_bloque(tanda);
         QVector<QStringList> filas;
         QStringList guardados;
         for (int cod : tanda) {
@@ -248,7 +241,7 @@ void guardo_conocidas_en_bloque(FacturaImportada& f, const QHash<QString, int>& 
                 if (it.mercaderia != 0) merc.p.ncm = it.ncm;
                 merc.desc_dna = merc.desc_dni = recorto(it.descripcion, kLargoDescripcion);
             }
-            const QVector<data::ColumnaSql> cols = merc.columnas_sql(c);
+            const QVector<data::ColumnaSql> cols = merc.columnas_sql();
             if (columnas.isEmpty()) {
                 columnas << QStringLiteral("codigo");
                 for (const data::ColumnaSql& col : cols)
@@ -260,7 +253,7 @@ void guardo_conocidas_en_bloque(FacturaImportada& f, const QHash<QString, int>& 
             filas << fila;
             guardados << n(cod);
         }
-        c.setRespuestas(nullptr);
+        merc.olvido_lectura_en_bloque();
         merc.inicializo();
         if (filas.isEmpty()) continue;
         data::actualizo_filas(c, QStringLiteral("D0000004"), columnas, filas, por_sentencia);

@@ -2,6 +2,7 @@
 
 #include "data/base.h"
 #include "data/error_base_datos.h"
+#include "data/escritura_en_bloque.h"
 #include "data/transaccion.h"
 #include "util/textos.h"
 
@@ -315,8 +316,8 @@ void Historial::anoto(const Ingreso& i, const QVector<int>& creadas)
     for (int c : creadas)
         filas << QStringList{n(i.factura), n(c)};
     if (!filas.isEmpty())
-        bd.inserto_filas(QStringLiteral("IMPORT02"),
-                         {QStringLiteral("factura"), QStringLiteral("mercaderia")}, filas, kPorSentencia);
+        data::inserto_filas(bd, QStringLiteral("IMPORT02"),
+                            {QStringLiteral("factura"), QStringLiteral("mercaderia")}, filas, kPorSentencia);
 }
 
 Ingreso Historial::leo_fila(const data::Fila& f)

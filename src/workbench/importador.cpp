@@ -144,21 +144,6 @@ Decimales costumbre_decimal(const workbook::Hoja& h, const QVector<int>& filas, 
     return coma == punto ? Decimales::Ninguna : coma ? Decimales::Coma : Decimales::Punto;
 }
 
-class BarraProgreso : public records::Avance
-{
-public:
-    explicit BarraProgreso(const Progreso& p) : m_p(p) {}
-    void Mostrar(bool) override {}
-    void Posicion(int valor) override
-    {
-        m_p.dos(valor);
-        m_p.procesa();
-    }
-
-private:
-    const Progreso& m_p;
-};
-
 } // namespace
 
 Importador::Importador(Contexto& contexto)
@@ -462,11 +447,10 @@ int Importador::guardo(FacturaImportada& f, int proveedor, const CabezalFactura&
         const int ultima_mercaderia = historial.ultima_mercaderia();
         // The goods records of the next lines in a few statements, not three for every line; a
         // thousand lines at a time, so that a huge invoice does not hold all its goods in memory.
-        data::RespuestasLeidas respuestas;
-        struct Sirvo {
-            data::Consulta& c;
-            ~Sirvo() { c.setRespuestas(nullptr); }
-        } sirvo{*merc.cons};
+        struct Olvido {
+            records::Mercaderias& m;
+            ~Olvido() { m.olvido_lectura_en_bloque(); }
+        } olvido_lectura{merc};
         const int n = f.lineas.Count();
         // New goods, then known goods, in a few statements; the lines left (goods with details
         // to write again, or all when the bulk form cannot be sure) take the line-by-line step.
@@ -481,12 +465,10 @@ int Importador::guardo(FacturaImportada& f, int proveedor, const CabezalFactura&
         hechas.resize(n, false);
         for (int i = 0; i < n; ++i) {
             if (m_lineas_por_lectura > 0 && i % m_lineas_por_lectura == 0) {
-                respuestas = {};
                 QVector<int> codigos;
                 for (int k = i; k < std::min(n, i + m_lineas_por_lectura); ++k)
                     if (!hechas[k]) codigos << f.lineas.get_item(k).mercaderia;
-                merc.leo_en_bloque(codigos, respuestas);
-                merc.cons->setRespuestas(&respuestas);
+                merc.leo_en_bloque(codigos);
             }
             LineaImportada& it = f.lineas.get_item(i);
             if (!hechas[i]) guardo_mercaderia(merc, it, i, proveedor);
@@ -504,11 +486,14 @@ int Importador::guardo(FacturaImportada& f, int proveedor, const CabezalFactura&
             p.uno(int(double(i) / n * 100));
             p.procesa();
         }
-        BarraProgreso barra(p);
+        const records::Avance avance = [&p](int por_ciento) {
+            p.dos(por_ciento);
+            p.procesa();
+        };
         if (m_filas_por_sentencia > 0)
-            fac.salvo_en_bloque(&barra, m_filas_por_sentencia);
+            fac.salvo_en_bloque(avance, m_filas_por_sentencia);
         else
-            fac.salvo(&barra);
+            fac.salvo(avance);
         codigo = fac.codigo;
         historial.anoto(ingreso_de(f, proveedor, codigo), creadas_por(f, ultima_mercaderia));
         transaccion.confirmo();

@@ -1,6 +1,7 @@
 // The program's way of asking a database, on real databases through the real ODBC drivers.
 #include "data/base.h"
 #include "data/error_base_datos.h"
+#include "data/esquema_base.h"
 #include "data/transaccion.h"
 #include "recorder.h"
 #include "testdb.h"
@@ -133,11 +134,12 @@ private slots:
     {
         data::Base base(m_db.get());
         base.ejecuto_si_puedo({QStringLiteral("drop table tclaves")});
-        QVERIFY(base.columnas_de(QStringLiteral("tclaves")).isEmpty());
+        QVERIFY(data::columnas_de(base, QStringLiteral("tclaves")).isEmpty());
         base.ejecuto({QStringLiteral("create table tclaves (codigo integer primary key)")});
-        base.agrego_columnas(QStringLiteral("tclaves"), base.columnas_de(QStringLiteral("tclaves")),
-                             {{"codigo", "integer"}, {"nombre", "varchar(20)"}});
-        QCOMPARE(base.columnas_de(QStringLiteral("tclaves")),
+        data::agrego_columnas(base, QStringLiteral("tclaves"),
+                              data::columnas_de(base, QStringLiteral("tclaves")),
+                              {{"codigo", "integer"}, {"nombre", "varchar(20)"}});
+        QCOMPARE(data::columnas_de(base, QStringLiteral("tclaves")),
                  (QSet<QString>{QStringLiteral("codigo"), QStringLiteral("nombre")}));
         QCOMPARE(base.proximo_codigo(QStringLiteral("tclaves"), 0, QStringLiteral("codigo")), 1);
         QCOMPARE(base.proximo_codigo(QStringLiteral("tclaves"), 0, QStringLiteral("codigo")), 2);

@@ -57,10 +57,10 @@ class TestGuardados : public QObject
         if (guardado == QLatin1String("referencia")) {
             catalog::Paises(aduana.get()).salvo_referencia(76, QStringLiteral("BRASIL DO SUL"));
         } else if (guardado == QLatin1String("proveedor")) {
-            records::Proveedores p(dua.get());
+            records::Proveedor p;
             p.nombre = QStringLiteral("PROVEEDOR NUEVO");
             p.pais = 76;
-            p.salvo();
+            records::Proveedores(dua.get()).guardo(p);
         } else if (guardado == QLatin1String("baja")) {
             records::Proveedores(dua.get()).baja(prov);
         } else if (guardado == QLatin1String("mercaderia")) {

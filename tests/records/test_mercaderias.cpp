@@ -527,10 +527,8 @@ private slots:
         QVector<int> codigos;
         for (int c : seguros + inseguros)
             codigos << c << c;
-        data::RespuestasLeidas r;
         records::Mercaderias bloque(db.get());
-        bloque.leo_en_bloque(codigos, r);
-        bloque.cons->setRespuestas(&r);
+        bloque.leo_en_bloque(codigos);
         records::Mercaderias uno(db.get());
         for (int c : seguros + inseguros) {
             const bool hay = uno.cargo_mercaderia(c);
@@ -550,7 +548,7 @@ private slots:
         exec(*db, QString("update D0000004 set desc_dna='CAMBIADA' where codigo=%1").arg(completa));
         QVERIFY(bloque.cargo_mercaderia(completa));
         QCOMPARE(bloque.desc_dna, QString("CAMBIADA"));
-        bloque.cons->setRespuestas(nullptr);
+        bloque.olvido_lectura_en_bloque();
     }
 
     void name_taken_is_refused_without_writing()
@@ -715,8 +713,9 @@ private slots:
         fresca();
         records::Mercaderias m(db.get());
         const int gen = m.nuevo_codigo_tejido_dni();
-        QVERIFY_THROWS_EXCEPTION(data::ErrorBaseDatos, m.datos_tejidos->borro_datos(0, 0, *m.cons));
-        QVERIFY_THROWS_EXCEPTION(data::ErrorBaseDatos, m.datos_calzados->borro_datos(0, *m.cons));
+        data::Consulta q(db.get());
+        QVERIFY_THROWS_EXCEPTION(data::ErrorBaseDatos, m.datos_tejidos->borro_datos(0, 0, q));
+        QVERIFY_THROWS_EXCEPTION(data::ErrorBaseDatos, m.datos_calzados->borro_datos(0, q));
         QCOMPARE(
             scalar(*db, QString("select count(*) from DUA00135 where mercaderia=0 and codigo=%1").arg(gen))
                 .toInt(),
