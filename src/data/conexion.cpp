@@ -228,8 +228,11 @@ bool Conexion::conecto(ParametrosConexion p, const QString& dbName)
         const QDomDocument xml = documento_de_respuesta(Request->envio(DbConnect));
         return xml_entero(xml.documentElement(), QStringLiteral("Error")) == 0;
     }
-    // Neither a data source nor a file: nothing to connect to.
-    if (p.Alias.isEmpty() && p.Path.isEmpty()) return false;
+    // Neither a data source nor a file: nothing to connect to, and what was open is closed.
+    if (p.Alias.isEmpty() && p.Path.isEmpty()) {
+        desconecto();
+        return false;
+    }
     if (!p.Path.isEmpty()) {
         QSqlDatabase db = prepare(m_engine, QStringLiteral("QSQLITE"));
         db.setDatabaseName(p.Path);

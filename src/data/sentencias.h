@@ -76,33 +76,7 @@ QVariant primer_valor(Consulta& q, const QStringList& lineas);
 // its object when given. The list is not cleared first; q is closed afterwards.
 void lleno_lista(Consulta& q, const QStringList& lineas, Lista& lista, const Columna& texto,
                  const std::optional<Columna>& codigo = std::nullopt, Letras letras = Letras::como_estan);
-// One row per result row, its columns as text. The rows are cleared first.
-void lleno_filas(Consulta& q, const QStringList& lineas, Filas& filas);
-// The result rows, each its columns as text in the statement's order; nothing when the statement
-// fails (a table the program may not have created yet).
-std::optional<QVector<QStringList>> filas_de_texto_si_puedo(Consulta& q, const QStringList& lineas);
 // A text as a literal of the query's engine.
 QString cito(const Consulta& q, const QString& texto);
-
-// Runs the lines and adds one row per record: the key column and the text column, the row carrying
-// its key. barra is told the percentage done after every row (without a count it is not told; rows
-// added since the count stop it at 100). The rows are not cleared; q is closed again.
-template <class Progreso>
-void filas_con_clave(Consulta& q, const QStringList& lineas, const QString& campo_clave,
-                     const QString& campo_texto, Filas& filas, const Progreso& barra)
-{
-    abro(q, lineas);
-    const int total = barra ? q.RecordCount() : 0;
-    int hechas = 0;
-    PausaFilas pausa(filas);
-    while (!q.Eof()) {
-        const QString clave = q.FieldByName(campo_clave).AsString();
-        filas.Add({clave, q.FieldByName(campo_texto).AsString()}, clave);
-        ++hechas;
-        if (barra && total > 0) barra(std::min(100, int(qint64(hechas) * 100 / total)));
-        q.Next();
-    }
-    q.Close();
-}
 
 } // namespace data
