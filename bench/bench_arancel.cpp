@@ -8,6 +8,7 @@
 #include "catalog/arancel.h"
 #include "catalog/glosas.h"
 #include "catalog/indice_alfabetico.h"
+#include "data/base.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
@@ -77,14 +78,11 @@ int main(int argc, char** argv)
     // Positions of the chapter, for the per-line checks.
     QStringList posiciones;
     {
-        data::Consulta q(&db);
-        q.SQL() << QStringLiteral("select cnan from DUA00050 where cnan like ") + q.StrQuoted(cap + "%")
-                << QStringLiteral("order by cnan");
-        q.Open();
-        while (!q.Eof()) {
-            posiciones << q.FieldByName("cnan").AsString();
-            q.Next();
-        }
+        data::Base base(&db);
+        for (const data::Fila& f :
+             base.filas({QStringLiteral("select cnan from DUA00050 where cnan like ") + base.cito(cap + "%"),
+                         QStringLiteral("order by cnan")}))
+            posiciones << f.texto("cnan");
     }
     if (posiciones.isEmpty()) {
         std::fprintf(stderr, "bench_arancel: chapter %s has no positions\n", qPrintable(cap));

@@ -246,7 +246,7 @@ int main(int argc, char** argv)
         return 2;
     }
     workbench::Contexto contexto;
-    if (!contexto.aduana().IsConnected() || !contexto.dua().IsConnected()) {
+    if (!contexto.aduana().conectada() || !contexto.dua().conectada()) {
         std::fprintf(stderr, "bench_sugerencias: cannot open DUA and ADUANA\n");
         return 1;
     }
