@@ -23,6 +23,7 @@
 #include "workbench/importador.h"
 #include "workbench/primer_inicio.h"
 #include "workbench/reglas.h"
+#include "workbench/sugerencias_linea.h"
 #include "workbook/libro.h"
 
 #include <QAction>
@@ -617,6 +618,10 @@ void VentanaImportacion::construyo_pagina(workbench::FacturaImportada& f)
 {
     m_imp->preparo(f, m_proveedor);
     auto* p = new PaginaFactura(f, menu_lineas);
+    p->uso_sugerencias([this, p, proveedor = m_proveedor](int linea) {
+        return workbench::primera_sugerida(m_contexto, proveedor, p->factura().lineas.get_item(linea),
+                                           p->fecha_vigencia());
+    });
     connect(p, &PaginaFactura::ingresar, this, [this, p] { ingreso(*p); });
     connect(p, &PaginaFactura::errores, this, &VentanaImportacion::muestro_errores);
     paginas->addTab(p, f.numero);
@@ -696,7 +701,10 @@ void VentanaImportacion::sigo_deshecho(int factura)
 void VentanaImportacion::muestro_errores()
 {
     if (const PaginaFactura* p = pagina_actual())
-        VentanaErrores(p->factura().numero, workbench::filas_con_problema(p->factura()), this).exec();
+        VentanaErrores(
+            p->factura().numero,
+            workbench::filas_con_problema(p->factura(), [p](int linea) { return p->sugerida(linea); }), this)
+            .exec();
 }
 
 void VentanaImportacion::ingreso(PaginaFactura& p)
