@@ -823,6 +823,12 @@ void VentanaImportacion::corrijo_ncm()
         }
         NavegadorArancel w(m_contexto, this);
         w.para_correccion(f.lineas.get_item(lineas.first()).ncm, lineas_corregidas(f, lineas));
+        // Suggestions are for one article: several lines at once are classified by hand.
+        if (lineas.size() == 1)
+            if (const PaginaFactura* p = pagina_actual())
+                if (const auto s = workbench::sugerencias_de_linea(
+                        m_contexto, m_proveedor, f.lineas.get_item(lineas.first()), p->fecha_vigencia()))
+                    w.muestro_sugerencias(*s);
         if (w.exec() != QDialog::Accepted) return false;
         m_imp->corrijo_ncm(f, lineas, w.texto_posicion(), m_proveedor, QDate::currentDate());
         return true;

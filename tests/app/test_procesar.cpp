@@ -42,6 +42,7 @@
 #include <QTest>
 #include <QTimer>
 #include <QTreeView>
+#include <QTreeWidget>
 
 using app::ColumnaLinea;
 using testsupport::control;
@@ -579,6 +580,75 @@ private Q_SLOTS:
                                          QStringLiteral("4|"), QStringLiteral("5|")}));
         QCOMPARE(copiadas.size(), 4);
         QVERIFY(!copiadas.join(QLatin1Char('\n')).contains(QStringLiteral("Sugerida")));
+    }
+
+    // "Modificar NCM" lists the line's suggestions above the search, the first chosen: Enter takes it
+    // as a correction by hand (the line turns valid, nothing saved); "Cancelar" leaves the line as it
+    // was; several lines at once get no suggestions.
+    void browserOffersTheSuggestions()
+    {
+        app::VentanaImportacion f(*m_contexto);
+        elijo(f, QStringLiteral("VELMORA TEXTIL S.A."));
+        control<QLineEdit>(f, "archivo_excel")->setText(libro_sugerencias());
+        QVERIFY(testsupport::cajas([&] { f.proceso(); }).isEmpty());
+        QTreeView* lv = lineas(f, 0);
+        const workbench::FacturaImportada& factura = f.facturas().get_item(0);
+        // Opens "Modificar NCM" on the rows, runs en_navegador on the browser and tells what it listed.
+        const auto corrijo = [&](QVector<int> filas,
+                                 const std::function<void(app::NavegadorArancel&)>& en_navegador) {
+            lv->clearSelection();
+            for (int r : filas)
+                elijo_fila(lv, r);
+            QStringList listadas;
+            QTimer::singleShot(50, [&] {
+                for (QWidget* w : QApplication::topLevelWidgets())
+                    if (auto* b = qobject_cast<app::NavegadorArancel*>(w); b && b->isVisible()) {
+                        auto* lista = control<QTreeWidget>(*b, "lista_sugerencias");
+                        if (!lista->isHidden())
+                            for (int i = 0; i < lista->topLevelItemCount(); ++i)
+                                listadas << lista->topLevelItem(i)->text(0) + QLatin1Char('|') +
+                                                lista->topLevelItem(i)->text(1);
+                        QCOMPARE(control<QPushButton>(*b, "boton_usar_sugerencia")->isHidden(),
+                                 lista->isHidden());
+                        en_navegador(*b);
+                    }
+            });
+            f.corrijo_ncm();
+            return listadas;
+        };
+        const auto cancelo = [](app::NavegadorArancel& b) {
+            control<QPushButton>(b, "boton_cancelar")->click();
+        };
+
+        // Several lines: classified by hand.
+        QCOMPARE(corrijo({1, 3}, cancelo), QStringList());
+        // A position no longer in force: its successors or others, never itself; cancelled, nothing changes.
+        const QStringList otras = corrijo({2}, cancelo);
+        for (const QString& l : otras)
+            QVERIFY2(!l.startsWith(QStringLiteral("6211.20.00.00")), qPrintable(l));
+        QCOMPARE(celda(lv, 2, ColumnaLinea::Ncm).toString(), QStringLiteral("6211.20.00.00"));
+
+        QVERIFY(!factura.lineas.get_item(1).ncm_valido);
+        const QStringList listadas = corrijo({1}, [](app::NavegadorArancel& b) {
+            auto* lista = control<QTreeWidget>(b, "lista_sugerencias");
+            QCOMPARE(lista->currentItem(), lista->topLevelItem(0));
+            QCOMPARE(QApplication::focusWidget(), lista);
+            QTest::keyClick(lista, Qt::Key_Return);
+        });
+        QVERIFY(!listadas.isEmpty());
+        QCOMPARE(
+            listadas[0],
+            QString::fromUtf16(kSugeridaCamisa).mid(10).replace(QStringLiteral(" — "), QStringLiteral("|")));
+        QCOMPARE(celda(lv, 1, ColumnaLinea::Ncm).toString(), QStringLiteral("6205.20.00.00"));
+        QVERIFY(factura.lineas.get_item(1).ncm_valido);
+        QVERIFY(!celda(lv, 1, ColumnaLinea::Descripcion, Qt::ToolTipRole)
+                     .toString()
+                     .contains(QStringLiteral("NCM Invalido")));
+        QVERIFY(!factura.existe);
+        QCOMPARE(testsupport::scalar(m_contexto->dua(),
+                                     QStringLiteral("select count(*) from D0000002 where numero='FS-1'"))
+                     .toInt(),
+                 0);
     }
 
     // What is no invoice or no workbook ends the batch with a status that says so.
