@@ -23,7 +23,10 @@ QString texto_sugerida(const Sugerencia& s)
 QString primera_sugerida(Contexto& contexto, int proveedor, const LineaImportada& linea, const QDate& fecha)
 {
     const auto s = sugerencias_de_linea(contexto, proveedor, linea, fecha);
-    return s && !s->empty() ? texto_sugerida(s->front()) : QString();
+    if (!s || s->empty()) return {};
+    // A new article at a valid position that the office would choose too: nothing to tell the clerk.
+    if (linea.ncm_valido && linea.ncm_completo && s->front().ncm == linea.ncm) return {};
+    return texto_sugerida(s->front());
 }
 
 } // namespace workbench

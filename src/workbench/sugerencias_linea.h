@@ -21,7 +21,8 @@ std::optional<std::vector<Sugerencia>> sugerencias_de_linea(Contexto& contexto, 
 // "Sugerida: 6109.10.00.00 — como «…» de …": the suggestion as the clerk reads it.
 QString texto_sugerida(const Sugerencia& s);
 
-// The first suggestion of a line as texto_sugerida says it; empty when there is none.
+// The first suggestion of a line as texto_sugerida says it; empty when there is none or it is the
+// line's own valid position.
 QString primera_sugerida(Contexto& contexto, int proveedor, const LineaImportada& linea, const QDate& fecha);
 
 } // namespace workbench

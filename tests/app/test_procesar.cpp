@@ -567,6 +567,8 @@ private Q_SLOTS:
                     for (int r = 0; r < t->rowCount(); ++r)
                         sugeridas << t->item(r, 1)->text() + QLatin1Char('|') +
                                          t->item(r, t->columnCount() - 1)->text();
+                    if (!qEnvironmentVariableIsEmpty("VELMORA_CAPTURA_ERRORES"))
+                        v->grab().save(qEnvironmentVariable("VELMORA_CAPTURA_ERRORES"));
                     copiadas = v->texto_seleccion().split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
                     v->reject();
                 }
@@ -633,6 +635,8 @@ private Q_SLOTS:
             auto* lista = control<QTreeWidget>(b, "lista_sugerencias");
             QCOMPARE(lista->currentItem(), lista->topLevelItem(0));
             QCOMPARE(QApplication::focusWidget(), lista);
+            if (!qEnvironmentVariableIsEmpty("VELMORA_CAPTURA_SUGERENCIAS"))
+                b.grab().save(qEnvironmentVariable("VELMORA_CAPTURA_SUGERENCIAS"));
             QTest::keyClick(lista, Qt::Key_Return);
         });
         QVERIFY(!listadas.isEmpty());
