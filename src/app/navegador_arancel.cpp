@@ -308,6 +308,10 @@ QWidget* NavegadorArancel::creo_listas()
     // A correction's suggested positions sit above what the search finds.
     lista_sugerencias = lista("lista_sugerencias", QStringLiteral("Sugerida"), divisor);
     lista_sugerencias->setHeaderLabels({QStringLiteral("Sugerida"), QStringLiteral("Motivo")});
+    // A long reason is cut (whole in its tooltip): a scroll bar would hide the only row a small screen
+    // leaves.
+    lista_sugerencias->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    lista_sugerencias->setTextElideMode(Qt::ElideRight);
     lista_sugerencias->hide();
     divisor->addWidget(lista_sugerencias);
     divisor->addWidget(lista_textos);
@@ -443,13 +447,13 @@ void NavegadorArancel::muestro_sugerencias(const std::vector<workbench::Sugerenc
     boton_usar_sugerencia->setVisible(hay);
     if (!hay) return;
     lista_sugerencias->setCurrentItem(lista_sugerencias->topLevelItem(0));
-    // As tall as its rows, so that the search results keep the rest; on a small screen at least the
-    // first one shows.
+    // As tall as its rows, so that the search results keep the rest. On a small screen (1024×600 at
+    // scale 1.5) each of the three lists may shrink to one row, so that the window still fits.
     const int alto_fila = lista_sugerencias->sizeHintForRow(0);
-    const int marco =
-        lista_sugerencias->header()->sizeHint().height() + 2 * lista_sugerencias->frameWidth() + 2;
+    const int marco = lista_sugerencias->header()->sizeHint().height() + 2 * lista_sugerencias->frameWidth();
     const int alto = marco + int(sugerencias.size()) * alto_fila;
-    lista_sugerencias->setMinimumHeight(marco + alto_fila);
+    for (QTreeWidget* l : {lista_sugerencias, lista_textos, lista_aperturas})
+        l->setMinimumHeight(marco + alto_fila);
     QList<int> tamanos = divisor->sizes();
     tamanos[0] = alto;
     divisor->setSizes(tamanos);

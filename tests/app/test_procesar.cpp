@@ -634,7 +634,8 @@ private Q_SLOTS:
         const QStringList listadas = corrijo({1}, [](app::NavegadorArancel& b) {
             auto* lista = control<QTreeWidget>(b, "lista_sugerencias");
             QCOMPARE(lista->currentItem(), lista->topLevelItem(0));
-            QCOMPARE(QApplication::focusWidget(), lista);
+            // The widget that holds the keyboard once the window is active.
+            QCOMPARE(b.focusWidget(), lista);
             if (!qEnvironmentVariableIsEmpty("VELMORA_CAPTURA_SUGERENCIAS"))
                 b.grab().save(qEnvironmentVariable("VELMORA_CAPTURA_SUGERENCIAS"));
             QTest::keyClick(lista, Qt::Key_Return);

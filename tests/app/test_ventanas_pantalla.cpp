@@ -86,6 +86,9 @@ private Q_SLOTS:
              {QStringLiteral("6205.30.00.00"), largo, 0.5},
              {QStringLiteral("6105.10.00.00"), QStringLiteral("arancel: «De algodón»"), 0.3}});
         cabe(corrigiendo);
+        // At scale 1.5 a screen of 600 pixels less a title bar is 378 high.
+        QVERIFY2(corrigiendo.minimumSizeHint().height() <= (600 - 32) * 2 / 3,
+                 qPrintable(QString::number(corrigiendo.minimumSizeHint().height())));
         app::DialogoColumnas columnas(*m_contexto, prov, QStringLiteral("VELMORA TEXTIL S.A."),
                                       testsupport::libro_demo(), QString());
         cabe(columnas);
