@@ -149,6 +149,14 @@ class TestProcesar : public QObject
             ->setText(testsupport::source_dir() + QStringLiteral("/db/demo/velmora_demo.xlsx"));
     }
 
+    // "Procesar" of libro_sugerencias for the demo supplier.
+    void proceso_sugerencias(app::VentanaImportacion& f)
+    {
+        elijo(f, QStringLiteral("VELMORA TEXTIL S.A."));
+        control<QLineEdit>(f, "archivo_excel")->setText(libro_sugerencias());
+        QVERIFY(testsupport::cajas([&] { f.proceso(); }).isEmpty());
+    }
+
 private Q_SLOTS:
     void init()
     {
@@ -538,9 +546,7 @@ private Q_SLOTS:
     void windowNamesTheFirstSuggestion()
     {
         app::VentanaImportacion f(*m_contexto);
-        elijo(f, QStringLiteral("VELMORA TEXTIL S.A."));
-        control<QLineEdit>(f, "archivo_excel")->setText(libro_sugerencias());
-        QVERIFY(testsupport::cajas([&] { f.proceso(); }).isEmpty());
+        proceso_sugerencias(f);
         QTreeView* lv = lineas(f, 0);
         const auto tooltip = [&](int fila) {
             return celda(lv, fila, ColumnaLinea::Descripcion, Qt::ToolTipRole).toString();
@@ -590,9 +596,7 @@ private Q_SLOTS:
     void browserOffersTheSuggestions()
     {
         app::VentanaImportacion f(*m_contexto);
-        elijo(f, QStringLiteral("VELMORA TEXTIL S.A."));
-        control<QLineEdit>(f, "archivo_excel")->setText(libro_sugerencias());
-        QVERIFY(testsupport::cajas([&] { f.proceso(); }).isEmpty());
+        proceso_sugerencias(f);
         QTreeView* lv = lineas(f, 0);
         const workbench::FacturaImportada& factura = f.facturas().get_item(0);
         // Opens "Modificar NCM" on the rows, runs en_navegador on the browser and tells what it listed.
