@@ -10,7 +10,7 @@
 #include "workbench/contexto.h"
 #include "workbench/importador.h"
 #include "workbench/reglas.h"
-#include "workbench/sugerencias.h"
+#include "workbench/sugerencias_linea.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -190,13 +190,7 @@ static int corro(Opciones o)
         QByteArrayList ls;
         for (int i = 0; i < f.lineas.Count(); ++i) {
             const workbench::LineaImportada& it = f.lineas.get_item(i);
-            std::optional<std::vector<workbench::Sugerencia>> sugeridas;
-            if (workbench::pide_sugerencias(it)) {
-                workbench::Sugerencias* s = contexto.sugerencias();
-                sugeridas = s ? s->sugiero(prov, it.codigo, it.descripcion, fecha_factura)
-                              : std::vector<workbench::Sugerencia>{};
-            }
-            ls << linea_json(it, it.fila, sugeridas);
+            ls << linea_json(it, it.fila, workbench::sugerencias_de_linea(contexto, prov, it, fecha_factura));
         }
         ObjetoJson factura;
         factura.agrego("Numero", f.numero)

@@ -54,10 +54,13 @@ QVariant ModeloLineas::data(const QModelIndex& indice, int rol) const
     case Qt::DecorationRole:
         if (columna == ColumnaLinea::Orden) return icono_estado(linea.estado);
         break;
-    case Qt::ToolTipRole:
-        if (const QString problemas = workbench::texto_problemas(linea); !problemas.isEmpty())
-            return problemas;
+    case Qt::ToolTipRole: {
+        QStringList t;
+        if (const QString problemas = workbench::texto_problemas(linea); !problemas.isEmpty()) t << problemas;
+        if (const QString s = sugerida(fila); !s.isEmpty()) t << s;
+        if (!t.isEmpty()) return t.join(QLatin1Char('\n'));
         break;
+    }
     case Qt::TextAlignmentRole:
         if (datos_columna(columna).a_la_derecha) return int(Qt::AlignRight | Qt::AlignVCenter);
         break;
@@ -76,8 +79,24 @@ QVariant ModeloLineas::headerData(int seccion, Qt::Orientation orientacion, int 
     return {};
 }
 
+void ModeloLineas::uso_sugerencias(std::function<QString(int)> sugerida)
+{
+    m_sugerida = std::move(sugerida);
+    m_sugeridas.clear();
+}
+
+QString ModeloLineas::sugerida(int linea) const
+{
+    if (!m_sugerida || linea < 0 || linea >= m_factura.lineas.Count()) return {};
+    auto it = m_sugeridas.constFind(linea);
+    if (it == m_sugeridas.constEnd()) it = m_sugeridas.insert(linea, m_sugerida(linea));
+    return *it;
+}
+
 void ModeloLineas::cambiaron(const QVector<int>& lineas)
 {
+    for (int l : lineas)
+        m_sugeridas.remove(l);
     if (lineas.isEmpty()) return;
     const auto [menor, mayor] = std::minmax_element(lineas.begin(), lineas.end());
     Q_EMIT dataChanged(index(*menor, 0), index(*mayor, columnCount() - 1));

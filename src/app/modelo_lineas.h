@@ -4,7 +4,9 @@
 #include "workbench/importacion.h"
 
 #include <QAbstractTableModel>
+#include <QHash>
 #include <QVector>
+#include <functional>
 
 namespace app
 {
@@ -30,8 +32,8 @@ public:
 
     int rowCount(const QModelIndex& parent = {}) const override;
     int columnCount(const QModelIndex& parent = {}) const override;
-    // The text of every column, the status icon in the first, every problem of the line as the
-    // tooltip of the whole row, figures to the right.
+    // The text of every column, the status icon in the first, every problem of the line and its first
+    // suggested position as the tooltip of the whole row, figures to the right.
     QVariant data(const QModelIndex& indice, int rol = Qt::DisplayRole) const override;
     QVariant headerData(int seccion, Qt::Orientation orientacion, int rol = Qt::DisplayRole) const override;
 
@@ -41,10 +43,19 @@ public:
     // again.
     void cambiaron(const QVector<int>& lineas);
 
+    // What names a line's first suggested position ("Sugerida: …"), empty when it has none. Asked
+    // once per line until the line changes or olvido_sugeridas.
+    void uso_sugerencias(std::function<QString(int linea)> sugerida);
+    QString sugerida(int linea) const;
+    void olvido_sugeridas() { m_sugeridas.clear(); }
+
 private:
     const workbench::FacturaImportada& m_factura;
     // A PDF has no rows of its own to look up: a column says where each line is in it.
     const bool m_con_pdf;
+    std::function<QString(int)> m_sugerida;
+    // Each suggestion reads the whole catalogue's index: a tooltip shown again asks nothing.
+    mutable QHash<int, QString> m_sugeridas;
 };
 
 } // namespace app

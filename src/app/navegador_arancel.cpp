@@ -21,6 +21,7 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -135,7 +136,7 @@ void NavegadorArancel::crear_controles()
     raiz->addWidget(creo_panel_botones());
 
     // Enter presses "Buscar" only.
-    for (QPushButton* b : {boton_subir, boton_aceptar, boton_cancelar})
+    for (QPushButton* b : {boton_subir, boton_usar_sugerencia, boton_aceptar, boton_cancelar})
         b->setAutoDefault(false);
     boton_buscar->setAutoDefault(false);
     boton_buscar->setDefault(true);
@@ -304,11 +305,21 @@ QWidget* NavegadorArancel::creo_listas()
     accion_copiar_textos = menu_textos->addAction(QStringLiteral("Copiar glosa"));
     accion_copiar_textos->setObjectName(QStringLiteral("accion_copiar_textos"));
     lista_aperturas = lista("lista_aperturas", QStringLiteral("Apertura"), divisor);
+    // A correction's suggested positions sit above what the search finds.
+    lista_sugerencias = lista("lista_sugerencias", QStringLiteral("Sugerida"), divisor);
+    lista_sugerencias->setHeaderLabels({QStringLiteral("Sugerida"), QStringLiteral("Motivo")});
+    // A long reason is cut (whole in its tooltip): a scroll bar would hide the only row a small screen
+    // leaves.
+    lista_sugerencias->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    lista_sugerencias->setTextElideMode(Qt::ElideRight);
+    lista_sugerencias->hide();
+    divisor->addWidget(lista_sugerencias);
     divisor->addWidget(lista_textos);
     divisor->addWidget(lista_aperturas);
-    divisor->setStretchFactor(0, 1);
+    divisor->setStretchFactor(0, 0);
     divisor->setStretchFactor(1, 1);
-    divisor->setSizes({136, 200});
+    divisor->setStretchFactor(2, 1);
+    divisor->setSizes({0, 136, 200});
     return divisor;
 }
 
@@ -355,6 +366,10 @@ QWidget* NavegadorArancel::creo_panel_botones()
     aviso->setTextInteractionFlags(Qt::TextSelectableByMouse);
     botones->addWidget(aviso, 1);
     botones->addStretch(1);
+    boton_usar_sugerencia = new QPushButton(QStringLiteral("&Usar sugerencia"), panel_botones);
+    boton_usar_sugerencia->setObjectName(QStringLiteral("boton_usar_sugerencia"));
+    boton_usar_sugerencia->hide();
+    botones->addWidget(boton_usar_sugerencia);
     botones->addWidget(boton_aceptar);
     botones->addWidget(boton_cancelar);
     abajo->addLayout(botones);
@@ -384,6 +399,10 @@ void NavegadorArancel::conecto_controles()
     connect(boton_imprimir, &QToolButton::clicked, this, [this] { imprimo(); });
     connect(boton_aceptar, &QPushButton::clicked, this, &QDialog::accept);
     connect(boton_cancelar, &QPushButton::clicked, this, &QDialog::reject);
+    connect(boton_usar_sugerencia, &QPushButton::clicked, this, [this] { uso_sugerencia(); });
+    connect(lista_sugerencias, &QTreeWidget::itemDoubleClicked, this, [this] { uso_sugerencia(); });
+    // Enter on a suggestion takes it, instead of pressing "Buscar".
+    lista_sugerencias->installEventFilter(this);
 }
 
 QString NavegadorArancel::texto_posicion() const
@@ -416,6 +435,53 @@ void NavegadorArancel::para_correccion(const QString& ncm, const QString& linea)
     if (!workbench::prefijo_texto(ncm).isEmpty()) busco_posicion();
 }
 
+void NavegadorArancel::muestro_sugerencias(const std::vector<workbench::Sugerencia>& sugerencias)
+{
+    lista_sugerencias->clear();
+    for (const workbench::Sugerencia& s : sugerencias) {
+        auto* item = new QTreeWidgetItem(lista_sugerencias, {s.ncm, s.motivo});
+        item->setToolTip(1, s.motivo);
+    }
+    const bool hay = !sugerencias.empty();
+    lista_sugerencias->setVisible(hay);
+    boton_usar_sugerencia->setVisible(hay);
+    if (!hay) return;
+    lista_sugerencias->setCurrentItem(lista_sugerencias->topLevelItem(0));
+    // As tall as its rows, so that the search results keep the rest. On a small screen (1024×600 at
+    // scale 1.5) each of the three lists may shrink to one row, so that the window still fits.
+    const int alto_fila = lista_sugerencias->sizeHintForRow(0);
+    const int marco = lista_sugerencias->header()->sizeHint().height() + 2 * lista_sugerencias->frameWidth();
+    const int alto = marco + int(sugerencias.size()) * alto_fila;
+    for (QTreeWidget* l : {lista_sugerencias, lista_textos, lista_aperturas})
+        l->setMinimumHeight(marco + alto_fila);
+    QList<int> tamanos = divisor->sizes();
+    tamanos[0] = alto;
+    divisor->setSizes(tamanos);
+}
+
+void NavegadorArancel::uso_sugerencia()
+{
+    const QTreeWidgetItem* item = lista_sugerencias->currentItem();
+    if (!item || lista_sugerencias->isHidden()) return;
+    // The same path as a position typed by hand: searched, then "Aceptar" once its rates are found.
+    vuelvo_a_modo_posicion();
+    pongo_posicion(item->text(0));
+    busco_posicion();
+    if (boton_aceptar->isVisible() && boton_aceptar->isEnabled()) accept();
+}
+
+bool NavegadorArancel::eventFilter(QObject* objeto, QEvent* e)
+{
+    if (objeto == lista_sugerencias && e->type() == QEvent::KeyPress) {
+        const int tecla = static_cast<QKeyEvent*>(e)->key();
+        if (tecla == Qt::Key_Return || tecla == Qt::Key_Enter) {
+            uso_sugerencia();
+            return true;
+        }
+    }
+    return QDialog::eventFilter(objeto, e);
+}
+
 void NavegadorArancel::protegido(const char* que, const std::function<void()>& f)
 {
     if (!con_aduana()) return;
@@ -444,6 +510,8 @@ void NavegadorArancel::showEvent(QShowEvent* e)
 {
     QDialog::showEvent(e);
     vuelvo_a_modo_posicion();
+    // One key takes the first suggestion.
+    if (!lista_sugerencias->isHidden()) lista_sugerencias->setFocus();
     // Without the tariff's database the window says so before the first search.
     con_aduana();
 }

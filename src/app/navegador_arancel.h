@@ -14,10 +14,12 @@
 #include "app/filas_vista.h"
 #include "report/impresion_arancel.h"
 #include "workbench/navegador.h"
+#include "workbench/sugerencias.h"
 
 #include <QDate>
 #include <QDialog>
 #include <functional>
+#include <vector>
 
 class QButtonGroup;
 class QComboBox;
@@ -62,6 +64,10 @@ public:
     // the rates of the position shown; "Cancelar" shown. linea says what is being classified (the
     // line's code and description), shown above the search.
     void para_correccion(const QString& ncm, const QString& linea = QString());
+    // The line's suggested positions, best first, listed with their reasons above the search
+    // results, the first chosen and holding the keyboard: Enter or "Usar sugerencia" takes the chosen
+    // one as the clerk's own choice (searched, then accepted when its rates are found).
+    void muestro_sugerencias(const std::vector<workbench::Sugerencia>& sugerencias);
 
     // Handlers.
     void vuelvo_a_modo_posicion();
@@ -75,6 +81,7 @@ public:
     void subo_nivel();
     void reviso_posicion();
     void muestro_texto_arancel();
+    void uso_sugerencia();
     void copio_textos();
     void imprimo();
     // What "Imprimir" prints: the position and opening shown, the rates of the last look-up, the texts.
@@ -82,6 +89,7 @@ public:
 
 protected:
     void showEvent(QShowEvent* e) override;
+    bool eventFilter(QObject* objeto, QEvent* e) override;
 
 private:
     // The controls, one builder per panel, top to bottom; then their signals.
@@ -138,6 +146,8 @@ private:
     QMenu* menu_textos = nullptr;
     QAction* accion_copiar_textos = nullptr;
     QSplitter* divisor = nullptr;
+    QTreeWidget* lista_sugerencias = nullptr;
+    QPushButton* boton_usar_sugerencia = nullptr;
     QTreeWidget* lista_aperturas = nullptr;
     QFrame* panel_botones = nullptr;
     QProgressBar* barra = nullptr;

@@ -69,6 +69,10 @@ QWidget* PaginaFactura::creo_cabecera()
     m_fecha->setText(QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy")));
     m_fecha->setFixedWidth(m_fecha->fontMetrics().horizontalAdvance(QStringLiteral("00/00/00000")) + 12);
     lbl->setBuddy(m_fecha);
+    // Another date may put other positions in force.
+    connect(m_fecha, &QLineEdit::editingFinished, this, [this] {
+        if (m_modelo) m_modelo->olvido_sugeridas();
+    });
     // What the clerk checks against the paper invoice.
     double total = 0;
     for (int i = 0; i < m_factura.lineas.Count(); ++i)
@@ -152,6 +156,22 @@ QTreeView* PaginaFactura::creo_lineas(QMenu* menu_lineas)
 QString PaginaFactura::fecha() const
 {
     return m_fecha->text();
+}
+
+QDate PaginaFactura::fecha_vigencia() const
+{
+    const QDate d = QDate::fromString(m_fecha->text(), QStringLiteral("dd/MM/yyyy"));
+    return d.isValid() ? d : QDate::currentDate();
+}
+
+void PaginaFactura::uso_sugerencias(std::function<QString(int)> sugerida)
+{
+    m_modelo->uso_sugerencias(std::move(sugerida));
+}
+
+QString PaginaFactura::sugerida(int linea) const
+{
+    return m_modelo->sugerida(linea);
 }
 
 QVector<int> PaginaFactura::lineas_elegidas() const

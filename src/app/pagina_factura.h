@@ -10,6 +10,7 @@
 #include <QIcon>
 #include <QVector>
 #include <QWidget>
+#include <functional>
 
 class QDate;
 class QLabel;
@@ -34,6 +35,11 @@ public:
     workbench::FacturaImportada& factura() const { return m_factura; }
     // The date the clerk wrote, as written.
     QString fecha() const;
+    // That date, today while it is not one: the date a suggested position must be in force on.
+    QDate fecha_vigencia() const;
+    // What names a line's first suggested position: shown in its tooltip, asked once per line.
+    void uso_sugerencias(std::function<QString(int linea)> sugerida);
+    QString sugerida(int linea) const;
     QTreeView* lineas() const { return m_lineas; }
     // The lines of the selected rows, in list order.
     QVector<int> lineas_elegidas() const;

@@ -45,7 +45,8 @@ VentanaErrores::VentanaErrores(const QString& factura, const QVector<workbench::
         this);
     resumen->setWordWrap(true);
     lay->addWidget(resumen);
-    const QStringList titulos = workbench::titulos_errores();
+    // The suggested positions in a last column of their own, for the clerk only.
+    const QStringList titulos = workbench::titulos_errores() << QStringLiteral("Sugerencia");
     m_tabla = new QTableWidget(int(filas.size()), int(titulos.size()), this);
     m_tabla->setObjectName(QStringLiteral("tabla_errores"));
     m_tabla->setHorizontalHeaderLabels(titulos);
@@ -64,6 +65,8 @@ VentanaErrores::VentanaErrores(const QString& factura, const QVector<workbench::
                 item->setText(textos[r][c]);
             m_tabla->setItem(r, c, item);
         }
+    for (int r = 0; r < filas.size(); ++r)
+        m_tabla->setItem(r, int(titulos.size()) - 1, new QTableWidgetItem(filas[r].sugerida));
     m_tabla->setSortingEnabled(true);
     m_tabla->sortByColumn(1, Qt::AscendingOrder);
     m_tabla->resizeColumnsToContents();
@@ -95,7 +98,7 @@ QString VentanaErrores::texto_seleccion() const
     for (int r = 0; r < m_tabla->rowCount(); ++r) {
         if (!elegidas.isEmpty() && !elegidas.contains(r)) continue;
         QStringList fila;
-        for (int c = 0; c < m_tabla->columnCount(); ++c)
+        for (int c = 0; c < filas.first().size(); ++c)
             fila << m_tabla->item(r, c)->text();
         filas << fila;
     }

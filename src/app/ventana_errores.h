@@ -17,7 +17,8 @@ public:
     VentanaErrores(const QString& factura, const QVector<workbench::FilaError>& filas,
                    QWidget* parent = nullptr);
 
-    // The selected rows (every row when none is) with the titles, as tab-separated text, as shown.
+    // The selected rows (every row when none is) with the titles, as tab-separated text, as shown;
+    // without the suggestions, which are not for the supplier.
     QString texto_seleccion() const;
     // Writes the list to path (.xlsx or .csv); the reason when it could not.
     QString exporto(const QString& path);

@@ -23,6 +23,7 @@
 #include "workbench/importador.h"
 #include "workbench/primer_inicio.h"
 #include "workbench/reglas.h"
+#include "workbench/sugerencias_linea.h"
 #include "workbook/libro.h"
 
 #include <QAction>
@@ -615,6 +616,10 @@ void VentanaImportacion::construyo_pagina(workbench::FacturaImportada& f)
 {
     m_imp->preparo(f, m_proveedor);
     auto* p = new PaginaFactura(f, menu_lineas);
+    p->uso_sugerencias([this, p, proveedor = m_proveedor](int linea) {
+        return workbench::primera_sugerida(m_contexto, proveedor, p->factura().lineas.get_item(linea),
+                                           p->fecha_vigencia());
+    });
     connect(p, &PaginaFactura::ingresar, this, [this, p] { ingreso(*p); });
     connect(p, &PaginaFactura::errores, this, &VentanaImportacion::muestro_errores);
     paginas->addTab(p, f.numero);
@@ -694,7 +699,10 @@ void VentanaImportacion::sigo_deshecho(int factura)
 void VentanaImportacion::muestro_errores()
 {
     if (const PaginaFactura* p = pagina_actual())
-        VentanaErrores(p->factura().numero, workbench::filas_con_problema(p->factura()), this).exec();
+        VentanaErrores(
+            p->factura().numero,
+            workbench::filas_con_problema(p->factura(), [p](int linea) { return p->sugerida(linea); }), this)
+            .exec();
 }
 
 void VentanaImportacion::ingreso(PaginaFactura& p)
@@ -813,6 +821,12 @@ void VentanaImportacion::corrijo_ncm()
         }
         NavegadorArancel w(m_contexto, this);
         w.para_correccion(f.lineas.get_item(lineas.first()).ncm, lineas_corregidas(f, lineas));
+        // Suggestions are for one article: several lines at once are classified by hand.
+        if (lineas.size() == 1)
+            if (const PaginaFactura* p = pagina_actual())
+                if (const auto s = workbench::sugerencias_de_linea(
+                        m_contexto, m_proveedor, f.lineas.get_item(lineas.first()), p->fecha_vigencia()))
+                    w.muestro_sugerencias(*s);
         if (w.exec() != QDialog::Accepted) return false;
         m_imp->corrijo_ncm(f, lineas, w.texto_posicion(), m_proveedor, QDate::currentDate());
         return true;

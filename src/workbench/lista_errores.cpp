@@ -7,6 +7,7 @@
 #include "workbook/libro.h"
 
 #include <QFileInfo>
+#include <algorithm>
 
 namespace workbench
 {
@@ -38,11 +39,12 @@ int columna_de(const FacturaImportada& f, Campo c)
 
 } // namespace
 
-QVector<FilaError> filas_con_problema(const FacturaImportada& f)
+QVector<FilaError> filas_con_problema(const FacturaImportada& f, const std::function<QString(int)>& sugerida)
 {
     QVector<FilaError> out;
     for (int i = 0; i < f.lineas.Count(); ++i) {
         const LineaImportada& it = f.lineas.get_item(i);
+        const qsizetype primera = out.size();
         // One row per problem, each naming its own cell.
         for (const ProblemaLinea& p : it.problemas) {
             FilaError e;
@@ -59,6 +61,14 @@ QVector<FilaError> filas_con_problema(const FacturaImportada& f)
                                                                   : QStringLiteral("Advertencia");
             e.mensaje = p.mensaje;
             out << e;
+        }
+        if (out.size() == primera || !sugerida) continue;
+        if (const QString s = sugerida(i); !s.isEmpty()) {
+            const auto de_posicion =
+                std::find_if(it.problemas.begin(), it.problemas.end(),
+                             [](const ProblemaLinea& p) { return p.campo == Campo::Ncm; });
+            const qsizetype fila = de_posicion == it.problemas.end() ? 0 : de_posicion - it.problemas.begin();
+            out[primera + fila].sugerida = s;
         }
     }
     return out;

@@ -6,6 +6,7 @@
 #include <QString>
 #include <QStringList>
 #include <QVector>
+#include <functional>
 
 namespace workbench
 {
@@ -18,9 +19,15 @@ struct FilaError {
     QString posicion;
     QString estado; // "Error", "NCM distinto" or "Advertencia"
     QString mensaje;
+    // The line's first suggested position ("Sugerida: …"), on the row of its position's problem (else
+    // its first row). Only for the clerk: it names other suppliers' goods, so it is neither copied
+    // nor exported.
+    QString sugerida;
 };
 
-QVector<FilaError> filas_con_problema(const FacturaImportada& f);
+// sugerida names a line's first suggested position (empty: none); asked only for lines with a problem.
+QVector<FilaError> filas_con_problema(const FacturaImportada& f,
+                                      const std::function<QString(int linea)>& sugerida = {});
 // The column titles, in the order of como_texto's columns.
 QStringList titulos_errores();
 // Each row as its texts, after the titles when con_titulos.

@@ -38,9 +38,11 @@
 #include <QSignalSpy>
 #include <QStatusBar>
 #include <QTabWidget>
+#include <QTableWidget>
 #include <QTest>
 #include <QTimer>
 #include <QTreeView>
+#include <QTreeWidget>
 
 using app::ColumnaLinea;
 using testsupport::control;
@@ -98,6 +100,26 @@ QString libro_con_advertencias()
          hoja(QStringLiteral("Notas"), QJsonArray() << QJsonArray{"Pagar a 30 días"})});
 }
 
+// One invoice FS-1 of the demo supplier whose lines ask for suggestions but the first: known goods
+// (VT-1001), a new article without a position, one at a position no longer in force, and a kind the
+// office never classified.
+QString libro_sugerencias()
+{
+    using testsupport::cabecera;
+    using testsupport::hoja;
+    const auto linea = [](int item, const QJsonValue& ncm, const char* codigo, const char* descripcion) {
+        return QJsonArray{item, ncm, codigo, descripcion, "UN", "BRASIL", {}, 10, 1, 10};
+    };
+    return testsupport::xlsx(QStringLiteral("sugerencias"),
+                             {hoja(QStringLiteral("FS-1"),
+                                   {cabecera(), linea(1, 6205200000.0, "VT-1001", "CAMISA DE ALGODON HOMBRE"),
+                                    linea(2, {}, "VN-70", "Camisas algodón hombre m/l"),
+                                    linea(3, 6211200000.0, "VN-71", "MONO DE ESQUI"),
+                                    linea(4, {}, "VN-72", "GUITARRA CRIOLLA")})});
+}
+constexpr auto kSugeridaCamisa =
+    u"Sugerida: 6205.20.00.00 — como «CAMISA DE ALGODON HOMBRE» de VELMORA TEXTIL S.A. (6205.20.00.00)";
+
 // The invoice of that number in a --procesar output.
 QJsonObject factura(const Corrida& c, const QString& numero)
 {
@@ -125,6 +147,14 @@ class TestProcesar : public QObject
         elijo_texto(control<QComboBox>(f, "monedas"), QStringLiteral("DOLARES AMERICANOS"));
         control<QLineEdit>(f, "archivo_excel")
             ->setText(testsupport::source_dir() + QStringLiteral("/db/demo/velmora_demo.xlsx"));
+    }
+
+    // "Procesar" of libro_sugerencias for the demo supplier.
+    void proceso_sugerencias(app::VentanaImportacion& f)
+    {
+        elijo(f, QStringLiteral("VELMORA TEXTIL S.A."));
+        control<QLineEdit>(f, "archivo_excel")->setText(libro_sugerencias());
+        QVERIFY(testsupport::cajas([&] { f.proceso(); }).isEmpty());
     }
 
 private Q_SLOTS:
@@ -477,21 +507,9 @@ private Q_SLOTS:
     // carry no such key.
     void batchSuggestsPositions()
     {
-        using testsupport::cabecera;
-        using testsupport::hoja;
-        const auto linea = [](int item, const QJsonValue& ncm, const char* codigo, const char* descripcion) {
-            return QJsonArray{item, ncm, codigo, descripcion, "UN", "BRASIL", {}, 10, 1, 10};
-        };
-        const QString libro = testsupport::xlsx(
-            QStringLiteral("sugerencias"),
-            {hoja(QStringLiteral("FS-1"),
-                  {cabecera(), linea(1, 6205200000.0, "VT-1001", "CAMISA DE ALGODON HOMBRE"),
-                   linea(2, {}, "VN-70", "Camisas algodón hombre m/l"),
-                   linea(3, 6211200000.0, "VN-71", "MONO DE ESQUI"),
-                   linea(4, {}, "VN-72", "GUITARRA CRIOLLA")})});
-        const Corrida c = corro({QStringLiteral("--procesar"), libro, QStringLiteral("--proveedor"),
-                                 QStringLiteral("VELMORA TEXTIL S.A."), QStringLiteral("--fecha"),
-                                 QStringLiteral("05/12/2026")});
+        const Corrida c = corro({QStringLiteral("--procesar"), libro_sugerencias(),
+                                 QStringLiteral("--proveedor"), QStringLiteral("VELMORA TEXTIL S.A."),
+                                 QStringLiteral("--fecha"), QStringLiteral("05/12/2026")});
         const QJsonArray lineas = factura(c, QStringLiteral("FS-1"))[QLatin1String("Lineas")].toArray();
         QCOMPARE(lineas.size(), 4);
         // Known goods at a position in force: nothing to suggest.
@@ -521,6 +539,125 @@ private Q_SLOTS:
         for (const QJsonValue& s : lineas[2][QLatin1String("Sugerencias")].toArray())
             QVERIFY(s[QLatin1String("ncm")].toString() != QLatin1String("6211.20.00.00"));
         QCOMPARE(lineas[3][QLatin1String("Sugerencias")].toArray(), QJsonArray());
+    }
+
+    // The page's tooltip and the error list name the first suggestion of the lines that ask for one,
+    // the same the batch writes first; nothing is applied.
+    void windowNamesTheFirstSuggestion()
+    {
+        app::VentanaImportacion f(*m_contexto);
+        proceso_sugerencias(f);
+        QTreeView* lv = lineas(f, 0);
+        const auto tooltip = [&](int fila) {
+            return celda(lv, fila, ColumnaLinea::Descripcion, Qt::ToolTipRole).toString();
+        };
+        QVERIFY2(!tooltip(0).contains(QStringLiteral("Sugerida")), qPrintable(tooltip(0)));
+        // Its problem first, then the suggestion.
+        QCOMPARE(tooltip(1), QStringLiteral("NCM Invalido: celda vacía no es una posición\n") +
+                                 QString::fromUtf16(kSugeridaCamisa));
+        QVERIFY2(tooltip(2).startsWith(QStringLiteral("NCM Invalido: 6211.20.00.00 no está vigente")),
+                 qPrintable(tooltip(2)));
+        QVERIFY2(!tooltip(2).contains(QStringLiteral("Sugerida: 6211.20.00.00")), qPrintable(tooltip(2)));
+        // A kind nobody classified: no wild guess.
+        QVERIFY2(!tooltip(3).contains(QStringLiteral("Sugerida")), qPrintable(tooltip(3)));
+        QCOMPARE(celda(lv, 1, ColumnaLinea::Ncm).toString(), QString());
+
+        QStringList sugeridas, copiadas;
+        QTimer cierre;
+        QObject::connect(&cierre, &QTimer::timeout, [&] {
+            for (QWidget* w : QApplication::topLevelWidgets())
+                if (auto* v = qobject_cast<app::VentanaErrores*>(w); v && v->isVisible()) {
+                    auto* t = control<QTableWidget>(*v, "tabla_errores");
+                    QCOMPARE(t->horizontalHeaderItem(t->columnCount() - 1)->text(),
+                             QStringLiteral("Sugerencia"));
+                    for (int r = 0; r < t->rowCount(); ++r)
+                        sugeridas << t->item(r, 1)->text() + QLatin1Char('|') +
+                                         t->item(r, t->columnCount() - 1)->text();
+                    if (!qEnvironmentVariableIsEmpty("VELMORA_CAPTURA_ERRORES"))
+                        v->grab().save(qEnvironmentVariable("VELMORA_CAPTURA_ERRORES"));
+                    copiadas = v->texto_seleccion().split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
+                    v->reject();
+                }
+        });
+        cierre.start(10);
+        f.muestro_errores();
+        cierre.stop();
+        // Rows 3 to 5 are errors of the position; each names its suggestion when it has one. The copy
+        // for the supplier leaves them out.
+        QCOMPARE(sugeridas, (QStringList{QStringLiteral("3|") + QString::fromUtf16(kSugeridaCamisa),
+                                         QStringLiteral("4|"), QStringLiteral("5|")}));
+        QCOMPARE(copiadas.size(), 4);
+        QVERIFY(!copiadas.join(QLatin1Char('\n')).contains(QStringLiteral("Sugerida")));
+    }
+
+    // "Modificar NCM" lists the line's suggestions above the search, the first chosen: Enter takes it
+    // as a correction by hand (the line turns valid, nothing saved); "Cancelar" leaves the line as it
+    // was; several lines at once get no suggestions.
+    void browserOffersTheSuggestions()
+    {
+        app::VentanaImportacion f(*m_contexto);
+        proceso_sugerencias(f);
+        QTreeView* lv = lineas(f, 0);
+        const workbench::FacturaImportada& factura = f.facturas().get_item(0);
+        // Opens "Modificar NCM" on the rows, runs en_navegador on the browser and tells what it listed.
+        const auto corrijo = [&](QVector<int> filas,
+                                 const std::function<void(app::NavegadorArancel&)>& en_navegador) {
+            lv->clearSelection();
+            for (int r : filas)
+                elijo_fila(lv, r);
+            QStringList listadas;
+            QTimer::singleShot(50, [&] {
+                for (QWidget* w : QApplication::topLevelWidgets())
+                    if (auto* b = qobject_cast<app::NavegadorArancel*>(w); b && b->isVisible()) {
+                        auto* lista = control<QTreeWidget>(*b, "lista_sugerencias");
+                        if (!lista->isHidden())
+                            for (int i = 0; i < lista->topLevelItemCount(); ++i)
+                                listadas << lista->topLevelItem(i)->text(0) + QLatin1Char('|') +
+                                                lista->topLevelItem(i)->text(1);
+                        QCOMPARE(control<QPushButton>(*b, "boton_usar_sugerencia")->isHidden(),
+                                 lista->isHidden());
+                        en_navegador(*b);
+                    }
+            });
+            f.corrijo_ncm();
+            return listadas;
+        };
+        const auto cancelo = [](app::NavegadorArancel& b) {
+            control<QPushButton>(b, "boton_cancelar")->click();
+        };
+
+        // Several lines: classified by hand.
+        QCOMPARE(corrijo({1, 3}, cancelo), QStringList());
+        // A position no longer in force: its successors or others, never itself; cancelled, nothing changes.
+        const QStringList otras = corrijo({2}, cancelo);
+        for (const QString& l : otras)
+            QVERIFY2(!l.startsWith(QStringLiteral("6211.20.00.00")), qPrintable(l));
+        QCOMPARE(celda(lv, 2, ColumnaLinea::Ncm).toString(), QStringLiteral("6211.20.00.00"));
+
+        QVERIFY(!factura.lineas.get_item(1).ncm_valido);
+        const QStringList listadas = corrijo({1}, [](app::NavegadorArancel& b) {
+            auto* lista = control<QTreeWidget>(b, "lista_sugerencias");
+            QCOMPARE(lista->currentItem(), lista->topLevelItem(0));
+            // The widget that holds the keyboard once the window is active.
+            QCOMPARE(b.focusWidget(), lista);
+            if (!qEnvironmentVariableIsEmpty("VELMORA_CAPTURA_SUGERENCIAS"))
+                b.grab().save(qEnvironmentVariable("VELMORA_CAPTURA_SUGERENCIAS"));
+            QTest::keyClick(lista, Qt::Key_Return);
+        });
+        QVERIFY(!listadas.isEmpty());
+        QCOMPARE(
+            listadas[0],
+            QString::fromUtf16(kSugeridaCamisa).mid(10).replace(QStringLiteral(" — "), QStringLiteral("|")));
+        QCOMPARE(celda(lv, 1, ColumnaLinea::Ncm).toString(), QStringLiteral("6205.20.00.00"));
+        QVERIFY(factura.lineas.get_item(1).ncm_valido);
+        QVERIFY(!celda(lv, 1, ColumnaLinea::Descripcion, Qt::ToolTipRole)
+                     .toString()
+                     .contains(QStringLiteral("NCM Invalido")));
+        QVERIFY(!factura.existe);
+        QCOMPARE(testsupport::scalar(m_contexto->dua(),
+                                     QStringLiteral("select count(*) from D0000002 where numero='FS-1'"))
+                     .toInt(),
+                 0);
     }
 
     // What is no invoice or no workbook ends the batch with a status that says so.

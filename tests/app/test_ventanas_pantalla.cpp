@@ -75,6 +75,20 @@ private Q_SLOTS:
         cabe(principal);
         app::NavegadorArancel arancel(*m_contexto);
         cabe(arancel);
+        // Opened for a correction with three suggestions and long reasons, above the search results.
+        app::NavegadorArancel corrigiendo(*m_contexto);
+        corrigiendo.setObjectName(QStringLiteral("navegador_con_sugerencias"));
+        corrigiendo.para_correccion(QString(), QStringLiteral("Línea 002: VN-70 Camisas algodón hombre m/l"));
+        const QString largo = QStringLiteral("como «CAMISA DE ALGODON HOMBRE MANGA LARGA CUELLO ITALIANO» de "
+                                             "VELMORA TEXTIL S.A. (6205.20.00.00), elegida 12 veces");
+        corrigiendo.muestro_sugerencias(
+            {{QStringLiteral("6205.20.00.00"), largo, 0.9},
+             {QStringLiteral("6205.30.00.00"), largo, 0.5},
+             {QStringLiteral("6105.10.00.00"), QStringLiteral("arancel: «De algodón»"), 0.3}});
+        cabe(corrigiendo);
+        // At scale 1.5 a screen of 600 pixels less a title bar is 378 high.
+        QVERIFY2(corrigiendo.minimumSizeHint().height() <= (600 - 32) * 2 / 3,
+                 qPrintable(QString::number(corrigiendo.minimumSizeHint().height())));
         app::DialogoColumnas columnas(*m_contexto, prov, QStringLiteral("VELMORA TEXTIL S.A."),
                                       testsupport::libro_demo(), QString());
         cabe(columnas);
@@ -82,6 +96,16 @@ private Q_SLOTS:
         cabe(historial);
         app::VentanaErrores errores(QStringLiteral("FV-1"), {});
         cabe(errores);
+        workbench::FilaError con_sugerencia{QStringLiteral("FV-1"),
+                                            3,
+                                            QStringLiteral("B3"),
+                                            QStringLiteral("VN-70"),
+                                            QString(),
+                                            QStringLiteral("Error"),
+                                            QStringLiteral("NCM Invalido: celda vacía no es una posición"),
+                                            QStringLiteral("Sugerida: 6205.20.00.00 — ") + largo};
+        app::VentanaErrores errores_sugerida(QStringLiteral("FV-1"), {con_sugerencia});
+        cabe(errores_sugerida);
         app::VentanaGuia guia(workbench::archivo_del_programa(QStringLiteral("docs/guia.md")));
         cabe(guia);
         app::DialogoPrimerInicio primero;

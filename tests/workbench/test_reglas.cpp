@@ -307,6 +307,41 @@ private Q_SLOTS:
         QCOMPARE(estados, (QStringList{"Error", "Error", "Error", "Advertencia"}));
     }
 
+    // A line's first suggestion goes on the row of its position's problem, else on its first row;
+    // only lines with a problem are asked for one.
+    void errorListNamesTheSuggestion()
+    {
+        FacturaImportada f;
+        const auto linea = [&f](QVector<ProblemaLinea> problemas) {
+            LineaImportada& l = f.lineas.add();
+            l.fila = f.lineas.Count() + 1;
+            l.problemas = std::move(problemas);
+        };
+        const ProblemaLinea origen{Campo::Origen, true, QStringLiteral("Pais de Origen Invalido")};
+        const ProblemaLinea ncm{Campo::Ncm, true, QStringLiteral("NCM Invalido")};
+        const ProblemaLinea valor{Campo::Valor, false, QStringLiteral("Valor cero: «0»")};
+        linea({origen, ncm});
+        linea({valor});
+        linea({});
+        linea({ncm});
+        QVector<int> preguntadas;
+        const QVector<FilaError> filas = filas_con_problema(f, [&](int i) {
+            preguntadas << i;
+            return i == 3 ? QString() : QStringLiteral("Sugerida: línea %1").arg(i);
+        });
+        QCOMPARE(preguntadas, (QVector<int>{0, 1, 3}));
+        QStringList vistas;
+        for (const FilaError& e : filas)
+            vistas << QStringLiteral("%1|%2|%3").arg(e.fila).arg(e.mensaje, e.sugerida);
+        QCOMPARE(vistas, (QStringList{"2|Pais de Origen Invalido|", "2|NCM Invalido|Sugerida: línea 0",
+                                      "3|Valor cero: «0»|Sugerida: línea 1", "5|NCM Invalido|"}));
+        // Nothing is what the list says without suggestions, nor what it exports.
+        for (const FilaError& e : filas_con_problema(f))
+            QVERIFY(e.sugerida.isEmpty());
+        for (const QStringList& t : como_texto(filas, true))
+            QVERIFY(!t.join(QLatin1Char('|')).contains(QStringLiteral("Sugerida")));
+    }
+
     // A problem found while reading the row is one more entry: a warning is confirmed on saving, a
     // blocking one blocks the line.
     void problemsFoundWhileReading()
