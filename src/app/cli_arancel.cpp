@@ -1,19 +1,14 @@
 #include "app/cli_arancel.h"
 
 #include "app/linea_comandos.h"
-#include "catalog/aperturas.h"
-#include "catalog/arancel.h"
-#include "catalog/glosas.h"
-#include "catalog/unidades_medida.h"
 #include "data/conexion.h"
+#include "report/impresion_arancel.h"
 #include "util/errores.h"
-#include "workbench/consultas_directas.h"
 #include "workbench/contexto.h"
 #include "workbench/navegador.h"
 
 #include <QFileInfo>
 #include <QGuiApplication>
-#include <QRegularExpression>
 #include <cstdio>
 #include <exception>
 
@@ -58,66 +53,6 @@ const char* kUso =
 
 } // namespace
 
-QString posicion_de_texto(const QString& texto)
-{
-    static const QRegularExpression forma(QStringLiteral("^\\d{2,4}(\\.\\d{0,2}){0,3}\\.?$|^\\d{2,10}$"));
-    const QString t = texto.trimmed();
-    if (!forma.match(t).hasMatch()) return {};
-    QString digitos = t;
-    digitos.remove(QLatin1Char('.'));
-    // With points, each group is padded to its width as the masked field shows it.
-    if (t.contains(QLatin1Char('.'))) {
-        const QStringList g = t.split(QLatin1Char('.'));
-        if (g.at(0).size() != 4) return {};
-        digitos.clear();
-        const int anchos[] = {4, 2, 2, 2};
-        for (int i = 0; i < 4; ++i)
-            digitos += g.value(i).leftJustified(anchos[i], QLatin1Char(' '));
-    }
-    digitos = digitos.leftJustified(10, QLatin1Char(' '));
-    return digitos.left(4) + QLatin1Char('.') + digitos.mid(4, 2) + QLatin1Char('.') + digitos.mid(6, 2) +
-           QLatin1Char('.') + digitos.mid(8, 2);
-}
-
-bool busco_posicion(catalog::Glosas& glosas, catalog::Aperturas& aperturas, catalog::Arancel& arancel,
-                    catalog::UnidadesMedida& uvf, const QString& posicion, const QString& apertura,
-                    const QDate& vigencia, report::DatosImpresionArancel& datos, QString& motivo)
-{
-    data::FilasMemoria textos, hijos;
-    const QString mostrada = glosas.cargo_glosas_y_aperturas(posicion, textos, hijos, vigencia);
-    // The masked field shows the position found; nothing found leaves it empty.
-    datos.posicion = posicion_de_texto(mostrada);
-    if (datos.posicion.isEmpty())
-        datos.posicion = mostrada.isEmpty() ? QStringLiteral("    .  .  .  ") : mostrada;
-    data::ListaMemoria lista;
-    aperturas.cargo_aperturas(datos.posicion, lista, vigencia);
-    if (apertura.isEmpty()) {
-        lista.SetItemIndex(lista.Count() > 0 ? 0 : -1);
-    } else {
-        const int i = lista.Textos().indexOf(apertura);
-        if (i < 0) {
-            motivo = QStringLiteral("La posicion %1 no tiene la apertura %2 vigente al %3")
-                         .arg(posicion.trimmed(), apertura, vigencia.toString(QStringLiteral("dd/MM/yyyy")));
-            return false;
-        }
-        lista.SetItemIndex(i);
-    }
-    datos.apertura = lista.TextoSeleccionado();
-    datos.vigencia = vigencia;
-    const workbench::TasasApertura tasas =
-        workbench::busco_tasas(arancel, aperturas, &uvf, datos.posicion, datos.apertura, vigencia);
-    if (!tasas.con_tasas) {
-        motivo = QStringLiteral("La posicion %1 no tiene tasas vigentes al %2")
-                     .arg(posicion.trimmed(), vigencia.toString(QStringLiteral("dd/MM/yyyy")));
-        return false;
-    }
-    workbench::pongo_tasas(datos, tasas);
-    datos.glosas.clear();
-    for (int i = 0; i < textos.Count(); ++i)
-        datos.glosas.push_back(textos.Columnas(i));
-    return true;
-}
-
 int cli_arancel(int& argc, char** argv, const LineaDeComandos& linea)
 {
     // No window is ever shown: the PDF writer needs fonts, not a display.
@@ -128,7 +63,7 @@ int cli_arancel(int& argc, char** argv, const LineaDeComandos& linea)
     const QString apertura = linea.valor("apertura");
     const QString vigencia_texto = linea.valor("vigencia");
     const QString pdf = linea.valor("pdf");
-    const QString pos = posicion_de_texto(posicion);
+    const QString pos = workbench::posicion_de_texto(posicion);
     if (pos.isEmpty() || pdf.isEmpty()) {
         error_linea(pos.isEmpty() && !posicion.isEmpty()
                         ? QStringLiteral("Posicion invalida: %1").arg(posicion)
@@ -153,14 +88,10 @@ int cli_arancel(int& argc, char** argv, const LineaDeComandos& linea)
         if (!contexto.aduana().IsConnected()) {
             error_linea(QStringLiteral("No se pudo abrir la base de datos ADUANA"));
         } else {
-            workbench::Catalogos& c = contexto.catalogos();
+            workbench::ConsultaArancel consulta(contexto.catalogos());
             report::DatosImpresionArancel datos;
             QString motivo;
-            if (!busco_posicion(workbench::objeto_de(c.glosas, "de textos del arancel"),
-                                workbench::objeto_de(c.aperturas, "de aperturas"),
-                                workbench::objeto_de(c.arancel, "del arancel"),
-                                workbench::objeto_de(c.unidades_medida, "de unidades"), pos, apertura,
-                                vigencia, datos, motivo)) {
+            if (!workbench::datos_de_posicion(consulta, pos, apertura, vigencia, datos, motivo)) {
                 error_linea(motivo);
                 rc = 1;
             } else {

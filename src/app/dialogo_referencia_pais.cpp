@@ -2,11 +2,10 @@
 
 #include "app/dialogos_pais_comun.h"
 #include "app/estilo.h"
-#include "catalog/paises.h"
 #include "data/error_base_datos.h"
 #include "util/errores.h"
 #include "workbench/contexto.h"
-#include "workbench/paises_sueltos.h"
+#include "workbench/referencias_pais.h"
 
 #include <QComboBox>
 #include <QGridLayout>
@@ -14,7 +13,6 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMap>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QSignalBlocker>
@@ -42,7 +40,7 @@ DialogoReferenciaPais::DialogoReferenciaPais(workbench::Contexto& contexto, QWid
     auto* etiqueta_referencia = new QLabel(QStringLiteral("&Referencia:"), this);
     referencia = new QLineEdit(this);
     referencia->setObjectName(QStringLiteral("referencia"));
-    referencia->setMaxLength(catalog::Paises::kLargoReferencia);
+    referencia->setMaxLength(workbench::kLargoReferenciaPais);
     inicio();
     etiqueta_pais->setBuddy(combo_paises);
     etiqueta_referencia->setBuddy(referencia);
@@ -91,14 +89,10 @@ void DialogoReferenciaPais::listo()
 {
     lista_referencias->clear();
     if (!m_paises) return;
-    data::FilasMemoria filas;
     try {
-        m_paises->listo_referencias(filas);
         QList<QTreeWidgetItem*> items;
-        for (int i = 0; i < filas.Count(); ++i) {
-            const QStringList c = filas.Columnas(i);
-            items << new QTreeWidgetItem(QStringList{c.value(1), m_paises->doy_nombre(c.value(0).toInt())});
-        }
+        for (const workbench::ReferenciaPais& r : workbench::referencias_pais(*m_paises))
+            items << new QTreeWidgetItem(QStringList{r.palabra, r.pais});
         lista_referencias->addTopLevelItems(items);
     } catch (const data::ErrorBaseDatos& e) {
         util::muestro_mensaje_error(e.mensaje());
@@ -133,39 +127,17 @@ void DialogoReferenciaPais::acepto()
         return;
     }
     try {
-        // Words are compared as the import reads them: case, accents, points and blanks aside.
-        const QString plegada = workbench::pais_plegado(palabra);
-        for (int i = 0; i < combo_paises->count(); ++i)
-            if (combo_paises->itemText(i) != combo_paises->currentText() &&
-                workbench::pais_plegado(combo_paises->itemText(i)) == plegada) {
-                util::muestro_mensaje_error(
-                    QStringLiteral("«%1» se lee como el nombre de %2: no puede indicar %3")
-                        .arg(palabra, combo_paises->itemText(i), combo_paises->currentText()));
-                return;
-            }
-        data::FilasMemoria filas;
-        m_paises->listo_referencias(filas);
-        QStringList de_otros, dichas;
-        QMap<int, bool> otros;
-        for (int i = 0; i < filas.Count(); ++i) {
-            const QStringList c = filas.Columnas(i);
-            const int otro = c.value(0).toInt();
-            if (otro == cod || workbench::pais_plegado(c.value(1)) != plegada) continue;
-            de_otros << c.value(1);
-            if (!otros.contains(otro))
-                dichas << QStringLiteral("«%1» indica %2").arg(c.value(1), m_paises->doy_nombre(otro));
-            otros.insert(otro, true);
+        const workbench::PalabraNueva nueva =
+            workbench::examino_palabra(*m_paises, combo_paises->currentText(), palabra);
+        if (!nueva.rechazo.isEmpty()) {
+            util::muestro_mensaje_error(nueva.rechazo);
+            return;
         }
-        if (!de_otros.isEmpty()) {
-            const QString t =
-                QStringLiteral("La referencia «%1» se lee como otra ya guardada: %2.\n¿Pasarla a %3?")
-                    .arg(palabra, dichas.join(QStringLiteral("; ")), combo_paises->currentText());
-            if (QMessageBox::question(this, QStringLiteral("Referencia en uso"), t,
-                                      QMessageBox::Yes | QMessageBox::No,
-                                      QMessageBox::No) != QMessageBox::Yes)
-                return;
-        }
-        m_paises->agrego_referencia(cod, palabra, de_otros);
+        if (!nueva.pregunta.isEmpty() &&
+            QMessageBox::question(this, QStringLiteral("Referencia en uso"), nueva.pregunta,
+                                  QMessageBox::Yes | QMessageBox::No, QMessageBox::No) != QMessageBox::Yes)
+            return;
+        workbench::agrego_palabra(*m_paises, cod, palabra, nueva.de_otros);
     } catch (const data::ErrorBaseDatos& e) {
         util::muestro_mensaje_error(e.mensaje());
         return;
@@ -182,18 +154,15 @@ void DialogoReferenciaPais::quito()
     }
     try {
         // The word chosen in the list, or the country's only one.
-        QString palabra;
+        QString elegida;
         if (const QTreeWidgetItem* fila = lista_referencias->currentItem();
             fila && fila->isSelected() && fila->text(1) == combo_paises->currentText())
-            palabra = fila->text(0);
-        if (palabra.isEmpty()) {
-            const QStringList propias = m_paises->referencias(cod);
-            if (propias.size() > 1) {
-                util::muestro_mensaje_error(
-                    QStringLiteral("Elija en la lista la referencia que quiere quitar"));
-                return;
-            }
-            palabra = propias.value(0);
+            elegida = fila->text(0);
+        QString motivo;
+        const QString palabra = workbench::palabra_a_quitar(*m_paises, cod, elegida, motivo);
+        if (!motivo.isEmpty()) {
+            util::muestro_mensaje_error(motivo);
+            return;
         }
         if (palabra.isEmpty()) return;
         const QString t =
@@ -201,7 +170,7 @@ void DialogoReferenciaPais::quito()
         if (QMessageBox::question(this, QStringLiteral("Quitar referencia"), t,
                                   QMessageBox::Yes | QMessageBox::No, QMessageBox::No) != QMessageBox::Yes)
             return;
-        m_paises->quito_referencia(cod, palabra);
+        workbench::quito_palabra(*m_paises, cod, palabra);
     } catch (const data::ErrorBaseDatos& e) {
         util::muestro_mensaje_error(e.mensaje());
         return;

@@ -1,7 +1,7 @@
 #include "app/dialogos_pais_comun.h"
 
 #include "app/lista_combo.h"
-#include "catalog/paises.h"
+#include "workbench/referencias_pais.h"
 
 #include <QComboBox>
 #include <QDialog>
@@ -28,10 +28,8 @@ QComboBox* creo_combo_paises(catalog::Paises* paises, QWidget* padre, int ancho)
     c->setEditable(false);
     c->setFixedWidth(ancho);
     c->setMaxVisibleItems(20);
-    if (paises) {
-        ListaCombo lista(c);
-        paises->cargo_combo(lista);
-    }
+    ListaCombo lista(c);
+    workbench::cargo_paises(paises, lista);
     c->setCurrentIndex(-1);
     return c;
 }
@@ -51,8 +49,8 @@ void botones_aceptar_cancelar(QDialog* d, QPushButton*& aceptar, QPushButton*& c
 
 int codigo_elegido(catalog::Paises* paises, const QComboBox* combo_paises)
 {
-    if (combo_paises->currentIndex() < 0 || !paises) return 0;
-    return paises->doy_codigo(combo_paises->currentText());
+    if (combo_paises->currentIndex() < 0) return 0;
+    return workbench::codigo_de_pais(paises, combo_paises->currentText());
 }
 
 } // namespace app

@@ -2,7 +2,6 @@
 
 #include "app/dialogo_texto_arancel.h"
 #include "app/estilo.h"
-#include "app/lista_combo.h"
 #include "app/pantalla.h"
 #include "app/reporte_ventanas.h"
 #include "data/error_base_datos.h"
@@ -105,7 +104,7 @@ QTreeWidget* lista(const char* nombre, const QString& primera, QWidget* padre)
 } // namespace
 
 NavegadorArancel::NavegadorArancel(workbench::Contexto& contexto, QWidget* parent)
-    : QDialog(parent), m_contexto(contexto)
+    : QDialog(parent), m_contexto(contexto), m_consulta(contexto.catalogos())
 {
     setObjectName(QStringLiteral("navegador_arancel"));
     setWindowTitle(QStringLiteral("Arancel"));
@@ -123,17 +122,28 @@ NavegadorArancel::NavegadorArancel(workbench::Contexto& contexto, QWidget* paren
 
 NavegadorArancel::~NavegadorArancel() = default;
 
-workbench::Catalogos& NavegadorArancel::catalogos() const
-{
-    return m_contexto.catalogos();
-}
-
 void NavegadorArancel::crear_controles()
 {
     auto* raiz = new QVBoxLayout(this);
     raiz->setContentsMargins(0, 0, 0, 0);
     raiz->setSpacing(0);
+    raiz->addWidget(creo_linea_corregida());
+    raiz->addWidget(creo_panel_busqueda());
+    raiz->addWidget(creo_listas(), 1);
+    raiz->addWidget(creo_panel_botones());
 
+    // Enter presses "Buscar" only.
+    for (QPushButton* b : {boton_subir, boton_aceptar, boton_cancelar})
+        b->setAutoDefault(false);
+    boton_buscar->setAutoDefault(false);
+    boton_buscar->setDefault(true);
+
+    conecto_controles();
+}
+
+// Above the search, what a correction classifies.
+QWidget* NavegadorArancel::creo_linea_corregida()
+{
     linea_corregida = new QLabel(this);
     linea_corregida->setObjectName(QStringLiteral("linea_corregida"));
     linea_corregida->setContentsMargins(8, 6, 8, 6);
@@ -141,9 +151,13 @@ void NavegadorArancel::crear_controles()
     linea_corregida->setTextInteractionFlags(Qt::TextSelectableByMouse);
     linea_corregida->setStyleSheet(QStringLiteral("QLabel { font-weight: bold; }"));
     linea_corregida->hide();
-    raiz->addWidget(linea_corregida);
+    return linea_corregida;
+}
 
-    // ---- top panel: search and rates ----
+// The search (position or word, mode, "Buscar"), the date, the opening and its note and legal base,
+// with the rates panel on the right.
+QWidget* NavegadorArancel::creo_panel_busqueda()
+{
     panel_busqueda = new QFrame(this);
     panel_busqueda->setObjectName(QStringLiteral("panel_busqueda"));
     panel_busqueda->setFrameShape(QFrame::StyledPanel);
@@ -227,7 +241,13 @@ void NavegadorArancel::crear_controles()
     izq->setColumnStretch(1, 1);
     arriba->addLayout(izq, 1);
 
-    panel_tasas = new QFrame(panel_busqueda);
+    arriba->addWidget(creo_panel_tasas(panel_busqueda));
+    return panel_busqueda;
+}
+
+QWidget* NavegadorArancel::creo_panel_tasas(QWidget* padre)
+{
+    panel_tasas = new QFrame(padre);
     panel_tasas->setObjectName(QStringLiteral("panel_tasas"));
     panel_tasas->setFrameStyle(QFrame::Panel | QFrame::Sunken);
     auto* tasas = new QGridLayout(panel_tasas);
@@ -252,7 +272,7 @@ void NavegadorArancel::crear_controles()
                                                        {"Tasa Consular EZ:", tasa_consular_ez},
                                                        {"Tasa Consular IZ:", tasa_consular_iz},
                                                        {"Anticipo Irae:", tasa_irae}};
-    fila = 0;
+    int fila = 0;
     for (const auto& [texto, control] : valores) {
         tasas->addWidget(etiqueta(QString::fromLatin1(texto), panel_tasas), fila, 0);
         tasas->addWidget(control, fila, 1, 1, control == uvf ? 2 : 1);
@@ -264,10 +284,13 @@ void NavegadorArancel::crear_controles()
     sp.setRetainSizeWhenHidden(true);
     panel_tasas->setSizePolicy(sp);
     panel_tasas->hide();
-    arriba->addWidget(panel_tasas);
-    raiz->addWidget(panel_busqueda);
+    return panel_tasas;
+}
 
-    // ---- the two lists ----
+// The texts from the chapter down to the position, and below them the openings or the hits of a
+// word search.
+QWidget* NavegadorArancel::creo_listas()
+{
     divisor = new QSplitter(Qt::Vertical, this);
     divisor->setObjectName(QStringLiteral("divisor"));
     divisor->setHandleWidth(8);
@@ -284,9 +307,12 @@ void NavegadorArancel::crear_controles()
     divisor->setStretchFactor(0, 1);
     divisor->setStretchFactor(1, 1);
     divisor->setSizes({136, 200});
-    raiz->addWidget(divisor, 1);
+    return divisor;
+}
 
-    // ---- bottom panel ----
+// The progress bar of the word searches, "Volver", "Imprimir", the notice, "Aceptar" and "Cancelar".
+QWidget* NavegadorArancel::creo_panel_botones()
+{
     panel_botones = new QFrame(this);
     panel_botones->setObjectName(QStringLiteral("panel_botones"));
     panel_botones->setFixedHeight(53);
@@ -330,14 +356,11 @@ void NavegadorArancel::crear_controles()
     botones->addWidget(boton_aceptar);
     botones->addWidget(boton_cancelar);
     abajo->addLayout(botones);
-    raiz->addWidget(panel_botones);
+    return panel_botones;
+}
 
-    // Enter presses "Buscar" only.
-    for (QPushButton* b : {boton_subir, boton_aceptar, boton_cancelar})
-        b->setAutoDefault(false);
-    boton_buscar->setAutoDefault(false);
-    boton_buscar->setDefault(true);
-
+void NavegadorArancel::conecto_controles()
+{
     connect(modos, &QButtonGroup::idClicked, this, [this] { cambio_modo(); });
     connect(boton_buscar, &QPushButton::clicked, this, [this] { busco(); });
     connect(combo_aperturas, &QComboBox::activated, this, [this] { muestro_tasas(); });
@@ -466,33 +489,13 @@ void NavegadorArancel::busco()
 void NavegadorArancel::busco_posicion()
 {
     protegido("No se pudo buscar la posición", [this] {
-        if (!catalogos().glosas || !catalogos().aperturas) return;
-        const QDate fecha = vigencia->date();
-        // The catalogue keeps one chapter's texts whatever their date: read them again for this
-        // window's first search (another window may have read them for another date) and for a new date.
-        if (m_fecha_textos != fecha) {
-            catalogos().glosas->capitulo.clear();
-            m_fecha_textos = fecha;
-        }
-        const QString tecleada = texto_posicion();
-        pongo_posicion(
-            catalogos().glosas->cargo_glosas_y_aperturas(tecleada, filas_glosa, filas_aperturas, fecha));
-        // The texts shown are those of the nearest position that has its own; a typed position in
-        // force without one stays in the field, so that it can be accepted as a correction.
-        if (texto_posicion() != tecleada && catalogos().arancel &&
-            catalogos().arancel->cargo(tecleada, QString(), fecha))
-            pongo_posicion(tecleada);
-        // A typed position that is not in force is named, rather than silently replaced by its
-        // heading (asked only then: a position shown as typed is in force).
-        aviso->setText(texto_posicion() != tecleada && catalogos().arancel
-                           ? workbench::aviso_posicion(*catalogos().arancel, tecleada, fecha)
-                           : QString());
-        if (aviso->text().isEmpty() && filas_glosa.Count() == 0)
-            aviso->setText(
-                QStringLiteral("Sin resultados para «%1»").arg(workbench::prefijo_texto(tecleada)));
-        ListaCombo lista(combo_aperturas);
-        catalogos().aperturas->cargo_aperturas(texto_posicion(), lista, fecha);
-        if (lista.Count() > 0) lista.SetItemIndex(0);
+        const workbench::PosicionMostrada m =
+            m_consulta.busco_posicion(texto_posicion(), vigencia->date(), filas_glosa, filas_aperturas);
+        pongo_posicion(m.posicion);
+        aviso->setText(m.aviso);
+        combo_aperturas->clear();
+        combo_aperturas->addItems(m.aperturas);
+        if (combo_aperturas->count() > 0) combo_aperturas->setCurrentIndex(0);
         muestro_tasas();
     });
 }
@@ -510,12 +513,8 @@ void NavegadorArancel::oculto_tasas()
 void NavegadorArancel::muestro_tasas()
 {
     protegido("No se pudieron leer las tasas de la apertura", [this] {
-        if (!catalogos().arancel || !catalogos().aperturas) return;
         const QString pos = texto_posicion();
-        const QString ap = combo_aperturas->currentText();
-        const QDate fecha = vigencia->date();
-        m_tasas = workbench::busco_tasas(*catalogos().arancel, *catalogos().aperturas,
-                                         catalogos().unidades_medida.get(), pos, ap, fecha);
+        m_tasas = m_consulta.tasas(pos, combo_aperturas->currentText(), vigencia->date());
         const workbench::TasasApertura& t = m_tasas;
         if (!t.con_tasas) {
             oculto_tasas();
@@ -565,7 +564,7 @@ void NavegadorArancel::busco_en(Modo m)
 {
     panel_tasas->hide();
     const QString p = palabra->text();
-    if (p.isEmpty() || !con_aduana() || !catalogos().glosas || !catalogos().indice_alfabetico) return;
+    if (p.isEmpty() || !con_aduana()) return;
     muestro_barra(true);
     const auto avance = [this](int pct) {
         // Painting only when the bar moves keeps long result lists fast.
@@ -580,10 +579,9 @@ void NavegadorArancel::busco_en(Modo m)
                   data::PausaFilas pausa(filas_aperturas);
                   filas_aperturas.Clear();
                   if (m == Modo::Texto)
-                      workbench::busco_palabra(*catalogos().glosas, p, vigencia->date(), filas_aperturas,
-                                               avance);
+                      m_consulta.busco_palabra(p, vigencia->date(), filas_aperturas, avance);
                   else
-                      catalogos().indice_alfabetico->cargo_aperturas(p, filas_aperturas, avance);
+                      m_consulta.busco_en_indice(p, filas_aperturas, avance);
               });
     muestro_barra(false);
     aviso->setText(filas_aperturas.Count() == 0 ? QStringLiteral("Sin resultados para «%1»").arg(p)
@@ -594,7 +592,7 @@ void NavegadorArancel::abro_apertura()
 {
     const QTreeWidgetItem* fila = lista_aperturas->currentItem();
     if (!fila || !fila->isSelected()) return;
-    const QString pos = catalog::posicion_de_fila(fila->data(0, Qt::UserRole));
+    const QString pos = workbench::posicion_de_fila(fila->data(0, Qt::UserRole));
     pongo_posicion(pos);
     palabra->hide();
     posicion->show();
@@ -621,7 +619,7 @@ void NavegadorArancel::reviso_posicion()
     // says why, rather than a window for each character typed.
     bool hay_texto = false;
     try {
-        hay_texto = catalogos().glosas && catalogos().glosas->existe_posicion(t);
+        hay_texto = m_consulta.tiene_texto(t);
     } catch (const data::ErrorBaseDatos&) {
     }
     boton_texto->setEnabled(hay_texto);
@@ -629,12 +627,10 @@ void NavegadorArancel::reviso_posicion()
 
 void NavegadorArancel::muestro_texto_arancel()
 {
-    if (!catalogos().glosas) return;
     QStringList lineas;
     bool leido = false;
     protegido("No se pudo leer el texto del arancel", [&] {
-        lineas = workbench::texto_arancel(*catalogos().glosas, workbench::prefijo_texto(texto_posicion()),
-                                          vigencia->date());
+        lineas = m_consulta.texto_completo(texto_posicion(), vigencia->date());
         leido = true;
     });
     if (!leido) return;
@@ -649,16 +645,8 @@ void NavegadorArancel::copio_textos()
 
 report::DatosImpresionArancel NavegadorArancel::datos_impresion() const
 {
-    report::DatosImpresionArancel d;
-    d.posicion = texto_posicion();
-    d.apertura = combo_aperturas->currentText();
-    workbench::pongo_tasas(d, m_tasas);
-    d.vigencia = vigencia->date();
-    for (int i = 0; i < lista_textos->topLevelItemCount(); ++i) {
-        const QTreeWidgetItem* r = lista_textos->topLevelItem(i);
-        d.glosas.push_back({r->text(0), r->text(1)});
-    }
-    return d;
+    return workbench::datos_impresion(texto_posicion(), combo_aperturas->currentText(), m_tasas,
+                                      vigencia->date(), filas_glosa);
 }
 
 void NavegadorArancel::imprimo()

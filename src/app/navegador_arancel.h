@@ -18,7 +18,6 @@
 #include <QDate>
 #include <QDialog>
 #include <functional>
-#include <optional>
 
 class QButtonGroup;
 class QComboBox;
@@ -37,7 +36,6 @@ class QTreeWidget;
 namespace workbench
 {
 class Contexto;
-struct Catalogos;
 } // namespace workbench
 
 namespace app
@@ -86,8 +84,14 @@ protected:
     void showEvent(QShowEvent* e) override;
 
 private:
-    workbench::Catalogos& catalogos() const;
+    // The controls, one builder per panel, top to bottom; then their signals.
     void crear_controles();
+    QWidget* creo_linea_corregida();
+    QWidget* creo_panel_busqueda();
+    QWidget* creo_panel_tasas(QWidget* padre);
+    QWidget* creo_listas();
+    QWidget* creo_panel_botones();
+    void conecto_controles();
     void selecciono_modo(Modo m);
     void oculto_tasas();
     void muestro_barra(bool visible);
@@ -104,9 +108,9 @@ private:
     QString m_con_tasas;
     // The rates of the position and opening shown, as the last look-up found them.
     workbench::TasasApertura m_tasas;
-    // The date of the texts this window last searched.
-    std::optional<QDate> m_fecha_textos;
     workbench::Contexto& m_contexto;
+    // Every look-up of the tariff.
+    workbench::ConsultaArancel m_consulta;
 
     QFrame* panel_busqueda = nullptr;
     QLineEdit* posicion = nullptr;

@@ -1,6 +1,8 @@
 #pragma once
 // The writer of a set of columns and rows as a data packet (the XML an in-memory table loads) or
 // as a rowset XML file, and the in-memory table that loads such a packet.
+#include "util/errores.h"
+
 #include <QByteArray>
 #include <QHash>
 #include <QString>
@@ -12,11 +14,10 @@ namespace report
 {
 
 // The one error type of the report layer: writers, templates, preparing.
-class ErrorReporte : public std::runtime_error
+class ErrorReporte : public util::Error
 {
 public:
-    explicit ErrorReporte(const QString& mensaje) : std::runtime_error(mensaje.toStdString()) {}
-    QString mensaje() const { return QString::fromStdString(what()); }
+    explicit ErrorReporte(const QString& mensaje) : util::Error(mensaje) {}
 };
 
 // Of a fixed width, so that a type read from outside that is none of these is a value the writer

@@ -5,9 +5,27 @@
 #include <QStringList>
 #include <exception>
 #include <optional>
+#include <stdexcept>
 
 namespace util
 {
+
+// The one base of the program's errors. mensaje() is what a clerk reads; detalle() the technical text
+// behind it (an engine's message, a statement), shown under "Detalles" when there is one.
+class Error : public std::runtime_error
+{
+public:
+    explicit Error(const QString& mensaje, const QString& detalle = QString())
+        : std::runtime_error(mensaje.toStdString()), m_mensaje(mensaje), m_detalle(detalle)
+    {
+    }
+    const QString& mensaje() const { return m_mensaje; }
+    const QString& detalle() const { return m_detalle; }
+
+private:
+    QString m_mensaje;
+    QString m_detalle;
+};
 
 class ErrorReporter
 {

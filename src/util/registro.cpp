@@ -207,8 +207,7 @@ QStringList lineas_de(const QString& path)
     QFile f(path);
     if (!f.exists()) return {};
     if (!f.open(QIODevice::ReadOnly | QIODevice::Text))
-        throw ErrorArchivo(
-            QStringLiteral("No se puede leer el archivo %1: %2").arg(path, f.errorString()).toStdString());
+        throw ErrorArchivo(QStringLiteral("No se puede leer el archivo %1: %2").arg(path, f.errorString()));
     QTextStream ts(&f);
     QStringList out;
     while (!ts.atEnd())

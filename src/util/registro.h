@@ -2,6 +2,8 @@
 // The program's settings store: a per-user registry under "Software\Tarvena\" (the Windows
 // registry on Windows, an ini file elsewhere), the ini-file fallback and the configuration values.
 // Key paths and value names are compared without regard to case, as in the registry.
+#include "util/errores.h"
+
 #include <QString>
 #include <QStringList>
 #include <memory>
@@ -13,10 +15,10 @@ namespace util
 {
 
 // A file that exists but cannot be read.
-class ErrorArchivo : public std::runtime_error
+class ErrorArchivo : public Error
 {
 public:
-    using std::runtime_error::runtime_error;
+    explicit ErrorArchivo(const QString& mensaje) : Error(mensaje) {}
 };
 
 // The file name of the running program without directory and extension ("VelmoraFact").

@@ -1,6 +1,7 @@
 #pragma once
 // One import from a workbook to the database, as the main window and the batch mode run it:
 // reading, page preparation, corrections and the save of one invoice.
+#include "util/errores.h"
 #include "workbench/consultas.h"
 #include "workbench/importacion.h"
 
@@ -24,14 +25,12 @@ class Historial;
 struct Disposicion;
 
 // A failure that ends a reading or a save with a message for the user.
-class ErrorImportacion : public std::runtime_error
+class ErrorImportacion : public util::Error
 {
 public:
-    explicit ErrorImportacion(const QString& m) : std::runtime_error(m.toStdString()), m_msg(m) {}
-    const QString& mensaje() const { return m_msg; }
-
-private:
-    QString m_msg;
+    explicit ErrorImportacion(const QString& m, const QString& detalle = QString()) : util::Error(m, detalle)
+    {
+    }
 };
 
 // Progress of long work: the two bars (0-100) and a chance to process pending window events.

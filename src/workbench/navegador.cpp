@@ -1,11 +1,35 @@
 #include "workbench/navegador.h"
 
 #include "data/sentencias.h"
+#include "workbench/catalogos.h"
+#include "workbench/consultas_directas.h"
 
 #include <QLocale>
+#include <QRegularExpression>
 
 namespace workbench
 {
+
+QString posicion_de_texto(const QString& texto)
+{
+    static const QRegularExpression forma(QStringLiteral("^\\d{2,4}(\\.\\d{0,2}){0,3}\\.?$|^\\d{2,10}$"));
+    const QString t = texto.trimmed();
+    if (!forma.match(t).hasMatch()) return {};
+    QString digitos = t;
+    digitos.remove(QLatin1Char('.'));
+    // With points, each group is padded to its width as the masked field shows it.
+    if (t.contains(QLatin1Char('.'))) {
+        const QStringList g = t.split(QLatin1Char('.'));
+        if (g.at(0).size() != 4) return {};
+        digitos.clear();
+        const int anchos[] = {4, 2, 2, 2};
+        for (int i = 0; i < 4; ++i)
+            digitos += g.value(i).leftJustified(anchos[i], QLatin1Char(' '));
+    }
+    digitos = digitos.leftJustified(10, QLatin1Char(' '));
+    return digitos.left(4) + QLatin1Char('.') + digitos.mid(4, 2) + QLatin1Char('.') + digitos.mid(6, 2) +
+           QLatin1Char('.') + digitos.mid(8, 2);
+}
 
 QString nivel_superior(const QString& posicion)
 {
@@ -97,6 +121,109 @@ QString aviso_posicion(catalog::Arancel& a, const QString& posicion, const QDate
             : QStringLiteral("vigente desde el %1").arg(desde.toString(formato));
     return QStringLiteral("La posición %1 no está vigente el %2 (%3)")
         .arg(posicion, fecha.toString(formato), vigente);
+}
+
+PosicionMostrada ConsultaArancel::busco_posicion(const QString& tecleada, const QDate& fecha,
+                                                 data::Filas& textos, data::Filas& hijos)
+{
+    catalog::Glosas& glosas = objeto_de(m_catalogos.glosas, "de textos del arancel");
+    catalog::Aperturas& aperturas = objeto_de(m_catalogos.aperturas, "de aperturas");
+    catalog::Arancel& arancel = objeto_de(m_catalogos.arancel, "del arancel");
+    // Read the chapter again for this browser's first search and for a new date.
+    if (m_fecha_textos != fecha) {
+        glosas.capitulo.clear();
+        m_fecha_textos = fecha;
+    }
+    PosicionMostrada m;
+    const QString hallada = glosas.cargo_glosas_y_aperturas(tecleada, textos, hijos, fecha);
+    // As the masked field shows the position whose texts were found; nothing found leaves it empty.
+    m.posicion = posicion_de_texto(hallada);
+    if (m.posicion.isEmpty()) m.posicion = hallada.isEmpty() ? kPosicionVacia : hallada;
+    // A typed position in force without a text of its own stays, beside its nearest text, so that
+    // it can be accepted as a correction and printed with its rates.
+    if (m.posicion != tecleada && arancel.cargo(tecleada, QString(), fecha)) m.posicion = tecleada;
+    // One that is not in force is named, rather than silently replaced by its heading.
+    if (m.posicion != tecleada) m.aviso = aviso_posicion(arancel, tecleada, fecha);
+    if (m.aviso.isEmpty() && textos.Count() == 0)
+        m.aviso = QStringLiteral("Sin resultados para «%1»").arg(prefijo_texto(tecleada));
+    data::ListaMemoria lista;
+    aperturas.cargo_aperturas(m.posicion, lista, fecha);
+    m.aperturas = lista.Textos();
+    return m;
+}
+
+TasasApertura ConsultaArancel::tasas(const QString& posicion, const QString& apertura, const QDate& fecha)
+{
+    return busco_tasas(objeto_de(m_catalogos.arancel, "del arancel"),
+                       objeto_de(m_catalogos.aperturas, "de aperturas"), m_catalogos.unidades_medida.get(),
+                       posicion, apertura, fecha);
+}
+
+bool ConsultaArancel::tiene_texto(const QString& posicion)
+{
+    return objeto_de(m_catalogos.glosas, "de textos del arancel").existe_posicion(posicion);
+}
+
+QStringList ConsultaArancel::texto_completo(const QString& posicion, const QDate& fecha)
+{
+    return texto_arancel(objeto_de(m_catalogos.glosas, "de textos del arancel"), prefijo_texto(posicion),
+                         fecha);
+}
+
+void ConsultaArancel::busco_palabra(const QString& palabra, const QDate& fecha, data::Filas& filas,
+                                    const catalog::IndiceAlfabetico::Progreso& barra)
+{
+    workbench::busco_palabra(objeto_de(m_catalogos.glosas, "de textos del arancel"), palabra, fecha, filas,
+                             barra);
+}
+
+void ConsultaArancel::busco_en_indice(const QString& palabra, data::Filas& filas,
+                                      const catalog::IndiceAlfabetico::Progreso& barra)
+{
+    objeto_de(m_catalogos.indice_alfabetico, "del indice alfabetico").cargo_aperturas(palabra, filas, barra);
+}
+
+QString posicion_de_fila(const QVariant& dato)
+{
+    return catalog::posicion_de_fila(dato);
+}
+
+report::DatosImpresionArancel datos_impresion(const QString& posicion, const QString& apertura,
+                                              const TasasApertura& tasas, const QDate& fecha,
+                                              const data::Filas& textos)
+{
+    report::DatosImpresionArancel d;
+    d.posicion = posicion;
+    d.apertura = apertura;
+    pongo_tasas(d, tasas);
+    d.vigencia = fecha;
+    for (int i = 0; i < textos.Count(); ++i)
+        d.glosas.push_back(textos.Columnas(i));
+    return d;
+}
+
+bool datos_de_posicion(ConsultaArancel& consulta, const QString& posicion, const QString& apertura,
+                       const QDate& fecha, report::DatosImpresionArancel& datos, QString& motivo)
+{
+    data::FilasMemoria textos, hijos;
+    const PosicionMostrada m = consulta.busco_posicion(posicion, fecha, textos, hijos);
+    const QString dia = fecha.toString(QStringLiteral("dd/MM/yyyy"));
+    QString elegida = m.aperturas.value(0);
+    if (!apertura.isEmpty()) {
+        if (!m.aperturas.contains(apertura)) {
+            motivo = QStringLiteral("La posicion %1 no tiene la apertura %2 vigente al %3")
+                         .arg(posicion.trimmed(), apertura, dia);
+            return false;
+        }
+        elegida = apertura;
+    }
+    const TasasApertura t = consulta.tasas(m.posicion, elegida, fecha);
+    if (!t.con_tasas) {
+        motivo = QStringLiteral("La posicion %1 no tiene tasas vigentes al %2").arg(posicion.trimmed(), dia);
+        return false;
+    }
+    datos = datos_impresion(m.posicion, elegida, t, fecha, textos);
+    return true;
 }
 
 QString prefijo_texto(const QString& posicion)

@@ -23,6 +23,7 @@
 // A workbook is outside input: every failure (not a workbook, damaged package, malformed XML,
 // absurd dimensions, more cells or inflated data than the limits below) throws ErrorLibro with a
 // message for the user, and never leaves a half-read worksheet behind.
+#include "util/errores.h"
 #include "workbook/memoria_rapida.h"
 
 #include <QDateTime>
@@ -59,16 +60,10 @@ inline constexpr int MAX_PAGINAS_PDF = 2000;
 inline constexpr std::int64_t MAX_PALABRAS_PDF = 2'000'000; // words of text of the whole PDF
 inline constexpr int MAX_SEGUNDOS_PDF = 60;                 // to take the text out of its pages
 
-class ErrorLibro : public std::exception
+class ErrorLibro : public util::Error
 {
 public:
-    explicit ErrorLibro(QString mensaje) : mensaje_(std::move(mensaje)), utf8_(mensaje_.toUtf8()) {}
-    const QString& mensaje() const { return mensaje_; }
-    const char* what() const noexcept override { return utf8_.constData(); }
-
-private:
-    QString mensaje_;
-    QByteArray utf8_;
+    explicit ErrorLibro(const QString& mensaje) : util::Error(mensaje) {}
 };
 
 enum class Tipo : std::uint8_t { Vacia, Texto, Numero, Booleano, Fecha, Error };

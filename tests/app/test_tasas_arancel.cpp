@@ -1,23 +1,29 @@
-// The rates of an opening come from one look-up (workbench::busco_tasas) for the three places that
-// show them: the browser's rates panel, the data of the browser's print and --arancel's print. A
-// table of demo positions on both engines: the look-up's values, then the same texts in each place.
-#include "app/cli_arancel.h"
+// The browser, --arancel and the print show the same position and the same rates: one position
+// search (workbench::ConsultaArancel) and one look-up of the rates (workbench::busco_tasas) serve
+// the browser's rates panel, the data of the browser's print and --arancel's print. Tables of demo
+// positions on both engines.
 #include "app/navegador_arancel.h"
 #include "catalog/aperturas.h"
 #include "catalog/arancel.h"
-#include "catalog/glosas.h"
 #include "catalog/unidades_medida.h"
 #include "contexto.h"
 #include "controles.h"
+#include "pdf.h"
 #include "recorder.h"
+#include "report/reporte.h"
 #include "testdb.h"
 #include "workbench/navegador.h"
 
 #include <QComboBox>
 #include <QDateEdit>
+#include <QFile>
 #include <QFrame>
 #include <QLabel>
+#include <QProcess>
 #include <QPushButton>
+#include <QTemporaryDir>
+#include <QToolButton>
+#include <QTreeWidget>
 #include <QtTest>
 
 using app::NavegadorArancel;
@@ -52,6 +58,25 @@ QStringList impresos(const report::DatosImpresionArancel& d)
 QStringList impresos(const workbench::TasasApertura& t)
 {
     return textos(t);
+}
+
+// Everything a print shows, one field a line.
+QString todo(const report::DatosImpresionArancel& d)
+{
+    QStringList out{d.posicion, d.apertura, d.vigencia.toString(Qt::ISODate)};
+    out << impresos(d);
+    for (const QStringList& fila : d.glosas)
+        out << fila.join(QLatin1Char('|'));
+    return out.join(QLatin1Char('\n'));
+}
+
+// The window shown, searching a position on a date.
+void busco(NavegadorArancel& w, const QDate& fecha, const QString& posicion)
+{
+    w.show();
+    control<QDateEdit>(w, "vigencia")->setDate(fecha);
+    w.pongo_posicion(posicion);
+    control<QPushButton>(w, "boton_buscar")->click();
 }
 
 QStringList del_panel(const NavegadorArancel& w)
@@ -135,21 +160,16 @@ private slots:
         if (con_tasas) QCOMPARE(textos(t).join(QLatin1Char('|')), esperado);
 
         // --arancel.
-        catalog::Glosas glosas(aduana);
+        workbench::ConsultaArancel consulta(m_contexto->catalogos());
         report::DatosImpresionArancel cli;
         QString motivo;
-        QCOMPARE(
-            app::busco_posicion(glosas, aperturas, arancel, unidades, posicion, apertura, fecha, cli, motivo),
-            con_tasas);
+        QCOMPARE(workbench::datos_de_posicion(consulta, posicion, apertura, fecha, cli, motivo), con_tasas);
         if (con_tasas) QCOMPARE(impresos(cli), impresos(t));
 
         // The browser, its rates panel and its print.
         testsupport::ErrorRecorder errores;
         NavegadorArancel w(*m_contexto);
-        w.show();
-        control<QDateEdit>(w, "vigencia")->setDate(fecha);
-        w.pongo_posicion(posicion);
-        control<QPushButton>(w, "boton_buscar")->click();
+        busco(w, fecha, posicion);
         auto* combo = control<QComboBox>(w, "combo_aperturas");
         const int i = combo->findText(apertura);
         if (i >= 0) {
@@ -169,6 +189,99 @@ private slots:
         QCOMPARE(impresion.posicion, cli.posicion);
         QCOMPARE(impresion.apertura, cli.apertura);
         QCOMPARE(impresion.glosas, cli.glosas);
+    }
+
+    // A typed position in force without a text of its own is shown, accepted and printed as typed,
+    // with its rates, beside its nearest text; one not in force or not in the tariff gives way to
+    // the nearest text and prints nothing. The window, the look-up of --arancel, the real program
+    // and the print agree on each.
+    void windowCommandLineAndPrintAgree_data()
+    {
+        QTest::addColumn<QString>("tecleada");
+        QTest::addColumn<QString>("campo");       // the position field after the search
+        QTest::addColumn<QString>("texto_final"); // the position of the last text shown
+        QTest::addColumn<int>("rc");              // --arancel's exit status
+        QTest::newRow("with a text of its own") << "8471.30.19.00"
+                                                << "8471.30.19.00"
+                                                << "8471.30.19.00" << 0;
+        QTest::newRow("in force without a text of its own") << "6205.20.00.90"
+                                                            << "6205.20.00.90"
+                                                            << "6205" << 0;
+        QTest::newRow("not in force") << "8517.12.00.00"
+                                      << "8517.1 .  .  "
+                                      << "8517.1" << 1;
+        QTest::newRow("not in the tariff") << "6205.20.00.91"
+                                           << "6205.  .  .  "
+                                           << "6205" << 1;
+    }
+    void windowCommandLineAndPrintAgree()
+    {
+        QFETCH(QString, tecleada);
+        QFETCH(QString, campo);
+        QFETCH(QString, texto_final);
+        QFETCH(int, rc);
+        data::Conexion& aduana = m_contexto->aduana();
+        testsupport::exec(aduana,
+                          QStringLiteral("insert into DUA00050 (cnan, tnan, desde, hasta, vaec, vtga_ez, "
+                                         "vtga_iz, consular, uvf, viva, baselegal, antic_irae) values "
+                                         "('6205.20.00.90', '00', '20200101', '20401231', 35, 35, 0, 5, "
+                                         "11, 22, 'Dec. 329/022', 3)"));
+        struct Borro {
+            data::Conexion& db;
+            ~Borro()
+            {
+                testsupport::exec(db, QStringLiteral("delete from DUA00050 where cnan='6205.20.00.90'"));
+            }
+        } borro{aduana};
+        const QDate fecha(2026, 6, 1);
+        testsupport::ErrorRecorder errores;
+
+        // The window.
+        NavegadorArancel w(*m_contexto);
+        busco(w, fecha, tecleada);
+        QCOMPARE(w.texto_posicion(), campo);
+        const QTreeWidget* textos = control<QTreeWidget>(w, "lista_textos");
+        QVERIFY(textos->topLevelItemCount() > 0);
+        QString ultima;
+        for (int i = 0; i < textos->topLevelItemCount(); ++i)
+            if (!textos->topLevelItem(i)->text(0).isEmpty()) ultima = textos->topLevelItem(i)->text(0);
+        QCOMPARE(ultima, texto_final);
+        QCOMPARE(!control<QToolButton>(w, "boton_imprimir")->isHidden(), rc == 0);
+        QCOMPARE(!control<QFrame>(w, "panel_tasas")->isHidden(), rc == 0);
+
+        // The look-up --arancel runs, then the real program.
+        workbench::ConsultaArancel consulta(m_contexto->catalogos());
+        report::DatosImpresionArancel cli;
+        QString motivo;
+        QCOMPARE(workbench::datos_de_posicion(consulta, tecleada, QString(), fecha, cli, motivo), rc == 0);
+        QTemporaryDir carpeta;
+        const QString pdf_cli = carpeta.filePath(QStringLiteral("cli.pdf"));
+        QProcess p;
+        p.start(QStringLiteral(VELMORA_APP),
+                {QStringLiteral("--arancel"), tecleada, QStringLiteral("--vigencia"),
+                 fecha.toString(QStringLiteral("dd/MM/yyyy")), QStringLiteral("--pdf"), pdf_cli});
+        QVERIFY(p.waitForFinished(-1));
+        const QString error = QString::fromUtf8(p.readAllStandardError());
+        QCOMPARE(p.exitCode(), rc);
+        QCOMPARE(errores.shown, QStringList());
+        if (rc != 0) {
+            QCOMPARE(error, motivo + QLatin1Char('\n'));
+            QVERIFY(!QFile::exists(pdf_cli));
+            return;
+        }
+        QCOMPARE(error, QString());
+
+        // The window's print: the same data, the same PDF text.
+        const report::DatosImpresionArancel impresion = w.datos_impresion();
+        QCOMPARE(impresion.posicion, campo);
+        QCOMPARE(todo(impresion), todo(cli));
+        const QString pdf_ventana = carpeta.filePath(QStringLiteral("ventana.pdf"));
+        report::Reporte::permito_abrir(false);
+        report::imprimo_arancel(m_contexto->reporte(), impresion, pdf_ventana);
+        const QString texto = testsupport::texto_pdf(pdf_ventana);
+        QCOMPARE(texto, testsupport::texto_pdf(pdf_cli));
+        QVERIFY2(testsupport::espacios_simples(texto).contains(QStringLiteral("Posicion: ") + campo),
+                 qPrintable(texto));
     }
 };
 

@@ -1,14 +1,11 @@
 // The tariff print of a demo position, read back from the PDF; the line cuts; the pages of a long
 // print; the command line on the real program.
-#include "app/cli_arancel.h"
-#include "catalog/aperturas.h"
-#include "catalog/arancel.h"
-#include "catalog/glosas.h"
-#include "catalog/unidades_medida.h"
+#include "contexto.h"
 #include "pdf.h"
 #include "recorder.h"
 #include "report/impresion_arancel.h"
 #include "testdb.h"
+#include "workbench/navegador.h"
 
 #include <QDir>
 #include <QProcess>
@@ -52,19 +49,16 @@ QStringList fuentes_pdf(const QString& ruta)
 class TestImpresionArancel : public QObject
 {
     Q_OBJECT
-    std::unique_ptr<data::Conexion> aduana;
+    std::unique_ptr<workbench::Contexto> contexto;
     QTemporaryDir tmp;
     const QDate hoy = QDate::currentDate();
 
     DatosImpresionArancel busco(const QString& posicion, const QString& apertura)
     {
-        catalog::Glosas g(aduana.get());
-        catalog::Aperturas ap(aduana.get());
-        catalog::Arancel ar(aduana.get());
-        catalog::UnidadesMedida uvf(aduana.get(), false);
+        workbench::ConsultaArancel consulta(contexto->catalogos());
         DatosImpresionArancel d;
         QString motivo;
-        if (!app::busco_posicion(g, ap, ar, uvf, posicion, apertura, hoy, d, motivo))
+        if (!workbench::datos_de_posicion(consulta, posicion, apertura, hoy, d, motivo))
             qWarning("%s", qPrintable(motivo));
         return d;
     }
@@ -80,9 +74,9 @@ private slots:
         testsupport::Provision demo;
         demo.demo = true;
         testsupport::provision(demo);
-        aduana = testsupport::connect(QStringLiteral("ADUANA"));
+        contexto = testsupport::contexto();
     }
-    void cleanupTestCase() { aduana.reset(); }
+    void cleanupTestCase() { contexto.reset(); }
 
     void posicion_demo_impresa()
     {
@@ -276,33 +270,6 @@ private slots:
         if (rc == 0)
             QVERIFY(
                 espacios_simples(texto_pdf(pdf)).contains(QStringLiteral("Posicion: ") + args[1].left(4)));
-    }
-
-    void texto_de_posicion_data()
-    {
-        QTest::addColumn<QString>("texto");
-        QTest::addColumn<QString>("campo");
-        QTest::newRow("full") << "8471.30.19.00"
-                              << "8471.30.19.00";
-        QTest::newRow("digits") << "8471301900"
-                                << "8471.30.19.00";
-        QTest::newRow("heading") << "8471.30"
-                                 << "8471.30.  .  ";
-        QTest::newRow("subheading of one digit") << "8471.30.1"
-                                                 << "8471.30.1 .  ";
-        QTest::newRow("chapter") << "84"
-                                 << "84  .  .  .  ";
-        QTest::newRow("letters") << "84a1"
-                                 << "";
-        QTest::newRow("too long") << "84713019001"
-                                  << "";
-        QTest::newRow("quote") << "8471'"
-                               << "";
-    }
-    void texto_de_posicion()
-    {
-        QFETCH(QString, texto);
-        QTEST(app::posicion_de_texto(texto), "campo");
     }
 };
 

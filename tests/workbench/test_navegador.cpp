@@ -1,5 +1,5 @@
-// The tariff browser's rules without a window: one level up, the rates as shown, the copy of the
-// texts, the leading part of the full text.
+// The tariff browser's rules without a window: one level up, the field's text for a typed position,
+// the rates as shown, the copy of the texts, the leading part of the full text.
 #include "workbench/navegador.h"
 
 #include <QtTest>
@@ -36,6 +36,33 @@ private slots:
         QFETCH(QString, posicion);
         QFETCH(QString, arriba);
         QCOMPARE(workbench::nivel_superior(posicion), arriba);
+    }
+
+    void posicionDeTexto_data()
+    {
+        QTest::addColumn<QString>("texto");
+        QTest::addColumn<QString>("campo");
+        QTest::newRow("full") << "8471.30.19.00"
+                              << "8471.30.19.00";
+        QTest::newRow("digits") << "8471301900"
+                                << "8471.30.19.00";
+        QTest::newRow("heading") << "8471.30"
+                                 << "8471.30.  .  ";
+        QTest::newRow("subheading of one digit") << "8471.30.1"
+                                                 << "8471.30.1 .  ";
+        QTest::newRow("chapter") << "84"
+                                 << "84  .  .  .  ";
+        QTest::newRow("letters") << "84a1"
+                                 << "";
+        QTest::newRow("too long") << "84713019001"
+                                  << "";
+        QTest::newRow("quote") << "8471'"
+                               << "";
+    }
+    void posicionDeTexto()
+    {
+        QFETCH(QString, texto);
+        QTEST(workbench::posicion_de_texto(texto), "campo");
     }
 
     void formatos_data()
