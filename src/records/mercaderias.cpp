@@ -597,6 +597,40 @@ void Mercaderias::seteo_codigo_generico_dni(int codigo_mercaderia, int codigo_ge
                     QStringLiteral("where codigo=") + n(codigo_mercaderia)});
 }
 
+std::vector<ArticuloDeProveedor> Mercaderias::articulos(int proveedor)
+{
+    std::vector<ArticuloDeProveedor> r;
+    m_base.recorro({QStringLiteral("select codigo, codigo_merca, posicion from D0000004"),
+                    QStringLiteral("where proveedor=") + n(proveedor), QStringLiteral("order by codigo")},
+                   [&](const data::Fila& f) {
+                       if (f.nulo(QStringLiteral("codigo_merca"))) return;
+                       r.push_back({f.entero(QStringLiteral("codigo")),
+                                    f.texto(QStringLiteral("codigo_merca")),
+                                    f.texto(QStringLiteral("posicion"))});
+                   });
+    return r;
+}
+
+std::vector<RegistroDni> Mercaderias::registros_dni(int proveedor)
+{
+    std::vector<RegistroDni> r;
+    m_base.recorro({QStringLiteral("select codigo, nombre, posicion, mercaderia from DUA00135"),
+                    QStringLiteral("where proveedor=") + n(proveedor)},
+                   [&](const data::Fila& f) {
+                       RegistroDni g;
+                       g.codigo = f.entero(QStringLiteral("codigo"));
+                       g.nombre = f.texto(QStringLiteral("nombre"));
+                       if (!f.nulo(QStringLiteral("posicion")))
+                           g.posicion = f.texto(QStringLiteral("posicion"));
+                       // "nombre=" and "mercaderia=0" match no null.
+                       g.generico = !f.nulo(QStringLiteral("nombre")) &&
+                                    !f.nulo(QStringLiteral("mercaderia")) &&
+                                    f.entero(QStringLiteral("mercaderia")) == 0;
+                       r.push_back(std::move(g));
+                   });
+    return r;
+}
+
 std::vector<ArticuloCatalogado> Mercaderias::catalogo()
 {
     std::vector<ArticuloCatalogado> r;

@@ -106,6 +106,21 @@ struct ArticuloCatalogado {
     QDate desde; // invalid when the column holds no date
 };
 
+// A goods record as the import finds it by the supplier's article code.
+struct ArticuloDeProveedor {
+    int codigo = 0;
+    QString codigo_merca;
+    QString posicion;
+};
+
+// A row of DUA00135 as the import's generic DNI questions read it.
+struct RegistroDni {
+    int codigo = 0;
+    QString nombre;
+    std::optional<QString> posicion; // none: a null position, which no position matches
+    bool generico = false;           // mercaderia 0 and a name: what "nombre=... and mercaderia=0" finds
+};
+
 class Mercaderias
 {
 public:
@@ -187,6 +202,11 @@ public:
     // The positions of the supplier's rows of that name; a list of one is chosen by its caller.
     QStringList posiciones_dni(int proveedor, const QString& nombre);
     void seteo_codigo_generico_dni(int codigo_mercaderia, int codigo_generico);
+
+    // In one statement each: the supplier's goods that have an article code, by goods code; the
+    // supplier's DUA00135 rows, in the engine's order.
+    std::vector<ArticuloDeProveedor> articulos(int proveedor);
+    std::vector<RegistroDni> registros_dni(int proveedor);
 
     // Every goods record of every supplier as the office classified it, in one statement: what
     // suggestions learn from.

@@ -809,6 +809,11 @@ private slots:
         QCOMPARE(m.posiciones_dni(textil, "G1"), (QStringList{"6109.10.00.00", "6205.20.00.00"}));
         QCOMPARE(m.posiciones_dni(textil, "G9"), QStringList{});
         QCOMPARE(records::Mercaderias::doy_peso_mercaderia(camisa), 0.0);
+        // The DNI name: desc_dni unless it is only blanks.
+        records::Mercaderia dni = *m.leo(camisa);
+        QCOMPARE(dni.nombre_dni(), QString("CAMISA DE ALGODON HOMBRE"));
+        dni.desc_dni = "   ";
+        QCOMPARE(dni.nombre_dni(), camisa_nombre);
     }
 
     // The whole catalogue in one statement, with each supplier's name and the date since when.
