@@ -10,6 +10,7 @@
 #include "workbench/contexto.h"
 #include "workbench/importador.h"
 #include "workbench/reglas.h"
+#include "workbench/sugerencias.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -35,10 +36,11 @@ QByteArray numero_json(double d)
                                                             : QByteArray::number(d, 'g', 15);
 }
 
-QByteArray linea_json(const workbench::LineaImportada& it, int fila)
+QByteArray linea_json(const workbench::LineaImportada& it, int fila,
+                      const std::optional<std::vector<workbench::Sugerencia>>& sugerencias)
 {
-    return ObjetoJson()
-        .agrego("Codigo", it.codigo)
+    ObjetoJson o;
+    o.agrego("Codigo", it.codigo)
         .agrego("Descripcion", it.descripcion)
         .agrego("ncm", it.ncm)
         .agrego("ncmValido", it.ncm_valido)
@@ -57,8 +59,19 @@ QByteArray linea_json(const workbench::LineaImportada& it, int fila)
         .agrego("Error", it.error)
         .agrego("CodError", it.cod_error())
         .agrego("Advertencia", it.advertencia)
-        .agrego("Fila", fila)
-        .texto();
+        .agrego("Fila", fila);
+    // Only on the lines that ask for them.
+    if (sugerencias) {
+        QByteArrayList l;
+        for (const workbench::Sugerencia& s : *sugerencias)
+            l << ObjetoJson()
+                     .agrego("ncm", s.ncm)
+                     .agrego("motivo", s.motivo)
+                     .agrego_escrito("puntaje", QByteArray::number(s.puntaje, 'f', 2))
+                     .texto();
+        o.agrego_escrito("Sugerencias", lista_json(l));
+    }
+    return o.texto();
 }
 
 struct Opciones {
@@ -135,6 +148,9 @@ static int corro(Opciones o)
                                     "ventana; no se ingresó nada."),
                      1);
     }
+    // Suggested positions are those in force on the invoice's date.
+    const QDate fecha_factura =
+        o.fecha.isEmpty() ? QDate::currentDate() : QDate::fromString(o.fecha, QStringLiteral("dd/MM/yyyy"));
     int rc = 0;
     // A workbook with no invoice at all did not do what was asked.
     if (facturas.Count() == 0) rc = 1;
@@ -170,8 +186,16 @@ static int corro(Opciones o)
             }
         }
         QByteArrayList ls;
-        for (int i = 0; i < f.lineas.Count(); ++i)
-            ls << linea_json(f.lineas.get_item(i), f.lineas.get_item(i).fila);
+        for (int i = 0; i < f.lineas.Count(); ++i) {
+            const workbench::LineaImportada& it = f.lineas.get_item(i);
+            std::optional<std::vector<workbench::Sugerencia>> sugeridas;
+            if (workbench::pide_sugerencias(it)) {
+                workbench::Sugerencias* s = contexto.sugerencias();
+                sugeridas = s ? s->sugiero(prov, it.codigo, it.descripcion, fecha_factura)
+                              : std::vector<workbench::Sugerencia>{};
+            }
+            ls << linea_json(it, it.fila, sugeridas);
+        }
         ObjetoJson factura;
         factura.agrego("Numero", f.numero)
             .agrego("Existe", f.existe)

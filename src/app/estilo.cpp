@@ -1,7 +1,9 @@
 #include "app/estilo.h"
 
+#include <QAbstractItemModel>
+#include <QIcon>
 #include <QStyle>
-#include <QTreeWidget>
+#include <QTreeView>
 
 #include <algorithm>
 
@@ -16,15 +18,16 @@ QString estilo_lista()
         " background-color: palette(highlight); color: palette(highlighted-text); }");
 }
 
-void ajusto_a_textos(QTreeWidget* lista, int columna, int minimo)
+void ajusto_a_textos(QTreeView* lista, int columna, int minimo)
 {
+    const QAbstractItemModel* modelo = lista->model();
     const QFontMetrics fm = lista->fontMetrics();
-    int texto = fm.horizontalAdvance(lista->headerItem()->text(columna));
+    int texto = fm.horizontalAdvance(modelo->headerData(columna, Qt::Horizontal).toString());
     bool con_icono = false;
-    for (int i = 0; i < lista->topLevelItemCount(); ++i) {
-        const QTreeWidgetItem* fila = lista->topLevelItem(i);
-        texto = std::max(texto, fm.horizontalAdvance(fila->text(columna)));
-        con_icono = con_icono || !fila->icon(columna).isNull();
+    for (int i = 0; i < modelo->rowCount(); ++i) {
+        const QModelIndex celda = modelo->index(i, columna);
+        texto = std::max(texto, fm.horizontalAdvance(celda.data().toString()));
+        con_icono = con_icono || !celda.data(Qt::DecorationRole).value<QIcon>().isNull();
     }
     // The item's margins on each side, the grid line and the header's sort arrow.
     const int margen = 2 * (lista->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, lista) + 1);

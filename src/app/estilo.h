@@ -2,7 +2,7 @@
 // Look shared by the windows' lists.
 #include <QString>
 
-class QTreeWidget;
+class QTreeView;
 
 namespace app
 {
@@ -13,8 +13,8 @@ namespace app
 QString estilo_lista();
 
 // Widens a column of a list to its widest text (its caption included, and the icon in the first
-// column), never below minimo. Measures the texts, not the rows' widgets: thousands of rows cost
-// little.
-void ajusto_a_textos(QTreeWidget* lista, int columna, int minimo);
+// column), never below minimo. Measures the model's texts, not the rows' widgets: thousands of rows
+// cost little.
+void ajusto_a_textos(QTreeView* lista, int columna, int minimo);
 
 } // namespace app

@@ -106,6 +106,8 @@ QTreeWidget* lista(const char* nombre, const QString& primera, QWidget* padre)
 NavegadorArancel::NavegadorArancel(workbench::Contexto& contexto, QWidget* parent)
     : QDialog(parent), m_contexto(contexto), m_consulta(contexto.catalogos())
 {
+    // The word searches from the tariff in memory, read at the first of them.
+    m_consulta.uso_memoria([this] { return m_contexto.textos_arancel(); });
     setObjectName(QStringLiteral("navegador_arancel"));
     setWindowTitle(QStringLiteral("Arancel"));
     crear_controles();

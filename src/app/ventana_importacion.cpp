@@ -4,10 +4,9 @@
 #include "app/dialogo_origen.h"
 #include "app/dialogo_primer_inicio.h"
 #include "app/dialogo_referencia_pais.h"
-#include "app/estilo.h"
-#include "app/iconos_estado.h"
 #include "app/lista_combo.h"
 #include "app/navegador_arancel.h"
+#include "app/pagina_factura.h"
 #include "app/pantalla.h"
 #include "app/reporte_ventanas.h"
 #include "app/ventana_errores.h"
@@ -38,21 +37,17 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHash>
-#include <QHeaderView>
 #include <QKeySequence>
 #include <QLabel>
 #include <QLineEdit>
-#include <QLocale>
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QProgressBar>
 #include <QPushButton>
-#include <QScreen>
 #include <QStatusBar>
-#include <QStyle>
 #include <QTabWidget>
 #include <QToolButton>
-#include <QTreeWidget>
+#include <QTreeView>
 #include <QVBoxLayout>
 #include <memory>
 
@@ -77,20 +72,6 @@ void selecciono(QComboBox* c, const QString& texto)
     c->setCurrentIndex(texto.isEmpty() ? -1 : c->findText(texto, Qt::MatchExactly | Qt::MatchCaseSensitive));
 }
 
-QString texto_deshecha()
-{
-    return QStringLiteral("Ingreso deshecho: vuelva a Procesar");
-}
-
-// A line's status icon, and every problem of it over the whole row.
-void pinto_estado(QTreeWidgetItem* fila, const workbench::LineaImportada& it)
-{
-    fila->setIcon(0, icono_estado(it.estado));
-    const QString problemas = workbench::texto_problemas(it);
-    for (int k = 0; k < fila->columnCount(); ++k)
-        fila->setToolTip(k, problemas);
-}
-
 } // namespace
 
 VentanaImportacion::VentanaImportacion(workbench::Contexto& contexto, QWidget* parent)
@@ -98,7 +79,22 @@ VentanaImportacion::VentanaImportacion(workbench::Contexto& contexto, QWidget* p
 {
     setObjectName(QStringLiteral("ventana_importacion"));
     setWindowTitle(QStringLiteral("Importador de Facturas - Velmora"));
-    crear_controles();
+    menuBar()->setObjectName(QStringLiteral("menu_principal"));
+    creo_menu_archivo();
+    creo_menu_ayuda();
+    creo_menu_lineas();
+    auto* central = new QWidget(this);
+    auto* v = new QVBoxLayout(central);
+    v->setContentsMargins(0, 0, 0, 0);
+    v->setSpacing(0);
+    v->addWidget(creo_panel_eleccion(central));
+    paginas = new QTabWidget(central);
+    paginas->setObjectName(QStringLiteral("paginas"));
+    v->addWidget(paginas, 1);
+    v->addWidget(creo_panel_barras(central));
+    setCentralWidget(central);
+    creo_barra_estado();
+    conecto_controles();
     resize(890, 437 + menuBar()->sizeHint().height() + statusBar()->sizeHint().height());
     ajusto_a_pantalla(this);
     inicio();
@@ -106,11 +102,9 @@ VentanaImportacion::VentanaImportacion(workbench::Contexto& contexto, QWidget* p
 
 VentanaImportacion::~VentanaImportacion() = default;
 
-void VentanaImportacion::crear_controles()
+void VentanaImportacion::creo_menu_archivo()
 {
-    auto* mb = menuBar();
-    mb->setObjectName(QStringLiteral("menu_principal"));
-    QMenu* archivo = mb->addMenu(QStringLiteral("&Archivo"));
+    QMenu* archivo = menuBar()->addMenu(QStringLiteral("&Archivo"));
     QMenu* refs = archivo->addMenu(QStringLiteral("Re&ferencias"));
     accion_referencias_pais = refs->addAction(QStringLiteral("&Paises…"));
     accion_referencias_pais->setObjectName(QStringLiteral("accion_referencias_pais"));
@@ -166,7 +160,11 @@ void VentanaImportacion::crear_controles()
     accion_salir->setObjectName(QStringLiteral("accion_salir"));
     accion_salir->setShortcut(QKeySequence::Quit);
     connect(accion_salir, &QAction::triggered, this, &QWidget::close);
-    QMenu* ayuda = mb->addMenu(QStringLiteral("A&yuda"));
+}
+
+void VentanaImportacion::creo_menu_ayuda()
+{
+    QMenu* ayuda = menuBar()->addMenu(QStringLiteral("A&yuda"));
     QAction* accion_guia = ayuda->addAction(QStringLiteral("&Guía del usuario"));
     accion_guia->setObjectName(QStringLiteral("accion_guia"));
     accion_guia->setShortcut(QKeySequence::HelpContents);
@@ -176,20 +174,23 @@ void VentanaImportacion::crear_controles()
     QAction* accion_acerca_de = ayuda->addAction(QStringLiteral("&Acerca de"));
     accion_acerca_de->setObjectName(QStringLiteral("accion_acerca_de"));
     connect(accion_acerca_de, &QAction::triggered, this, &VentanaImportacion::acerca_de);
+}
 
+// The corrections offered on the lines of a page.
+void VentanaImportacion::creo_menu_lineas()
+{
     menu_lineas = new QMenu(this);
     menu_lineas->setObjectName(QStringLiteral("menu_lineas"));
     accion_corregir_ncm = menu_lineas->addAction(QStringLiteral("Modificar &NCM…"));
     accion_corregir_ncm->setObjectName(QStringLiteral("accion_corregir_ncm"));
     accion_corregir_origen = menu_lineas->addAction(QStringLiteral("Modificar &Origen…"));
     accion_corregir_origen->setObjectName(QStringLiteral("accion_corregir_origen"));
+}
 
-    auto* central = new QWidget(this);
-    auto* v = new QVBoxLayout(central);
-    v->setContentsMargins(0, 0, 0, 0);
-    v->setSpacing(0);
-
-    QFrame* p1 = panel(central, "panel_eleccion");
+// The choices of an import on the highlight colour, "Procesar" at their right.
+QWidget* VentanaImportacion::creo_panel_eleccion(QWidget* parent)
+{
+    QFrame* p1 = panel(parent, "panel_eleccion");
     p1->setAutoFillBackground(true);
     QPalette pal = p1->palette();
     pal.setColor(QPalette::Window, pal.color(QPalette::Active, QPalette::Highlight));
@@ -200,36 +201,46 @@ void VentanaImportacion::crear_controles()
     p1->setPalette(pal);
     auto* h = new QHBoxLayout(p1);
     h->setContentsMargins(8, 8, 8, 8);
-    auto* g = new QGridLayout();
+    h->addWidget(creo_formulario(p1), 1);
+    h->addStretch(0);
+    h->addWidget(creo_panel_procesar(p1));
+    return p1;
+}
+
+// Supplier, workbook, currency, condition and place.
+QWidget* VentanaImportacion::creo_formulario(QWidget* padre)
+{
+    auto* formulario = new QWidget(padre);
+    auto* g = new QGridLayout(formulario);
     g->setHorizontalSpacing(8);
     g->setVerticalSpacing(6);
     auto label = [&](const char* text, QWidget* buddy) {
-        auto* l = new QLabel(QString::fromUtf8(text), p1);
+        auto* l = new QLabel(QString::fromUtf8(text), formulario);
         l->setBuddy(buddy);
         return l;
     };
-    proveedores = new QComboBox(p1);
+    proveedores = new QComboBox(formulario);
     proveedores->setObjectName(QStringLiteral("proveedores"));
     proveedores->setEditable(false);
     proveedores->setMinimumWidth(200);
     proveedores->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
-    archivo_excel = new QLineEdit(p1);
+    archivo_excel = new QLineEdit(formulario);
     archivo_excel->setObjectName(QStringLiteral("archivo_excel"));
     archivo_excel->setMinimumWidth(200);
-    boton_elegir_archivo = new QToolButton(p1);
+    boton_elegir_archivo = new QToolButton(formulario);
     boton_elegir_archivo->setObjectName(QStringLiteral("boton_elegir_archivo"));
     boton_elegir_archivo->setText(QStringLiteral("..."));
     boton_elegir_archivo->setToolTip(QStringLiteral("Elegir el libro (Ctrl+O)"));
-    monedas = new QComboBox(p1);
+    monedas = new QComboBox(formulario);
     monedas->setObjectName(QStringLiteral("monedas"));
     monedas->setEditable(false);
     monedas->setMinimumWidth(150);
     monedas->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
-    condicion = new QLineEdit(QStringLiteral("FOB"), p1);
+    condicion = new QLineEdit(QStringLiteral("FOB"), formulario);
     condicion->setObjectName(QStringLiteral("condicion"));
     condicion->setMaxLength(3);
     condicion->setFixedWidth(condicion->fontMetrics().horizontalAdvance(QStringLiteral("WWWW")) + 12);
-    lugar = new QLineEdit(p1);
+    lugar = new QLineEdit(formulario);
     lugar->setObjectName(QStringLiteral("lugar"));
     lugar->setMinimumWidth(150);
 
@@ -249,27 +260,26 @@ void VentanaImportacion::crear_controles()
     g->addWidget(lugar, 3, 1, 1, 3);
     // The fields widen with the window up to a width that still reads as one form.
     g->setColumnStretch(1, 1);
-    auto* formulario = new QWidget(p1);
-    formulario->setLayout(g);
     formulario->setMaximumWidth(720);
-    h->addWidget(formulario, 1);
+    return formulario;
+}
 
-    QFrame* p3 = panel(p1, "panel_procesar");
+QWidget* VentanaImportacion::creo_panel_procesar(QWidget* padre)
+{
+    QFrame* p3 = panel(padre, "panel_procesar");
     auto* p3l = new QVBoxLayout(p3);
     boton_procesar = new QPushButton(QStringLiteral("P&rocesar"), p3);
     boton_procesar->setObjectName(QStringLiteral("boton_procesar"));
     boton_procesar->setToolTip(QStringLiteral("Leer el libro y revisar sus líneas (F5)"));
     boton_procesar->setMinimumSize(121, 49);
     p3l->addWidget(boton_procesar, 0, Qt::AlignCenter);
-    h->addStretch(0);
-    h->addWidget(p3);
-    v->addWidget(p1);
+    return p3;
+}
 
-    paginas = new QTabWidget(central);
-    paginas->setObjectName(QStringLiteral("paginas"));
-    v->addWidget(paginas, 1);
-
-    QFrame* p2 = panel(central, "panel_barras");
+// The two progress bars of a reading or a save, hidden otherwise.
+QWidget* VentanaImportacion::creo_panel_barras(QWidget* parent)
+{
+    QFrame* p2 = panel(parent, "panel_barras");
     p2->setFixedHeight(25);
     auto* p2l = new QVBoxLayout(p2);
     p2l->setContentsMargins(0, 2, 0, 2);
@@ -285,9 +295,12 @@ void VentanaImportacion::crear_controles()
         b->hide();
         p2l->addWidget(b);
     }
-    v->addWidget(p2);
-    setCentralWidget(central);
+    return p2;
+}
 
+// Which databases are open, and "Reintentar" while one is not.
+void VentanaImportacion::creo_barra_estado()
+{
     statusBar()->setObjectName(QStringLiteral("barra_estado"));
     etiqueta_conexiones = new QLabel(this);
     etiqueta_conexiones->setObjectName(QStringLiteral("etiqueta_conexiones"));
@@ -296,9 +309,12 @@ void VentanaImportacion::crear_controles()
     boton_reintentar->setObjectName(QStringLiteral("boton_reintentar"));
     boton_reintentar->hide();
     statusBar()->addPermanentWidget(boton_reintentar);
+}
+
+void VentanaImportacion::conecto_controles()
+{
     connect(boton_reintentar, &QPushButton::clicked, this, &VentanaImportacion::reintento_conexiones);
     connect(accion_reintentar, &QAction::triggered, this, &VentanaImportacion::reintento_conexiones);
-
     connect(boton_elegir_archivo, &QToolButton::clicked, this, &VentanaImportacion::busco_archivo);
     connect(boton_procesar, &QPushButton::clicked, this, &VentanaImportacion::proceso);
     connect(archivo_excel, &QLineEdit::returnPressed, this, &VentanaImportacion::proceso);
@@ -309,9 +325,9 @@ void VentanaImportacion::crear_controles()
     // A supplier other than the one the pages were checked against cannot be saved under; nor can
     // a page without a currency.
     const auto reviso_paginas = [this] {
-        if (!m_ocupado)
-            for (PaginaFactura& p : m_paginas)
-                habilito_botones(p);
+        if (m_ocupado) return;
+        for (int i = 0; i < paginas->count(); ++i)
+            habilito_botones(*pagina(i));
     };
     connect(proveedores, &QComboBox::currentTextChanged, this, reviso_paginas);
     connect(monedas, &QComboBox::currentIndexChanged, this, reviso_paginas);
@@ -353,9 +369,7 @@ void VentanaImportacion::reintento_conexiones()
     QApplication::restoreOverrideCursor();
     if (abrio) {
         // The catalogues were created anew: nothing read through the old ones is kept.
-        m_facturas.Clear();
-        quito_paginas();
-        m_proveedor = 0;
+        olvido_importacion();
         m_imp = std::make_unique<workbench::Importador>(m_contexto);
         cargo_listas();
         selecciono(proveedores, proveedor);
@@ -498,14 +512,17 @@ void error_box(QWidget* parent, const QString& texto)
     QMessageBox::critical(parent, QStringLiteral("Error"), texto, QMessageBox::Ok);
 }
 
-void VentanaImportacion::quito_paginas()
+void VentanaImportacion::olvido_importacion()
 {
-    m_paginas.clear();
+    // The pages go first: each reads its invoice until it is gone.
     while (paginas->count() > 0) {
         QWidget* w = paginas->widget(0);
         paginas->removeTab(0);
         delete w;
     }
+    m_facturas.Clear();
+    m_proveedor = 0;
+    m_nombre_proveedor.clear();
 }
 
 void VentanaImportacion::proceso()
@@ -527,10 +544,7 @@ void VentanaImportacion::proceso()
     }
     if (!QFileInfo(path).isFile()) {
         // The pages of the last file would pass for this one's.
-        m_facturas.Clear();
-        quito_paginas();
-        m_proveedor = 0;
-        m_nombre_proveedor.clear();
+        olvido_importacion();
         error_box(this, QStringLiteral("No se encontró el archivo «%1»").arg(QDir::toNativeSeparators(path)));
         archivo_excel->setFocus();
         return;
@@ -538,21 +552,18 @@ void VentanaImportacion::proceso()
     // Nothing of a previous import survives a new reading, also when the reading fails: its pages
     // nor what the status bar said of it.
     statusBar()->clearMessage();
-    m_facturas.Clear();
-    quito_paginas();
-    m_proveedor = 0;
-    m_nombre_proveedor.clear();
+    olvido_importacion();
     pongo_ocupado(true);
     try {
         m_imp->leo_libro(path, prov, workbench::disposicion_proveedor(m_contexto.dua(), prov), m_facturas,
                          progreso(barra_total, barra_detalle), QDate::currentDate());
     } catch (const workbench::ErrorImportacion& e) {
-        m_facturas.Clear();
+        olvido_importacion();
         pongo_ocupado(false);
         error_box(this, e.mensaje());
         return;
     } catch (const std::exception& e) {
-        m_facturas.Clear();
+        olvido_importacion();
         pongo_ocupado(false);
         error_box(this, QString::fromUtf8(e.what()));
         return;
@@ -560,7 +571,7 @@ void VentanaImportacion::proceso()
     // Sheets whose headings contradict the supplier's layout: no page until the columns are told.
     if (!m_facturas.desajustadas.isEmpty()) {
         const QVector<workbench::HojaOmitida> desajustadas = m_facturas.desajustadas;
-        m_facturas.Clear();
+        olvido_importacion();
         pongo_ocupado(false);
         if (ofrezco_columnas(this, m_contexto, prov, proveedores->currentText(), path, desajustadas))
             proceso();
@@ -572,9 +583,7 @@ void VentanaImportacion::proceso()
         for (int k = 0; k < m_facturas.Count(); ++k)
             construyo_pagina(m_facturas.get_item(k));
     } catch (const std::exception& e) {
-        m_facturas.Clear();
-        quito_paginas();
-        m_proveedor = 0;
+        olvido_importacion();
         pongo_ocupado(false);
         error_box(this, QString::fromUtf8(e.what()));
         return;
@@ -606,131 +615,13 @@ void VentanaImportacion::abro_columnas(const QString& hoja)
 
 void VentanaImportacion::construyo_pagina(workbench::FacturaImportada& f)
 {
-    PaginaFactura p;
-    p.factura = &f;
-    p.pagina = new QWidget();
-    p.pagina->setObjectName(QStringLiteral("pagina"));
-    auto* lay = new QVBoxLayout(p.pagina);
-    lay->setContentsMargins(0, 0, 0, 0);
-    lay->setSpacing(0);
-    auto* pan = new QFrame(p.pagina);
-    auto* fila = new QHBoxLayout(pan);
-    fila->setContentsMargins(24, 6, 8, 6);
-    fila->setSpacing(8);
-    auto* lbl = new QLabel(QStringLiteral("&Fecha:"), pan);
-    p.fecha = new QLineEdit(pan);
-    p.fecha->setObjectName(QStringLiteral("fecha"));
-    p.fecha->setInputMask(QStringLiteral("00/00/0000;_"));
-    p.fecha->setText(QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy")));
-    p.fecha->setFixedWidth(p.fecha->fontMetrics().horizontalAdvance(QStringLiteral("00/00/00000")) + 12);
-    lbl->setBuddy(p.fecha);
-    // What the clerk checks against the paper invoice.
-    double total = 0;
-    for (int i = 0; i < f.lineas.Count(); ++i)
-        total += f.lineas.get_item(i).valor;
-    auto* resumen =
-        new QLabel(QStringLiteral("%1, valor total %2")
-                       .arg(util::cuento(f.lineas.Count(), QStringLiteral("línea"), QStringLiteral("líneas")),
-                            QLocale().toString(total, 'f', 2)),
-                   pan);
-    resumen->setObjectName(QStringLiteral("resumen"));
-    resumen->setMinimumWidth(0);
-    resumen->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-    p.estado = new QLabel(pan);
-    p.estado->setObjectName(QStringLiteral("estado_factura"));
-    p.boton_ingresar = new QPushButton(QStringLiteral("&Ingresar"), pan);
-    p.boton_ingresar->setObjectName(QStringLiteral("boton_ingresar"));
-    // The page's place in m_paginas: the buttons go with their pages in quito_paginas.
-    const size_t indice = m_paginas.size();
-    connect(p.boton_ingresar, &QPushButton::clicked, this, [this, indice] { ingreso(m_paginas.at(indice)); });
     m_imp->preparo(f, m_proveedor);
-    p.boton_errores = new QPushButton(QStringLiteral("&Errores"), pan);
-    p.boton_errores->setObjectName(QStringLiteral("boton_errores"));
-    connect(p.boton_errores, &QPushButton::clicked, this, &VentanaImportacion::muestro_errores);
-    fila->addWidget(lbl);
-    fila->addWidget(p.fecha);
-    fila->addSpacing(12);
-    fila->addWidget(resumen, 1);
-    fila->addWidget(p.estado);
-    fila->addWidget(p.boton_ingresar);
-    fila->addWidget(p.boton_errores);
-    lay->addWidget(pan);
-    // What the clerk must know before saving, above the lines.
-    const auto aviso = [&](const QString& texto, const char* nombre) {
-        if (texto.isEmpty()) return;
-        auto* l = new QLabel(texto, p.pagina);
-        l->setObjectName(QLatin1String(nombre));
-        l->setWordWrap(true);
-        l->setContentsMargins(24, 2, 8, 4);
-        l->setStyleSheet(QStringLiteral("QLabel { color: #9c5700; font-weight: bold; }"));
-        lay->addWidget(l);
-    };
-    aviso(workbench::texto_filas_no_leidas(f), "filas_no_leidas");
-    aviso(workbench::texto_ya_ingresada(f), "ya_ingresada");
-    aviso(workbench::texto_descripciones_recortadas(f), "descripciones_recortadas");
-
-    auto* lv = new QTreeWidget(p.pagina);
-    p.lineas = lv;
-    lv->setObjectName(QStringLiteral("lineas"));
-    lv->setRootIsDecorated(false);
-    lv->setUniformRowHeights(true);
-    lv->setSelectionMode(QAbstractItemView::ExtendedSelection);
-    lv->setSelectionBehavior(QAbstractItemView::SelectRows);
-    lv->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    lv->setAllColumnsShowFocus(true);
-    lv->setIconSize(QSize(16, 16));
-    lv->setStyleSheet(estilo_lista());
-    static const struct {
-        const char* caption;
-        int width;
-        bool right;
-    } cols[] = {{"Ord.", 50, false},         {"Codigo", 100, false}, {"N.C.M.", 90, false},
-                {"Descripcion", 220, false}, {"Origen", 140, false}, {"Merc.", 40, false},
-                {"Cantidad", 70, true},      {"Valor", 70, true},    {"DNI", 160, false}};
-    QStringList headers;
-    for (const auto& c : cols)
-        headers << QLatin1String(c.caption);
-    lv->setHeaderLabels(headers);
-    for (int i = 0; i < 9; ++i) {
-        lv->setColumnWidth(i, cols[i].width);
-        if (cols[i].right) lv->headerItem()->setTextAlignment(i, Qt::AlignRight | Qt::AlignVCenter);
-    }
-    // The description takes what the window gives; the generic name keeps a readable width.
-    lv->header()->setStretchLastSection(false);
-    lv->header()->setSectionResizeMode(3, QHeaderView::Stretch);
-    lv->header()->setMinimumSectionSize(40);
-    QList<QTreeWidgetItem*> rows;
-    rows.reserve(f.lineas.Count());
-    for (int i = 0; i < f.lineas.Count(); ++i) {
-        const workbench::LineaImportada& it = f.lineas.get_item(i);
-        auto* row = new QTreeWidgetItem(workbench::columnas_item(i, it));
-        row->setTextAlignment(6, Qt::AlignRight | Qt::AlignVCenter);
-        row->setTextAlignment(7, Qt::AlignRight | Qt::AlignVCenter);
-        pinto_estado(row, it);
-        row->setData(0, Qt::UserRole, i);
-        rows << row;
-    }
-    lv->addTopLevelItems(rows);
-    // The line numbers, positions and figures show whole, however many and however large.
-    for (int k : {0, 2, 6, 7})
-        ajusto_a_textos(lv, k, cols[k].width);
-    lv->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(lv, &QTreeWidget::customContextMenuRequested, this,
-            [this, lv](const QPoint& pos) { menu_lineas->exec(lv->viewport()->mapToGlobal(pos)); });
-    // A PDF has no rows of its own to look up: the last column says where each line is in it.
-    if (f.lineas.Count() > 0 && !f.lineas.get_item(0).donde.isEmpty()) {
-        const int k = lv->columnCount();
-        lv->setColumnCount(k + 1);
-        lv->headerItem()->setText(k, QStringLiteral("En el PDF"));
-        for (int i = 0; i < f.lineas.Count(); ++i)
-            lv->topLevelItem(i)->setText(k, f.lineas.get_item(i).donde);
-        lv->resizeColumnToContents(k);
-    }
-    lay->addWidget(lv, 1);
-    paginas->addTab(p.pagina, f.numero);
-    m_paginas.push_back(p);
-    habilito_botones(m_paginas.back());
-    if (f.existe) muestro_guardada(m_paginas.back());
+    auto* p = new PaginaFactura(f, menu_lineas);
+    connect(p, &PaginaFactura::ingresar, this, [this, p] { ingreso(*p); });
+    connect(p, &PaginaFactura::errores, this, &VentanaImportacion::muestro_errores);
+    paginas->addTab(p, f.numero);
+    habilito_botones(*p);
+    if (f.existe) muestro_guardada(*p);
 }
 
 void VentanaImportacion::paso_de_factura(int paso)
@@ -739,13 +630,12 @@ void VentanaImportacion::paso_de_factura(int paso)
     if (n == 0) return;
     paginas->setCurrentIndex((paginas->currentIndex() + paso + n) % n);
     // The lines keep the keyboard, so that the next page is read and corrected as the last one.
-    if (const PaginaFactura* p = pagina_actual()) p->lineas->setFocus();
+    if (const PaginaFactura* p = pagina_actual()) p->lineas()->setFocus();
 }
 
 void VentanaImportacion::muestro_guardada(PaginaFactura& p)
 {
-    // A stored invoice is shown as it was saved and is no longer corrected here.
-    const workbench::FacturaImportada& f = *p.factura;
+    const workbench::FacturaImportada& f = p.factura();
     QDate fecha;
     if (const auto& facturas = m_contexto.catalogos().factura; facturas && f.codigo_guardado > 0) {
         try {
@@ -754,27 +644,23 @@ void VentanaImportacion::muestro_guardada(PaginaFactura& p)
             // The page still says it is stored; only its date is not known.
         }
     }
-    if (fecha.isValid() && fecha.year() > 1900)
-        p.fecha->setText(fecha.toString(QStringLiteral("dd/MM/yyyy")));
-    p.fecha->setReadOnly(true);
-    p.boton_ingresar->setEnabled(false);
-    p.estado->setText(f.codigo_guardado > 0 ? QStringLiteral("Ingresada, código %1").arg(f.codigo_guardado)
-                                            : QStringLiteral("Ya está en la base de datos"));
+    p.muestro_guardada(fecha);
 }
 
 workbench::FacturaImportada* VentanaImportacion::factura_de_pagina(const QWidget* pagina) const
 {
-    for (const PaginaFactura& p : m_paginas)
-        if (pagina && p.pagina == pagina) return p.factura;
-    return nullptr;
+    const int i = pagina ? paginas->indexOf(const_cast<QWidget*>(pagina)) : -1;
+    return i < 0 ? nullptr : &this->pagina(i)->factura();
 }
 
-VentanaImportacion::PaginaFactura* VentanaImportacion::pagina_actual()
+PaginaFactura* VentanaImportacion::pagina(int i) const
 {
-    QWidget* actual = paginas->currentWidget();
-    for (PaginaFactura& p : m_paginas)
-        if (actual && p.pagina == actual) return &p;
-    return nullptr;
+    return qobject_cast<PaginaFactura*>(paginas->widget(i));
+}
+
+PaginaFactura* VentanaImportacion::pagina_actual() const
+{
+    return pagina(paginas->currentIndex());
 }
 
 bool VentanaImportacion::proveedor_vigente()
@@ -784,77 +670,33 @@ bool VentanaImportacion::proveedor_vigente()
 
 void VentanaImportacion::habilito_botones(PaginaFactura& p)
 {
-    const workbench::EstadoBotones b = workbench::habilito_botones(*p.factura);
-    p.boton_errores->setEnabled(b.errores);
-    // A page is saved only under the supplier it was checked against, with a currency, and not
-    // after its import was undone; the page says why "Ingresar" is off.
-    QString motivo;
-    if (!p.factura->existe) {
-        if (p.deshecha) {
-            motivo = texto_deshecha();
-        } else if (!b.ingresar) {
-            int bloqueadas = 0;
-            for (int i = 0; i < p.factura->lineas.Count(); ++i)
-                bloqueadas += p.factura->lineas.get_item(i).estado == workbench::EstadoLinea::Error;
-            motivo =
-                bloqueadas > 0
-                    ? QStringLiteral("%1 con errores")
-                          .arg(util::cuento(bloqueadas, QStringLiteral("línea"), QStringLiteral("líneas")))
-                    : QString();
-        } else if (!proveedor_vigente()) {
-            motivo = QStringLiteral("El proveedor cambió: vuelva a Procesar");
-        } else if (monedas->currentIndex() < 0) {
-            motivo = QStringLiteral("Falta seleccionar la moneda");
-        }
-        p.estado->setText(motivo);
-        p.estado->setStyleSheet(QStringLiteral("QLabel { color: #9c5700; font-weight: bold; }"));
-    } else {
-        p.estado->setStyleSheet(QString());
-    }
-    p.boton_ingresar->setEnabled(b.ingresar && motivo.isEmpty() && !p.factura->existe);
-    p.boton_ingresar->setToolTip(motivo);
+    const QString motivo = !proveedor_vigente() ? QStringLiteral("El proveedor cambió: vuelva a Procesar")
+                           : monedas->currentIndex() < 0 ? QStringLiteral("Falta seleccionar la moneda")
+                                                         : QString();
+    p.habilito_botones(motivo);
     // The tab says whether the invoice is stored, ready or blocked.
-    const int i = paginas->indexOf(p.pagina);
-    if (i < 0) return;
-    if (p.deshecha) {
-        paginas->setTabIcon(i, icono_estado(workbench::EstadoLinea::Advertencia));
-        paginas->setTabToolTip(i, texto_deshecha());
-    } else if (p.factura->existe) {
-        paginas->setTabIcon(i, style()->standardIcon(QStyle::SP_DialogSaveButton));
-        paginas->setTabToolTip(i, QStringLiteral("Ya está en la base de datos"));
-    } else if (b.ingresar) {
-        paginas->setTabIcon(i, icono_estado(workbench::EstadoLinea::Conocida));
-        paginas->setTabToolTip(i, QStringLiteral("Lista para ingresar"));
-    } else {
-        paginas->setTabIcon(i, icono_estado(workbench::EstadoLinea::Error));
-        paginas->setTabToolTip(i, QStringLiteral("Con errores: no puede ingresarse"));
+    if (const int i = paginas->indexOf(&p); i >= 0) {
+        const PaginaFactura::Pestana pestana = p.pestana();
+        paginas->setTabIcon(i, pestana.icono);
+        paginas->setTabToolTip(i, pestana.aviso);
     }
 }
 
 void VentanaImportacion::sigo_deshecho(int factura)
 {
     if (factura <= 0) return;
-    for (PaginaFactura& p : m_paginas) {
-        workbench::FacturaImportada& f = *p.factura;
-        if (f.ya_ingresada_factura == factura) {
-            f.ya_ingresada_factura = 0;
-            if (auto* aviso = p.pagina->findChild<QLabel*>(QStringLiteral("ya_ingresada"))) aviso->hide();
-        }
-        if (!f.existe || f.codigo_guardado != factura) continue;
-        f.existe = false;
-        f.codigo_guardado = 0;
-        p.deshecha = true;
-        p.fecha->setReadOnly(false);
-        p.estado->setText(texto_deshecha());
+    for (int i = 0; i < paginas->count(); ++i) {
+        PaginaFactura& p = *pagina(i);
+        if (!p.sigo_deshecho(factura)) continue;
         habilito_botones(p);
-        statusBar()->showMessage(QStringLiteral("Ingreso de la factura %1 deshecho").arg(f.numero));
+        statusBar()->showMessage(QStringLiteral("Ingreso de la factura %1 deshecho").arg(p.factura().numero));
     }
 }
 
 void VentanaImportacion::muestro_errores()
 {
     if (const PaginaFactura* p = pagina_actual())
-        VentanaErrores(p->factura->numero, workbench::filas_con_problema(*p->factura), this).exec();
+        VentanaErrores(p->factura().numero, workbench::filas_con_problema(p->factura()), this).exec();
 }
 
 void VentanaImportacion::ingreso(PaginaFactura& p)
@@ -865,27 +707,27 @@ void VentanaImportacion::ingreso(PaginaFactura& p)
                   QStringLiteral("El proveedor cambio despues de Procesar: vuelva a Procesar el archivo"));
         return;
     }
+    workbench::FacturaImportada& f = p.factura();
     workbench::CabezalFactura c;
     c.proveedor = nombre_proveedor(proveedores->currentIndex());
     c.moneda = monedas->currentText();
     c.condicion = condicion->text();
     c.lugar = lugar->text();
-    c.fecha = p.fecha->text();
+    c.fecha = p.fecha();
     // The same workbook saved again is a duplicate unless the clerk says otherwise.
-    if (p.factura->ya_ingresada_factura != 0) {
-        const QString t =
-            workbench::texto_ya_ingresada(*p.factura) +
-            QStringLiteral("\n\n¿Ingresar la factura %1 de todos modos?").arg(p.factura->numero);
+    if (f.ya_ingresada_factura != 0) {
+        const QString t = workbench::texto_ya_ingresada(f) +
+                          QStringLiteral("\n\n¿Ingresar la factura %1 de todos modos?").arg(f.numero);
         if (QMessageBox::question(this, QStringLiteral("Archivo ya ingresado"), t,
                                   QMessageBox::Yes | QMessageBox::No, QMessageBox::No) != QMessageBox::Yes)
             return;
     }
     // Warnings do not block: the clerk confirms them, each named.
-    if (const QStringList avisos = workbench::texto_advertencias(*p.factura); !avisos.isEmpty()) {
+    if (const QStringList avisos = workbench::texto_advertencias(f); !avisos.isEmpty()) {
         const QString t =
             QStringLiteral("La factura %1 tiene advertencias:\n\n- %2\n\n¿Ingresar la factura de "
                            "todos modos?")
-                .arg(p.factura->numero, avisos.join(QStringLiteral("\n- ")));
+                .arg(f.numero, avisos.join(QStringLiteral("\n- ")));
         if (QMessageBox::question(this, QStringLiteral("Advertencias"), t, QMessageBox::Yes | QMessageBox::No,
                                   QMessageBox::No) != QMessageBox::Yes)
             return;
@@ -893,40 +735,38 @@ void VentanaImportacion::ingreso(PaginaFactura& p)
     pongo_ocupado(true);
     int codigo = 0;
     try {
-        codigo = m_imp->guardo(*p.factura, m_proveedor, c, progreso(barra_total, barra_detalle));
+        codigo = m_imp->guardo(f, m_proveedor, c, progreso(barra_total, barra_detalle));
     } catch (const workbench::ErrorImportacion& e) {
         pongo_ocupado(false);
+        p.cambiaron_todas(); // the descriptions a failed save cut are whole again
         error_box(this, e.mensaje());
         return;
     }
     pongo_ocupado(false);
-    p.factura->existe = true;
-    p.factura->codigo_guardado = codigo;
+    // The lines as stored: a long description is cut.
+    p.cambiaron_todas();
+    f.existe = true;
+    f.codigo_guardado = codigo;
     habilito_botones(p);
     muestro_guardada(p);
     statusBar()->showMessage(
-        QStringLiteral("Factura %1 ingresada, código %2").arg(p.factura->numero, QString::number(codigo)));
+        QStringLiteral("Factura %1 ingresada, código %2").arg(f.numero, QString::number(codigo)));
 }
 
 void VentanaImportacion::preparo_menu_lineas()
 {
     const PaginaFactura* p = pagina_actual();
     bool igual = p != nullptr;
-    if (igual) {
-        QString primero;
-        bool hay = false;
-        for (QTreeWidgetItem* r : p->lineas->selectedItems()) {
-            const QString n = p->factura->lineas.get_item(r->data(0, Qt::UserRole).toInt()).ncm;
-            if (hay && n != primero) {
-                igual = false;
-                break;
-            }
-            primero = n;
-            hay = true;
-        }
+    if (p) {
+        // One position correction for lines of one position.
+        const QVector<int> lineas = p->lineas_elegidas();
+        const workbench::LineasImportadas& todas = p->factura().lineas;
+        igual = std::all_of(lineas.begin(), lineas.end(), [&](int i) {
+            return todas.get_item(i).ncm == todas.get_item(lineas.first()).ncm;
+        });
     }
     // A stored invoice is not corrected here.
-    const bool abierta = p && !p->factura->existe && !m_ocupado;
+    const bool abierta = p && !p->factura().existe && !m_ocupado;
     accion_corregir_ncm->setEnabled(igual && abierta);
     accion_corregir_origen->setEnabled(abierta);
 }
@@ -945,44 +785,23 @@ QString lineas_corregidas(const workbench::FacturaImportada& f, const QVector<in
     return lineas.size() > 1 ? QStringLiteral("%1 líneas. %2").arg(lineas.size()).arg(que) : que;
 }
 
-// The lines of the selected rows, in list order.
-QVector<int> lineas_elegidas(QTreeWidget* lv)
-{
-    QVector<int> out;
-    for (int i = 0; i < lv->topLevelItemCount(); ++i)
-        if (lv->topLevelItem(i)->isSelected()) out << lv->topLevelItem(i)->data(0, Qt::UserRole).toInt();
-    return out;
-}
-
 } // namespace
-
-void VentanaImportacion::refresco_filas(PaginaFactura& p, const QVector<int>& lineas)
-{
-    for (int i : lineas) {
-        QTreeWidgetItem* r = p.lineas->topLevelItem(i);
-        if (!r) continue;
-        const workbench::LineaImportada& it = p.factura->lineas.get_item(i);
-        const QStringList c = workbench::columnas_item(i, it);
-        for (int k = 0; k < c.size(); ++k)
-            r->setText(k, c[k]);
-        pinto_estado(r, it);
-    }
-}
 
 void VentanaImportacion::corrijo_lineas(
     const std::function<bool(workbench::FacturaImportada&, const QVector<int>&)>& corrijo)
 {
     if (m_ocupado) return;
     PaginaFactura* p = pagina_actual();
-    if (!p || p->factura->existe) return;
-    const QVector<int> lineas = lineas_elegidas(p->lineas);
+    if (!p || p->factura().existe) return;
+    const QVector<int> lineas = p->lineas_elegidas();
     if (lineas.isEmpty()) return;
     try {
-        if (!corrijo(*p->factura, lineas)) return;
+        if (!corrijo(p->factura(), lineas)) return;
     } catch (const workbench::ErrorImportacion& e) {
+        // Lines corrected before the failure stay corrected.
         error_box(this, e.mensaje());
     }
-    refresco_filas(*p, lineas);
+    p->cambiaron(lineas);
     habilito_botones(*p);
 }
 
@@ -1026,8 +845,9 @@ void VentanaImportacion::closeEvent(QCloseEvent* e)
 {
     // Pages ready to be saved are work the clerk would lose.
     QStringList sin_ingresar;
-    for (const PaginaFactura& p : m_paginas)
-        if (!p.factura->existe && p.boton_ingresar->isEnabled()) sin_ingresar << p.factura->numero;
+    for (int i = 0; i < paginas->count(); ++i)
+        if (const PaginaFactura& p = *pagina(i); !p.factura().existe && p.lista_para_ingresar())
+            sin_ingresar << p.factura().numero;
     if (!sin_ingresar.isEmpty() &&
         QMessageBox::question(this, QStringLiteral("Cerrar"),
                               QStringLiteral("Hay facturas listas que no se ingresaron: %1.\n¿Cerrar igual?")

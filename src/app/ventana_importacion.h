@@ -2,14 +2,12 @@
 // The main window: selection controls, one page per imported invoice, progress bars.
 //
 // Its controls are private; tests find them by their object names, which are the names of the
-// members below ("boton_procesar", "paginas"); each invoice page holds "fecha", "boton_ingresar",
-// "boton_errores" and "lineas".
+// members below ("boton_procesar", "paginas"); each invoice page is a PaginaFactura.
 #include "workbench/importacion.h"
 
 #include <QMainWindow>
 #include <functional>
 #include <memory>
-#include <vector>
 
 class QAction;
 class QComboBox;
@@ -20,7 +18,6 @@ class QProgressBar;
 class QPushButton;
 class QTabWidget;
 class QToolButton;
-class QTreeWidget;
 class QWidget;
 
 namespace workbench
@@ -31,6 +28,8 @@ class Importador;
 
 namespace app
 {
+
+class PaginaFactura;
 
 // An error box: the text, the error icon and one OK button.
 void error_box(QWidget* parent, const QString& texto);
@@ -76,21 +75,16 @@ protected:
     void closeEvent(QCloseEvent* e) override;
 
 private:
-    // The page of one invoice: its date, its two buttons and its lines.
-    struct PaginaFactura {
-        QWidget* pagina = nullptr;
-        QLineEdit* fecha = nullptr;
-        QLabel* estado = nullptr; // "Ingresada el …" once the invoice is stored
-        QPushButton* boton_ingresar = nullptr;
-        QPushButton* boton_errores = nullptr;
-        QTreeWidget* lineas = nullptr;
-        workbench::FacturaImportada* factura = nullptr;
-        // Its import was undone: its lines still carry the goods of that save, so it is read
-        // again ("Procesar") before another "Ingresar".
-        bool deshecha = false;
-    };
-
-    void crear_controles();
+    // One builder per part of the window, top to bottom, then what its controls do.
+    void creo_menu_archivo();
+    void creo_menu_ayuda();
+    void creo_menu_lineas();
+    QWidget* creo_panel_eleccion(QWidget* parent);
+    QWidget* creo_formulario(QWidget* padre);
+    QWidget* creo_panel_procesar(QWidget* padre);
+    QWidget* creo_panel_barras(QWidget* parent);
+    void creo_barra_estado();
+    void conecto_controles();
     void inicio();
     // Shows the state of the connections; "Reintentar" while a database is missing.
     void muestro_conexiones();
@@ -106,17 +100,19 @@ private:
     static constexpr int kRolNombreProveedor = Qt::UserRole + 1;
     QString elijo_archivo(const QString& tipo);
     void construyo_pagina(workbench::FacturaImportada& f);
-    void quito_paginas();
-    // The page shown, null when there is none.
-    PaginaFactura* pagina_actual();
+    // Nothing of the last import is kept: its invoices, their pages and the supplier they were
+    // checked against.
+    void olvido_importacion();
+    // The page of tab i, null when there is none; the page shown.
+    PaginaFactura* pagina(int i) const;
+    PaginaFactura* pagina_actual() const;
     void ingreso(PaginaFactura& p); // a page's "Ingresar"
+    // The page's buttons and its tab, as its invoice and the window's choices stand.
     void habilito_botones(PaginaFactura& p);
     // The page paso pages on (1 the next, -1 the previous), round the ends.
     void paso_de_factura(int paso);
     // A stored invoice's page: its stored date, read-only, no "Ingresar".
     void muestro_guardada(PaginaFactura& p);
-    // Rows of the lines a correction touched, written again from the lines.
-    void refresco_filas(PaginaFactura& p, const QVector<int>& lineas);
     // The selected lines of the current page, corrected by corrijo (false: nothing changed), then
     // their rows and the page's buttons set again.
     void
@@ -144,8 +140,6 @@ private:
 
     workbench::Contexto& m_contexto;
     workbench::FacturasImportadas m_facturas;
-    // One per invoice, in the order of the tabs.
-    std::vector<PaginaFactura> m_paginas;
     bool m_cerrado = false;
     bool m_ocupado = false;
     int m_proveedor = 0;

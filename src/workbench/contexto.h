@@ -19,6 +19,9 @@ class Reporte;
 namespace workbench
 {
 
+class Sugerencias;
+class TextosArancel;
+
 class Contexto
 {
 public:
@@ -39,10 +42,21 @@ public:
     // DUA's REPORT01/REPORT02 when DUA is open and has them, else as files in the current directory.
     report::Reporte& reporte();
 
+    // The tariff's texts, index and validity in memory, and the suggested positions learnt from the
+    // goods catalogue; read at their first use, null when their database is not open or the read
+    // failed (the data layer has reported it).
+    const TextosArancel* textos_arancel();
+    Sugerencias* sugerencias();
+    // The same when already read, without reading them.
+    Sugerencias* sugerencias_leidas() { return m_sugerencias.get(); }
+
 private:
     Conexiones m_conexiones;
     Catalogos m_catalogos; // released before the connections they stand on
     std::unique_ptr<report::Reporte> m_reporte;
+    std::unique_ptr<TextosArancel> m_textos_arancel;
+    std::unique_ptr<Sugerencias> m_sugerencias; // learns from m_textos_arancel
+    bool m_textos_leidos = false, m_sugerencias_leidas = false;
 };
 
 } // namespace workbench

@@ -10,6 +10,7 @@
 #include "workbench/historial.h"
 #include "workbench/lectura.h"
 #include "workbench/reglas.h"
+#include "workbench/sugerencias.h"
 #include "workbook/libro.h"
 
 #include <QDateTime>
@@ -511,6 +512,12 @@ int Importador::guardo(FacturaImportada& f, int proveedor, const CabezalFactura&
         if (auto* ed = dynamic_cast<const data::ErrorBaseDatos*>(&e)) throw ErrorImportacion(ed->mensaje());
         throw ErrorImportacion(QString::fromUtf8(e.what()));
     }
+    // What was just classified is suggested from now on (once the suggestions have been read).
+    if (Sugerencias* s = m_contexto.sugerencias_leidas())
+        for (int i = 0; i < f.lineas.Count(); ++i) {
+            const LineaImportada& it = f.lineas.get_item(i);
+            s->agrego({proveedor, c.proveedor, it.codigo, it.descripcion, it.ncm, QDate::currentDate()});
+        }
     return codigo;
 }
 

@@ -3,6 +3,7 @@
 #include "data/sentencias.h"
 #include "workbench/catalogos.h"
 #include "workbench/consultas_directas.h"
+#include "workbench/indice_texto.h"
 
 #include <QLocale>
 #include <QRegularExpression>
@@ -170,9 +171,16 @@ QStringList ConsultaArancel::texto_completo(const QString& posicion, const QDate
                          fecha);
 }
 
+const TextosArancel* ConsultaArancel::memoria() const
+{
+    const TextosArancel* t = m_memoria ? m_memoria() : nullptr;
+    return t && t->exacta() ? t : nullptr;
+}
+
 void ConsultaArancel::busco_palabra(const QString& palabra, const QDate& fecha, data::Filas& filas,
                                     const catalog::IndiceAlfabetico::Progreso& barra)
 {
+    if (const TextosArancel* t = memoria()) return t->busco_texto(palabra, fecha, filas, barra);
     workbench::busco_palabra(objeto_de(m_catalogos.glosas, "de textos del arancel"), palabra, fecha, filas,
                              barra);
 }
@@ -180,6 +188,7 @@ void ConsultaArancel::busco_palabra(const QString& palabra, const QDate& fecha, 
 void ConsultaArancel::busco_en_indice(const QString& palabra, data::Filas& filas,
                                       const catalog::IndiceAlfabetico::Progreso& barra)
 {
+    if (const TextosArancel* t = memoria()) return t->busco_indice(palabra, filas, barra);
     objeto_de(m_catalogos.indice_alfabetico, "del indice alfabetico").cargo_aperturas(palabra, filas, barra);
 }
 

@@ -14,12 +14,14 @@
 #include <QDate>
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <optional>
 
 namespace workbench
 {
 
 struct Catalogos;
+class TextosArancel;
 
 // The empty position field.
 inline const QString kPosicionVacia = QStringLiteral("    .  .  .  ");
@@ -108,9 +110,14 @@ public:
                        const catalog::IndiceAlfabetico::Progreso& barra = {});
     void busco_en_indice(const QString& palabra, data::Filas& filas,
                          const catalog::IndiceAlfabetico::Progreso& barra = {});
+    // The two word searches answered from the tariff in memory that memoria gives, when it gives the
+    // database's rows; else the database is asked.
+    void uso_memoria(std::function<const TextosArancel*()> memoria) { m_memoria = std::move(memoria); }
 
 private:
+    const TextosArancel* memoria() const;
     Catalogos& m_catalogos;
+    std::function<const TextosArancel*()> m_memoria;
     // The date of the texts this browser last read: the catalogue keeps one chapter's texts whatever
     // their date, and another browser may have read them for another one.
     std::optional<QDate> m_fecha_textos;

@@ -3,6 +3,7 @@
 #include "workbook/libro.h"
 
 #include <QByteArray>
+#include <bit>
 #include <functional>
 #include <string_view>
 
@@ -22,12 +23,20 @@ public:
     // `total_libro`: cells already held by the workbook, raised as cells are added.
     ArmadoHoja(const QString& nombre, const QStringList& base = {}, std::int64_t* total_libro = nullptr);
 
-    void numero(int fila, int columna, double v, Tipo tipo = Tipo::Numero);
+    void numero(int fila, int columna, double v, Tipo tipo = Tipo::Numero)
+    {
+        agrego(fila, columna, v, 0, tipo);
+    }
     // An empty text is an empty cell and is not stored.
     void texto(int fila, int columna, const QString& s, Tipo tipo = Tipo::Texto);
     void texto_utf8(int fila, int columna, std::string_view s, Tipo tipo = Tipo::Texto);
     // The text base[indice]; false when the index is out of range.
-    bool texto_base(int fila, int columna, qint64 indice);
+    bool texto_base(int fila, int columna, qint64 indice)
+    {
+        if (indice < 0 || indice >= base_) return false;
+        if (!hoja_->base_.at(indice).isEmpty()) agrego(fila, columna, 0, std::uint32_t(indice), Tipo::Texto);
+        return true;
+    }
     std::shared_ptr<Hoja> termino();
     // Takes the cells of `despues` (read from the same worksheet's later rows, on another
     // processor) after its own, when that is what adding them one by one would have made: both in
@@ -42,7 +51,30 @@ public:
     void reservo(std::int64_t celdas, std::int64_t tope = 1'000'000);
 
 private:
-    void agrego(int fila, int columna, double v, std::uint32_t texto, Tipo tipo);
+    // Cells come in order as writers write them, within the limits: that case is inline, each
+    // other goes through agrego_lento, which checks and keeps the order as it must.
+    void agrego(int fila, int columna, double v, std::uint32_t texto, Tipo tipo)
+    {
+        auto& e = hoja_->entradas_;
+        if (!ordenada_ || total_libro_ || fila < 1 || fila > MAX_FILAS || columna < 1 ||
+            columna > MAX_COLUMNAS ||
+            (fila <= ultima_fila_ && (fila < ultima_fila_ || columna <= ultima_columna_)) ||
+            e.size() == e.capacity() || std::int64_t(e.size()) >= MAX_CELDAS_HOJA)
+            return agrego_lento(fila, columna, v, texto, tipo);
+        auto& inicio = hoja_->inicio_;
+        if (inicio.size() < std::size_t(fila)) inicio.resize(std::size_t(fila), std::uint32_t(e.size()));
+        ultima_fila_ = fila;
+        ultima_columna_ = columna;
+        e.push_back(entrada(columna, v, texto, tipo));
+    }
+    static Hoja::Entrada entrada(int columna, double v, std::uint32_t texto, Tipo tipo)
+    {
+        const bool es_texto = tipo == Tipo::Texto || tipo == Tipo::Error;
+        return {es_texto ? std::array<std::uint32_t, 2>{texto, 0}
+                         : std::bit_cast<std::array<std::uint32_t, 2>>(v),
+                std::uint16_t(columna), tipo, false};
+    }
+    void agrego_lento(int fila, int columna, double v, std::uint32_t texto, Tipo tipo);
     [[noreturn]] void fuera_de_la_hoja(std::int64_t fila, std::int64_t columna) const;
     [[noreturn]] void demasiadas_en_la_hoja() const;
     [[noreturn]] static void demasiadas_en_el_libro();
@@ -65,13 +97,26 @@ private:
     std::vector<Reciente> recientes_;
 };
 
+// Largest serial day the spreadsheet shows as a date (31/12/9999).
+inline constexpr double SERIAL_MAXIMO = 2958466.0;
+
 // Which cell styles show dates, and the date system of the workbook.
 struct Fechas {
     std::vector<bool> estilo;  // by style index: whether its number format shows a date or a time
     double desplazamiento = 0; // 1462 days for workbooks dated from 1904
     // A number in a cell of style `indice`: a date when the style shows one and the number is a
     // day the spreadsheet can show.
-    void guardo(ArmadoHoja& armado, int fila, int columna, double n, qint64 indice) const;
+    void guardo(ArmadoHoja& armado, int fila, int columna, double n, qint64 indice) const
+    {
+        const bool fecha = indice >= 0 && quint64(indice) < estilo.size() && estilo[std::size_t(indice)];
+        if (fecha && n >= 0 && n + desplazamiento < SERIAL_MAXIMO) {
+            // The spreadsheet counts a 29 February 1900 that never was: its serial days 1 to 59 (1
+            // January to 28 February 1900) are one day more than the days since 30/12/1899.
+            const double serial = n + desplazamiento;
+            armado.numero(fila, columna, serial >= 1 && serial < 60 ? serial + 1 : serial, Tipo::Fecha);
+        } else
+            armado.numero(fila, columna, n);
+    }
 };
 
 // Whether a number format shows a date or a time: it has d, m, y, h or s outside quoted text,

@@ -147,12 +147,12 @@ bool con_escapes(std::string_view s)
 }
 
 // Stored text as a string: "_xHHHH_" escapes decoded where there are any.
-QString texto_guardado(const std::string& s)
+QString texto_guardado(std::string_view s)
 {
     return con_escapes(s) ? decodifico(qs(s)) : qs(s);
 }
 
-void guardo_texto(ArmadoHoja& armado, int fila, int columna, const std::string& s)
+void guardo_texto(ArmadoHoja& armado, int fila, int columna, std::string_view s)
 {
     if (!con_escapes(s))
         armado.texto_utf8(fila, columna, s);
@@ -275,7 +275,9 @@ private:
     // Rows up to the end of sheetData, or with `corte` until the scanner stands between rows there;
     // true at the end of sheetData. False too where a part read from its middle cannot go on.
     bool leo_filas(Filas& l, std::size_t corte) const;
-    void guardo_celda(Filas& l, Clase clase, int estilo, bool hay_v, bool hay_en_linea) const;
+    // The cell just read: `v` is its <v>'s text when `hay_v`, or its inline string's when `hay_en_linea`.
+    void guardo_celda(Filas& l, Clase clase, int estilo, bool hay_v, std::string_view v,
+                      bool hay_en_linea) const;
 
     std::unique_ptr<Paquete> p_;
     QStringList partes_;
@@ -421,42 +423,65 @@ std::shared_ptr<Hoja> LibroXlsx::leo_hoja_de(const QString& nombre, const QStrin
     return armado.termino();
 }
 
+// A value's text: itself where it holds no reference, else decoded into `espacio`.
+std::string_view decodificado(const XmlRapido& x, std::string_view crudo, std::string* espacio)
+{
+    if (!busco_caracter(crudo.data(), crudo.data() + crudo.size(), '&')) return crudo;
+    espacio->clear();
+    x.decodifico(crudo, espacio);
+    return *espacio;
+}
+
 bool LibroXlsx::leo_filas(Filas& l, std::size_t corte) const
 {
     XmlRapido& x = l.x;
     const std::size_t profundidad = x.profundidad();
     for (;;) {
         if (corte && x.parado_en(corte, profundidad)) return false;
-        std::string_view ref, t, s, crudo;
-        const XmlRapido::Contenido simple = x.celda_simple(&ref, &s, &t, &crudo);
-        if (simple == XmlRapido::Ninguna) {
-            if (x.siguiente() == XmlRapido::FinDocumento || x.fin("sheetData")) return true;
-            if (x.inicio("row")) {
-                const std::string_view r = x.atributo("r");
-                if (r.empty()) {
-                    if (l.sin_fila_inicial) return false; // its number depends on the rows before the cut
-                    ++l.fila;
-                } else {
-                    const auto res = std::from_chars(r.data(), r.data() + r.size(), l.fila);
-                    if (res.ec != std::errc() || res.ptr != r.data() + r.size() || l.fila < 1 ||
-                        l.fila > MAX_FILAS)
-                        x.falla(QStringLiteral("fila inválida \"%1\"").arg(qs(r)));
-                }
-                l.columna = 0;
-                continue;
+        XmlRapido::CeldaSimple c;
+        const XmlRapido::Contenido simple = x.celda_simple(&c);
+        if (simple != XmlRapido::Ninguna) {
+            if (c.con_r) {
+                l.fila = c.fila;
+                l.columna = c.columna;
+            } else {
+                if (l.sin_fila_inicial && l.fila == 0) return false;
+                ++l.columna;
+                if (l.fila == 0) l.fila = 1;
             }
-            if (!x.inicio("c")) continue;
-            // What the tag says is read now, in one look at its attributes (the first of a name
-            // counts): their views end with the next token.
-            for (int i = x.atributos() - 1; i >= 0; --i) {
-                const std::string_view n = x.nombre_atributo(i);
-                if (igual(n, "r"))
-                    ref = x.valor_atributo(i);
-                else if (igual(n, "t"))
-                    t = x.valor_atributo(i);
-                else if (igual(n, "s"))
-                    s = x.valor_atributo(i);
+            const std::string_view texto =
+                simple == XmlRapido::Vacia ? std::string_view() : decodificado(x, c.crudo, &l.valor);
+            guardo_celda(l, clase_de(c.t), c.estilo, simple == XmlRapido::Valor, texto,
+                         simple == XmlRapido::EnLinea);
+            continue;
+        }
+        if (x.siguiente() == XmlRapido::FinDocumento || x.fin("sheetData")) return true;
+        if (x.inicio("row")) {
+            const std::string_view r = x.atributo("r");
+            if (r.empty()) {
+                if (l.sin_fila_inicial) return false; // its number depends on the rows before the cut
+                ++l.fila;
+            } else {
+                const auto res = std::from_chars(r.data(), r.data() + r.size(), l.fila);
+                if (res.ec != std::errc() || res.ptr != r.data() + r.size() || l.fila < 1 ||
+                    l.fila > MAX_FILAS)
+                    x.falla(QStringLiteral("fila inválida \"%1\"").arg(qs(r)));
             }
+            l.columna = 0;
+            continue;
+        }
+        if (!x.inicio("c")) continue;
+        // What the tag says is read now, in one look at its attributes (the first of a name
+        // counts): their views end with the next token.
+        std::string_view ref, t, s;
+        for (int i = x.atributos() - 1; i >= 0; --i) {
+            const std::string_view n = x.nombre_atributo(i);
+            if (igual(n, "r"))
+                ref = x.valor_atributo(i);
+            else if (igual(n, "t"))
+                t = x.valor_atributo(i);
+            else if (igual(n, "s"))
+                s = x.valor_atributo(i);
         }
         if (ref.empty()) {
             if (l.sin_fila_inicial && l.fila == 0) return false;
@@ -471,52 +496,58 @@ bool LibroXlsx::leo_filas(Filas& l, std::size_t corte) const
 
         l.valor.clear();
         l.en_linea.clear();
-        bool hay_v = simple == XmlRapido::Valor, hay_en_linea = simple == XmlRapido::EnLinea;
-        if (hay_v) x.decodifico(crudo, &l.valor);
-        if (hay_en_linea) x.decodifico(crudo, &l.en_linea);
-        if (simple == XmlRapido::Ninguna) {
-            // Most cells are one value or one plain inline string, taken in one step.
-            if (clase != Clase::EnLinea && x.contenido_simple("<v>", "</v>", &l.valor))
-                hay_v = true;
-            else if (x.contenido_simple("<is><t>", "</t></is>", &l.en_linea) ||
-                     x.contenido_simple("<is><t xml:space=\"preserve\">", "</t></is>", &l.en_linea))
+        bool hay_v = false, hay_en_linea = false;
+        // Most cells are one value or one plain inline string, taken in one step.
+        if (clase != Clase::EnLinea && x.contenido_simple("<v>", "</v>", &l.valor))
+            hay_v = true;
+        else if (x.contenido_simple("<is><t>", "</t></is>", &l.en_linea) ||
+                 x.contenido_simple("<is><t xml:space=\"preserve\">", "</t></is>", &l.en_linea))
+            hay_en_linea = true;
+        while (!hay_v && !hay_en_linea && x.siguiente() != XmlRapido::FinDocumento) {
+            if (x.fin("c")) break;
+            if (x.inicio("v")) {
+                x.texto(&l.valor);
+                // An inline string's text is in <is>, whatever <v> it also carries: read on to it.
+                hay_v = clase != Clase::EnLinea;
+            } else if (x.inicio("is")) {
+                texto_de_item(x, "is", &l.en_linea);
                 hay_en_linea = true;
-            while (!hay_v && !hay_en_linea && x.siguiente() != XmlRapido::FinDocumento) {
-                if (x.fin("c")) break;
-                if (x.inicio("v")) {
-                    x.texto(&l.valor);
-                    // An inline string's text is in <is>, whatever <v> it also carries: read on to it.
-                    hay_v = clase != Clase::EnLinea;
-                } else if (x.inicio("is")) {
-                    texto_de_item(x, "is", &l.en_linea);
-                    hay_en_linea = true;
-                } else if (x.inicio("f") || x.inicio("extLst")) {
-                    x.texto(); // the formula itself and extensions
-                }
+            } else if (x.inicio("f") || x.inicio("extLst")) {
+                x.texto(); // the formula itself and extensions
             }
         }
-        guardo_celda(l, clase, estilo, hay_v, hay_en_linea);
+        guardo_celda(l, clase, estilo, hay_v, hay_en_linea ? l.en_linea : l.valor, hay_en_linea);
     }
 }
 
-void LibroXlsx::guardo_celda(Filas& l, Clase clase, int estilo, bool hay_v, bool hay_en_linea) const
+void LibroXlsx::guardo_celda(Filas& l, Clase clase, int estilo, bool hay_v, std::string_view v,
+                             bool hay_en_linea) const
 {
     ArmadoHoja& armado = l.armado;
     const XmlRapido& x = l.x;
     const int fila = l.fila, columna = l.columna;
-    const std::string& v = l.valor;
-    if (clase == Clase::EnLinea || !hay_v ||
-        (clase != Clase::Compartido && clase != Clase::Texto && clase != Clase::Error &&
-         v.find_first_not_of(" \t\r\n") == std::string::npos)) {
-        // An inline string, a formula without a stored result, or a formatted empty cell.
-        if (hay_en_linea) guardo_texto(armado, fila, columna, l.en_linea);
+    if (hay_en_linea) {
+        // An inline string: its text, whatever <v> it also carries.
+        guardo_texto(armado, fila, columna, v);
         return;
     }
+    if (clase == Clase::EnLinea || !hay_v ||
+        (clase != Clase::Compartido && clase != Clase::Texto && clase != Clase::Error &&
+         v.find_first_not_of(" \t\r\n") == std::string_view::npos))
+        return; // a formula without a stored result, or a formatted empty cell
     double n = 0;
     switch (clase) {
-    case Clase::Compartido:
-        if (!numero_xml(v, &n) || n != std::trunc(n) || !armado.texto_base(fila, columna, qint64(n))) {
-            if (v.find_first_not_of(" \t\r\n") == std::string::npos) break; // <v/>: an empty cell
+    case Clase::Compartido: {
+        // An index as writers write it, digits alone, needs no conversion through a double.
+        std::uint32_t i = 0;
+        std::size_t d = 0;
+        for (; d < v.size() && d < 9 && v[d] >= '0' && v[d] <= '9'; ++d)
+            i = i * 10 + std::uint32_t(v[d] - '0');
+        const bool base = d > 0 && d == v.size() ? armado.texto_base(fila, columna, i)
+                                                 : numero_xml(v, &n) && n == std::trunc(n) &&
+                                                       armado.texto_base(fila, columna, qint64(n));
+        if (!base) {
+            if (v.find_first_not_of(" \t\r\n") == std::string_view::npos) break; // <v/>: an empty cell
             x.falla(QStringLiteral(
                         "la celda de la fila %1, columna %2 remite al texto compartido %3, que no existe")
                         .arg(fila)
@@ -524,6 +555,7 @@ void LibroXlsx::guardo_celda(Filas& l, Clase clase, int estilo, bool hay_v, bool
                         .arg(qs(v).left(40)));
         }
         break;
+    }
     case Clase::Texto:
         guardo_texto(armado, fila, columna, v);
         break;

@@ -18,12 +18,25 @@ namespace
 
 const QDate DIA_CERO(1899, 12, 30);
 
-// Largest serial day the spreadsheet shows as a date (31/12/9999).
-constexpr double SERIAL_MAXIMO = 2958466.0;
-
 } // namespace
 
 // ---- values as text ----
+
+namespace
+{
+
+// ASCII bytes as a string, widened in place: QString::fromLatin1's general path costs more than
+// the few characters of a number.
+QString de_ascii(const char* p, const char* fin)
+{
+    QString s(fin - p, Qt::Uninitialized);
+    char16_t* d = reinterpret_cast<char16_t*>(s.data());
+    for (; p < fin; ++p)
+        *d++ = char16_t(static_cast<unsigned char>(*p));
+    return s;
+}
+
+} // namespace
 
 QString texto_numero(double v)
 {
@@ -35,25 +48,30 @@ QString texto_numero(double v)
     } else if (const double a = std::fabs(v); a >= 0.1 && a < 1e9) {
         // Amounts and quantities have a few decimals: the fewest (up to six) that read back to the
         // same number. Six decimals are far apart next to the precision of such a number, so only
-        // one can read back, and it is the shortest form, as to_chars would write it.
-        static constexpr double POTENCIA[] = {1, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6};
-        long long m = 0;
-        int k = 1;
-        for (; k <= 6; ++k) {
-            m = std::llround(a * POTENCIA[k]);
-            if (double(m) / POTENCIA[k] == a) break;
-        }
-        if (k > 6) {
+        // one can read back, and it is the shortest form, as to_chars would write it. Fewer
+        // decimals read back exactly when six do with as many zeros at their end: the quotient is
+        // the same, so is its rounding. a * 1e6 stays below 2^52, where adding a half is exact.
+        const auto m = static_cast<long long>(a * 1e6 + 0.5);
+        if (double(m) / 1e6 != a) {
             fin = std::to_chars(buf, buf + sizeof buf, v).ptr;
         } else {
-            char* p = buf;
-            if (v < 0) *p++ = '-';
-            const long long unidad = static_cast<long long>(POTENCIA[k]);
-            p = std::to_chars(p, buf + sizeof buf, m / unidad).ptr;
-            *p++ = ',';
-            for (long long d = unidad / 10, r = m % unidad; d > 0; d /= 10)
-                *p++ = char('0' + (r / d) % 10);
-            return QString::fromLatin1(buf, int(p - buf));
+            // Written from the last digit back, dividing only by ten (a multiplication).
+            auto q = std::uint64_t(m);
+            int decimales = 6;
+            while (q % 10 == 0) { // never six zeros: the number is no integer
+                q /= 10;
+                --decimales;
+            }
+            char* p = buf + sizeof buf;
+            for (int i = 0; i < decimales; ++i, q /= 10)
+                *--p = char('0' + q % 10);
+            *--p = ',';
+            do {
+                *--p = char('0' + q % 10);
+                q /= 10;
+            } while (q > 0);
+            if (v < 0) *--p = '-';
+            return de_ascii(p, buf + sizeof buf);
         }
         for (char* p = buf; p < fin; ++p) {
             if (*p == '.')
@@ -70,7 +88,7 @@ QString texto_numero(double v)
                 *p = 'E';
         }
     }
-    return QString::fromLatin1(buf, int(fin - buf));
+    return de_ascii(buf, fin);
 }
 
 double serial_de(const QDateTime& dt)
@@ -108,9 +126,17 @@ QString texto_fecha(double serial)
         segundos -= 86400;
     }
     // Written by hand: QDate::toString goes through the locale's calendar, and costs more than
-    // reading the cell did. Years run from 1 to 9999 here: four digits.
-    int ano, mes, dia;
-    DIA_CERO.addDays(qint64(dias)).getDate(&ano, &mes, &dia);
+    // reading the cell did. Years run from 1 to 9999 here: four digits. The day, month and year
+    // are counted in eras of 400 years from 1 March of year 0, as the proleptic Gregorian
+    // calendar has them (QDate's, for years from 1 on).
+    const qint64 z = qint64(dias) + 693899; // days since 1 March of year 0
+    const qint64 era = z / 146097, dia_era = z % 146097;
+    const qint64 ano_era = (dia_era - dia_era / 1460 + dia_era / 36524 - dia_era / 146096) / 365;
+    const qint64 dia_ano = dia_era - (365 * ano_era + ano_era / 4 - ano_era / 100);
+    const qint64 mes_marzo = (5 * dia_ano + 2) / 153;
+    const int dia = int(dia_ano - (153 * mes_marzo + 2) / 5 + 1);
+    const int mes = int(mes_marzo < 10 ? mes_marzo + 3 : mes_marzo - 9);
+    const int ano = int(ano_era + era * 400 + (mes <= 2));
     QString s(segundos != 0 ? 19 : 10, Qt::Uninitialized);
     char16_t* p = reinterpret_cast<char16_t*>(s.data());
     auto digitos = [&p](int v, int n) {
@@ -133,12 +159,6 @@ QString texto_fecha(double serial)
         digitos(t % 60, 2);
     }
     return s;
-}
-
-QString Celda::texto() &&
-{
-    if (tipo == Tipo::Texto || tipo == Tipo::Error) return std::move(cadena);
-    return std::as_const(*this).texto();
 }
 
 QString Celda::texto() const&
@@ -182,33 +202,50 @@ bool numero_xml(QStringView s, double* v)
     return r.ec == std::errc() && r.ptr == buf + n && std::isfinite(*v);
 }
 
+namespace
+{
+
+// Most cells hold a few digits with or without a fraction ("1234", "0.37", "-2"): up to 15 digits
+// make an exact integer, and one division by an exact power of ten rounds as from_chars does.
+bool numero_simple(std::string_view s, double* v)
+{
+    static constexpr double POTENCIA[] = {1,   1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                          1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+    const char* p = s.data();
+    const char* const fin = p + s.size();
+    const bool menos = p < fin && *p == '-';
+    p += menos;
+    const char* const ini = p;
+    std::uint64_t m = 0;
+    for (; p < fin && unsigned(*p - '0') < 10; ++p)
+        m = m * 10 + unsigned(*p - '0');
+    const std::size_t enteros = std::size_t(p - ini);
+    std::size_t decimales = 0;
+    if (p < fin && *p == '.') {
+        const char* const fraccion = ++p;
+        for (; p < fin && unsigned(*p - '0') < 10; ++p)
+            m = m * 10 + unsigned(*p - '0');
+        decimales = std::size_t(p - fraccion);
+        if (decimales == 0) return false; // "5." takes the long way
+    }
+    if (p != fin || enteros == 0 || enteros + decimales > 15) return false;
+    const double x = double(m) / POTENCIA[decimales];
+    *v = menos ? -x : x;
+    return true;
+}
+
+} // namespace
+
 bool numero_xml(std::string_view s, double* v)
 {
+    if (numero_simple(s, v)) return true;
     while (!s.empty() && (s.front() == ' ' || s.front() == '\t' || s.front() == '\n' || s.front() == '\r'))
         s.remove_prefix(1);
     while (!s.empty() && (s.back() == ' ' || s.back() == '\t' || s.back() == '\n' || s.back() == '\r'))
         s.remove_suffix(1);
     if (!s.empty() && s.front() == '+') s.remove_prefix(1);
     if (s.empty()) return false;
-    // Most cells hold a few digits with or without a fraction ("1234", "0.37"): up to 15 digits
-    // make an exact integer, and one division by an exact power of ten rounds as from_chars does.
-    static constexpr double POTENCIA[] = {1,   1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
-                                          1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
-    {
-        std::size_t i = s.front() == '-' ? 1 : 0, enteros = 0, decimales = 0;
-        std::uint64_t m = 0;
-        for (; i < s.size() && s[i] >= '0' && s[i] <= '9'; ++i, ++enteros)
-            m = m * 10 + std::uint64_t(s[i] - '0');
-        if (i < s.size() && s[i] == '.')
-            for (++i; i < s.size() && s[i] >= '0' && s[i] <= '9'; ++i, ++decimales)
-                m = m * 10 + std::uint64_t(s[i] - '0');
-        const bool punto = enteros + decimales + (s.front() == '-' ? 1 : 0) < s.size();
-        if (i == s.size() && enteros > 0 && (decimales > 0 || !punto) && enteros + decimales <= 15) {
-            const double x = double(m) / POTENCIA[decimales];
-            *v = s.front() == '-' ? -x : x;
-            return true;
-        }
-    }
+    if (numero_simple(s, v)) return true;
     const auto r = std::from_chars(s.data(), s.data() + s.size(), *v);
     return r.ec == std::errc() && r.ptr == s.data() + s.size() && std::isfinite(*v);
 }
@@ -294,18 +331,6 @@ bool formato_integrado_de_fecha(int id)
            (id >= 50 && id <= 58);
 }
 
-void Fechas::guardo(ArmadoHoja& armado, int fila, int columna, double n, qint64 indice) const
-{
-    const bool fecha = indice >= 0 && quint64(indice) < estilo.size() && estilo[std::size_t(indice)];
-    if (fecha && n >= 0 && n + desplazamiento < SERIAL_MAXIMO) {
-        // The spreadsheet counts a 29 February 1900 that never was: its serial days 1 to 59 (1 January
-        // to 28 February 1900) are one day more than the days since 30/12/1899.
-        const double serial = n + desplazamiento;
-        armado.numero(fila, columna, serial >= 1 && serial < 60 ? serial + 1 : serial, Tipo::Fecha);
-    } else
-        armado.numero(fila, columna, n);
-}
-
 // ---- well-formed text ----
 
 QString texto_bien_formado(QString s)
@@ -336,35 +361,10 @@ int Hoja::columnas(int fila) const
     return a == b ? 0 : entradas_[b - 1].columna;
 }
 
-const Hoja::Entrada* Hoja::busco(int fila, int columna) const
-{
-    if (fila < 1 || fila > filas() || columna < 1 || columna > MAX_COLUMNAS) return nullptr;
-    const auto a = entradas_.begin() + inicio_[fila - 1], b = entradas_.begin() + inicio_[fila];
-    // Rows are short and usually dense: try the direct position first.
-    if (b - a >= columna && a[columna - 1].columna == columna) return &a[columna - 1];
-    const auto it = std::lower_bound(a, b, columna, [](const Entrada& e, int c) { return e.columna < c; });
-    return it != b && it->columna == columna ? &*it : nullptr;
-}
-
 Tipo Hoja::tipo(int fila, int columna) const
 {
     const Entrada* e = busco(fila, columna);
     return e ? e->tipo : Tipo::Vacia;
-}
-
-Celda Hoja::celda(int fila, int columna) const
-{
-    const Entrada* e = busco(fila, columna);
-    if (!e) return {};
-    Celda c;
-    c.tipo = e->tipo;
-    if (e->tipo != Tipo::Texto && e->tipo != Tipo::Error)
-        c.numero = e->numero();
-    else if (e->propio)
-        c.cadena = QString::fromUtf8(textos_.data() + e->texto(), qsizetype(e->largo()));
-    else
-        c.cadena = base_.at(e->texto());
-    return c;
 }
 
 ArmadoHoja::ArmadoHoja(const QString& nombre, const QStringList& base, std::int64_t* total_libro)
@@ -400,7 +400,7 @@ void ArmadoHoja::preveo(std::int64_t celdas, std::int64_t fila, std::int64_t col
     if (total_libro_ && *total_libro_ + celdas > MAX_CELDAS_LIBRO) demasiadas_en_el_libro();
 }
 
-void ArmadoHoja::agrego(int fila, int columna, double v, std::uint32_t texto, Tipo tipo)
+void ArmadoHoja::agrego_lento(int fila, int columna, double v, std::uint32_t texto, Tipo tipo)
 {
     if (fila < 1 || fila > MAX_FILAS || columna < 1 || columna > MAX_COLUMNAS)
         fuera_de_la_hoja(fila, columna);
@@ -425,15 +425,7 @@ void ArmadoHoja::agrego(int fila, int columna, double v, std::uint32_t texto, Ti
     }
     ultima_fila_ = fila;
     ultima_columna_ = columna;
-    const bool es_texto = tipo == Tipo::Texto || tipo == Tipo::Error;
-    e.push_back(
-        {es_texto ? std::array<std::uint32_t, 2>{texto, 0} : std::bit_cast<std::array<std::uint32_t, 2>>(v),
-         std::uint16_t(columna), tipo, false});
-}
-
-void ArmadoHoja::numero(int fila, int columna, double v, Tipo tipo)
-{
-    agrego(fila, columna, v, 0, tipo);
+    e.push_back(entrada(columna, v, texto, tipo));
 }
 
 void ArmadoHoja::texto(int fila, int columna, const QString& s, Tipo tipo)
@@ -462,8 +454,13 @@ void ArmadoHoja::texto_utf8(int fila, int columna, std::string_view s, Tipo tipo
     Reciente* r = nullptr;
     if (s.size() <= MAX_REPETIDO) {
         if (recientes_.empty()) recientes_.resize(RECIENTES);
-        r = &recientes_[std::hash<std::string_view>()(s) % RECIENTES];
-        if (r->largo == s.size() && std::memcmp(hoja_->textos_.data() + r->inicio, s.data(), s.size()) == 0) {
+        // Short texts: an inline hash (FNV-1a) and comparison beat the library's calls.
+        std::uint64_t h = 14695981039346656037ULL;
+        for (const char c : s)
+            h = (h ^ static_cast<unsigned char>(c)) * 1099511628211ULL;
+        r = &recientes_[(h ^ (h >> 32)) % RECIENTES];
+        if (r->largo == s.size() && std::equal(s.begin(), s.end(), hoja_->textos_.data() + r->inicio,
+                                               [](char a, char b) { return a == b; })) {
             agrego(fila, columna, 0, r->inicio, tipo);
             propio(r->largo);
             return;
@@ -492,13 +489,6 @@ void ArmadoHoja::propio(std::uint32_t largo)
     auto& e = hoja_->entradas_.back();
     e.valor[1] = largo;
     e.propio = true;
-}
-
-bool ArmadoHoja::texto_base(int fila, int columna, qint64 indice)
-{
-    if (indice < 0 || indice >= base_) return false;
-    if (!hoja_->base_.at(indice).isEmpty()) agrego(fila, columna, 0, std::uint32_t(indice), Tipo::Texto);
-    return true;
 }
 
 void ArmadoHoja::reservo(std::int64_t celdas, std::int64_t tope)

@@ -29,6 +29,7 @@
 #include <QDateTime>
 #include <QString>
 #include <QStringList>
+#include <algorithm>
 #include <array>
 #include <bit>
 #include <cstdint>
@@ -180,5 +181,33 @@ protected:
     virtual std::shared_ptr<const Hoja> leo_hoja(int k) = 0;
     QStringList nombres_;
 };
+
+// Inline: the import and the bench read every cell through these.
+inline const Hoja::Entrada* Hoja::busco(int fila, int columna) const
+{
+    if (fila < 1 || fila > filas() || columna < 1) return nullptr;
+    const Entrada* const a = entradas_.data() + inicio_[std::size_t(fila) - 1];
+    const Entrada* const b = entradas_.data() + inicio_[std::size_t(fila)];
+    // Rows are short and usually dense: try the direct position first.
+    if (b - a >= columna && a[columna - 1].columna == columna) return &a[columna - 1];
+    const Entrada* const e =
+        std::lower_bound(a, b, columna, [](const Entrada& e, int c) { return e.columna < c; });
+    return e != b && e->columna == columna ? e : nullptr;
+}
+
+inline Celda Hoja::celda(int fila, int columna) const
+{
+    const Entrada* e = busco(fila, columna);
+    if (!e) return {};
+    if (e->tipo != Tipo::Texto && e->tipo != Tipo::Error) return {e->tipo, e->numero(), {}};
+    if (e->propio) return {e->tipo, 0, QString::fromUtf8(textos_.data() + e->texto(), qsizetype(e->largo()))};
+    return {e->tipo, 0, base_.at(e->texto())};
+}
+
+inline QString Celda::texto() &&
+{
+    if (tipo == Tipo::Texto || tipo == Tipo::Error) return std::move(cadena);
+    return std::as_const(*this).texto();
+}
 
 } // namespace workbook

@@ -20,6 +20,12 @@
 //   none of them (dates already written by hand)              451 M
 //   whole parts with libdeflate                               380 M   (zlib's inflate and CRC: 98 M)
 //   and plain cells in one step                               321 M
+// Measured again later, with 20 M of them the program's start (bench_libro on no file):
+//                                             before      reference, style and number read
+//                                                         as scanned, cells stored inline
+//   both paths                                334 M       268 M
+//   no plain cells in one step                393 M       384 M
+//   neither                                   463 M       454 M
 // Two processors: not measured on a free machine yet. On these, with the two processors busy with
 // other work (load 5 to 9), the 200,000-line sheet (75 MB of XML) took 358 ms on two against 331 ms
 // on one (best of 24 reads each, interleaved): a second thread only takes turns there, so it is

@@ -3,6 +3,7 @@
 #include <libdeflate.h>
 #include <zip.h>
 
+#include <algorithm>
 #include <cstring>
 
 namespace workbook
@@ -124,7 +125,8 @@ qint64 Paquete::tamano(const QString& parte) const
     return st.size > zip_uint64_t(MAX_ARCHIVO) * 1024 ? -1 : qint64(st.size);
 }
 
-bool Paquete::inflo_entera(const QString& parte, qint64 limite, detalle::BytesGrandes* destino)
+bool Paquete::inflo_entera(const QString& parte, qint64 limite, detalle::BytesGrandes* destino,
+                           std::size_t* primer_cr)
 {
     if (!detalle::caminos_rapidos.inflado_entero) return false;
     const qint64 i = indice(parte);
@@ -158,7 +160,23 @@ bool Paquete::inflo_entera(const QString& parte, qint64 limite, detalle::BytesGr
                                 inflador_, comprimida.constData(), std::size_t(st.comp_size), destino->data(),
                                 std::size_t(st.size), nullptr) == LIBDEFLATE_SUCCESS;
     }
-    if (bien) bien = libdeflate_crc32(0, destino->data(), std::size_t(st.size)) == st.crc;
+    if (bien) {
+        // A block at a time, the CR looked for while the block is in the cache: one pass over a
+        // large part from memory instead of two.
+        constexpr std::size_t BLOQUE_CRC = 64 * 1024;
+        const char* const d = destino->data();
+        const auto total = std::size_t(st.size);
+        if (primer_cr) *primer_cr = total;
+        std::uint32_t crc = 0;
+        for (std::size_t i = 0; i < total; i += BLOQUE_CRC) {
+            const std::size_t n = std::min(BLOQUE_CRC, total - i);
+            crc = libdeflate_crc32(crc, d + i, n);
+            if (primer_cr && *primer_cr == total)
+                if (const void* cr = std::memchr(d + i, '\r', n))
+                    *primer_cr = std::size_t(static_cast<const char*>(cr) - d);
+        }
+        bien = crc == st.crc;
+    }
     if (!bien) *destino = {};
     return bien;
 }

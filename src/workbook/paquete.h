@@ -33,8 +33,10 @@ public:
     // The whole part inflated at once into `destino` (libdeflate), its CRC checked, when the
     // package's directory gives its sizes and the inflated one is within `limite`. False, having
     // thrown nothing, when it cannot be read so: the caller streams it, and the stream reports
-    // whatever is wrong with it as it always did.
-    bool inflo_entera(const QString& parte, qint64 limite, detalle::BytesGrandes* destino);
+    // whatever is wrong with it as it always did. With `primer_cr`, where its first CR byte is
+    // (its size when it has none), found while the CRC reads it: XML turns line ends.
+    bool inflo_entera(const QString& parte, qint64 limite, detalle::BytesGrandes* destino,
+                      std::size_t* primer_cr = nullptr);
 
 private:
     qint64 indice(const QString& parte) const; // -1 when missing

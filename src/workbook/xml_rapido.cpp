@@ -43,6 +43,35 @@ constexpr auto ALFANUMERICO = [] {
     return t;
 }();
 
+// Whether `p` starts with the literal (the bytes must be there to read): two loads of a width that
+// fits, overlapping where the literal is shorter than both (the library's memcmp is a call, and
+// narrower bytes gathered into one word stall the loads that follow).
+template <class T> T cargo(const char* p)
+{
+    T v;
+    std::memcpy(&v, p, sizeof v);
+    return v;
+}
+template <class T, std::size_t L> bool empieza_en(const char* p, const char* literal)
+{
+    constexpr std::size_t ultimo = L - sizeof(T);
+    return cargo<T>(p) == cargo<T>(literal) && cargo<T>(p + ultimo) == cargo<T>(literal + ultimo);
+}
+template <std::size_t N> bool empieza(const char* p, const char (&literal)[N])
+{
+    constexpr std::size_t largo = N - 1;
+    static_assert(largo >= 2);
+    if constexpr (largo < 4)
+        return empieza_en<std::uint16_t, largo>(p, literal);
+    else if constexpr (largo < 8)
+        return empieza_en<std::uint32_t, largo>(p, literal);
+    else if constexpr (largo <= 16)
+        return empieza_en<std::uint64_t, largo>(p, literal);
+    else
+        return empieza_en<std::uint64_t, 16>(p, literal) &&
+               igual(std::string_view(p + 16, largo - 16), std::string_view(literal + 16, largo - 16));
+}
+
 // Names are short: a plain loop beats a library search here.
 std::string_view local(std::string_view n)
 {
@@ -75,9 +104,10 @@ void utf8(std::uint32_t u, std::string* d)
 XmlRapido::XmlRapido(Paquete& paquete, const QString& parte) : parte_(parte)
 {
     // Whole, the part is inflated several times faster and read without copying blocks.
-    if (paquete.inflo_entera(parte, MAX_INFLADO, &buf_)) {
+    std::size_t primer_cr = 0;
+    if (paquete.inflo_entera(parte, MAX_INFLADO, &buf_, &primer_cr)) {
         fin_datos_ = true;
-        lineas(0);
+        lineas(primer_cr);
     } else {
         dispositivo_ = paquete.abro(parte);
         buf_.reserve(BLOQUE * 2);
@@ -146,7 +176,7 @@ void XmlRapido::hasta_el_final()
 // XML's line ends, as the bytes come and before anything reads them: a CR LF pair and a lone CR
 // are each one LF (a CR written as a character reference, "&#13;", stays). Where there is no CR,
 // the usual case, one memchr over the block (the C library's, wider than busco_caracter) is all
-// it costs.
+// it costs; a part inflated whole was looked at with its CRC, and starts here at its first CR.
 void XmlRapido::lineas(std::size_t desde)
 {
     if (cr_al_final_ && desde < buf_.size()) {
@@ -426,8 +456,7 @@ bool XmlRapido::contenido_simple(std::string_view abre, std::string_view cierra,
     return true;
 }
 
-XmlRapido::Contenido XmlRapido::celda_simple(std::string_view* r, std::string_view* s, std::string_view* t,
-                                             std::string_view* crudo)
+XmlRapido::Contenido XmlRapido::celda_simple(CeldaSimple* celda)
 {
     // c, and is and t inside it: as deep as the token-by-token reading may go.
     if (vacio_pendiente_ || pila_.size() + 3 >= MAX_PROFUNDIDAD ||
@@ -438,65 +467,93 @@ XmlRapido::Contenido XmlRapido::celda_simple(std::string_view* r, std::string_vi
     std::size_t k = pos_;
     while (k < n && (b[k] == ' ' || b[k] == '\n' || b[k] == '\t'))
         ++k;
-    if (n - k < 8 || b[k] != '<' || b[k + 1] != 'c' || b[k + 2] != ' ') return Ninguna;
-    std::string_view valores[3]; // r, s, t
+    // The tag's attributes take at most 47 bytes ("<c", r, s and t of the longest each takes, "/>"):
+    // with 64 bytes at hand no scan below looks for the end of the buffer.
+    if (n - k < 64 || b[k] != '<' || b[k + 1] != 'c' || b[k + 2] != ' ') return Ninguna;
+    // r, s and t are read as they are scanned: a reference of up to three letters and seven digits
+    // (the limits' own sizes), a style of up to nine digits, a type of up to nine letters and
+    // digits ("inlineStr"). Anything else (a longer or malformed one, an out-of-range one) is left
+    // to the token-by-token reading, which says what is wrong.
+    CeldaSimple c;
     bool vistos[3] = {};
     k += 2;
     bool vacia = false;
     for (;;) {
-        if (k + 1 >= n) return Ninguna;
         if (b[k] == '>') break;
         if (b[k] == '/' && b[k + 1] == '>') {
             vacia = true;
             break;
         }
-        if (k + 4 >= n || b[k] != ' ' || b[k + 2] != '=' || b[k + 3] != '"') return Ninguna;
-        const int i = b[k + 1] == 'r' ? 0 : b[k + 1] == 's' ? 1 : b[k + 1] == 't' ? 2 : -1;
-        if (i < 0 || vistos[i]) return Ninguna;
-        std::size_t f = k + 4;
-        while (f < n && ALFANUMERICO[static_cast<unsigned char>(b[f])])
-            ++f;
-        if (f >= n || b[f] != '"') return Ninguna;
-        valores[i] = std::string_view(b + k + 4, f - k - 4);
-        vistos[i] = true;
+        if (b[k] != ' ' || b[k + 2] != '=' || b[k + 3] != '"') return Ninguna;
+        const char a = b[k + 1];
+        const std::size_t valor = k + 4;
+        std::size_t f = valor;
+        if (a == 'r' && !vistos[0]) {
+            unsigned columna = 0, fila = 0;
+            for (; f - valor < 3 && (b[f] | 0x20) >= 'a' && (b[f] | 0x20) <= 'z'; ++f)
+                columna = columna * 26 + unsigned((b[f] | 0x20) - 'a' + 1);
+            const std::size_t digitos = f;
+            for (; f - digitos < 7 && unsigned(b[f] - '0') < 10; ++f)
+                fila = fila * 10 + unsigned(b[f] - '0');
+            if (b[f] != '"' || f == digitos || digitos == valor || columna > MAX_COLUMNAS || fila < 1 ||
+                fila > MAX_FILAS)
+                return Ninguna;
+            c.fila = int(fila);
+            c.columna = int(columna);
+            vistos[0] = true;
+        } else if (a == 's' && !vistos[1]) {
+            unsigned estilo = 0;
+            for (; f - valor < 9 && unsigned(b[f] - '0') < 10; ++f)
+                estilo = estilo * 10 + unsigned(b[f] - '0');
+            if (b[f] != '"') return Ninguna;
+            c.estilo = int(estilo);
+            vistos[1] = true;
+        } else if (a == 't' && !vistos[2]) {
+            while (f - valor < 9 && ALFANUMERICO[static_cast<unsigned char>(b[f])])
+                ++f;
+            if (b[f] != '"') return Ninguna;
+            c.t = std::string_view(b + valor, f - valor);
+            vistos[2] = true;
+        } else {
+            return Ninguna;
+        }
         k = f + 1;
     }
-    Contenido c = Vacia;
-    std::string_view texto;
+    Contenido contenido = Vacia;
     if (vacia) {
         k += 2;
     } else {
         ++k;
-        const std::string_view resto(b + k, n - k);
-        auto entre = [&](std::string_view abre, std::string_view cierra) {
-            if (resto.size() < abre.size() || !igual(resto.substr(0, abre.size()), abre)) return false;
-            const char* p = busco_caracter(b + k + abre.size(), b + n, '<');
-            if (!p || std::size_t(b + n - p) < cierra.size() ||
-                !igual(std::string_view(p, cierra.size()), cierra))
-                return false;
-            texto = std::string_view(b + k + abre.size(), std::size_t(p - (b + k + abre.size())));
-            k = std::size_t(p - b) + cierra.size();
+        // Literal tags compared whole: their size is known, so the comparison is a load or two.
+        auto sigue = [&](std::size_t en, const auto& literal) {
+            return n - en >= sizeof literal - 1 && empieza(b + en, literal);
+        };
+        auto entre = [&](const auto& abre, const auto& cierra) {
+            constexpr std::size_t largo = sizeof abre - 1;
+            if (!sigue(k, abre)) return false;
+            const char* p = busco_caracter(b + k + largo, b + n, '<');
+            if (!p || !sigue(std::size_t(p - b), cierra)) return false;
+            c.crudo = std::string_view(b + k + largo, std::size_t(p - (b + k + largo)));
+            k = std::size_t(p - b) + sizeof cierra - 1;
             return true;
         };
-        if (!igual(valores[2], "inlineStr") && entre("<v>", "</v></c>"))
-            c = Valor;
+        if (!igual(c.t, "inlineStr") && entre("<v>", "</v></c>"))
+            contenido = Valor;
         else if (entre("<is><t>", "</t></is></c>") ||
                  entre("<is><t xml:space=\"preserve\">", "</t></is></c>"))
-            c = EnLinea;
-        else if (resto.size() >= 4 && igual(resto.substr(0, 4), "</c>"))
+            contenido = EnLinea;
+        else if (sigue(k, "</c>"))
             k += 4;
         else
             return Ninguna;
     }
-    *r = valores[0];
-    *s = valores[1];
-    *t = valores[2];
-    *crudo = texto;
+    c.con_r = vistos[0];
+    *celda = c;
     pos_ = k;
     token_ = Fin;
     nombre_ = "c";
     n_atributos_ = 0;
-    return c;
+    return contenido;
 }
 
 std::string XmlRapido::texto()

@@ -63,15 +63,22 @@ public:
     // ("<is><t>" and "</t></is>"). Whatever it takes, the token-by-token reading gives the same.
     bool contenido_simple(std::string_view abre, std::string_view cierra, std::string* destino);
     // The bulk of a worksheet in one step, between tags: a cell `<c` whose attributes are only r,
-    // s and t, once each (one space before each, double quotes, letters and digits), then `/>`, or
-    // `>`, `<v>` text `</v>` (not for t="inlineStr"), `<is><t>` or `<is><t xml:space="preserve">`
-    // text `</t></is>`, or nothing, and `</c>`, all of it already read. Then the attributes (empty
-    // when absent) and the raw text are given, valid until the next token, and the scanner stands
+    // s and t, once each (one space before each, double quotes; r a reference of up to three
+    // letters and seven digits within the limits, s up to nine digits, t up to nine letters and
+    // digits), then `/>`, or `>`, `<v>` text `</v>` (not for t="inlineStr"), `<is><t>` or
+    // `<is><t xml:space="preserve">` text `</t></is>`, or nothing, and `</c>`, all of it already
+    // read. Then the cell is given (its views valid until the next token) and the scanner stands
     // at the cell's end; otherwise `Ninguna`, having read nothing, and the token-by-token reading
     // takes the cell the same way.
     enum Contenido { Ninguna, Vacia, Valor, EnLinea };
-    Contenido celda_simple(std::string_view* r, std::string_view* s, std::string_view* t,
-                           std::string_view* crudo);
+    struct CeldaSimple {
+        bool con_r = false; // with r: then fila and columna are where it says
+        int fila = 0, columna = 0;
+        int estilo = 0;         // s, 0 without it
+        std::string_view t;     // t, empty without it
+        std::string_view crudo; // the value's or the inline string's text, undecoded
+    };
+    Contenido celda_simple(CeldaSimple* celda);
     // Text as the XML writes it, its references decoded, appended to `destino`.
     void decodifico(std::string_view crudo, std::string* destino) const;
     [[noreturn]] void falla(const QString& causa) const;

@@ -2,6 +2,7 @@
 // import through the program's batch mode, --procesar.
 #include "app/dialogo_origen.h"
 #include "app/iconos_estado.h"
+#include "app/modelo_lineas.h"
 #include "app/navegador_arancel.h"
 #include "app/ventana_errores.h"
 #include "app/ventana_importacion.h"
@@ -19,6 +20,7 @@
 #include <QFile>
 #include <QHeaderView>
 #include <QImage>
+#include <QItemSelectionModel>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -33,12 +35,14 @@
 #include <QRegularExpression>
 #include <QScopeGuard>
 #include <QSet>
+#include <QSignalSpy>
 #include <QStatusBar>
 #include <QTabWidget>
 #include <QTest>
 #include <QTimer>
-#include <QTreeWidget>
+#include <QTreeView>
 
+using app::ColumnaLinea;
 using testsupport::control;
 using testsupport::Corrida;
 using testsupport::corro;
@@ -51,6 +55,29 @@ namespace
 QWidget* pagina(const app::VentanaImportacion& f, int i)
 {
     return control<QTabWidget>(f, "paginas")->widget(i);
+}
+
+// The lines of page i, a cell of them as shown, and rows chosen as the clerk would.
+QTreeView* lineas(const app::VentanaImportacion& f, int i)
+{
+    return control<QTreeView>(*pagina(f, i), "lineas");
+}
+QVariant celda(const QTreeView* lv, int fila, ColumnaLinea c, int rol = Qt::DisplayRole)
+{
+    return lv->model()->index(fila, int(c)).data(rol);
+}
+void elijo_fila(QTreeView* lv, int fila)
+{
+    lv->selectionModel()->select(lv->model()->index(fila, 0),
+                                 QItemSelectionModel::Select | QItemSelectionModel::Rows);
+}
+QImage imagen(const QIcon& icono)
+{
+    return icono.pixmap(16, 16).toImage();
+}
+QImage imagen(const QVariant& icono)
+{
+    return imagen(icono.value<QIcon>());
 }
 
 // A workbook with what "Ingresar" asks about: FV-90 with a row not read (5) and FV-91 with a
@@ -115,17 +142,18 @@ private Q_SLOTS:
         app::VentanaImportacion f(*m_contexto);
         elijo(f, QStringLiteral("VELMORA TEXTIL S.A."));
         f.proceso();
-        QCOMPARE(control<QTreeWidget>(*pagina(f, 0), "lineas")->columnCount(), 9);
+        QCOMPARE(lineas(f, 0)->model()->columnCount(), 9);
         QString gemelo;
         control<QLineEdit>(f, "archivo_excel")->setText(testsupport::pdf(QStringLiteral("larga"), &gemelo));
         f.proceso();
         QCOMPARE(control<QTabWidget>(f, "paginas")->count(), 1);
-        auto* lv = control<QTreeWidget>(*pagina(f, 0), "lineas");
-        QCOMPARE(lv->columnCount(), 10);
-        QCOMPARE(lv->headerItem()->text(9), QStringLiteral("En el PDF"));
+        const QTreeView* lv = lineas(f, 0);
+        QCOMPARE(lv->model()->columnCount(), 10);
+        QCOMPARE(lv->model()->headerData(int(ColumnaLinea::EnElPdf), Qt::Horizontal).toString(),
+                 QStringLiteral("En el PDF"));
         QSet<QString> paginas;
-        for (int i = 0; i < lv->topLevelItemCount(); ++i) {
-            const QString donde = lv->topLevelItem(i)->text(9);
+        for (int i = 0; i < lv->model()->rowCount(); ++i) {
+            const QString donde = celda(lv, i, ColumnaLinea::EnElPdf).toString();
             QVERIFY2(
                 QRegularExpression(QStringLiteral("^página [123], renglón \\d+$")).match(donde).hasMatch(),
                 qPrintable(donde));
@@ -162,21 +190,23 @@ private Q_SLOTS:
         for (int i = 0; i < 3; ++i)
             for (const char* n : {"fecha", "boton_ingresar", "boton_errores", "lineas"})
                 QVERIFY2(pagina(f, i)->findChild<QWidget*>(QLatin1String(n)), n);
-        auto* lv = control<QTreeWidget>(*pagina(f, 0), "lineas");
-        QCOMPARE(lv->columnCount(), 9);
-        QCOMPARE(lv->headerItem()->text(6), QStringLiteral("Cantidad"));
-        QCOMPARE(lv->header()->sectionResizeMode(3), QHeaderView::Stretch); // the description widens
-        QVERIFY(lv->columnWidth(2) >= 90);
-        QCOMPARE(lv->topLevelItemCount(), 4);
-        QTreeWidgetItem* r = lv->topLevelItem(1);
-        QCOMPARE(r->text(0), QStringLiteral("002"));
-        QCOMPARE(r->text(2), QStringLiteral("6205.20.00.00"));
-        QCOMPARE(r->text(5), QStringLiteral("X"));
+        const QTreeView* lv = lineas(f, 0);
+        QCOMPARE(lv->model()->columnCount(), 9);
+        QCOMPARE(lv->model()->headerData(int(ColumnaLinea::Cantidad), Qt::Horizontal).toString(),
+                 QStringLiteral("Cantidad"));
+        // The description widens.
+        QCOMPARE(lv->header()->sectionResizeMode(int(ColumnaLinea::Descripcion)), QHeaderView::Stretch);
+        QVERIFY(lv->columnWidth(int(ColumnaLinea::Ncm)) >= 90);
+        QCOMPARE(lv->model()->rowCount(), 4);
+        QCOMPARE(celda(lv, 1, ColumnaLinea::Orden).toString(), QStringLiteral("002"));
+        QCOMPARE(celda(lv, 1, ColumnaLinea::Ncm).toString(), QStringLiteral("6205.20.00.00"));
+        QCOMPARE(celda(lv, 1, ColumnaLinea::Mercosur).toString(), QStringLiteral("X"));
         // The region's separators, and no decimals a quantity does not have.
-        QCOMPARE(r->text(6), QStringLiteral("50"));
-        QCOMPARE(r->text(7), QStringLiteral("1.250,50"));
-        QCOMPARE(r->textAlignment(6) & Qt::AlignRight, Qt::AlignRight);
-        QVERIFY(!r->icon(0).isNull());
+        QCOMPARE(celda(lv, 1, ColumnaLinea::Cantidad).toString(), QStringLiteral("50"));
+        QCOMPARE(celda(lv, 1, ColumnaLinea::Valor).toString(), QStringLiteral("1.250,50"));
+        QCOMPARE(celda(lv, 1, ColumnaLinea::Cantidad, Qt::TextAlignmentRole).toInt() & Qt::AlignRight,
+                 Qt::AlignRight);
+        QVERIFY(!celda(lv, 1, ColumnaLinea::Orden, Qt::DecorationRole).value<QIcon>().isNull());
         QCOMPARE(control<QLineEdit>(*pagina(f, 0), "fecha")->text(),
                  QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy")));
         // Buttons: clean new invoice / blocked invoice / stored invoice.
@@ -223,16 +253,16 @@ private Q_SLOTS:
         elijo(f, QStringLiteral("VELMORA TEXTIL S.A."));
         f.proceso();
         control<QTabWidget>(f, "paginas")->setCurrentIndex(1);
-        auto* lv = control<QTreeWidget>(*pagina(f, 1), "lineas");
+        QTreeView* lv = lineas(f, 1);
         auto* boton = control<QPushButton>(*pagina(f, 1), "boton_ingresar");
         // Rows of different positions: no position correction offered.
-        lv->topLevelItem(1)->setSelected(true);
-        lv->topLevelItem(3)->setSelected(true);
+        elijo_fila(lv, 1);
+        elijo_fila(lv, 3);
         f.preparo_menu_lineas();
         QVERIFY(!control<QAction>(f, "accion_corregir_ncm")->isEnabled());
         QVERIFY(control<QAction>(f, "accion_corregir_origen")->isEnabled());
         lv->clearSelection();
-        lv->topLevelItem(1)->setSelected(true);
+        elijo_fila(lv, 1);
         f.preparo_menu_lineas();
         QVERIFY(control<QAction>(f, "accion_corregir_ncm")->isEnabled());
         // The browser opens on the line's position; a search finds rates and "Aceptar" hands it back.
@@ -258,12 +288,18 @@ private Q_SLOTS:
                     control<QPushButton>(*b, "boton_aceptar")->click();
                 }
         });
+        QSignalSpy cambios(lv->model(), &QAbstractItemModel::dataChanged);
         f.corrijo_ncm();
-        QCOMPARE(lv->topLevelItem(1)->text(2), QStringLiteral("6211.42.00.00"));
+        // The row shows the new position and the status icon of new goods, and the view was told.
+        QCOMPARE(celda(lv, 1, ColumnaLinea::Ncm).toString(), QStringLiteral("6211.42.00.00"));
         QCOMPARE(f.facturas().get_item(1).lineas.get_item(1).cod_error(), 1);
+        QCOMPARE(imagen(celda(lv, 1, ColumnaLinea::Orden, Qt::DecorationRole)),
+                 imagen(app::icono_estado(workbench::EstadoLinea::Nueva)));
+        QCOMPARE(cambios.size(), 1);
+        QCOMPARE(cambios[0][0].toModelIndex().row(), 1);
         QVERIFY(!boton->isEnabled()); // the unknown origin of line 3 still blocks
         lv->clearSelection();
-        lv->topLevelItem(2)->setSelected(true);
+        elijo_fila(lv, 2);
         QTimer::singleShot(50, [] {
             for (QWidget* w : QApplication::topLevelWidgets())
                 if (auto* d = qobject_cast<app::DialogoOrigen*>(w); d && d->isVisible()) {
@@ -275,7 +311,7 @@ private Q_SLOTS:
                 }
         });
         f.corrijo_origen();
-        QCOMPARE(lv->topLevelItem(2)->text(4), QStringLiteral("ESPAÑA"));
+        QCOMPARE(celda(lv, 2, ColumnaLinea::Origen).toString(), QStringLiteral("ESPAÑA"));
         QVERIFY(boton->isEnabled());
     }
 
@@ -297,19 +333,18 @@ private Q_SLOTS:
                            "la columna C) no se leyó: 5");
         QCOMPARE(control<QLabel>(*pagina(f, 0), "filas_no_leidas")->text(), aviso);
         QVERIFY(!pagina(f, 2)->findChild<QLabel*>(QStringLiteral("filas_no_leidas")));
-        auto* lv = control<QTreeWidget>(*pagina(f, 1), "lineas");
+        const QTreeView* lv = lineas(f, 1);
         // The tooltip quotes the cell.
-        QVERIFY2(lv->topLevelItem(1)->toolTip(0).startsWith(QStringLiteral("Valor negativo: «-")),
-                 qPrintable(lv->topLevelItem(1)->toolTip(0)));
+        const QString problema = celda(lv, 1, ColumnaLinea::Orden, Qt::ToolTipRole).toString();
+        QVERIFY2(problema.startsWith(QStringLiteral("Valor negativo: «-")), qPrintable(problema));
         QCOMPARE(f.facturas().get_item(1).lineas.get_item(1).cod_error(), 4);
         QCOMPARE(f.facturas().get_item(1).lineas.get_item(1).estado, workbench::EstadoLinea::Advertencia);
         // A warning is drawn with its own icon, not a changed position's.
-        const auto imagen = [](const QIcon& i) { return i.pixmap(16, 16).toImage(); };
-        QCOMPARE(imagen(lv->topLevelItem(1)->icon(0)),
+        QCOMPARE(imagen(celda(lv, 1, ColumnaLinea::Orden, Qt::DecorationRole)),
                  imagen(app::icono_estado(workbench::EstadoLinea::Advertencia)));
         QVERIFY(imagen(app::icono_estado(workbench::EstadoLinea::Advertencia)) !=
                 imagen(app::icono_estado(workbench::EstadoLinea::NcmDistinto)));
-        QCOMPARE(lv->topLevelItem(0)->toolTip(0), QString());
+        QCOMPARE(celda(lv, 0, ColumnaLinea::Orden, Qt::ToolTipRole).toString(), QString());
 
         auto guardadas = [&](const char* numero) {
             return testsupport::scalar(m_contexto->dua(),
@@ -341,6 +376,35 @@ private Q_SLOTS:
                     control<QPushButton>(*pagina(f, 2), "boton_ingresar")->click();
                 }).isEmpty());
         QCOMPARE(guardadas("FV-92"), 1);
+    }
+
+    // A save cuts a long description to what the goods record keeps: the page says so before, and
+    // the row shows the description as stored after.
+    void savedRowShowsTheStoredDescription()
+    {
+        const QString larga = QStringLiteral("CAMISA DE ALGODÓN PEINADO MANGA LARGA CUELLO ITALIANO AZUL");
+        QVERIFY(larga.size() > workbench::kLargoDescripcion);
+        const QString libro = testsupport::xlsx(
+            QStringLiteral("descripcion_larga"),
+            {testsupport::hoja(QStringLiteral("FV-95"),
+                               {testsupport::cabecera(),
+                                QJsonArray{1, 6205200000.0, "VL-1", larga, "UN", "BRASIL", {}, 10, 2, 20}})});
+        app::VentanaImportacion f(*m_contexto);
+        elijo(f, QStringLiteral("VELMORA TEXTIL S.A."));
+        control<QLineEdit>(f, "archivo_excel")->setText(libro);
+        f.proceso();
+        QTreeView* lv = lineas(f, 0);
+        QCOMPARE(celda(lv, 0, ColumnaLinea::Descripcion).toString(), larga);
+        QVERIFY(pagina(f, 0)->findChild<QLabel*>(QStringLiteral("descripciones_recortadas")));
+        QSignalSpy cambios(lv->model(), &QAbstractItemModel::dataChanged);
+        auto* boton = control<QPushButton>(*pagina(f, 0), "boton_ingresar");
+        QVERIFY(boton->isEnabled());
+        testsupport::cajas([&] { boton->click(); }, QMessageBox::Yes);
+        QVERIFY(f.facturas().get_item(0).existe);
+        QCOMPARE(celda(lv, 0, ColumnaLinea::Descripcion).toString(),
+                 larga.left(workbench::kLargoDescripcion));
+        QVERIFY(!cambios.isEmpty());
+        QCOMPARE(cambios.last()[0].toModelIndex().row(), 0);
     }
 
     // A workbook with no invoice at all opens no page and says why.
@@ -406,6 +470,57 @@ private Q_SLOTS:
                                                     "where d.factura=c.codigo and c.numero='FV-90'"))
                      .toInt(),
                  2);
+    }
+
+    // The batch proposes positions on the lines that need one (a new article, a position missing or
+    // not in force), each in force on the invoice date with its reason and score; the other lines
+    // carry no such key.
+    void batchSuggestsPositions()
+    {
+        using testsupport::cabecera;
+        using testsupport::hoja;
+        const auto linea = [](int item, const QJsonValue& ncm, const char* codigo, const char* descripcion) {
+            return QJsonArray{item, ncm, codigo, descripcion, "UN", "BRASIL", {}, 10, 1, 10};
+        };
+        const QString libro = testsupport::xlsx(
+            QStringLiteral("sugerencias"),
+            {hoja(QStringLiteral("FS-1"),
+                  {cabecera(), linea(1, 6205200000.0, "VT-1001", "CAMISA DE ALGODON HOMBRE"),
+                   linea(2, {}, "VN-70", "Camisas algodón hombre m/l"),
+                   linea(3, 6211200000.0, "VN-71", "MONO DE ESQUI"),
+                   linea(4, {}, "VN-72", "GUITARRA CRIOLLA")})});
+        const Corrida c = corro({QStringLiteral("--procesar"), libro, QStringLiteral("--proveedor"),
+                                 QStringLiteral("VELMORA TEXTIL S.A."), QStringLiteral("--fecha"),
+                                 QStringLiteral("05/12/2026")});
+        const QJsonArray lineas = factura(c, QStringLiteral("FS-1"))[QLatin1String("Lineas")].toArray();
+        QCOMPARE(lineas.size(), 4);
+        // Known goods at a position in force: nothing to suggest.
+        QVERIFY(!lineas[0].toObject().contains(QLatin1String("Sugerencias")));
+        for (int i = 1; i < 4; ++i) {
+            QVERIFY(lineas[i].toObject().contains(QLatin1String("Sugerencias")));
+            for (const QJsonValue& s : lineas[i][QLatin1String("Sugerencias")].toArray()) {
+                const QString ncm = s[QLatin1String("ncm")].toString();
+                QCOMPARE(
+                    testsupport::scalar(m_contexto->aduana(),
+                                        QStringLiteral("select count(*) from DUA00050 where cnan='%1' and "
+                                                       "desde<='20261205' and hasta>='20261205'")
+                                            .arg(ncm))
+                            .toInt() > 0,
+                    true);
+                QVERIFY(!s[QLatin1String("motivo")].toString().isEmpty());
+                QVERIFY(s[QLatin1String("puntaje")].toDouble() > 0 &&
+                        s[QLatin1String("puntaje")].toDouble() <= 1);
+            }
+        }
+        // A new article described like the office's goods gets their position, named.
+        const QJsonValue primera = lineas[1][QLatin1String("Sugerencias")][0];
+        QCOMPARE(primera[QLatin1String("ncm")].toString(), QStringLiteral("6205.20.00.00"));
+        QCOMPARE(primera[QLatin1String("motivo")].toString(),
+                 QStringLiteral("como «CAMISA DE ALGODON HOMBRE» de VELMORA TEXTIL S.A. (6205.20.00.00)"));
+        // A position no longer in force is never proposed; a kind nobody knows gets nothing.
+        for (const QJsonValue& s : lineas[2][QLatin1String("Sugerencias")].toArray())
+            QVERIFY(s[QLatin1String("ncm")].toString() != QLatin1String("6211.20.00.00"));
+        QCOMPARE(lineas[3][QLatin1String("Sugerencias")].toArray(), QJsonArray());
     }
 
     // What is no invoice or no workbook ends the batch with a status that says so.
@@ -552,7 +667,7 @@ private Q_SLOTS:
         auto* fecha = control<QLineEdit>(*pagina(f, 0), "fecha");
         QCOMPARE(fecha->text(), QStringLiteral("03/12/2026"));
         QVERIFY(fecha->isReadOnly());
-        control<QTreeWidget>(*pagina(f, 0), "lineas")->topLevelItem(0)->setSelected(true);
+        elijo_fila(lineas(f, 0), 0);
         f.preparo_menu_lineas();
         QVERIFY(!control<QAction>(f, "accion_corregir_ncm")->isEnabled());
         QVERIFY(!control<QAction>(f, "accion_corregir_origen")->isEnabled());
@@ -659,17 +774,18 @@ private Q_SLOTS:
 
         // The row being corrected stays readable while another window (the correction dialog) has
         // the focus: drawn in the highlight colour, not the pale tint of an inactive selection.
-        auto* lv = control<QTreeWidget>(*pagina(f, 0), "lineas");
-        lv->topLevelItem(1)->setSelected(true);
+        QTreeView* lv = lineas(f, 0);
+        elijo_fila(lv, 1);
         QWidget otra;
         otra.show();
         otra.activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(&otra));
         QVERIFY(!f.isActiveWindow());
-        const QRect fila = lv->visualItemRect(lv->topLevelItem(1));
+        const QRect fila = lv->visualRect(lv->model()->index(1, 0));
         const QImage imagen = lv->viewport()->grab().toImage();
         // A point of the row's last column, which is empty: only the background is drawn there.
-        const QPoint punto(lv->header()->sectionViewportPosition(8) + lv->columnWidth(8) / 2,
+        const int dni = int(ColumnaLinea::Dni);
+        const QPoint punto(lv->header()->sectionViewportPosition(dni) + lv->columnWidth(dni) / 2,
                            fila.center().y());
         QCOMPARE(imagen.pixelColor(punto * imagen.devicePixelRatio()).name(),
                  lv->palette().color(QPalette::Active, QPalette::Highlight).name());
@@ -714,11 +830,10 @@ private Q_SLOTS:
             // From the lines, Ctrl+PgDown and Ctrl+PgUp go through the invoices, round the ends.
             f.show();
             QVERIFY(QTest::qWaitForWindowActive(&f));
-            auto* lineas = control<QTreeWidget>(*pagina(f, 0), "lineas");
-            lineas->setFocus();
-            QTest::keyClick(lineas, Qt::Key_PageDown, Qt::ControlModifier);
+            lineas(f, 0)->setFocus();
+            QTest::keyClick(lineas(f, 0), Qt::Key_PageDown, Qt::ControlModifier);
             QCOMPARE(control<QTabWidget>(f, "paginas")->currentIndex(), 1);
-            QVERIFY(control<QTreeWidget>(*pagina(f, 1), "lineas")->hasFocus());
+            QVERIFY(lineas(f, 1)->hasFocus());
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_PageUp, Qt::ControlModifier);
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_PageUp, Qt::ControlModifier);
             QCOMPARE(control<QTabWidget>(f, "paginas")->currentIndex(), 2);

@@ -3,6 +3,7 @@
 // databases offered again from the menus.
 #include "app/dialogo_columnas.h"
 #include "app/dialogo_primer_inicio.h"
+#include "app/modelo_lineas.h"
 #include "app/navegador_arancel.h"
 #include "app/ventana_errores.h"
 #include "app/ventana_guia.h"
@@ -26,7 +27,7 @@
 #include <QTest>
 #include <QTextBrowser>
 #include <QTimer>
-#include <QTreeWidget>
+#include <QTreeView>
 
 using testsupport::control;
 
@@ -102,16 +103,20 @@ private Q_SLOTS:
         control<QLineEdit>(f, "archivo_excel")->setText(libro);
         f.proceso();
         QCOMPARE(control<QTabWidget>(f, "paginas")->count(), 1);
-        auto* lv = control<QTreeWidget>(*control<QTabWidget>(f, "paginas")->widget(0), "lineas");
-        QCOMPARE(lv->topLevelItemCount(), 1200);
+        const auto* lv = control<QTreeView>(*control<QTabWidget>(f, "paginas")->widget(0), "lineas");
+        const QAbstractItemModel& modelo = *lv->model();
+        QCOMPARE(modelo.rowCount(), 1200);
         const QFontMetrics fm = lv->fontMetrics();
-        QCOMPARE(lv->topLevelItem(1199)->text(0), QStringLiteral("1200"));
-        QCOMPARE(lv->topLevelItem(599)->text(7), QStringLiteral("1.234.567,89"));
+        QCOMPARE(modelo.index(1199, int(app::ColumnaLinea::Orden)).data().toString(), QStringLiteral("1200"));
+        QCOMPARE(modelo.index(599, int(app::ColumnaLinea::Valor)).data().toString(),
+                 QStringLiteral("1.234.567,89"));
         QLocale::setDefault(QLocale::c());
-        QVERIFY(lv->columnWidth(0) >=
+        QVERIFY(lv->columnWidth(int(app::ColumnaLinea::Orden)) >=
                 fm.horizontalAdvance(QStringLiteral("1200")) + lv->iconSize().width() + 8);
-        QVERIFY(lv->columnWidth(7) >= fm.horizontalAdvance(QStringLiteral("1.234.567,89")) + 8);
-        QVERIFY(lv->columnWidth(2) >= fm.horizontalAdvance(QStringLiteral("6205.20.00.00")) + 8);
+        QVERIFY(lv->columnWidth(int(app::ColumnaLinea::Valor)) >=
+                fm.horizontalAdvance(QStringLiteral("1.234.567,89")) + 8);
+        QVERIFY(lv->columnWidth(int(app::ColumnaLinea::Ncm)) >=
+                fm.horizontalAdvance(QStringLiteral("6205.20.00.00")) + 8);
     }
 
     // F1 opens the guide the program ships; Archivo offers again what the first start offered.

@@ -5,6 +5,9 @@
 
 #include <QRandomGenerator>
 #include <QtTest>
+#include <bit>
+#include <charconv>
+#include <cmath>
 #include <cstring>
 #include <zip.h>
 
@@ -370,7 +373,67 @@ private slots:
         QString s = texto;
         QCOMPARE(s.replace(QLatin1Char(','), QLatin1Char('.')).toDouble(), v);
     }
+    // Amounts with one to seven decimals, and doubles of every precision, from 0.1 to a billion
+    // and around it: the text is the shortest that reads back, as the C++ library writes it.
+    void texto_de_numero_es_el_mas_corto()
+    {
+        QRandomGenerator azar(31);
+        auto biblioteca = [](double v) {
+            char buf[40];
+            const char* fin = std::to_chars(buf, buf + sizeof buf, v).ptr;
+            return QString::fromLatin1(buf, int(fin - buf)).replace(u'.', u',').replace(u'e', u'E');
+        };
+        for (int i = 0; i < 200000; ++i) {
+            double v;
+            if (i % 2 == 0) {
+                const int decimales = 1 + i / 2 % 7;
+                v = double(azar.bounded(qint64(1), qint64(2'000'000'000'000'000))) /
+                    std::pow(10.0, decimales + 6);
+            } else {
+                v = std::ldexp(azar.generateDouble() + 0.5, azar.bounded(-5, 33));
+            }
+            if (i % 3 == 0) v = -v;
+            if (std::trunc(v) == v) continue; // integers are written without their ".0"
+            QCOMPARE(workbook::texto_numero(v), biblioteca(v));
+        }
+    }
 
+    // A number as the XML writes it reads as the C++ library reads it, blanks around it and a
+    // leading "+" allowed; anything else is refused.
+    void numero_xml_como_la_biblioteca()
+    {
+        QRandomGenerator azar(31);
+        const char piezas[] = "0123456789012345678901234567890123456789.-+eE \t1x";
+        for (int i = 0; i < 300000; ++i) {
+            std::string s;
+            for (int n = int(azar.bounded(1, 22)); n > 0; --n)
+                s += piezas[azar.bounded(int(sizeof piezas - 1))];
+            std::string_view recortada(s);
+            while (!recortada.empty() && (recortada.front() == ' ' || recortada.front() == '\t'))
+                recortada.remove_prefix(1);
+            while (!recortada.empty() && (recortada.back() == ' ' || recortada.back() == '\t'))
+                recortada.remove_suffix(1);
+            if (!recortada.empty() && recortada.front() == '+') recortada.remove_prefix(1);
+            double esperado = 0;
+            const auto r = std::from_chars(recortada.data(), recortada.data() + recortada.size(), esperado);
+            const bool valido = !recortada.empty() && r.ec == std::errc() &&
+                                r.ptr == recortada.data() + recortada.size() && std::isfinite(esperado);
+            double v = 0;
+            QVERIFY2(workbook::numero_xml(std::string_view(s), &v) == valido, s.c_str());
+            if (valido)
+                QVERIFY2(std::bit_cast<std::uint64_t>(v) == std::bit_cast<std::uint64_t>(esperado),
+                         s.c_str());
+        }
+    }
+
+    // Every few days from 1 January of year 1 to 31 December 9999, and the ends: the date QDate
+    // gives for that serial day.
+    void texto_de_fecha_como_qdate()
+    {
+        const QDate cero(1899, 12, 30);
+        for (qint64 d = -693593; d <= 2958465; d += d < -693000 || d > 2958000 ? 1 : 13)
+            QCOMPARE(workbook::texto_fecha(double(d)), cero.addDays(d).toString(u"dd/MM/yyyy"));
+    }
     void texto_de_fecha_data()
     {
         QTest::addColumn<double>("serial");
@@ -1211,6 +1274,20 @@ private slots:
             "<c r=\"C1\" t=\"inlineStr\"><is><r><t>a</t></r><r><t>b</t></r></is></c>"
             "<c r=\"D1\"><v>1</v><extLst/></c><c r=\"E1\" t=\"inlineStr\"><is><t>s</t></is><v>8</v></c>"
             "<c r=\"F1\"><v>1&#46;5</v></c><c r=\"G1\" t=\"inlineStr\"><is><t>_x0041_</t></is></c>");
+        QTest::newRow("referencias y estilos en sus límites") << QByteArray(
+            "<c r=\"a1\"><v>1</v></c><c r=\"B01\" s=\"1\"><v>2</v></c><c r=\"C00000001\"><v>3</v></c>"
+            "<c r=\"XFD1\" s=\"000000001\"><v>4</v></c><c r=\"D1048576\" s=\"0000000001\"><v>5</v></c>"
+            "<c r=\"\" s=\"1a\"><v>6</v></c><c s=\"\"><v>7</v></c><c r=\"AAA2\" t=\"s\"><v>002</v></c>"
+            "<c r=\"AAB2\" t=\"s\"><v> 1 </v></c><c r=\"AAC2\" t=\"s\"><v>2.0</v></c>");
+        QTest::newRow("números de otras formas")
+            << QByteArray("<c r=\"A1\"><v> 12 </v></c><c r=\"B1\"><v>+3</v></c><c r=\"C1\"><v>1.</v></c>"
+                          "<c r=\"D1\"><v>.5</v></c><c r=\"E1\"><v>1e5</v></c><c r=\"F1\"><v>-0</v></c>"
+                          "<c r=\"G1\"><v>1234567890123456</v></c><c r=\"H1\"><v>-0.000001</v></c>");
+        QTest::newRow("columna fuera de la hoja")
+            << QByteArray("<c r=\"A1\"><v>1</v></c><c r=\"XFE1\"><v>1</v></c>");
+        QTest::newRow("fila cero") << QByteArray("<c r=\"A1\"><v>1</v></c><c r=\"B0\"><v>1</v></c>");
+        QTest::newRow("fila fuera de la hoja") << QByteArray("<c r=\"A1048577\"><v>1</v></c>");
+        QTest::newRow("cuatro letras") << QByteArray("<c r=\"AAAA1\"><v>1</v></c>");
         QTest::newRow("referencia inválida antes que una entidad mala")
             << QByteArray("<c r=\"A1\"><v>1</v></c><c r=\"1A\"><v>&bad;</v></c>");
         QTest::newRow("entidad mala") << QByteArray("<c r=\"A1\"><v>&bad;</v></c>");
@@ -1223,8 +1300,9 @@ private slots:
         QFETCH(QByteArray, fila);
         const QByteArray estilos = "<styleSheet><cellXfs><xf numFmtId=\"0\"/><xf numFmtId=\"14\"/>"
                                    "<xf numFmtId=\"0\"/></cellXfs></styleSheet>";
-        QList<Parte> partes = xlsx("<row r=\"1\">" + fila + "</row>", "<si><t>a</t></si><si><t>b</t></si>"
-                                                                      "<si><t>c</t></si>");
+        // Blanks after the row: the one-step scan wants room for a cell's whole tag after it.
+        QList<Parte> partes = xlsx("<row r=\"1\">" + fila + "</row>" + QByteArray(64, ' '),
+                                   "<si><t>a</t></si><si><t>b</t></si><si><t>c</t></si>");
         partes[2].datos.replace(
             "</Relationships>",
             "<Relationship Id=\"rId3\" Type=\"x/styles\" Target=\"styles.xml\"/></Relationships>");
