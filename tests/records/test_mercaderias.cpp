@@ -739,6 +739,9 @@ private slots:
         QCOMPARE(m.doy_ncm_por_codigo(987654), records::kPosicionVacia);
         QCOMPARE(m.doy_nombre_por_codigo(tejido), tejido_nombre);
         QCOMPARE(m.doy_nombre_por_codigo(987654), QString());
+        exec(*db, QString("update D0000004 set modelolatu='M-9' where codigo=%1").arg(camisa));
+        QCOMPARE(m.doy_ModeloLatu(camisa), QString("M-9"));
+        QCOMPARE(m.doy_ModeloLatu(987654), QString());
 
         // The demo invoice's first line is the shirt.
         const int factura = scalar(*db, "select codigo from D0000002 where numero='FV-2026-0090'").toInt();
