@@ -67,7 +67,7 @@ int main(int argc, char** argv)
     data::Conexion db;
     data::ParametrosConexion par;
     par.Alias = QStringLiteral("ADUANA");
-    if (!db.Connect(par)) {
+    if (!db.conecto(par)) {
         std::fprintf(stderr, "bench_arancel: cannot open ADUANA: %s\n", qPrintable(db.UltimoError()));
         return 1;
     }
@@ -128,22 +128,14 @@ int main(int argc, char** argv)
     mido(
         "text search",
         [&] {
-            const QString d = g.cons.StrQuoted(fecha.toString("yyyyMMdd"), true, true);
-            g.cons.Close();
-            g.cons.SQL().clear();
-            g.cons.SQL() << "select * from D0000032 where descrip like " +
-                                g.cons.StrQuoted("%" + palabra + "%", true, true)
-                         << "and desde<=" + d << "and hasta>=" + d << "order by pos";
-            g.cons.Open();
-            const int total = g.cons.RecordCount();
+            const QString d = g.bd.cito(fecha.toString("yyyyMMdd"));
+            const auto leidas = g.bd.filas(
+                QStringList{"select * from D0000032 where descrip like " + g.bd.cito("%" + palabra + "%")}
+                << "and desde<=" + d << "and hasta>=" + d << "order by pos");
             data::FilasMemoria filas;
-            while (!g.cons.Eof()) {
-                filas.Add({g.cons.FieldByName("pos").AsString(), g.cons.FieldByName("descrip").AsString()},
-                          g.cons.FieldByName("pos").AsString());
-                g.cons.Next();
-            }
-            g.cons.Close();
-            return QStringLiteral("%1 rows (count %2)").arg(filas.Count()).arg(total);
+            for (const data::Fila& f : leidas)
+                filas.Add({f.texto("pos"), f.texto("descrip")}, f.texto("pos"));
+            return QStringLiteral("%1 rows").arg(filas.Count());
         },
         "texto");
 
@@ -169,9 +161,8 @@ int main(int argc, char** argv)
     mido(
         "rates of one position",
         [&] {
-            data::ListaMemoria lista;
-            ap.cargo_aperturas(muestra, lista, fecha);
-            const QString aper = lista.Count() ? lista.Texto(0) : QString();
+            const data::Opciones lista = ap.aperturas(muestra, fecha);
+            const QString aper = lista.empty() ? QString() : lista.front().texto;
             const bool ok = ar.cargo(muestra, aper, fecha) && ap.cargo(muestra, aper, fecha);
             return QStringLiteral("%1 %2: %3").arg(muestra, aper, ok ? "found" : "not found");
         },

@@ -63,7 +63,7 @@ int main(int argc, char** argv)
     g_runs = std::max(1, p.value("runs").toInt());
 
     workbench::Contexto contexto;
-    if (!contexto.aduana().IsConnected()) {
+    if (!contexto.aduana().conectada()) {
         std::fprintf(stderr, "bench_navegador: cannot open ADUANA\n");
         return 1;
     }

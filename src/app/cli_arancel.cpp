@@ -85,7 +85,7 @@ int cli_arancel(int& argc, char** argv, const LineaDeComandos& linea)
     report::Reporte::permito_abrir(false);
     int rc = 2;
     try {
-        if (!contexto.aduana().IsConnected()) {
+        if (!contexto.aduana().conectada()) {
             error_linea(QStringLiteral("No se pudo abrir la base de datos ADUANA"));
         } else {
             workbench::ConsultaArancel consulta(contexto.catalogos());

@@ -16,6 +16,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QJsonArray>
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <optional>
@@ -94,23 +95,23 @@ static int corro(Opciones o)
         return falla(QStringLiteral("Error: no se pudo abrir la base de datos (") +
                          contexto.conexiones().estado() + QLatin1Char(')'),
                      2);
-    data::ListaMemoria provs, mons;
-    workbench::cargo_listas(contexto.catalogos(), provs, mons);
+    const workbench::ListasPrincipales listas = workbench::cargo_listas(contexto.catalogos());
+    const data::Opciones& provs = listas.proveedores;
     // A supplier by its code, or by a name only one supplier has.
     int ip = -1;
     if (o.codigo_proveedor > 0) {
-        for (int i = 0; i < provs.Count() && ip < 0; ++i)
-            if (provs.Objeto(i).toInt() == o.codigo_proveedor) ip = i;
+        for (int i = 0; i < int(provs.size()) && ip < 0; ++i)
+            if (provs[i].codigo.toInt() == o.codigo_proveedor) ip = i;
         if (ip < 0)
             return falla(QStringLiteral("Error: proveedor desconocido: código %1").arg(o.codigo_proveedor),
                          2);
-        o.proveedor = provs.Textos().at(ip);
+        o.proveedor = provs[ip].texto;
     } else {
         QStringList codigos;
-        for (int i = 0; i < provs.Count(); ++i)
-            if (provs.Textos().at(i) == o.proveedor) {
+        for (int i = 0; i < int(provs.size()); ++i)
+            if (provs[i].texto == o.proveedor) {
                 if (ip < 0) ip = i;
-                codigos << QString::number(provs.Objeto(i).toInt());
+                codigos << QString::number(provs[i].codigo.toInt());
             }
         if (ip < 0) return falla(QStringLiteral("Error: proveedor desconocido: ") + o.proveedor, 2);
         if (codigos.size() > 1)
@@ -121,8 +122,9 @@ static int corro(Opciones o)
                     .arg(o.proveedor, codigos.join(QStringLiteral(", "))),
                 2);
     }
-    const int prov = provs.Objeto(ip).toInt();
-    if (!o.moneda.isEmpty() && !mons.Textos().contains(o.moneda))
+    const int prov = provs[ip].codigo.toInt();
+    if (!o.moneda.isEmpty() && std::none_of(listas.monedas.begin(), listas.monedas.end(),
+                                            [&](const data::Opcion& m) { return m.texto == o.moneda; }))
         return falla(QStringLiteral("Error: moneda desconocida: ") + o.moneda, 2);
     if (!QFileInfo(o.archivo).isFile())
         return falla(QStringLiteral("Error: No se encontro el archivo ") + o.archivo, 2);

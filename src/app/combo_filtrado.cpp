@@ -67,10 +67,10 @@ int ComboFiltrado::AddItem(const QString& s, const QVariant& objeto)
     return inserto_ordenado(s, objeto);
 }
 
-void ComboFiltrado::AddStrings(const data::Lista& Source)
+void ComboFiltrado::AddStrings(const data::Opciones& Source)
 {
-    for (int i = 0; i < Source.Count(); ++i)
-        AddItem(Source.Texto(i), Source.Objeto(i).toInt());
+    for (const data::Opcion& o : Source)
+        AddItem(o.texto, o.codigo.toInt());
 }
 
 void ComboFiltrado::AddData(const ComboFiltrado& Source)

@@ -1,7 +1,7 @@
 #pragma once
 // A combo box that keeps a code with each entry and, as the user types, narrows its list to the
 // entries whose name contains the typed text; a single match is picked and its tail highlighted.
-#include "data/listas.h"
+#include "data/opcion.h"
 
 #include <QComboBox>
 #include <QVariant>
@@ -35,7 +35,7 @@ public:
     void AddItem(const QString& s, int Cod);
     // An entry carrying a text code (or any object); an integer object is also its code.
     int AddItem(const QString& s, const QVariant& objeto);
-    void AddStrings(const data::Lista& Source);
+    void AddStrings(const data::Opciones& Source);
     void AddData(const ComboFiltrado& Source);
     void SetSmart(bool Smart);
     bool Smart() const { return m_smart; }

@@ -28,8 +28,7 @@ QComboBox* creo_combo_paises(catalog::Paises* paises, QWidget* padre, int ancho)
     c->setEditable(false);
     c->setFixedWidth(ancho);
     c->setMaxVisibleItems(20);
-    ListaCombo lista(c);
-    workbench::cargo_paises(paises, lista);
+    lleno_combo(c, workbench::paises_para_elegir(paises), Eleccion::la_unica);
     c->setCurrentIndex(-1);
     return c;
 }

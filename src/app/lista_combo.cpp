@@ -5,57 +5,23 @@
 namespace app
 {
 
-void ListaCombo::Clear()
+void lleno_combo(QComboBox* combo, const data::Opciones& opciones, Eleccion eleccion)
 {
-    if (auto* q = qobject_cast<ComboFiltrado*>(m_combo))
-        q->Clear();
+    combo->setUpdatesEnabled(false);
+    auto* filtrado = qobject_cast<ComboFiltrado*>(combo);
+    if (filtrado)
+        filtrado->Clear();
     else
-        m_combo->clear();
-}
-
-int ListaCombo::Add(const QString& texto, const QVariant& objeto)
-{
-    if (auto* q = qobject_cast<ComboFiltrado*>(m_combo)) return q->AddItem(texto, objeto);
-    const int antes = m_combo->currentIndex();
-    m_combo->addItem(texto, objeto);
-    // A list control picks nothing by itself.
-    if (antes < 0 && m_combo->currentIndex() >= 0) m_combo->setCurrentIndex(-1);
-    return m_combo->count() - 1;
-}
-
-int ListaCombo::Count() const
-{
-    return m_combo->count();
-}
-
-QString ListaCombo::Texto(int i) const
-{
-    return m_combo->itemText(i);
-}
-
-QVariant ListaCombo::Objeto(int i) const
-{
-    return m_combo->itemData(i);
-}
-
-int ListaCombo::ItemIndex() const
-{
-    return m_combo->currentIndex();
-}
-
-void ListaCombo::SetItemIndex(int i)
-{
-    m_combo->setCurrentIndex(i < m_combo->count() ? i : -1);
-}
-
-void ListaCombo::BeginUpdate()
-{
-    m_combo->setUpdatesEnabled(false);
-}
-
-void ListaCombo::EndUpdate()
-{
-    m_combo->setUpdatesEnabled(true);
+        combo->clear();
+    for (const data::Opcion& o : opciones)
+        if (filtrado)
+            filtrado->AddItem(o.texto, o.codigo);
+        else
+            combo->addItem(o.texto, o.codigo);
+    // A list picks nothing by itself.
+    const int elegida = eleccion == Eleccion::la_unica && combo->count() == 1 ? 0 : -1;
+    if (combo->currentIndex() != elegida) combo->setCurrentIndex(elegida);
+    combo->setUpdatesEnabled(true);
 }
 
 } // namespace app

@@ -1,29 +1,18 @@
 #pragma once
-// A combo box as the layers below the windows fill it. Entries added to a ComboFiltrado also join its
-// filter data.
-#include "data/listas.h"
+// Fills a combo box from a list the layers below return. Entries added to a ComboFiltrado also join
+// its filter data.
+#include "data/opcion.h"
 
 class QComboBox;
 
 namespace app
 {
 
-class ListaCombo : public data::Lista
-{
-public:
-    explicit ListaCombo(QComboBox* combo) : m_combo(combo) {}
-    void Clear() override;
-    int Add(const QString& texto, const QVariant& objeto = QVariant()) override;
-    int Count() const override;
-    QString Texto(int i) const override;
-    QVariant Objeto(int i) const override;
-    int ItemIndex() const override;
-    void SetItemIndex(int i) override;
-    void BeginUpdate() override;
-    void EndUpdate() override;
+// Whether a list of one entry has it picked.
+enum class Eleccion { ninguna, la_unica };
 
-private:
-    QComboBox* m_combo;
-};
+// Replaces the entries of the box with the options (text, and code as the entry's data); nothing is
+// picked, unless eleccion asks for the only entry.
+void lleno_combo(QComboBox* combo, const data::Opciones& opciones, Eleccion eleccion = Eleccion::ninguna);
 
 } // namespace app

@@ -433,7 +433,7 @@ bool NavegadorArancel::con_aduana()
     // A connection lost on the way is reopened by the next statement; only one that never opened
     // stops the search here.
     const data::Conexion& aduana = m_contexto.conexiones().aduana;
-    if (aduana.IsConnected() || aduana.AbiertaAlgunaVez()) return true;
+    if (aduana.conectada() || aduana.AbiertaAlgunaVez()) return true;
     aviso->setText(kSinAduana);
     return false;
 }

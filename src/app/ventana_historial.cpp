@@ -44,14 +44,14 @@ VentanaHistorial::VentanaHistorial(workbench::Contexto& contexto, QWidget* paren
     // A long supplier name does not widen the window past a small screen.
     m_proveedor->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     m_proveedor->setMinimumContentsLength(16);
-    data::ListaMemoria provs, mons;
+    workbench::ListasPrincipales listas;
     try {
-        workbench::cargo_listas(contexto.catalogos(), provs, mons);
+        listas = workbench::cargo_listas(contexto.catalogos());
     } catch (const std::exception&) {
         // Without the list the history is still shown, unfiltered.
     }
-    for (int i = 0; i < provs.Count(); ++i)
-        m_proveedor->addItem(provs.Textos().at(i), provs.Objeto(i).toInt());
+    for (const data::Opcion& p : listas.proveedores)
+        m_proveedor->addItem(p.texto, p.codigo.toInt());
     filtros->addWidget(m_proveedor, 1);
     const auto fecha = [&](const QString& rotulo, const char* nombre, QCheckBox*& con, QDateEdit*& edit) {
         con = new QCheckBox(rotulo, this);

@@ -415,11 +415,9 @@ void VentanaImportacion::guardo_elecciones()
 
 void VentanaImportacion::cargo_listas()
 {
-    {
-        ListaCombo prov(proveedores);
-        ListaCombo mon(monedas);
-        workbench::cargo_listas(m_contexto.catalogos(), prov, mon);
-    }
+    const workbench::ListasPrincipales listas = workbench::cargo_listas(m_contexto.catalogos());
+    lleno_combo(proveedores, listas.proveedores);
+    lleno_combo(monedas, listas.monedas, Eleccion::la_unica);
     // Suppliers that share a name are told apart by their code; the name itself is kept beside.
     QHash<QString, int> veces;
     for (int i = 0; i < proveedores->count(); ++i)

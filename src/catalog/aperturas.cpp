@@ -2,33 +2,29 @@
 
 #include "catalog/tasas.h"
 
+#include "data/fechas.h"
 #include "data/numeros.h"
-#include "data/sentencias.h"
 
 #include <cmath>
 
 namespace catalog
 {
 
-Aperturas::Aperturas(data::Conexion* db) : cons(db, true) {}
+Aperturas::Aperturas(data::Conexion* db) : bd(db) {}
 
-void Aperturas::cargo_aperturas(const QString& pos, data::Lista& lista, const QDate& fecha)
+data::Opciones Aperturas::aperturas(const QString& pos, const QDate& fecha)
 {
-    lista.Clear();
-    data::lleno_lista(
-        cons,
-        QStringList{QStringLiteral("select tnan from DUA00050 where cnan=") + cons.StrQuoted(pos, true, true)}
-            << data::lineas_vigencia(fecha),
-        lista, QStringLiteral("tnan"));
+    return bd.opciones(QStringList{QStringLiteral("select tnan from DUA00050 where cnan=") + bd.cito(pos)}
+                           << data::lineas_vigencia(fecha),
+                       "tnan");
 }
 
 bool Aperturas::cargo(const QString& pos, const QString& aper, const QDate& fecha)
 {
-    if (!data::abro(cons, QStringList{QStringLiteral("select * from DUA00050 where cnan=") +
-                                          cons.StrQuoted(pos, true, true),
-                                      QStringLiteral("and tnan=") + cons.StrQuoted(aper, true, true)}
-                              << data::lineas_vigencia(fecha))) {
-        cons.Close();
+    const auto fila = bd.fila(QStringList{QStringLiteral("select * from DUA00050 where cnan=") + bd.cito(pos),
+                                          QStringLiteral("and tnan=") + bd.cito(aper)}
+                              << data::lineas_vigencia(fecha));
+    if (!fila) {
         alicuota = 0;
         factor = 0;
         iva = kIvaBasico;
@@ -47,9 +43,9 @@ bool Aperturas::cargo(const QString& pos, const QString& aper, const QDate& fech
         tasa_irae = 0;
         return false;
     }
-    auto real = [this](const char* campo) { return cons.FieldByName(QLatin1String(campo)).AsFloat(); };
+    auto real = [&](const char* campo) { return fila->real(campo); };
     auto cuatro = [&](const char* campo) { return data::trunco_decimales(real(campo), 4); };
-    auto texto = [this](const char* campo) { return cons.FieldByName(QLatin1String(campo)).AsString(); };
+    auto texto = [&](const char* campo) { return fila->texto(campo); };
 
     // Read whole before assigning, so that a value that does not convert changes nothing.
     const double imesi = real("TASA_IMESI"), imesi_ad = real("TAS_IME_AD"), imesi_so = real("TAS_IME_SO");
@@ -58,12 +54,11 @@ bool Aperturas::cargo(const QString& pos, const QString& aper, const QDate& fech
     const int v_aper = int(std::trunc(real("aper_imesi")));
     const double v_cofis = cuatro("cofis"), v_ant_cofis = cuatro("ant_cofis");
     const double v_ficto = cuatro("ficto_imesi"), v_ficto_iva = cuatro("ficto_iva");
-    const int v_unid = cons.FieldByName(QStringLiteral("uvf_ficto")).AsInteger();
+    const int v_unid = fila->entero("uvf_ficto");
     const QString v_apl = texto("APLANTIVA");
     const double v_val = cuatro("VALANTIVA");
     const QString v_base = texto("baselegal"), v_timesicon = texto("timesicon");
     const double v_irae = cuatro("antic_irae");
-    cons.Close();
 
     alicuota = (imesi + imesi_ad + imesi_so) / 100;
     factor = v_factor;

@@ -1,6 +1,6 @@
 #pragma once
 // The openings of a tariff position and the domestic tax data of one opening.
-#include "data/consulta.h"
+#include "data/base.h"
 #include "data/listas.h"
 
 #include <QDate>
@@ -38,7 +38,8 @@ public:
     double tasa_irae = 0;
 
     // The openings in force, in the order the database gives them.
-    void cargo_aperturas(const QString& pos, data::Lista& lista, const QDate& fecha);
+    // The openings of the position in force on the date, without codes.
+    data::Opciones aperturas(const QString& pos, const QDate& fecha);
     bool cargo(const QString& pos, const QString& aper, const QDate& fecha);
     // The VAT advance rate that goes with VAT rate i on fecha, from the rates catalogue (the
     // process-wide one); 0 without a catalogue.
@@ -48,7 +49,7 @@ public:
     static constexpr double kIvaBasico = 22;
 
 private:
-    data::Consulta cons;
+    data::Base bd;
 };
 
 } // namespace catalog

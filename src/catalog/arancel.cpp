@@ -1,7 +1,7 @@
 #include "catalog/arancel.h"
 
+#include "data/fechas.h"
 #include "data/numeros.h"
-#include "data/sentencias.h"
 
 #include <QHash>
 #include <QVector>
@@ -9,53 +9,44 @@
 namespace catalog
 {
 
-Arancel::Arancel(data::Conexion* db) : cons(db, true), cons1(db, true) {}
+Arancel::Arancel(data::Conexion* db) : bd(db) {}
 
 bool Arancel::esta_posicion(const QString& posicion, const QDate& fecha)
 {
     if (posicion.contains(QLatin1Char(' '))) return true;
-    return data::hay_filas(cons, QStringList{QStringLiteral("select cnan from DUA00050 where cnan=") +
-                                             cons.StrQuoted(posicion, true, true)}
-                                     << data::lineas_vigencia(fecha));
+    return bd.hay_filas(
+        QStringList{QStringLiteral("select cnan from DUA00050 where cnan=") + bd.cito(posicion)}
+        << data::lineas_vigencia(fecha));
 }
 
 bool Arancel::ultima_vigencia(const QString& posicion, QDate& desde, QDate& hasta)
 {
-    if (!data::abro(cons, {QStringLiteral("select desde, hasta from DUA00050 where cnan=") +
-                               cons.StrQuoted(posicion, true, true),
-                           QStringLiteral("order by desde desc")})) {
-        cons.Close();
-        return false;
-    }
-    const QString d = cons.FieldByName(QStringLiteral("desde")).AsString();
-    const QString h = cons.FieldByName(QStringLiteral("hasta")).AsString();
-    cons.Close();
-    desde = QDate::fromString(d.trimmed(), QStringLiteral("yyyyMMdd"));
-    hasta = QDate::fromString(h.trimmed(), QStringLiteral("yyyyMMdd"));
+    const auto f =
+        bd.fila({QStringLiteral("select desde, hasta from DUA00050 where cnan=") + bd.cito(posicion),
+                 QStringLiteral("order by desde desc")});
+    if (!f) return false;
+    desde = QDate::fromString(f->texto("desde").trimmed(), QStringLiteral("yyyyMMdd"));
+    hasta = QDate::fromString(f->texto("hasta").trimmed(), QStringLiteral("yyyyMMdd"));
     return true;
 }
 
 bool Arancel::cargo(const QString& posicion, const QString& apertura, const QDate& fecha)
 {
-    QStringList sql{QStringLiteral("select * from DUA00050 where cnan=") +
-                    cons.StrQuoted(posicion, true, true)};
-    if (!apertura.isEmpty()) sql << QStringLiteral("and tnan=") + cons.StrQuoted(apertura, true, true);
+    QStringList sql{QStringLiteral("select * from DUA00050 where cnan=") + bd.cito(posicion)};
+    if (!apertura.isEmpty()) sql << QStringLiteral("and tnan=") + bd.cito(apertura);
     sql << data::lineas_vigencia(fecha) << QStringLiteral("order by desde desc");
-    if (!data::abro(cons, sql)) {
-        cons.Close();
-        return false;
-    }
+    const auto f = bd.fila(sql);
+    if (!f) return false;
     // Everything is read before any field changes, so that a failing exception look-up leaves
     // the last loaded position whole.
-    const double ez = cons.FieldByName(QStringLiteral("vtga_ez")).AsFloat();
-    const double iz = cons.FieldByName(QStringLiteral("vtga_iz")).AsFloat();
-    const double vaec = cons.FieldByName(QStringLiteral("vaec")).AsFloat();
-    const QString tbki = cons.FieldByName(QStringLiteral("tbki")).AsString();
-    const double consular = cons.FieldByName(QStringLiteral("consular")).AsFloat();
-    const int unidad = cons.FieldByName(QStringLiteral("uvf")).AsInteger();
+    const double ez = f->real("vtga_ez");
+    const double iz = f->real("vtga_iz");
+    const double vaec = f->real("vaec");
+    const QString tbki = f->texto("tbki");
+    const double consular = f->real("consular");
+    const int unidad = f->entero("uvf");
     double c_iz = consular, c_ez = consular;
     consulares(consular, posicion, apertura, fecha, c_iz, c_ez);
-    cons.Close();
 
     extra_zona = ez;
     intra_zona = iz;
@@ -75,13 +66,12 @@ double Arancel::excepcion_de_tasa(int tributo, double Tasa, const QString& posic
     auto busco = [&](const QString& pos, const QString* apertura, double& tasa) {
         QStringList sql{QStringLiteral("select tasa from DUA00187"),
                         QStringLiteral("where tributo=") + data::n(tributo),
-                        QStringLiteral("and posicion=") + cons1.StrQuoted(pos, true, true)};
-        if (apertura) sql << QStringLiteral("and apertura=") + cons1.StrQuoted(*apertura, true, true);
+                        QStringLiteral("and posicion=") + bd.cito(pos)};
+        if (apertura) sql << QStringLiteral("and apertura=") + bd.cito(*apertura);
         sql << QStringLiteral("and codi_lib=") + data::n(acuerdo) << data::lineas_vigencia(fecha);
-        const bool hay = data::abro(cons1, sql);
-        if (hay) tasa = cons1.FieldByName(QStringLiteral("tasa")).AsFloat();
-        cons1.Close();
-        return hay;
+        const auto f = bd.fila(sql);
+        if (f) tasa = f->real("tasa");
+        return f.has_value();
     };
     double tasa = Tasa;
     if (!busco(posicion, &tnan, tasa)) busco(kTodasLasPosiciones, nullptr, tasa);
@@ -93,20 +83,17 @@ void Arancel::consulares(double consular, const QString& posicion, const QString
 {
     const int regs[2] = {kAcuerdoIntraZona, kAcuerdoExtraZona};
     auto uno_a_uno = [&] {
-        cons1.Close();
         iz = excepcion_de_tasa(kTributoConsular, consular, posicion, apertura, fecha, regs[0], 0);
         ez = excepcion_de_tasa(kTributoConsular, consular, posicion, apertura, fecha, regs[1], 0);
     };
     // The substitute agreements of both.
     QHash<int, QVector<int>> sustitutos;
-    data::abro(cons1, QStringList{QStringLiteral("select cod_acu,cod_ref from DUA00213"),
-                                  QStringLiteral("where cod_acu in (%1,%2)").arg(regs[0]).arg(regs[1]),
-                                  QStringLiteral("and cod_exo=0")}
-                          << data::lineas_vigencia(fecha));
-    for (; !cons1.Eof(); cons1.Next())
-        sustitutos[cons1.FieldByName(QStringLiteral("cod_acu")).AsInteger()]
-            << cons1.FieldByName(QStringLiteral("cod_ref")).AsInteger();
-    cons1.Close();
+    for (const data::Fila& f :
+         bd.filas(QStringList{QStringLiteral("select cod_acu,cod_ref from DUA00213"),
+                              QStringLiteral("where cod_acu in (%1,%2)").arg(regs[0]).arg(regs[1]),
+                              QStringLiteral("and cod_exo=0")}
+                  << data::lineas_vigencia(fecha)))
+        sustitutos[f.entero("cod_acu")] << f.entero("cod_ref");
     int acuerdo[2];
     for (int k = 0; k < 2; ++k) {
         const QVector<int> s = sustitutos.value(regs[k]);
@@ -114,21 +101,20 @@ void Arancel::consulares(double consular, const QString& posicion, const QString
         acuerdo[k] = s.isEmpty() ? regs[k] : s[0];
     }
     // The exceptions of both, for the position and opening and for every position.
-    data::abro(cons1,
-               QStringList{QStringLiteral("select posicion,apertura,codi_lib,tasa from DUA00187"),
-                           QStringLiteral("where tributo=") + data::n(kTributoConsular),
-                           QStringLiteral("and codi_lib in (%1,%2)").arg(acuerdo[0]).arg(acuerdo[1]),
-                           QStringLiteral("and (posicion=") + cons1.StrQuoted(posicion, true, true) +
-                               QStringLiteral(" and apertura=") + cons1.StrQuoted(apertura, true, true) +
-                               QStringLiteral(" or posicion=") +
-                               cons1.StrQuoted(kTodasLasPosiciones, true, true) + QLatin1Char(')')}
-                   << data::lineas_vigencia(fecha));
+    const auto filas = bd.filas(
+        QStringList{QStringLiteral("select posicion,apertura,codi_lib,tasa from DUA00187"),
+                    QStringLiteral("where tributo=") + data::n(kTributoConsular),
+                    QStringLiteral("and codi_lib in (%1,%2)").arg(acuerdo[0]).arg(acuerdo[1]),
+                    QStringLiteral("and (posicion=") + bd.cito(posicion) + QStringLiteral(" and apertura=") +
+                        bd.cito(apertura) + QStringLiteral(" or posicion=") + bd.cito(kTodasLasPosiciones) +
+                        QLatin1Char(')')}
+        << data::lineas_vigencia(fecha));
     QVector<double> exactas[2], todas[2];
-    for (; !cons1.Eof(); cons1.Next()) {
-        const QString pos = cons1.FieldByName(QStringLiteral("posicion")).AsString();
-        const QString ap = cons1.FieldByName(QStringLiteral("apertura")).AsString();
-        const int lib = cons1.FieldByName(QStringLiteral("codi_lib")).AsInteger();
-        const double tasa = cons1.FieldByName(QStringLiteral("tasa")).AsFloat();
+    for (const data::Fila& f : filas) {
+        const QString pos = f.texto("posicion");
+        const QString ap = f.texto("apertura");
+        const int lib = f.entero("codi_lib");
+        const double tasa = f.real("tasa");
         const bool exacta = pos == posicion && ap == apertura, comodin = pos == kTodasLasPosiciones;
         // A row the engine matched otherwise than exactly: only one by one is sure to answer alike.
         if (!exacta && !comodin) return uno_a_uno();
@@ -138,7 +124,6 @@ void Arancel::consulares(double consular, const QString& posicion, const QString
             if (comodin) todas[k] << tasa;
         }
     }
-    cons1.Close();
     double tasa[2];
     for (int k = 0; k < 2; ++k) {
         const QVector<double>& v = exactas[k].isEmpty() ? todas[k] : exactas[k];
@@ -151,28 +136,19 @@ void Arancel::consulares(double consular, const QString& posicion, const QString
 
 int Arancel::Acuerdo_sustituto(int cod_reg, int cod_exo, const QDate& fecha)
 {
-    const QStringList sql = QStringList{QStringLiteral("select cod_ref from DUA00213"),
-                                        QStringLiteral("where cod_acu=") + data::n(cod_reg),
-                                        QStringLiteral("and cod_exo=") + data::n(cod_exo)}
-                            << data::lineas_vigencia(fecha);
-    const int acuerdo =
-        data::abro(cons1, sql) ? cons1.FieldByName(QStringLiteral("cod_ref")).AsInteger() : cod_reg;
-    cons1.Close();
-    return acuerdo;
+    const auto f = bd.fila(QStringList{QStringLiteral("select cod_ref from DUA00213"),
+                                       QStringLiteral("where cod_acu=") + data::n(cod_reg),
+                                       QStringLiteral("and cod_exo=") + data::n(cod_exo)}
+                           << data::lineas_vigencia(fecha));
+    return f ? f->entero("cod_ref") : cod_reg;
 }
 
 bool Arancel::tiene_distintas_VTGA_IZ(const QString& pos, const QDate& fecha)
 {
-    data::abro(cons, QStringList{QStringLiteral("select distinct(vtga_iz) from DUA00050 where cnan=") +
-                                 cons.StrQuoted(pos, true, true)}
-                         << data::lineas_vigencia(fecha));
-    int filas = 0;
-    while (!cons.Eof() && filas < 2) {
-        ++filas;
-        cons.Next();
-    }
-    cons.Close();
-    return filas > 1;
+    return bd.filas(QStringList{QStringLiteral("select distinct(vtga_iz) from DUA00050 where cnan=") +
+                                bd.cito(pos)}
+                    << data::lineas_vigencia(fecha))
+               .size() > 1;
 }
 
 void Arancel::desglose(double tasa, double& rmin, double& radic, double& imaduni)

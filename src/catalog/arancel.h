@@ -1,7 +1,7 @@
 #pragma once
 // The tariff in force: whether a position exists on a date, and the duties of a position with its
 // consular fee rates after the rate exceptions.
-#include "data/consulta.h"
+#include "data/base.h"
 
 #include <QDate>
 #include <QString>
@@ -14,8 +14,7 @@ class Arancel
 public:
     explicit Arancel(data::Conexion* db);
 
-    data::Consulta cons;  // DUA00050
-    data::Consulta cons1; // DUA00187 and DUA00213
+    data::Base bd; // DUA00050, DUA00187 and DUA00213
     // Duties of the last position loaded; a failed cargo leaves them as they were.
     double aec = 0;
     double extra_zona = 0;

@@ -1,6 +1,7 @@
 #include "catalog/glosas.h"
 
-#include "data/sentencias.h"
+#include "data/fechas.h"
+#include "data/listas.h"
 
 namespace catalog
 {
@@ -59,21 +60,15 @@ void AperturasGlosa::agrego(const QString& posicion, const QString& texto)
 
 // ---- glosas --------------------------------------------------------------------------------------
 
-Glosas::Glosas(data::Conexion* db) : cons(db, true) {}
+Glosas::Glosas(data::Conexion* db) : bd(db) {}
 
 void Glosas::cargo_capitulo(const QString& s, const QDate& fecha)
 {
     arbol.Clear();
-    data::abro(cons,
-               QStringList{QStringLiteral("select * from D0000032 where "),
-                           QStringLiteral("pos like ") + cons.StrQuoted(s + QLatin1Char('%'), true, true)}
-                   << data::lineas_vigencia(fecha) << QStringLiteral("order by pos,item"));
-    while (!cons.Eof()) {
-        arbol.agrego(cons.FieldByName(QStringLiteral("pos")).AsString(),
-                     cons.FieldByName(QStringLiteral("descrip")).AsString());
-        cons.Next();
-    }
-    cons.Close();
+    bd.recorro(QStringList{QStringLiteral("select * from D0000032 where "),
+                           QStringLiteral("pos like ") + bd.cito(s + QLatin1Char('%'))}
+                   << data::lineas_vigencia(fecha) << QStringLiteral("order by pos,item"),
+               [&](const data::Fila& f) { arbol.agrego(f.texto("pos"), f.texto("descrip")); });
     capitulo = s;
 }
 
@@ -130,9 +125,8 @@ QString Glosas::cargo_glosas_y_aperturas(const QString& posicion, data::Filas& g
 
 bool Glosas::existe_posicion(const QString& posicion)
 {
-    return data::hay_filas(cons, QStringList{QStringLiteral("select pos from D0000032 where pos=") +
-                                             cons.StrQuoted(posicion, true, true)}
-                                     << data::lineas_vigencia(QDate::currentDate()));
+    return bd.hay_filas(QStringList{QStringLiteral("select pos from D0000032 where pos=") + bd.cito(posicion)}
+                        << data::lineas_vigencia(QDate::currentDate()));
 }
 
 QString Glosas::saco_invalidos(const QString& posicion)
@@ -149,30 +143,26 @@ QByteArray Glosas::doy_texto(const QString& s, const QDate& fecha)
     // Leading parts longer than the text itself would repeat its own lines.
     const int largo = std::min<int>(13, s.size());
     for (int n = 1; n <= largo; ++n) {
-        data::abro(cons, QStringList{QStringLiteral("select descrip from D0000032 where pos=") +
-                                     cons.StrQuoted(s.left(n), true, true)}
-                             << data::lineas_vigencia(fecha) << QStringLiteral("order by item"));
         bool primera = true;
-        while (!cons.Eof()) {
-            if (primera && !texto.isEmpty()) texto += QLatin1Char(';');
-            primera = false;
-            const QString linea = cons.FieldByName(QStringLiteral("descrip")).AsString();
-            if (!linea.startsWith(QLatin1Char(' '))) texto += QLatin1Char(' ');
-            texto += linea;
-            cons.Next();
-        }
-        cons.Close();
+        bd.recorro(QStringList{QStringLiteral("select descrip from D0000032 where pos=") + bd.cito(s.left(n))}
+                       << data::lineas_vigencia(fecha) << QStringLiteral("order by item"),
+                   [&](const data::Fila& f) {
+                       if (primera && !texto.isEmpty()) texto += QLatin1Char(';');
+                       primera = false;
+                       const QString linea = f.texto("descrip");
+                       if (!linea.startsWith(QLatin1Char(' '))) texto += QLatin1Char(' ');
+                       texto += linea;
+                   });
     }
     return (QString(19, QLatin1Char(' ')) + texto).toLatin1();
 }
 
 QString Glosas::doy_texto_final(const QString& posicion)
 {
-    return data::un_texto(cons,
-                          QStringList{QStringLiteral("select descrip from D0000032 where pos=") +
-                                      cons.StrQuoted(posicion, true, true)}
-                              << data::lineas_vigencia(QDate::currentDate()) << QStringLiteral("and item=1"),
-                          QStringLiteral("descrip"));
+    return bd.un_texto(
+        QStringList{QStringLiteral("select descrip from D0000032 where pos=") + bd.cito(posicion)}
+            << data::lineas_vigencia(QDate::currentDate()) << QStringLiteral("and item=1"),
+        "descrip");
 }
 
 } // namespace catalog

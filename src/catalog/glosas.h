@@ -1,7 +1,7 @@
 #pragma once
 // Tariff texts: the tree of one chapter's texts, from the chapter down to its positions, and the
 // two lists of the tariff browser for a position.
-#include "data/consulta.h"
+#include "data/base.h"
 #include "data/listas.h"
 
 #include <QByteArray>
@@ -61,7 +61,7 @@ class Glosas
 public:
     explicit Glosas(data::Conexion* db);
 
-    data::Consulta cons;
+    data::Base bd;
     AperturasGlosa arbol;
     QString capitulo; // the chapter Aperturas holds; empty until the first load
 

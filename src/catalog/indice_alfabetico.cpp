@@ -1,27 +1,25 @@
 #include "catalog/indice_alfabetico.h"
 
-#include "data/sentencias.h"
+#include "data/listas.h"
 
 namespace catalog
 {
 
-IndiceAlfabetico::IndiceAlfabetico(data::Conexion* db) : cons(db, true) {}
+IndiceAlfabetico::IndiceAlfabetico(data::Conexion* db) : bd(db) {}
 
 void IndiceAlfabetico::cargo_aperturas(const QString& texto, data::Filas& aperturas, const Progreso& barra)
 {
-    data::filas_con_clave(cons,
+    data::filas_con_clave(bd,
                           {QStringLiteral("select * from DUA00032 where ") +
-                               data::condicion_busqueda(cons, QStringLiteral("texto"), texto),
+                               bd.condicion_busqueda(QStringLiteral("texto"), texto),
                            QStringLiteral("order by posicion")},
                           QStringLiteral("posicion"), QStringLiteral("texto"), aperturas, barra);
 }
 
 QString IndiceAlfabetico::doy_posicion(const QString& texto)
 {
-    return data::un_texto(
-        cons,
-        {QStringLiteral("select posicion from DUA00032 where texto=") + cons.StrQuoted(texto, true, true)},
-        QStringLiteral("posicion"));
+    return bd.un_texto({QStringLiteral("select posicion from DUA00032 where texto=") + bd.cito(texto)},
+                       "posicion");
 }
 
 } // namespace catalog

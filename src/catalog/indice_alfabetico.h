@@ -1,6 +1,6 @@
 #pragma once
 // The alphabetical index of the tariff: positions found by a word of their index entries.
-#include "data/consulta.h"
+#include "data/base.h"
 #include "data/listas.h"
 
 #include <QString>
@@ -23,7 +23,7 @@ public:
     QString doy_posicion(const QString& texto);
 
 private:
-    data::Consulta cons;
+    data::Base bd;
 };
 
 } // namespace catalog

@@ -1,13 +1,10 @@
 #include "catalog/monedas.h"
 
-#include "data/sentencias.h"
+#include "data/listas.h"
 #include "data/transaccion.h"
 
 namespace catalog
 {
-
-using data::ejecuto;
-using data::pruebo;
 
 namespace
 {
@@ -53,11 +50,11 @@ const QString kCodigo = QStringLiteral("codigo");
 
 } // namespace
 
-Monedas::Monedas(data::Conexion* Db, bool Cod) : cons(std::make_unique<data::Consulta>(Db, true))
+Monedas::Monedas(data::Conexion* Db, bool Cod) : bd(std::make_unique<data::Base>(Db))
 {
     data::TablasReferencia& ds = data::tablas_referencia();
     auto carga = [&] {
-        return ds.CreateDataSet(QStringLiteral("D0000010"), cons.get(), QString(), Cod, 0, QString(),
+        return ds.CreateDataSet(QStringLiteral("D0000010"), bd.get(), QString(), Cod, 0, QString(),
                                 QString());
     };
     // The load itself tells whether the table is there: created with its rows only when it is not.
@@ -69,7 +66,6 @@ Monedas::Monedas(data::Conexion* Db, bool Cod) : cons(std::make_unique<data::Con
             creo_tabla();
             transaccion.confirmo();
         } catch (...) {
-            cons->Close();
             transaccion.deshago();
             // Another program starting at the same time may have created it first.
             if (!existe_tabla()) throw;
@@ -83,22 +79,22 @@ Monedas::~Monedas() = default;
 
 bool Monedas::existe_tabla()
 {
-    return pruebo(*cons, {QStringLiteral("select * from D0000010"), QStringLiteral("where codigo=0")});
+    return bd->pruebo({QStringLiteral("select * from D0000010"), QStringLiteral("where codigo=0")});
 }
 
 void Monedas::creo_tabla()
 {
-    ejecuto(*cons, {QStringLiteral("CREATE TABLE D0000010 ("), QStringLiteral("codigo integer,"),
-                    QStringLiteral("moneda varchar(240),"), QStringLiteral("signo varchar(3),"),
-                    QStringLiteral("cod_brou integer,"), QStringLiteral("mone_fact integer,"),
-                    QStringLiteral("cod_latu integer,"), QStringLiteral("codigo_dgi varchar(10))")});
+    bd->ejecuto({QStringLiteral("CREATE TABLE D0000010 ("), QStringLiteral("codigo integer,"),
+                 QStringLiteral("moneda varchar(240),"), QStringLiteral("signo varchar(3),"),
+                 QStringLiteral("cod_brou integer,"), QStringLiteral("mone_fact integer,"),
+                 QStringLiteral("cod_latu integer,"), QStringLiteral("codigo_dgi varchar(10))")});
     creo_indice();
     cargo_monedas_iniciales();
 }
 
 void Monedas::creo_indice()
 {
-    ejecuto(*cons, {QStringLiteral("CREATE UNIQUE INDEX D0000010PX on D0000010 (codigo)")});
+    bd->ejecuto({QStringLiteral("CREATE UNIQUE INDEX D0000010PX on D0000010 (codigo)")});
 }
 
 QStringList Monedas::monedas_iniciales()
@@ -115,12 +111,12 @@ QStringList Monedas::monedas_iniciales()
 void Monedas::cargo_monedas_iniciales()
 {
     for (const QString& s : monedas_iniciales())
-        ejecuto(*cons, {s});
+        bd->ejecuto({s});
 }
 
-void Monedas::cargo_combo(data::Lista& combo)
+data::Opciones Monedas::opciones()
 {
-    data::tablas_referencia().cargo_combo_nombre(combo, *Data);
+    return data::tablas_referencia().opciones_por_nombre(*Data);
 }
 
 int Monedas::doy_codigo(const QString& nombre)
@@ -193,30 +189,29 @@ int Monedas::doy_codigo_por_externo(const QString& letras)
     return data::tablas_referencia().busco_entero(QStringLiteral("CodExterno"), kCodigo, letras, *Data);
 }
 
-void Monedas::lleno_por_columna(data::Lista& combo, const QString& columna)
+data::Opciones Monedas::por_columna(const QString& columna)
 {
-    combo.Clear();
+    data::Opciones o;
     const data::TablaMemoria& d = *Data;
     const int cf = d.FieldByName(columna);
     const int cc = d.FieldByName(kCodigo);
     const int cn = d.FieldByName(kNombre);
-    combo.BeginUpdate();
     for (int f = 0; f < d.RecordCount(); ++f) {
         const int v = d.AsInteger(f, cf);
         if (columna == QLatin1String("mone_fact") ? v == 1 : v > 0)
-            combo.Add(d.AsString(f, cn), d.AsInteger(f, cc));
+            o.push_back({d.AsString(f, cn), d.AsInteger(f, cc)});
     }
-    combo.EndUpdate();
+    return o;
 }
 
-void Monedas::cargo_monedas_fact(data::Lista& combo)
+data::Opciones Monedas::opciones_facturacion()
 {
-    lleno_por_columna(combo, QStringLiteral("mone_fact"));
+    return por_columna(QStringLiteral("mone_fact"));
 }
 
-void Monedas::cargo_combo_latu(data::Lista& combo)
+data::Opciones Monedas::opciones_latu()
 {
-    lleno_por_columna(combo, QStringLiteral("cod_latu"));
+    return por_columna(QStringLiteral("cod_latu"));
 }
 
 void Monedas::lleno_grilla(data::Filas& arbitrajes)
@@ -234,27 +229,25 @@ void Monedas::lleno_grilla(data::Filas& arbitrajes)
 void Monedas::lleno_arbitrajes(data::Filas& lista)
 {
     data::lleno_filas(
-        *cons, {QStringLiteral("select moneda from D0000010 where codigo <> 840 order by moneda")}, lista);
+        *bd, {QStringLiteral("select moneda from D0000010 where codigo <> 840 order by moneda")}, lista);
 }
 
 void Monedas::setFacturacion(int codigo)
 {
-    ejecuto(*cons,
-            {QStringLiteral("Update D0000010"), QStringLiteral("set mone_fact = ") + QString::number(1),
-             QStringLiteral("Where codigo=") + QString::number(codigo)});
+    bd->ejecuto({QStringLiteral("Update D0000010"), QStringLiteral("set mone_fact = ") + QString::number(1),
+                 QStringLiteral("Where codigo=") + QString::number(codigo)});
 }
 
 void Monedas::set_codigo_externo(int codigo, const QString& cod_externo)
 {
-    ejecuto(*cons, {QStringLiteral("Update D0000010"),
-                    QStringLiteral("set CodExterno=") + cons->StrQuoted(cod_externo),
-                    QStringLiteral("Where codigo=") + QString::number(codigo)});
+    bd->ejecuto({QStringLiteral("Update D0000010"), QStringLiteral("set CodExterno=") + bd->cito(cod_externo),
+                 QStringLiteral("Where codigo=") + QString::number(codigo)});
 }
 
 void Monedas::listoCodigoDescripcion(data::Filas& lista)
 {
     data::lleno_filas(
-        *cons, {QStringLiteral("select codigo, moneda from D0000010"), QStringLiteral("order by moneda")},
+        *bd, {QStringLiteral("select codigo, moneda from D0000010"), QStringLiteral("order by moneda")},
         lista);
 }
 

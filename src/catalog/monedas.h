@@ -1,6 +1,7 @@
 #pragma once
 // The currencies (D0000010), every row read once at creation. A database without the table gets it,
 // with its unique index and the usual currencies.
+#include "data/listas.h"
 #include "data/tabla_memoria.h"
 
 #include <memory>
@@ -16,7 +17,8 @@ public:
     Monedas(const Monedas&) = delete;
     Monedas& operator=(const Monedas&) = delete;
 
-    void cargo_combo(data::Lista& combo);
+    // The currencies by name, with their codes.
+    data::Opciones opciones();
     int doy_codigo(const QString& nombre);
     QString doy_nombre(int codigo);
 
@@ -34,8 +36,9 @@ public:
     QString doy_codigo_externo(int codigo);
     int doy_codigo_por_externo(const QString& letras);
     data::TablaMemoria* getData() { return Data.get(); }
-    void cargo_monedas_fact(data::Lista& combo);
-    void cargo_combo_latu(data::Lista& combo);
+    // The invoicing currencies, and those with a LATU code, in table order.
+    data::Opciones opciones_facturacion();
+    data::Opciones opciones_latu();
     // Exchange-rate grids: one row per currency but the dollar, the name in the first column.
     void lleno_grilla(data::Filas& arbitrajes);
     void lleno_arbitrajes(data::Filas& lista);
@@ -50,9 +53,9 @@ private:
     void creo_tabla();
     void creo_indice();
     void cargo_monedas_iniciales();
-    void lleno_por_columna(data::Lista& combo, const QString& columna);
+    data::Opciones por_columna(const QString& columna);
 
-    std::unique_ptr<data::Consulta> cons;
+    std::unique_ptr<data::Base> bd;
     std::unique_ptr<data::TablaMemoria> Data;
 };
 

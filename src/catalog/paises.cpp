@@ -1,15 +1,11 @@
 #include "catalog/paises.h"
 
 #include "catalog/vigencia.h"
-#include "data/sentencias.h"
+#include "data/listas.h"
 #include "data/transaccion.h"
 
 namespace catalog
 {
-
-using data::ejecuto;
-using data::ejecuto_si_puedo;
-using data::pruebo;
 
 QString Paises::condicion_vigentes()
 {
@@ -18,14 +14,14 @@ QString Paises::condicion_vigentes()
     return QStringLiteral("desde < ") + hoy + QStringLiteral(" AND hasta > ") + hoy;
 }
 
-Paises::Paises(data::Conexion* Db) : cons(std::make_unique<data::Consulta>(Db, true))
+Paises::Paises(data::Conexion* Db) : bd(std::make_unique<data::Base>(Db))
 {
-    Data = data::tablas_referencia().CreateDataSet(QStringLiteral("DUA00007"), cons.get(),
+    Data = data::tablas_referencia().CreateDataSet(QStringLiteral("DUA00007"), bd.get(),
                                                    QStringLiteral("nombre"), false, 0, condicion_vigentes(),
                                                    QString());
     // Both tables of words in one question; each is created when missing.
-    if (!pruebo(*cons, {QStringLiteral("select codigo from DUA00007R where codigo=0"),
-                        QStringLiteral("union all select codigo from REFERENCIAS_PAIS where codigo=0")})) {
+    if (!bd->pruebo({QStringLiteral("select codigo from DUA00007R where codigo=0"),
+                     QStringLiteral("union all select codigo from REFERENCIAS_PAIS where codigo=0")})) {
         if (!existe_tabla_referencias()) creo_tabla_referencias();
         if (!existe_tabla_otras_referencias()) creo_tabla_otras_referencias();
     }
@@ -35,33 +31,33 @@ Paises::~Paises() = default;
 
 bool Paises::existe_tabla_referencias()
 {
-    return pruebo(*cons, {QStringLiteral("select codigo from DUA00007R where codigo=0")});
+    return bd->pruebo({QStringLiteral("select codigo from DUA00007R where codigo=0")});
 }
 
 bool Paises::existe_tabla_otras_referencias()
 {
-    return pruebo(*cons, {QStringLiteral("select codigo from REFERENCIAS_PAIS where codigo=0")});
+    return bd->pruebo({QStringLiteral("select codigo from REFERENCIAS_PAIS where codigo=0")});
 }
 
 void Paises::creo_tabla_otras_referencias()
 {
-    ejecuto_si_puedo(*cons, {QStringLiteral("create table REFERENCIAS_PAIS (codigo integer, referencia "
-                                            "varchar(100))")});
-    ejecuto_si_puedo(
-        *cons, {QStringLiteral("create unique index REFERENCIAS_PAISPX on REFERENCIAS_PAIS (referencia)")});
+    bd->ejecuto_si_puedo({QStringLiteral("create table REFERENCIAS_PAIS (codigo integer, referencia "
+                                         "varchar(100))")});
+    bd->ejecuto_si_puedo(
+        {QStringLiteral("create unique index REFERENCIAS_PAISPX on REFERENCIAS_PAIS (referencia)")});
 }
 
 void Paises::creo_tabla_referencias()
 {
     // A failure of either shows later, when a reference statement finds no table.
-    ejecuto_si_puedo(*cons,
-                     {QStringLiteral("create table DUA00007R (codigo integer, referencia varchar(100))")});
-    ejecuto_si_puedo(*cons, {QStringLiteral("create unique index DUA00007RPX on DUA00007R (codigo)")});
+    bd->ejecuto_si_puedo(
+        {QStringLiteral("create table DUA00007R (codigo integer, referencia varchar(100))")});
+    bd->ejecuto_si_puedo({QStringLiteral("create unique index DUA00007RPX on DUA00007R (codigo)")});
 }
 
-void Paises::cargo_combo(data::Lista& combo)
+data::Opciones Paises::opciones()
 {
-    data::tablas_referencia().cargo_combo_nombre(combo, *Data);
+    return data::tablas_referencia().opciones_por_nombre(*Data);
 }
 
 int Paises::doy_codigo(const QString& n)
@@ -76,32 +72,27 @@ QString Paises::doy_nombre(int codigo)
 
 QString Paises::doy_referencia(int Cod)
 {
-    return data::valor_texto(data::primer_valor(*cons, {QStringLiteral("select referencia from DUA00007R"),
-                                                        QStringLiteral("where codigo=") + data::n(Cod)}));
+    return data::valor_texto(bd->primer_valor({QStringLiteral("select referencia from DUA00007R"),
+                                               QStringLiteral("where codigo=") + data::n(Cod)}));
 }
 
 int Paises::doy_referencia(const QString& Referencia)
 {
-    const QString palabra = data::cito(*cons, Referencia);
-    return data::valor_entero(data::primer_valor(
-        *cons,
+    const QString palabra = bd->cito(Referencia);
+    return data::valor_entero(bd->primer_valor(
         {QStringLiteral("select codigo from DUA00007R where referencia=") + palabra,
          QStringLiteral("union all select codigo from REFERENCIAS_PAIS where referencia=") + palabra}));
 }
 
 QStringList Paises::referencias(int cod)
 {
-    data::FilasMemoria filas;
-    data::lleno_filas(
-        *cons,
-        {QStringLiteral("select 0 as orden, referencia from DUA00007R where codigo=") + data::n(cod),
-         QStringLiteral("union all select 1 as orden, referencia from REFERENCIAS_PAIS where codigo=") +
-             data::n(cod),
-         QStringLiteral("order by 1, 2")},
-        filas);
     QStringList out;
-    for (int i = 0; i < filas.Count(); ++i)
-        out << filas.Columnas(i).value(1);
+    for (const data::Fila& f : bd->filas(
+             {QStringLiteral("select 0 as orden, referencia from DUA00007R where codigo=") + data::n(cod),
+              QStringLiteral("union all select 1 as orden, referencia from REFERENCIAS_PAIS where codigo=") +
+                  data::n(cod),
+              QStringLiteral("order by 1, 2")}))
+        out << f.texto(1);
     return out;
 }
 
@@ -112,14 +103,14 @@ void Paises::agrego_referencia(int cod, const QString& palabra, const QStringLis
     if (palabra.size() > kLargoReferencia)
         throw data::ErrorBaseDatos(
             QStringLiteral("La referencia no puede tener mas de %1 caracteres").arg(kLargoReferencia));
-    data::Transaccion transaccion(cons->Database());
+    data::Transaccion transaccion(bd->conexion());
     QStringList todas = de_otros;
     todas << palabra;
     for (const QString& otra : std::as_const(todas))
         for (const QString& tabla : {QStringLiteral("DUA00007R"), QStringLiteral("REFERENCIAS_PAIS")})
-            ejecuto(*cons, {QStringLiteral("delete from ") + tabla,
-                            QStringLiteral("where referencia=") + data::cito(*cons, otra) +
-                                QStringLiteral(" and codigo<>") + data::n(cod)});
+            bd->ejecuto({QStringLiteral("delete from ") + tabla,
+                         QStringLiteral("where referencia=") + bd->cito(otra) +
+                             QStringLiteral(" and codigo<>") + data::n(cod)});
     // A country without a word in DUA00007R gets it there, for the programs that read only that table.
     const QStringList propias = referencias(cod);
     if (propias.contains(palabra)) {
@@ -127,31 +118,31 @@ void Paises::agrego_referencia(int cod, const QString& palabra, const QStringLis
         return;
     }
     const bool primera = doy_referencia(cod).isEmpty();
-    ejecuto(*cons, {QStringLiteral("insert into ") +
-                        (primera ? QStringLiteral("DUA00007R") : QStringLiteral("REFERENCIAS_PAIS")) +
-                        QStringLiteral(" (codigo,referencia) values ("),
-                    data::n(cod) + QLatin1Char(','), data::cito(*cons, palabra) + QLatin1Char(')')});
+    bd->ejecuto({QStringLiteral("insert into ") +
+                     (primera ? QStringLiteral("DUA00007R") : QStringLiteral("REFERENCIAS_PAIS")) +
+                     QStringLiteral(" (codigo,referencia) values ("),
+                 data::n(cod) + QLatin1Char(','), bd->cito(palabra) + QLatin1Char(')')});
     transaccion.confirmo();
 }
 
 void Paises::quito_referencia(int cod, const QString& palabra)
 {
-    data::Transaccion transaccion(cons->Database());
-    const QString q = data::cito(*cons, palabra);
-    ejecuto(*cons, {QStringLiteral("delete from REFERENCIAS_PAIS"),
-                    QStringLiteral("where codigo=") + data::n(cod) + QStringLiteral(" and referencia=") + q});
+    data::Transaccion transaccion(bd->conexion());
+    const QString q = bd->cito(palabra);
+    bd->ejecuto({QStringLiteral("delete from REFERENCIAS_PAIS"),
+                 QStringLiteral("where codigo=") + data::n(cod) + QStringLiteral(" and referencia=") + q});
     if (doy_referencia(cod) == palabra) {
-        ejecuto(*cons,
-                {QStringLiteral("delete from DUA00007R"), QStringLiteral("where codigo=") + data::n(cod)});
+        bd->ejecuto(
+            {QStringLiteral("delete from DUA00007R"), QStringLiteral("where codigo=") + data::n(cod)});
         // Another word of the country takes its place in DUA00007R.
         const QString otra = referencias(cod).value(0);
         if (!otra.isEmpty()) {
-            const QString qo = data::cito(*cons, otra);
-            ejecuto(*cons, {QStringLiteral("delete from REFERENCIAS_PAIS"),
-                            QStringLiteral("where codigo=") + data::n(cod) +
-                                QStringLiteral(" and referencia=") + qo});
-            ejecuto(*cons, {QStringLiteral("insert into DUA00007R (codigo,referencia) values ("),
-                            data::n(cod) + QLatin1Char(','), qo + QLatin1Char(')')});
+            const QString qo = bd->cito(otra);
+            bd->ejecuto(
+                {QStringLiteral("delete from REFERENCIAS_PAIS"),
+                 QStringLiteral("where codigo=") + data::n(cod) + QStringLiteral(" and referencia=") + qo});
+            bd->ejecuto({QStringLiteral("insert into DUA00007R (codigo,referencia) values ("),
+                         data::n(cod) + QLatin1Char(','), qo + QLatin1Char(')')});
         }
     }
     transaccion.confirmo();
@@ -163,28 +154,28 @@ void Paises::salvo_referencia(int cod, const QString& Referencia)
     if (Referencia.size() > kLargoReferencia)
         throw data::ErrorBaseDatos(
             QStringLiteral("La referencia no puede tener mas de %1 caracteres").arg(kLargoReferencia));
-    data::Transaccion transaccion(cons->Database());
-    ejecuto(*cons, {QStringLiteral("delete from DUA00007R"), QStringLiteral("where codigo=") + data::n(cod)});
+    data::Transaccion transaccion(bd->conexion());
+    bd->ejecuto({QStringLiteral("delete from DUA00007R"), QStringLiteral("where codigo=") + data::n(cod)});
     if (!Referencia.isEmpty())
-        ejecuto(*cons, {QStringLiteral("insert into DUA00007R (codigo,referencia) values ("),
-                        data::n(cod) + QLatin1Char(','), data::cito(*cons, Referencia) + QLatin1Char(')')});
+        bd->ejecuto({QStringLiteral("insert into DUA00007R (codigo,referencia) values ("),
+                     data::n(cod) + QLatin1Char(','), bd->cito(Referencia) + QLatin1Char(')')});
     transaccion.confirmo();
 }
 
 void Paises::paso_referencia(int cod, const QString& Referencia)
 {
     if (cod <= 0) throw data::ErrorBaseDatos(QStringLiteral("Falta seleccionar el pais de la referencia"));
-    data::Transaccion transaccion(cons->Database());
+    data::Transaccion transaccion(bd->conexion());
     if (!Referencia.isEmpty())
-        ejecuto(*cons, {QStringLiteral("delete from DUA00007R"),
-                        QStringLiteral("where referencia=") + data::cito(*cons, Referencia)});
+        bd->ejecuto({QStringLiteral("delete from DUA00007R"),
+                     QStringLiteral("where referencia=") + bd->cito(Referencia)});
     salvo_referencia(cod, Referencia);
     transaccion.confirmo();
 }
 
 void Paises::listo_referencias(data::Filas& filas)
 {
-    data::lleno_filas(*cons,
+    data::lleno_filas(*bd,
                       {QStringLiteral("select codigo, referencia from DUA00007R"),
                        QStringLiteral("union all select codigo, referencia from REFERENCIAS_PAIS"),
                        QStringLiteral("order by 2")},
@@ -193,115 +184,112 @@ void Paises::listo_referencias(data::Filas& filas)
 
 QString Paises::doy_nombre_latu(int codigo)
 {
-    return data::valor_texto(data::primer_valor(
-        *cons, {QStringLiteral("select nombre from DUA00007 where codigo_latu=") + data::n(codigo)}));
+    return data::valor_texto(bd->primer_valor(
+        {QStringLiteral("select nombre from DUA00007 where codigo_latu=") + data::n(codigo)}));
 }
 
 QString Paises::doy_codigo_pais_DGI(int codigo)
 {
-    return data::valor_texto(data::primer_valor(
-        *cons, {QStringLiteral("select codigo_pais from DUA00007 where codigo=") + data::n(codigo)}));
+    return data::valor_texto(bd->primer_valor(
+        {QStringLiteral("select codigo_pais from DUA00007 where codigo=") + data::n(codigo)}));
 }
 
 QString Paises::doy_codigo_pais(int pais)
 {
     // Some databases carry the coding in a column "pais", others only in "codigo_pais".
     for (const QString& columna : {QStringLiteral("pais"), QStringLiteral("codigo_pais")})
-        if (data::abro_si_puedo(*cons, {QStringLiteral("select ") + columna +
-                                        QStringLiteral(" from DUA00007 where codigo=") + data::n(pais)}))
-            return cons->Eof() ? QString() : cons->Fields(0).AsString();
+        if (const auto filas =
+                bd->filas_si_puedo({QStringLiteral("select ") + columna +
+                                    QStringLiteral(" from DUA00007 where codigo=") + data::n(pais)}))
+            return filas->empty() ? QString() : filas->front().texto(0);
     return {};
 }
 
 int Paises::doy_codigo_latu(const QString& n)
 {
-    return data::valor_entero(data::primer_valor(
-        *cons, {QStringLiteral("select codigo_latu from DUA00007 where nombre=") + data::cito(*cons, n)}));
+    return data::valor_entero(
+        bd->primer_valor({QStringLiteral("select codigo_latu from DUA00007 where nombre=") + bd->cito(n)}));
 }
 
 int Paises::doy_cod_latu_por_cod(int cod)
 {
-    return data::valor_entero(data::primer_valor(
-        *cons, {QStringLiteral("select codigo_latu from DUA00007 where codigo=") + data::n(cod)}));
+    return data::valor_entero(
+        bd->primer_valor({QStringLiteral("select codigo_latu from DUA00007 where codigo=") + data::n(cod)}));
 }
 
 int Paises::doy_codigo_por_pais(const QString& pais)
 {
-    return data::valor_entero(data::primer_valor(
-        *cons, {QStringLiteral("select codigo from DUA00007 where nombre=") + data::cito(*cons, pais)}));
+    return data::valor_entero(
+        bd->primer_valor({QStringLiteral("select codigo from DUA00007 where nombre=") + bd->cito(pais)}));
 }
 
 int Paises::doy_codigo_por_Codigo_Pais(const QString& pais)
 {
-    return data::valor_entero(data::primer_valor(
-        *cons, {QStringLiteral("select codigo from DUA00007 where codigo_pais=") + data::cito(*cons, pais)}));
+    return data::valor_entero(bd->primer_valor(
+        {QStringLiteral("select codigo from DUA00007 where codigo_pais=") + bd->cito(pais)}));
 }
 
 int Paises::doy_codigo_por_Codigo_Pais_ISO(const QString& pais)
 {
-    return data::valor_entero(data::primer_valor(
-        *cons, {QStringLiteral("select codpais from pais_iso_cod where pais=") + data::cito(*cons, pais)}));
+    return data::valor_entero(
+        bd->primer_valor({QStringLiteral("select codpais from pais_iso_cod where pais=") + bd->cito(pais)}));
 }
 
 int Paises::doy_codigo_por_prefijo(const QString& prefijo)
 {
-    return data::valor_entero(data::primer_valor(
-        *cons, {QStringLiteral("select codigo from DUA00007 where prefijo=") + data::cito(*cons, prefijo)}));
+    return data::valor_entero(
+        bd->primer_valor({QStringLiteral("select codigo from DUA00007 where prefijo=") + bd->cito(prefijo)}));
 }
 
 QString Paises::doy_prefijo(int codigo)
 {
-    return data::valor_texto(data::primer_valor(
-        *cons, {QStringLiteral("select prefijo from DUA00007 where codigo=") + data::n(codigo)}));
+    return data::valor_texto(
+        bd->primer_valor({QStringLiteral("select prefijo from DUA00007 where codigo=") + data::n(codigo)}));
 }
 
 bool Paises::es_mercosur(int cod)
 {
-    return data::valor_entero(data::primer_valor(
-               *cons, {QStringLiteral("select region from DUA00007 where codigo=") + data::n(cod)})) == 1;
+    return data::valor_entero(bd->primer_valor(
+               {QStringLiteral("select region from DUA00007 where codigo=") + data::n(cod)})) == 1;
 }
 
 bool Paises::es_oriente(int cod)
 {
-    return data::valor_entero(data::primer_valor(
-               *cons, {QStringLiteral("select region from DUA00007 where codigo=") + data::n(cod)})) == 2;
+    return data::valor_entero(bd->primer_valor(
+               {QStringLiteral("select region from DUA00007 where codigo=") + data::n(cod)})) == 2;
 }
 
-void Paises::cargo_combo_latu(data::Lista& combo)
+data::Opciones Paises::opciones_latu()
 {
-    data::lleno_lista(*cons,
-                      {QStringLiteral("select nombre from DUA00007"), QStringLiteral("where codigo_latu>0")},
-                      combo, QStringLiteral("nombre"));
+    return bd->opciones(
+        {QStringLiteral("select nombre from DUA00007"), QStringLiteral("where codigo_latu>0")}, "nombre");
 }
 
-void Paises::cargo_combo_region(data::Lista& combo, int region)
+data::Opciones Paises::opciones_region(int region)
 {
-    combo.Clear();
     QStringList s{QStringLiteral("select nombre from DUA00007")};
     if (region > 0) s << QStringLiteral("where region=") + data::n(region);
-    data::lleno_lista(*cons, s, combo, QStringLiteral("nombre"), std::nullopt, data::Letras::mayusculas);
+    return bd->opciones(s, "nombre", std::nullopt, data::Letras::mayusculas);
 }
 
-void Paises::cargo_combo_tipo_1(data::Lista& combo)
+data::Opciones Paises::opciones_tipo_1()
 {
-    combo.Clear();
+    data::Opciones o;
     const data::TablaMemoria& d = *Data;
     const int ct = d.FieldByName(QStringLiteral("tipo"));
     const int cn = d.FieldByName(QStringLiteral("nombre"));
-    combo.BeginUpdate();
     for (int f = 0; f < d.RecordCount(); ++f) {
         bool ok = false;
-        if (d.AsInteger(f, ct, &ok) == 1 && ok) combo.Add(d.AsString(f, cn).toUpper());
+        if (d.AsInteger(f, ct, &ok) == 1 && ok) o.push_back({d.AsString(f, cn).toUpper(), QVariant()});
     }
-    combo.EndUpdate();
+    return o;
 }
 
 bool Paises::Pais(QString& texto, int& sel_inicio, int& sel_largo)
 {
     if (texto.isEmpty()) return false;
-    const QVariant v =
-        data::primer_valor(*cons, {QStringLiteral("select nombre from DUA00007 where nombre like ") +
-                                   cons->StrQuoted(texto + QLatin1Char('%'), true, true)});
+    const QVariant v = bd->primer_valor({QStringLiteral("select nombre from DUA00007 where nombre like ") +
+                                         bd->cito(texto + QLatin1Char('%'))});
     if (v.isNull()) return false;
     const QString nombre = data::valor_texto(v);
     sel_inicio = int(texto.size());

@@ -19,7 +19,8 @@ public:
     Paises(const Paises&) = delete;
     Paises& operator=(const Paises&) = delete;
 
-    void cargo_combo(data::Lista& combo);
+    // The countries in force by name, with their codes.
+    data::Opciones opciones();
     int doy_codigo(const QString& n);
     QString doy_nombre(int codigo);
 
@@ -58,9 +59,11 @@ public:
     QString doy_prefijo(int codigo);
     bool es_mercosur(int cod);
     bool es_oriente(int cod);
-    void cargo_combo_latu(data::Lista& combo);
-    void cargo_combo_region(data::Lista& combo, int region);
-    void cargo_combo_tipo_1(data::Lista& combo);
+    // Names without codes: those with a LATU code; those of a region (every one for 0) in upper
+    // case; those in force of type 1 in upper case.
+    data::Opciones opciones_latu();
+    data::Opciones opciones_region(int region);
+    data::Opciones opciones_tipo_1();
     // Completion of a typed country name: on a match, texto becomes the name and the added tail is
     // the selection (sel_inicio, sel_largo). False when nothing completes it.
     bool Pais(QString& texto, int& sel_inicio, int& sel_largo);
@@ -76,7 +79,7 @@ private:
     bool existe_tabla_otras_referencias();
     void creo_tabla_otras_referencias();
 
-    std::unique_ptr<data::Consulta> cons;
+    std::unique_ptr<data::Base> bd;
     std::unique_ptr<data::TablaMemoria> Data;
 };
 

@@ -45,13 +45,12 @@ constexpr int kGuiasTto = 27;
 
 } // namespace
 
-Tasas::Tasas(data::Conexion* db) : cons(std::make_unique<data::Consulta>(db, true))
+Tasas::Tasas(data::Conexion* db) : bd(std::make_unique<data::Base>(db))
 {
     data::TablasReferencia& ds = data::tablas_referencia();
-    Data =
-        ds.CreateDataSet(QStringLiteral("DUA00092a"), cons.get(), QString(), false, 0, QString(), QString());
+    Data = ds.CreateDataSet(QStringLiteral("DUA00092a"), bd.get(), QString(), false, 0, QString(), QString());
     DataExcepciones =
-        ds.CreateDataSet(QStringLiteral("DUA00205"), cons.get(), QString(), false, 0, QString(), QString());
+        ds.CreateDataSet(QStringLiteral("DUA00205"), bd.get(), QString(), false, 0, QString(), QString());
 }
 
 Tasas::~Tasas() = default;

@@ -30,7 +30,7 @@ public:
                               int cod_transporte) const;
 
 private:
-    std::unique_ptr<data::Consulta> cons;
+    std::unique_ptr<data::Base> bd;
     std::unique_ptr<data::TablaMemoria> Data;
     std::unique_ptr<data::TablaMemoria> DataExcepciones;
 };

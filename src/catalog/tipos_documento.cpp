@@ -1,7 +1,6 @@
 #include "catalog/tipos_documento.h"
 
 #include "catalog/vigencia.h"
-#include "data/sentencias.h"
 
 namespace catalog
 {
@@ -14,21 +13,20 @@ const QString kNombre = QStringLiteral("nombre");
 
 } // namespace
 
-TiposDocumento::TiposDocumento(data::Conexion* db) : cons(std::make_unique<data::Consulta>(db, true))
+TiposDocumento::TiposDocumento(data::Conexion* db) : bd(std::make_unique<data::Base>(db))
 {
     data::TablasReferencia& ds = data::tablas_referencia();
     auto carga = [&] {
-        return ds.CreateDataSet(QStringLiteral("DUA00038"), cons.get(), kNombre, false, 0, QString(),
+        return ds.CreateDataSet(QStringLiteral("DUA00038"), bd.get(), kNombre, false, 0, QString(),
                                 QString());
     };
     // The load shows the columns: the second name is added, and the table read again, only when missing.
     // A database that refuses the column leaves the catalogue without the second name.
     Data = carga();
     if (Data->activa && Data->campos.Doy_Nombre(QStringLiteral("nombre2")).isEmpty() &&
-        data::ejecuto_si_puedo(*cons, {QStringLiteral("alter table DUA00038 add nombre2 varchar(240)")}))
+        bd->ejecuto_si_puedo({QStringLiteral("alter table DUA00038 add nombre2 varchar(240)")}))
         Data = carga();
-    Data1 =
-        ds.CreateDataSet(QStringLiteral("DUA00181"), cons.get(), QString(), false, 0, QString(), QString());
+    Data1 = ds.CreateDataSet(QStringLiteral("DUA00181"), bd.get(), QString(), false, 0, QString(), QString());
 }
 
 TiposDocumento::~TiposDocumento() = default;
@@ -114,32 +112,22 @@ bool TiposDocumento::cargo(const QString& cod)
     return true;
 }
 
-template <typename Pasa>
-void TiposDocumento::lleno(data::Lista* combo, data::Lista* combo_cod, Pasa pasa) const
+template <typename Pasa> data::Opciones TiposDocumento::las_que(Pasa pasa) const
 {
-    for (data::Lista* l : {combo, combo_cod})
-        if (l) {
-            l->BeginUpdate();
-            l->Clear();
-        }
+    data::Opciones o;
     const data::TablaMemoria& d = *Data;
     const int cc = d.FieldByName(kCodigo);
     const int cn = d.FieldByName(kNombre);
-    for (int f = 0; f < d.RecordCount(); ++f) {
-        if (!pasa(d, f)) continue;
-        if (combo) combo->Add(d.AsString(f, cn));
-        if (combo_cod) combo_cod->Add(d.AsString(f, cc));
-    }
-    for (data::Lista* l : {combo, combo_cod})
-        if (l) l->EndUpdate();
+    for (int f = 0; f < d.RecordCount(); ++f)
+        if (pasa(d, f)) o.push_back({d.AsString(f, cn), d.AsString(f, cc)});
+    return o;
 }
 
-void TiposDocumento::cargo_combo(data::Lista& combo, data::Lista* combo_cod, int tip,
-                                 const QString& accion) const
+data::Opciones TiposDocumento::opciones(int tip, const QString& accion) const
 {
     const int ct = Data->FieldByName(QStringLiteral("tipo"));
     const int cr = Data->FieldByName(QStringLiteral("correccion"));
-    lleno(&combo, combo_cod, [&](const data::TablaMemoria& d, int f) {
+    return las_que([&](const data::TablaMemoria& d, int f) {
         bool ok = false;
         const int t = d.AsInteger(f, ct, &ok);
         const bool del_grupo = ok && (t == tip || t == 0 || (tip == 1 && t == 10));
@@ -147,23 +135,26 @@ void TiposDocumento::cargo_combo(data::Lista& combo, data::Lista* combo_cod, int
     });
 }
 
-void TiposDocumento::cargo_combo_Origen(data::Lista& combo, data::Lista* combo_cod) const
+data::Opciones TiposDocumento::opciones_origen() const
 {
     const int co = Data->FieldByName(QStringLiteral("origen"));
-    lleno(&combo, combo_cod, [co](const data::TablaMemoria& d, int f) { return d.AsInteger(f, co) == 1; });
+    return las_que([co](const data::TablaMemoria& d, int f) { return d.AsInteger(f, co) == 1; });
 }
 
-void TiposDocumento::cargo_combo_Facturas(data::Lista& combo_cod) const
+QStringList TiposDocumento::codigos_facturas() const
 {
     const int cf = Data->FieldByName(QStringLiteral("factura"));
-    lleno(nullptr, &combo_cod, [cf](const data::TablaMemoria& d, int f) { return d.AsInteger(f, cf) == 1; });
+    QStringList codigos;
+    for (const data::Opcion& o :
+         las_que([cf](const data::TablaMemoria&d, int f) { return d.AsInteger(f, cf) == 1; }))
+        codigos << o.codigo.toString();
+    return codigos;
 }
 
-void TiposDocumento::cargo_combo_sin_tipo(data::Lista& combo, int tip) const
+data::Opciones TiposDocumento::opciones_sin_tipo(int tip) const
 {
     const int ct = Data->FieldByName(QStringLiteral("tipo"));
-    lleno(&combo, nullptr,
-          [ct, tip](const data::TablaMemoria& d, int f) { return d.AsInteger(f, ct) != tip; });
+    return las_que([ct, tip](const data::TablaMemoria& d, int f) { return d.AsInteger(f, ct) != tip; });
 }
 
 bool TiposDocumento::envio_de_correccion(const QString& cod) const

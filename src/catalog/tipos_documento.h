@@ -25,12 +25,13 @@ public:
     QString doy_tipo_unidad_str(const QString& cod, const QDate& fecha) const;
     // Copies the document type into codigo, nombre, nombre2, cer_tipo, cer_forma and tipo.
     bool cargo(const QString& cod);
-    // combo_cod may be null. Rows of group tip or 0 (and 10 for group 1); for an action other than
-    // "I" only those that may be sent as a correction.
-    void cargo_combo(data::Lista& combo, data::Lista* combo_cod, int tip, const QString& accion) const;
-    void cargo_combo_Origen(data::Lista& combo, data::Lista* combo_cod) const;
-    void cargo_combo_Facturas(data::Lista& combo_cod) const;
-    void cargo_combo_sin_tipo(data::Lista& combo, int tip) const;
+    // Lists of names, each with its text code, in table order. Rows of group tip or 0 (and 10 for
+    // group 1); for an action other than "I" only those that may be sent as a correction.
+    data::Opciones opciones(int tip, const QString& accion) const;
+    data::Opciones opciones_origen() const;
+    // The codes of the invoice documents.
+    QStringList codigos_facturas() const;
+    data::Opciones opciones_sin_tipo(int tip) const;
 
     bool envio_de_correccion(const QString& cod) const;
     bool envio_de_documentos(const QString& cod) const;
@@ -58,10 +59,10 @@ private:
     QVariant valor_de(const QString& cod, const QString& campo) const;
     bool es_uno(const QString& cod, const QString& campo) const;
     QString valor_trimmed(const QString& cod) const;
-    // Adds name (and code to combo_cod) of every row that passes, after clearing both lists.
-    template <typename Pasa> void lleno(data::Lista* combo, data::Lista* combo_cod, Pasa pasa) const;
+    // Name and code of every row that passes.
+    template <typename Pasa> data::Opciones las_que(Pasa pasa) const;
 
-    std::unique_ptr<data::Consulta> cons;
+    std::unique_ptr<data::Base> bd;
     std::unique_ptr<data::TablaMemoria> Data;
     std::unique_ptr<data::TablaMemoria> Data1;
 };

@@ -3,13 +3,12 @@
 namespace catalog
 {
 
-UnidadesMedida::UnidadesMedida(data::Conexion* db, bool Cod)
-    : cons(std::make_unique<data::Consulta>(db, true))
+UnidadesMedida::UnidadesMedida(data::Conexion* db, bool Cod) : bd(std::make_unique<data::Base>(db))
 {
     data::TablasReferencia& ds = data::tablas_referencia();
-    Data = ds.CreateDataSet(QStringLiteral("DUA00025"), cons.get(), QString(), Cod, 2, QString(), QString());
+    Data = ds.CreateDataSet(QStringLiteral("DUA00025"), bd.get(), QString(), Cod, 2, QString(), QString());
     DataImp =
-        ds.CreateDataSet(QStringLiteral("DUA00025"), cons.get(), QString(), false, 0, QString(), QString());
+        ds.CreateDataSet(QStringLiteral("DUA00025"), bd.get(), QString(), false, 0, QString(), QString());
 }
 
 UnidadesMedida::~UnidadesMedida() = default;
@@ -29,25 +28,17 @@ int UnidadesMedida::doy_codigo(const QString& nom)
     return data::tablas_referencia().doy_codigo(nom, *Data);
 }
 
-void UnidadesMedida::cargo_combo(data::Lista& combo)
+data::Opciones UnidadesMedida::opciones()
 {
-    data::tablas_referencia().cargo_combo_nombre(combo, *Data);
+    return data::tablas_referencia().opciones_por_nombre(*Data);
 }
 
-void UnidadesMedida::cargo_combo_mas_blanco(data::Lista& combo)
+data::Opciones UnidadesMedida::opciones_con_blanco()
 {
-    cargo_combo(combo);
-    // The blank entry goes first: the list is rebuilt with it in front.
-    QVector<data::ListaMemoria::Entrada> entradas{{QString(), QVariant()}};
-    for (int i = 0; i < combo.Count(); ++i)
-        entradas.push_back({combo.Texto(i), combo.Objeto(i)});
-    const int elegido = combo.ItemIndex();
-    combo.BeginUpdate();
-    combo.Clear();
-    for (const auto& e : entradas)
-        combo.Add(e.texto, e.objeto);
-    if (elegido >= 0) combo.SetItemIndex(elegido + 1);
-    combo.EndUpdate();
+    data::Opciones o{{QString(), QVariant()}};
+    for (data::Opcion& u : opciones())
+        o.push_back(std::move(u));
+    return o;
 }
 
 double UnidadesMedida::doy_equivalencia(int cod, int uc, double unidades, double neto, double /*bruto*/)

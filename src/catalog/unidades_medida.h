@@ -21,13 +21,14 @@ public:
     // Always the plain name.
     QString doy_nombreImpr(int cod);
     int doy_codigo(const QString& nom);
-    void cargo_combo(data::Lista& combo);
-    void cargo_combo_mas_blanco(data::Lista& combo);
+    // The units by name, with their codes; the same with a blank entry first.
+    data::Opciones opciones();
+    data::Opciones opciones_con_blanco();
     // The quantity in tariff unit cod of a line in invoice unit uc; 0 for a pair without a rule.
     static double doy_equivalencia(int cod, int uc, double unidades, double neto, double bruto);
 
 private:
-    std::unique_ptr<data::Consulta> cons;
+    std::unique_ptr<data::Base> bd;
     std::unique_ptr<data::TablaMemoria> Data;
     std::unique_ptr<data::TablaMemoria> DataImp;
 };

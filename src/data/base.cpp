@@ -1,6 +1,7 @@
 #include "data/base.h"
 
 #include "data/consulta.h"
+#include "data/listas.h"
 #include "data/sentencias.h"
 
 namespace data
@@ -223,9 +224,60 @@ QVariant Base::primer_valor(const QStringList& lineas)
     return f ? f->valor(0) : QVariant();
 }
 
+QStringList Base::columnas(const QStringList& lineas)
+{
+    abro(*m_q, lineas);
+    QStringList nombres;
+    m_q->GetFieldNames(nombres);
+    m_q->Close();
+    return nombres;
+}
+
+std::optional<QStringList> Base::columnas_si_puedo(const QStringList& lineas)
+{
+    try {
+        return columnas(lineas);
+    } catch (const ErrorBaseDatos&) {
+        m_q->Close();
+        return std::nullopt;
+    }
+}
+
 bool Base::pruebo(const QStringList& lineas)
 {
     return data::pruebo(*m_q, lineas);
+}
+
+Opciones Base::opciones(const QStringList& lineas, const Columna& texto, const std::optional<Columna>& codigo,
+                        Letras letras)
+{
+    Opciones o;
+    recorro(lineas, [&](const Fila& f) {
+        const QString t = f.texto(texto);
+        o.push_back({letras == Letras::mayusculas ? t.toUpper() : t,
+                     codigo ? QVariant(f.entero(*codigo)) : QVariant()});
+    });
+    return o;
+}
+
+int Base::proximo_codigo(const QString& tabla, int valor, const QString& clave)
+{
+    return m_q->ProximoCodigo(tabla, valor, clave);
+}
+
+QString Base::condicion_busqueda(const QString& columna, const QString& palabra) const
+{
+    return data::condicion_busqueda(*m_q, columna, palabra);
+}
+
+bool Base::datos_vigentes(const QString& tabla)
+{
+    return m_q->datos_vigentes(tabla);
+}
+
+void Base::marco_vigencia(const QString& tabla, const QString& vigencia)
+{
+    m_q->marco_vigencia(tabla, vigencia);
 }
 
 void Base::respuestas(RespuestasLeidas* r)
@@ -241,6 +293,33 @@ void Base::marco_vigencia_al_escribir(bool si)
 void Base::registro(bool si)
 {
     m_q->log = si;
+}
+
+// ---- lists ------------------------------------------------------------------------------------
+
+void lleno_filas(Base& bd, const QStringList& lineas, Filas& filas)
+{
+    const std::vector<Fila> leidas = bd.filas(lineas);
+    filas.Clear();
+    PausaFilas pausa(filas);
+    for (const Fila& f : leidas)
+        filas.Add(f.textos());
+}
+
+void filas_con_clave(Base& bd, const QStringList& lineas, const QString& campo_clave,
+                     const QString& campo_texto, Filas& filas, const std::function<void(int)>& barra)
+{
+    // Read whole first: the count of the bar is the rows read, without a statement of its own.
+    const std::vector<Fila> leidas = bd.filas(lineas);
+    const qint64 total = qint64(leidas.size());
+    qint64 hechas = 0;
+    PausaFilas pausa(filas);
+    for (const Fila& f : leidas) {
+        const QString clave = f.texto(campo_clave);
+        filas.Add({clave, f.texto(campo_texto)}, clave);
+        ++hechas;
+        if (barra) barra(int(hechas * 100 / total));
+    }
 }
 
 } // namespace data

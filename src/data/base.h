@@ -3,15 +3,20 @@
 // write a value as a literal of the engine. The engine's cursor stays inside the data layer.
 #include "data/conexion.h"
 #include "data/dialecto.h"
+#include "data/opcion.h"
+#include "data/registro_sql.h"
 
 #include <QDateTime>
 #include <QHash>
+#include <QSet>
 #include <QStringList>
 #include <QVariant>
 #include <QVector>
 #include <functional>
+#include <initializer_list>
 #include <memory>
 #include <optional>
+#include <utility>
 #include <vector>
 
 namespace data
@@ -19,6 +24,16 @@ namespace data
 
 class Consulta;
 class RespuestasLeidas;
+
+// Texts compared without case and the accents of the vowels: upper case, "Á" as "A", "Ü" as "U";
+// "Ñ" stays a letter of its own (country words and headings keep it).
+QString sin_acentos(const QString& texto);
+
+// The decimal text of an integer, as statements write it.
+inline QString n(int v)
+{
+    return QString::number(v);
+}
 
 // A column of a result: by name, or by position where the engines name it differently
 // ("distinct (p.nombre)", "sum(cantidad)").
@@ -123,6 +138,26 @@ public:
     QVariant primer_valor(const QStringList& lineas);
     // Whether the engine takes the statement (a schema probe); nothing is read.
     bool pruebo(const QStringList& lineas);
+    // The column names of the statement's result, also without rows; nothing when the engine
+    // refuses the statement.
+    QStringList columnas(const QStringList& lineas);
+    std::optional<QStringList> columnas_si_puedo(const QStringList& lineas);
+    // One option per row: the text of column texto, the integer of column codigo when given.
+    Opciones opciones(const QStringList& lineas, const Columna& texto,
+                      const std::optional<Columna>& codigo = std::nullopt,
+                      Letras letras = Letras::como_estan);
+
+    // The next key of tabla, taken by inserting its row: valor itself when not 0 (a row of that
+    // key is replaced), otherwise one more than the largest, the next one after each failed insert.
+    int proximo_codigo(const QString& tabla, int valor, const QString& clave);
+    // The condition of every text search: the column, without case and accents, contains the word.
+    QString condicion_busqueda(const QString& columna, const QString& palabra) const;
+
+    // Validity marks of the reference tables (TABLESUPDATE), only while marco_vigencia_al_escribir:
+    // whether the copy read before is still in force (false the first time), and marking a table
+    // changed now (or at vigencia, "yyyyMMddHHmmsszzz").
+    bool datos_vigentes(const QString& tabla);
+    void marco_vigencia(const QString& tabla, const QString& vigencia = QString());
 
     // Answers read in bulk to serve in place of running their statements; nullptr ends it.
     void respuestas(RespuestasLeidas* r);

@@ -83,44 +83,32 @@ Motor motor_de_alias(const QString& alias)
 
 Conexion::Conexion() : Request(std::make_unique<PedidoWeb>())
 {
-    tipo = BDFireDac;
     Host = util::ajuste(QStringLiteral("WEBDATA_URL"));
 }
 
 Conexion::~Conexion()
 {
-    for (Engine* e : {&m_ado, &m_sql, &m_fd}) {
-        if (e->name.isEmpty()) continue;
-        {
-            QSqlDatabase db = QSqlDatabase::database(e->name, false);
-            if (db.isOpen()) db.close();
-        }
-        QSqlDatabase::removeDatabase(e->name);
+    if (m_engine.name.isEmpty()) return;
+    {
+        QSqlDatabase db = QSqlDatabase::database(m_engine.name, false);
+        if (db.isOpen()) db.close();
     }
+    QSqlDatabase::removeDatabase(m_engine.name);
 }
 
-Conexion::Engine* Conexion::engine_of(Acceso t)
+Conexion::Engine* Conexion::engine()
 {
-    switch (t) {
-    case BDAdo:
-        return &m_ado;
-    case BDSqlConn:
-        return &m_sql;
-    case BDFireDac:
-        return &m_fd;
-    default:
-        return nullptr;
-    }
+    return tipo == Acceso::Odbc ? &m_engine : nullptr;
 }
 
-const Conexion::Engine* Conexion::engine_of(Acceso t) const
+const Conexion::Engine* Conexion::engine() const
 {
-    return const_cast<Conexion*>(this)->engine_of(t);
+    return const_cast<Conexion*>(this)->engine();
 }
 
 QSqlDatabase Conexion::database() const
 {
-    const Engine* e = engine_of(tipo);
+    const Engine* e = engine();
     if (!e || e->name.isEmpty()) return {};
     return QSqlDatabase::database(e->name, false);
 }
@@ -215,10 +203,10 @@ bool Conexion::abro_fuente(Engine& e, const ParametrosConexion& p)
     return open_engine(db);
 }
 
-bool Conexion::Connect(ParametrosConexion p, const QString& dbName)
+bool Conexion::conecto(ParametrosConexion p, const QString& dbName)
 {
     tipo = p.Tipo;
-    m_motor = p.Tipo == BDParadox ? Motor::Paradox : motor_de_alias(p.Alias);
+    m_motor = motor_de_alias(p.Alias);
     Alias = p.Alias;
     Usuario = p.Username;
     Password = p.Password;
@@ -232,31 +220,7 @@ bool Conexion::Connect(ParametrosConexion p, const QString& dbName)
     m_perdida = false;
     m_conectada_alguna_vez = false;
 
-    switch (p.Tipo) {
-    case BDAdo: {
-        // Neither a data source nor a file: nothing to connect to.
-        if (p.Alias.isEmpty() && p.Path.isEmpty()) return false;
-        if (!p.Path.isEmpty()) {
-            QSqlDatabase db = prepare(m_ado, QStringLiteral("QSQLITE"));
-            db.setDatabaseName(p.Path);
-            db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=10000"));
-            return open_engine(db);
-        }
-        return abro_fuente(m_ado, p);
-    }
-    case BDSqlConn: {
-        return abro_fuente(m_sql, p);
-    }
-    case BDFireDac: {
-        if (!p.Path.isEmpty()) {
-            QSqlDatabase db = prepare(m_fd, QStringLiteral("QSQLITE"));
-            db.setDatabaseName(p.Path);
-            db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=10000"));
-            return open_engine(db);
-        }
-        return abro_fuente(m_fd, p);
-    }
-    case BdWebData: {
+    if (p.Tipo == Acceso::Web) {
         Request->UserName = Usuario;
         Request->Alias = Alias;
         Request->Password = Password;
@@ -264,24 +228,30 @@ bool Conexion::Connect(ParametrosConexion p, const QString& dbName)
         const QDomDocument xml = documento_de_respuesta(Request->envio(DbConnect));
         return xml_entero(xml.documentElement(), QStringLiteral("Error")) == 0;
     }
-    case BDParadox:
-    case BDBDE:
-    case BDUnDefined:
+    // Neither a data source nor a file: nothing to connect to, and what was open is closed.
+    if (p.Alias.isEmpty() && p.Path.isEmpty()) {
+        desconecto();
         return false;
     }
-    return false;
+    if (!p.Path.isEmpty()) {
+        QSqlDatabase db = prepare(m_engine, QStringLiteral("QSQLITE"));
+        db.setDatabaseName(p.Path);
+        db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=10000"));
+        return open_engine(db);
+    }
+    return abro_fuente(m_engine, p);
 }
 
-bool Conexion::IsConnected() const
+bool Conexion::conectada() const
 {
-    const Engine* e = engine_of(tipo);
+    const Engine* e = engine();
     if (!e || e->name.isEmpty()) return false;
     return QSqlDatabase::database(e->name, false).isOpen();
 }
 
-void Conexion::DeConnect()
+void Conexion::desconecto()
 {
-    Engine* e = engine_of(tipo);
+    Engine* e = engine();
     if (!e || e->name.isEmpty()) return;
     QSqlDatabase::database(e->name, false).close();
     m_en_transaccion = false;
@@ -305,7 +275,7 @@ bool Conexion::Vive()
 
 bool Conexion::compruebo_perdida()
 {
-    const Engine* e = engine_of(tipo);
+    const Engine* e = engine();
     if (!e || e->name.isEmpty()) return false;
     if (!Vive()) m_perdida = true;
     return m_perdida;

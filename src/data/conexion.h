@@ -13,15 +13,17 @@
 namespace data
 {
 
-enum Acceso { BDAdo, BDSqlConn, BDFireDac, BDParadox, BDBDE, BDUnDefined, BdWebData };
+// How a connection reaches its database: an ODBC data source (or a database file), or the web data
+// service, which carries the statements over HTTPS.
+enum class Acceso { Odbc, Web };
 
 struct ParametrosConexion {
     QString Alias;
     QString Username;
     QString Password;
-    Acceso Tipo = BDAdo;
+    Acceso Tipo = Acceso::Odbc;
     QString Server;
-    QString Path;
+    QString Path; // a database file: when given, it takes the place of the data source
     bool UniDirectional = false;
 };
 
@@ -33,9 +35,9 @@ public:
     Conexion(const Conexion&) = delete;
     Conexion& operator=(const Conexion&) = delete;
 
-    bool Connect(ParametrosConexion Parameters, const QString& dbName = QString());
-    bool IsConnected() const;
-    void DeConnect();
+    bool conecto(ParametrosConexion Parameters, const QString& dbName = QString());
+    bool conectada() const;
+    void desconecto();
     void GetTableNames(QStringList& l) const;
     void BeginTransaction();
     void EndTransaction();
@@ -52,14 +54,14 @@ public:
     // After a failed statement: whether the connection turned out lost (and is marked so).
     bool compruebo_perdida();
     bool Perdida() const { return m_perdida; }
-    // Connect opened it once (it may have been lost since, and the next statement reopens it).
+    // conecto opened it once (it may have been lost since, and the next statement reopens it).
     bool AbiertaAlgunaVez() const { return m_conectada_alguna_vez; }
-    // Reopens the engine connection of the last successful Connect; never inside a transaction.
+    // Reopens the engine connection of the last successful conecto; never inside a transaction.
     // True when it is open again; UltimoError() says why not.
     bool Reconecto();
 
     const QString& usuario() const { return Usuario; }
-    // The engine behind the connection, decided by Connect from the driver of its data source.
+    // The engine behind the connection, decided by conecto from the driver of its data source.
     Motor motor() const { return m_motor; }
 
     // The engine connection of tipo (invalid when there is none).
@@ -74,7 +76,7 @@ public:
     QString Password;
     QString Alias;
     int version = 0;
-    Acceso tipo = BDFireDac;
+    Acceso tipo = Acceso::Odbc;
     bool UniDirectional = false;
     QString Host;
     std::unique_ptr<PedidoWeb> Request;
@@ -84,19 +86,20 @@ private:
         QString name; // QSqlDatabase connection name, empty until created
         QString driver;
     };
-    Engine* engine_of(Acceso t);
-    const Engine* engine_of(Acceso t) const;
+    // The engine connection object; none for the web data service.
+    Engine* engine();
+    const Engine* engine() const;
     QSqlDatabase prepare(Engine& e, const QString& driver);
     bool open_engine(QSqlDatabase db);
     bool abro_fuente(Engine& e, const ParametrosConexion& p);
 
-    Engine m_ado, m_sql, m_fd;
+    Engine m_engine;
     Motor m_motor = Motor::Ninguno;
     QString m_nombre;
     QString m_ultimo_error;
     bool m_en_transaccion = false;
     bool m_perdida = false;
-    bool m_conectada_alguna_vez = false; // Connect opened it once: its parameters can reopen it
+    bool m_conectada_alguna_vez = false; // conecto opened it once: its parameters can reopen it
 };
 
 // The ODBC driver name of a data source: the user's data sources first, then the system's.

@@ -79,7 +79,7 @@ void compruebo_bien_formada(const QString& sentencia)
 // ---- Consulta ---------------------------------------------------------------------------
 
 Consulta::Consulta(Conexion* Db, bool UniDirectional)
-    : m_db(Db), m_unidirectional(UniDirectional), m_tipo(Db ? Db->tipo : BDUnDefined),
+    : m_db(Db), m_unidirectional(UniDirectional), m_tipo(Db ? Db->tipo : Acceso::Odbc),
       m_motor(Db ? Db->motor() : Motor::Ninguno)
 {
 }
@@ -157,7 +157,7 @@ void Consulta::fetch_row()
         m_row = m_eof ? QVector<QVariant>() : m_servida.filas.at(m_pos_servida++);
         return;
     }
-    if (m_tipo == BdWebData) {
+    if (m_tipo == Acceso::Web) {
         m_eof = m_web_pos >= ConsWeb.RecordCount();
         m_row = m_eof ? QVector<QVariant>() : ConsWeb.Filas.at(m_web_pos++);
         return;
@@ -216,7 +216,7 @@ void Consulta::setActive(bool value)
         return;
     }
     if (sql_log_todo()) log_statement(text);
-    if (m_tipo == BdWebData) {
+    if (m_tipo == Acceso::Web) {
         abro_web(text);
         return;
     }
@@ -277,8 +277,8 @@ void Consulta::Next()
 
 void Consulta::Last()
 {
-    if (log && m_tipo != BDSqlConn && m_tipo != BdWebData) log_statement(texto());
-    if (!m_active || m_eof || m_tipo == BdWebData) return;
+    if (log && m_tipo != Acceso::Web) log_statement(texto());
+    if (!m_active || m_eof || m_tipo == Acceso::Web) return;
     QVector<QVariant> last = m_row;
     while (true) {
         fetch_row();
@@ -321,7 +321,7 @@ DefinicionCampo Consulta::FieldDef(int i) const
 
 int Consulta::RecordCount()
 {
-    if (m_tipo == BdWebData) return ConsWeb.RecordCount();
+    if (m_tipo == Acceso::Web) return ConsWeb.RecordCount();
     if (m_de_memoria) return int(m_servida.filas.size());
     const QString cuenta = cuento_registros();
     if (sql_log_todo()) log_statement(cuenta);
@@ -335,11 +335,14 @@ QString Consulta::ExecSQL()
     const QString text = texto();
     if (log || sql_log_todo()) log_statement(text);
     if (!tiene_where(text)) {
+        // Inside a save the refusal must end it, so that its guard rolls back what it wrote before.
+        if (m_db && m_db->EnTransaccion())
+            throw ErrorBaseDatos(QStringLiteral("Falta el where en la consulta"), text);
         util::muestro_error(QStringLiteral("QorQuery"), QStringLiteral("Falta el where en la consulta"),
                             std::nullopt, text);
         return {};
     }
-    if (m_tipo == BdWebData) {
+    if (m_tipo == Acceso::Web) {
         const QString respuesta = envio_web(DbExecSql, text);
         if (m_validar_update) marco_vigencia(tabla_de_sentencia(text), QString());
         return respuesta;

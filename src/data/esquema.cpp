@@ -57,7 +57,7 @@ int Consulta::ProximoCodigo(const QString& Tabla, int ValorID, const QString& no
 
 int Consulta::ProximoCodigoNombre(const QString& Tabla, const QString& campo, int ValorID)
 {
-    if (m_tipo == BdWebData) return 0;
+    if (m_tipo == Acceso::Web) return 0;
     auto run = [&](const QString& sql) {
         if (sql_log_todo()) log_statement(sql);
         const bool lectura = sql.startsWith(QLatin1String("SELECT"));

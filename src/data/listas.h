@@ -5,6 +5,7 @@
 #include <QStringList>
 #include <QVariant>
 #include <QVector>
+#include <functional>
 
 namespace data
 {
@@ -123,5 +124,14 @@ inline int codigo_de_combo(const Lista& combo)
     const int codigo = combo.Objeto(i).toInt(&ok);
     return ok ? codigo : 0;
 }
+
+class Base;
+
+// One row per result row, its columns as text. The rows are cleared first.
+void lleno_filas(Base& bd, const QStringList& lineas, Filas& filas);
+// One row per result row: the key column and the text column, the row carrying its key. barra is
+// told the percentage done after every row. The rows are not cleared.
+void filas_con_clave(Base& bd, const QStringList& lineas, const QString& campo_clave,
+                     const QString& campo_texto, Filas& filas, const std::function<void(int)>& barra);
 
 } // namespace data

@@ -132,39 +132,9 @@ void lleno_lista(Consulta& q, const QStringList& lineas, Lista& lista, const Col
     q.Close();
 }
 
-std::optional<QVector<QStringList>> filas_de_texto_si_puedo(Consulta& q, const QStringList& lineas)
-{
-    if (!abro_si_puedo(q, lineas)) return std::nullopt;
-    QVector<QStringList> filas;
-    for (; !q.Eof(); q.Next()) {
-        QStringList columnas;
-        for (int i = 0; i < q.FieldCount(); ++i)
-            columnas << q.Fields(i).AsString();
-        filas << columnas;
-    }
-    q.Close();
-    return filas;
-}
-
 QString cito(const Consulta& q, const QString& texto)
 {
     return texto_quoted(q.motor(), texto);
-}
-
-void lleno_filas(Consulta& q, const QStringList& lineas, Filas& filas)
-{
-    abro(q, lineas);
-    filas.Clear();
-    {
-        PausaFilas pausa(filas);
-        for (; !q.Eof(); q.Next()) {
-            QStringList columnas;
-            for (int i = 0; i < q.FieldCount(); ++i)
-                columnas << q.Fields(i).AsString();
-            filas.Add(columnas);
-        }
-    }
-    q.Close();
 }
 
 namespace

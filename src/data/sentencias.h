@@ -15,12 +15,6 @@
 namespace data
 {
 
-// The decimal text of an integer, as statements write it.
-inline QString n(int v)
-{
-    return QString::number(v);
-}
-
 // The value of column c of q's current row.
 Campo campo_de(const Consulta& q, const Columna& c);
 
@@ -60,9 +54,6 @@ void inserto_filas(Consulta& q, const QString& tabla, const QStringList& columna
 void actualizo_filas(Consulta& q, const QString& tabla, const QStringList& columnas,
                      const QVector<QStringList>& filas, int por_sentencia);
 
-// Texts compared without case and the accents of the vowels: upper case, "Á" as "A", "Ü" as "U";
-// "Ñ" stays a letter of its own (country words and headings keep it).
-QString sin_acentos(const QString& texto);
 // The tariff's text searches fold further, alike on every engine: "Ñ" as "N" too, since a clerk's
 // keyboard or a supplier's text often lacks it ("NINOS" finds "NIÑOS"). The folded typed word, the
 // SQL expression that folds a column the same way, and the one condition every text search uses:
@@ -83,36 +74,9 @@ QVariant primer_valor(Consulta& q, const QStringList& lineas);
 
 // Fills a list with one entry per row: the text of column texto, the integer of column codigo as
 // its object when given. The list is not cleared first; q is closed afterwards.
-enum class Letras { como_estan, mayusculas };
 void lleno_lista(Consulta& q, const QStringList& lineas, Lista& lista, const Columna& texto,
                  const std::optional<Columna>& codigo = std::nullopt, Letras letras = Letras::como_estan);
-// One row per result row, its columns as text. The rows are cleared first.
-void lleno_filas(Consulta& q, const QStringList& lineas, Filas& filas);
-// The result rows, each its columns as text in the statement's order; nothing when the statement
-// fails (a table the program may not have created yet).
-std::optional<QVector<QStringList>> filas_de_texto_si_puedo(Consulta& q, const QStringList& lineas);
 // A text as a literal of the query's engine.
 QString cito(const Consulta& q, const QString& texto);
-
-// Runs the lines and adds one row per record: the key column and the text column, the row carrying
-// its key. barra is told the percentage done after every row (without a count it is not told; rows
-// added since the count stop it at 100). The rows are not cleared; q is closed again.
-template <class Progreso>
-void filas_con_clave(Consulta& q, const QStringList& lineas, const QString& campo_clave,
-                     const QString& campo_texto, Filas& filas, const Progreso& barra)
-{
-    abro(q, lineas);
-    const int total = barra ? q.RecordCount() : 0;
-    int hechas = 0;
-    PausaFilas pausa(filas);
-    while (!q.Eof()) {
-        const QString clave = q.FieldByName(campo_clave).AsString();
-        filas.Add({clave, q.FieldByName(campo_texto).AsString()}, clave);
-        ++hechas;
-        if (barra && total > 0) barra(std::min(100, int(qint64(hechas) * 100 / total)));
-        q.Next();
-    }
-    q.Close();
-}
 
 } // namespace data

@@ -133,11 +133,12 @@ QString TablasReferencia::CodigoField() const
     return fcodigoField.isEmpty() ? kCodigo : fcodigoField;
 }
 
-std::unique_ptr<TablaMemoria> TablasReferencia::CreateDataSet(const QString& Tabla, Consulta* Cons,
+std::unique_ptr<TablaMemoria> TablasReferencia::CreateDataSet(const QString& Tabla, Base* bd,
                                                               const QString& orden, bool Cod, int largo,
                                                               const QString& where,
                                                               const QString& CodigoField)
 {
+    Consulta* Cons = bd ? &bd->consulta() : nullptr;
     auto data = std::make_unique<TablaMemoria>();
     fcodigoField = CodigoField;
     data->TableName = Tabla;
@@ -263,33 +264,35 @@ QString TablasReferencia::doy_nombre(const QString& codigo, TablaMemoria& data)
     return {};
 }
 
-void TablasReferencia::cargo_combo_nombre(Lista& Combo, TablaMemoria& data)
+Opciones TablasReferencia::opciones_por_nombre(TablaMemoria& data)
 {
-    if (!data.activa) return;
+    Opciones o;
+    if (!data.activa) return o;
     ValidData(data);
     const int cc = data.FieldByName(kCodigo);
     const int cn = data.FieldByName(kNombre);
-    QVector<ListaMemoria::Entrada> entradas;
     const TipoCampo tipo = cc < 0 ? ftUnknown : data.columna(cc).tipo;
     for (int f = 0; f < data.RecordCount(); ++f) {
         const QString nombre = data.AsString(f, cn);
         if (columna_de_texto(tipo))
-            entradas.push_back({nombre, data.AsString(f, cc)});
+            o.push_back({nombre, data.AsString(f, cc)});
         else if (columna_entera(tipo))
-            entradas.push_back({nombre, data.AsInteger(f, cc)});
+            o.push_back({nombre, data.AsInteger(f, cc)});
     }
-    lleno_lista_ordenada(Combo, std::move(entradas));
+    ordeno(o);
+    return o;
 }
 
-void TablasReferencia::cargo_combo_codigo(Lista& Combo, TablaMemoria& data)
+Opciones TablasReferencia::opciones_por_codigo(TablaMemoria& data)
 {
-    if (!data.activa) return;
+    Opciones o;
+    if (!data.activa) return o;
     const int cc = data.FieldByName(kCodigo);
-    QVector<ListaMemoria::Entrada> entradas;
     if (cc >= 0 && columna_de_texto(data.columna(cc).tipo))
         for (int f = 0; f < data.RecordCount(); ++f)
-            entradas.push_back({data.AsString(f, cc), QVariant()});
-    lleno_lista_ordenada(Combo, std::move(entradas));
+            o.push_back({data.AsString(f, cc), QVariant()});
+    ordeno(o);
+    return o;
 }
 
 bool TablasReferencia::renombro_campo(const QString& CampoAnterior, const QString& Campo_Actual,
@@ -384,18 +387,10 @@ bool antes_en_lista(const QString& a, const QString& b)
     return c != 0 ? c < 0 : a < b;
 }
 
-void lleno_lista_ordenada(Lista& lista, QVector<ListaMemoria::Entrada> entradas)
+void ordeno(Opciones& opciones)
 {
-    std::stable_sort(entradas.begin(), entradas.end(),
-                     [](const ListaMemoria::Entrada& x, const ListaMemoria::Entrada& y) {
-                         return antes_en_lista(x.texto, y.texto);
-                     });
-    lista.BeginUpdate();
-    lista.Clear();
-    for (const ListaMemoria::Entrada& e : entradas)
-        lista.Add(e.texto, e.objeto);
-    if (lista.Count() == 1) lista.SetItemIndex(0);
-    lista.EndUpdate();
+    std::stable_sort(opciones.begin(), opciones.end(),
+                     [](const Opcion& x, const Opcion& y) { return antes_en_lista(x.texto, y.texto); });
 }
 
 } // namespace data

@@ -1,8 +1,9 @@
 #pragma once
 // In-memory copies of the small reference tables, read once and scanned by the catalogues, and the
 // filling of list controls from them.
-#include "data/consulta.h"
-#include "data/listas.h"
+#include "data/base.h"
+#include "data/opcion.h"
+#include "data/tipos_campo.h"
 
 #include <QString>
 #include <QVariant>
@@ -11,6 +12,8 @@
 
 namespace data
 {
+
+class Consulta;
 
 // One column of an in-memory table as callers know it: a logical name over the real column name.
 struct CampoLogico {
@@ -80,7 +83,7 @@ public:
     void setCodigoField(const QString& v) { fcodigoField = v; }
 
     // Never throws for a failing source statement: the table then stays inactive and empty.
-    std::unique_ptr<TablaMemoria> CreateDataSet(const QString& Tabla, Consulta* Cons, const QString& orden,
+    std::unique_ptr<TablaMemoria> CreateDataSet(const QString& Tabla, Base* bd, const QString& orden,
                                                 bool Cod, int largo, const QString& where,
                                                 const QString& CodigoField);
     // Reloads Data when its source table was marked as changed.
@@ -90,8 +93,10 @@ public:
     QString doy_codigo_String(const QString& nombre, TablaMemoria& data);
     QString doy_nombre(int codigo, TablaMemoria& data);
     QString doy_nombre(const QString& codigo, TablaMemoria& data);
-    void cargo_combo_nombre(Lista& Combo, TablaMemoria& data);
-    void cargo_combo_codigo(Lista& Combo, TablaMemoria& data);
+    // The names with their codes, in list order (antes_en_lista).
+    Opciones opciones_por_nombre(TablaMemoria& data);
+    // The text codes, without codes of their own, in list order.
+    Opciones opciones_por_codigo(TablaMemoria& data);
     bool renombro_campo(const QString& CampoAnterior, const QString& Campo_Actual, TablaMemoria& data);
 
     int busco_entero(const QString& Campo_busqueda, const QString& Campo_Resultante, int Valor_Busqueda,
@@ -118,7 +123,7 @@ int valor_entero(const QVariant& v, bool* ok = nullptr);
 
 // The order of a sorted list control: Spanish collation without regard to case, then as written.
 bool antes_en_lista(const QString& a, const QString& b);
-// Adds entries to a list control in sorted order and selects the only one, if only one.
-void lleno_lista_ordenada(Lista& lista, QVector<ListaMemoria::Entrada> entradas);
+// Puts a list in list order (antes_en_lista), keeping the order of equal texts.
+void ordeno(Opciones& opciones);
 
 } // namespace data

@@ -5,7 +5,7 @@ namespace data
 
 Transaccion::Transaccion(Conexion* db) : m_db(db)
 {
-    if (!m_db || m_db->tipo == BdWebData || m_db->EnTransaccion()) return;
+    if (!m_db || m_db->tipo == Acceso::Web || m_db->EnTransaccion()) return;
     m_db->BeginTransaction();
     m_propia = true;
 }

@@ -19,7 +19,7 @@ const QString kPlantilla = QStringLiteral("Arancel");
 // Whether the connection holds the template store.
 bool tiene_almacen(data::Conexion* db)
 {
-    if (!db || !db->IsConnected()) return false;
+    if (!db || !db->conectada()) return false;
     data::Consulta q(db);
     return data::pruebo(
                q, {QStringLiteral("select cod,nombre,extension,descripcion from REPORT01 where 1=0")}) &&

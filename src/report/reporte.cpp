@@ -1,6 +1,6 @@
 #include "report/reporte.h"
 
-#include "data/sentencias.h"
+#include "data/base.h"
 #include "data/transaccion.h"
 #include "util/archivos.h"
 #include "util/cliente_https.h"
@@ -67,8 +67,8 @@ QSet<QString> g_ajenas_avisadas;
 } // namespace
 
 Reporte::Reporte(data::Conexion* almacen)
-    : consulta(almacen ? std::make_unique<data::Consulta>(almacen) : nullptr),
-      extension(QStringLiteral("FR3")), cliente_web(std::make_unique<util::ClienteHttps>())
+    : bd(almacen ? std::make_unique<data::Base>(almacen) : nullptr), extension(QStringLiteral("FR3")),
+      cliente_web(std::make_unique<util::ClienteHttps>())
 {
 }
 
@@ -118,15 +118,13 @@ QStringList Reporte::trozos(const QString& texto)
 
 int Reporte::doy_codigo_plantilla(const QString& nombre)
 {
-    if (!consulta) return -1;
-    data::Consulta& q = *consulta;
+    if (!bd) return -1;
     int codigo = 0;
-    if (data::abro(q, {QStringLiteral("select cod,extension from REPORT01"),
-                       QStringLiteral("where nombre=") + q.StrQuoted(nombre, true, true)})) {
-        codigo = q.FieldByName(QStringLiteral("cod")).AsInteger();
-        if (codigo > 0) extension = q.FieldByName(QStringLiteral("extension")).AsString().trimmed();
+    if (const auto f = bd->fila({QStringLiteral("select cod,extension from REPORT01"),
+                                 QStringLiteral("where nombre=") + bd->cito(nombre)})) {
+        codigo = f->entero("cod");
+        if (codigo > 0) extension = f->texto("extension").trimmed();
     }
-    q.Close();
     return codigo;
 }
 
@@ -153,19 +151,18 @@ bool Reporte::descargo_plantilla(const QString& nombre, bool* de_la_web)
     }
     if (!ok) return false;
     const QString texto = QString::fromLatin1(bytes.toBase64());
-    if (!consulta) {
+    if (!bd) {
         contenido = bytes;
         return true;
     }
     // The row and its chunks are written together: a half-written template is never left behind.
-    data::Transaccion transaccion(consulta->Database());
+    data::Transaccion transaccion(bd->conexion());
     int codigo = doy_codigo_plantilla(nombre);
-    if (codigo == 0) codigo = consulta->ProximoCodigo(QStringLiteral("REPORT01"), 0, QStringLiteral("Cod"));
-    data::Consulta& q = *consulta;
-    data::ejecuto(q, {QStringLiteral("update REPORT01 set "),
-                      QStringLiteral("nombre=") + q.StrQuoted(nombre, true, true) + QLatin1Char(','),
-                      QStringLiteral("extension=") + q.StrQuoted(QStringLiteral("FR3"), true, true),
-                      QStringLiteral("where cod=") + data::n(codigo)});
+    if (codigo == 0) codigo = bd->proximo_codigo(QStringLiteral("REPORT01"), 0, QStringLiteral("Cod"));
+    bd->ejecuto({QStringLiteral("update REPORT01 set "),
+                 QStringLiteral("nombre=") + bd->cito(nombre) + QLatin1Char(','),
+                 QStringLiteral("extension=") + bd->cito(QStringLiteral("FR3")),
+                 QStringLiteral("where cod=") + data::n(codigo)});
     salvo_plantilla(codigo, texto);
     transaccion.confirmo();
     return true;
@@ -173,26 +170,21 @@ bool Reporte::descargo_plantilla(const QString& nombre, bool* de_la_web)
 
 void Reporte::salvo_plantilla(int codigo, const QString& texto)
 {
-    data::Consulta& q = *consulta;
-    data::ejecuto(q,
-                  {QStringLiteral("delete from REPORT02"), QStringLiteral("where cod=") + data::n(codigo)});
+    bd->ejecuto({QStringLiteral("delete from REPORT02"), QStringLiteral("where cod=") + data::n(codigo)});
     const QStringList partes = trozos(texto);
     for (int k = 0; k < partes.size(); ++k)
-        data::ejecuto(q, {QStringLiteral("insert into REPORT02 (cod,orden,texto) values ("),
-                          data::n(codigo) + QLatin1Char(','), data::n(k + 1) + QLatin1Char(','),
-                          q.StrQuoted(partes.at(k), true, true) + QLatin1Char(')')});
+        bd->ejecuto({QStringLiteral("insert into REPORT02 (cod,orden,texto) values ("),
+                     data::n(codigo) + QLatin1Char(','), data::n(k + 1) + QLatin1Char(','),
+                     bd->cito(partes.at(k)) + QLatin1Char(')')});
 }
 
 void Reporte::leo_plantilla(const QString& nombre)
 {
     const int codigo = doy_codigo_plantilla(nombre);
-    data::Consulta& q = *consulta;
-    data::abro(q, {QStringLiteral("select texto from REPORT02"),
-                   QStringLiteral("where cod=") + data::n(codigo), QStringLiteral("order by orden")});
     QByteArray texto;
-    for (; !q.Eof(); q.Next())
-        texto += q.FieldByName(QStringLiteral("texto")).AsString().trimmed().toLatin1();
-    q.Close();
+    bd->recorro({QStringLiteral("select texto from REPORT02"), QStringLiteral("where cod=") + data::n(codigo),
+                 QStringLiteral("order by orden")},
+                [&](const data::Fila& f) { texto += f.texto("texto").trimmed().toLatin1(); });
     contenido.clear();
     // A damaged store decodes to nothing, which preparing reports as an invalid template.
     const auto r = QByteArray::fromBase64Encoding(texto, QByteArray::AbortOnBase64DecodingErrors);
@@ -203,7 +195,7 @@ void Reporte::cargo_plantilla(const QString& nombre)
 {
     verifico_nombre(nombre);
     plantilla = nombre;
-    if (consulta) {
+    if (bd) {
         if (doy_codigo_plantilla(nombre) == 0) descargo_plantilla(nombre);
         leo_plantilla(nombre);
     } else if (contenido.isEmpty()) {
@@ -240,13 +232,11 @@ void Reporte::cargo_plantilla(const QString& nombre)
 void Reporte::set_descripcion(const QString& texto)
 {
     descripcion = texto;
-    if (!consulta) return;
+    if (!bd) return;
     const int codigo = doy_codigo_plantilla(plantilla);
     if (codigo <= 0) return;
-    data::Consulta& q = *consulta;
-    data::ejecuto(q, {QStringLiteral("update REPORT01 set "),
-                      QStringLiteral("descripcion=") + q.StrQuoted(texto, true, true),
-                      QStringLiteral("where cod=") + data::n(codigo)});
+    bd->ejecuto({QStringLiteral("update REPORT01 set "), QStringLiteral("descripcion=") + bd->cito(texto),
+                 QStringLiteral("where cod=") + data::n(codigo)});
 }
 
 void Reporte::set_directorio(const QString& dir)

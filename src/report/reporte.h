@@ -12,7 +12,7 @@
 namespace data
 {
 class Conexion;
-class Consulta;
+class Base;
 } // namespace data
 namespace util
 {
@@ -31,7 +31,7 @@ public:
     Reporte(const Reporte&) = delete;
     Reporte& operator=(const Reporte&) = delete;
 
-    std::unique_ptr<data::Consulta> consulta;
+    std::unique_ptr<data::Base> bd; // the template store; none without one
     QString plantilla;
     QString archivo; // base name of the output file; empty: the template's name
     QString descripcion;

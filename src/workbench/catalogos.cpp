@@ -1,7 +1,6 @@
 #include "workbench/catalogos.h"
 
 #include "data/base.h"
-#include "data/consulta.h"
 
 #include <QDateTime>
 
@@ -73,12 +72,13 @@ void Catalogos::preparo_importacion() const
     monedas.get();
 }
 
-void cargo_listas(const Catalogos& c, data::Lista& proveedores, data::Lista& monedas)
+ListasPrincipales cargo_listas(const Catalogos& c)
 {
+    ListasPrincipales listas;
     const QString velmora =
         QStringLiteral("nombre like ") + data::texto_sql(QStringLiteral("%velmora%"), true, true);
-    std::optional<std::vector<data::Opcion>> leidos;
-    if (c.dua && c.dua->IsConnected()) {
+    std::optional<data::Opciones> leidos;
+    if (c.dua && c.dua->conectada()) {
         try {
             data::Base b(c.dua);
             leidos = records::Proveedores::extranjeros(b, QDateTime::currentDateTime(), velmora);
@@ -92,17 +92,15 @@ void cargo_listas(const Catalogos& c, data::Lista& proveedores, data::Lista& mon
         } catch (const std::exception&) {
         }
     }
-    proveedores.Clear();
-    data::PausaLista pausa(proveedores);
-    for (const data::Opcion& o : leidos.value_or(std::vector<data::Opcion>{}))
-        proveedores.Add(o.texto, o.codigo);
+    listas.proveedores = leidos.value_or(data::Opciones{});
     if (c.monedas) {
         try {
-            c.monedas->cargo_combo(monedas);
+            listas.monedas = c.monedas->opciones();
         } catch (const std::exception&) {
-            monedas.Clear();
+            listas.monedas.clear();
         }
     }
+    return listas;
 }
 
 } // namespace workbench

@@ -91,6 +91,10 @@ struct Catalogos {
 // The supplier list (foreign suppliers whose name is like "%velmora%") and the currency list. The
 // suppliers are read as their table stands; their object (which brings the table's columns up to
 // date) is created only when that read fails.
-void cargo_listas(const Catalogos& c, data::Lista& proveedores, data::Lista& monedas);
+struct ListasPrincipales {
+    data::Opciones proveedores;
+    data::Opciones monedas;
+};
+ListasPrincipales cargo_listas(const Catalogos& c);
 
 } // namespace workbench

@@ -1,7 +1,6 @@
 #include "workbench/columnas_proveedor.h"
 
-#include "data/consulta.h"
-#include "data/sentencias.h"
+#include "data/base.h"
 #include "data/transaccion.h"
 #include "workbench/importador.h"
 
@@ -18,47 +17,43 @@ const QStringList kColumnas = {
     QStringLiteral("origen"), QStringLiteral("acuerdo"), QStringLiteral("cantidad"),
     QStringLiteral("valor"),  QStringLiteral("desde"),   QStringLiteral("fin")};
 
-bool existe_tabla(data::Consulta& q)
+bool existe_tabla(data::Base& bd)
 {
-    return data::pruebo(
-        q, {QStringLiteral("select proveedor from ") + kTabla, QStringLiteral("where proveedor=0")});
+    return bd.pruebo(
+        {QStringLiteral("select proveedor from ") + kTabla, QStringLiteral("where proveedor=0")});
 }
 
 // Created on first use, as db/schema/dua/40_columnas_proveedor.sql creates it; another program
 // creating it at the same time is no failure.
-void aseguro_tabla(data::Consulta& q)
+void aseguro_tabla(data::Base& bd)
 {
-    if (existe_tabla(q)) return;
+    if (existe_tabla(bd)) return;
     QStringList lineas{QStringLiteral("create table ") + kTabla + QStringLiteral(" ("),
                        QStringLiteral("proveedor integer not null,")};
     for (const QString& c : kColumnas)
         lineas << c + QStringLiteral(" integer") +
                       (c == kColumnas.last() ? QStringLiteral(")") : QStringLiteral(","));
-    data::ejecuto_si_puedo(q, lineas);
-    data::ejecuto_si_puedo(q, {QStringLiteral("create unique index COLUMNAS_PROVEEDORPX on ") + kTabla +
-                               QStringLiteral(" (proveedor)")});
-    if (!existe_tabla(q)) data::ejecuto(q, {QStringLiteral("select proveedor from ") + kTabla});
+    bd.ejecuto_si_puedo(lineas);
+    bd.ejecuto_si_puedo({QStringLiteral("create unique index COLUMNAS_PROVEEDORPX on ") + kTabla +
+                         QStringLiteral(" (proveedor)")});
+    if (!existe_tabla(bd)) bd.ejecuto({QStringLiteral("select proveedor from ") + kTabla});
 }
 
 } // namespace
 
 std::optional<Disposicion> disposicion_guardada(data::Conexion& dua, int proveedor)
 {
-    data::Consulta q(&dua);
-    aseguro_tabla(q);
-    if (!data::abro(q, {QStringLiteral("select ") + kColumnas.join(QLatin1Char(',')) +
-                            QStringLiteral(" from ") + kTabla,
-                        QStringLiteral("where proveedor=") + data::n(proveedor)})) {
-        q.Close();
-        return std::nullopt;
-    }
+    data::Base bd(&dua);
+    aseguro_tabla(bd);
+    const auto f = bd.fila(
+        {QStringLiteral("select ") + kColumnas.join(QLatin1Char(',')) + QStringLiteral(" from ") + kTabla,
+         QStringLiteral("where proveedor=") + data::n(proveedor)});
+    if (!f) return std::nullopt;
     Disposicion d;
     for (Campo c : kListaCampos)
-        d.pongo(c, q.FieldByName(kColumnas[int(c)]).AsInteger());
-    d.desde = q.FieldByName(QStringLiteral("desde")).AsInteger();
-    d.fin =
-        q.FieldByName(QStringLiteral("fin")).AsInteger() == 1 ? FinFactura::Total : FinFactura::CodigoVacio;
-    q.Close();
+        d.pongo(c, f->entero(kColumnas[int(c)]));
+    d.desde = f->entero("desde");
+    d.fin = f->entero("fin") == 1 ? FinFactura::Total : FinFactura::CodigoVacio;
     // A row another program wrote wrong is not read by guess: the built-in layout stands.
     if (!problema_disposicion(d).isEmpty()) return std::nullopt;
     return d;
@@ -73,18 +68,18 @@ void guardo_disposicion(data::Conexion& dua, int proveedor, const Disposicion& d
 {
     if (const QString p = problema_disposicion(d); !p.isEmpty())
         throw ErrorImportacion(QStringLiteral("Las columnas no se guardaron: ") + p);
-    data::Consulta q(&dua);
-    aseguro_tabla(q);
+    data::Base bd(&dua);
+    aseguro_tabla(bd);
     QStringList valores{data::n(proveedor)};
     for (Campo c : kListaCampos)
         valores << data::n(d.columna(c));
     valores << data::n(d.desde) << data::n(d.fin == FinFactura::Total ? 1 : 0);
     data::Transaccion t(&dua);
-    data::ejecuto(q, {QStringLiteral("delete from ") + kTabla,
-                      QStringLiteral("where proveedor=") + data::n(proveedor)});
-    data::ejecuto(q, {QStringLiteral("insert into ") + kTabla + QStringLiteral(" (proveedor,") +
-                          kColumnas.join(QLatin1Char(',')) + QStringLiteral(")"),
-                      QStringLiteral("values (") + valores.join(QLatin1Char(',')) + QStringLiteral(")")});
+    bd.ejecuto(
+        {QStringLiteral("delete from ") + kTabla, QStringLiteral("where proveedor=") + data::n(proveedor)});
+    bd.ejecuto({QStringLiteral("insert into ") + kTabla + QStringLiteral(" (proveedor,") +
+                    kColumnas.join(QLatin1Char(',')) + QStringLiteral(")"),
+                QStringLiteral("values (") + valores.join(QLatin1Char(',')) + QStringLiteral(")")});
     t.confirmo();
 }
 

@@ -12,16 +12,16 @@ Conexiones::Conexiones()
 {
     data::ParametrosConexion p;
     p.Alias = QStringLiteral("DUA");
-    dua.Connect(p, QString());
+    dua.conecto(p, QString());
     p.Alias = QStringLiteral("ADUANA");
-    aduana.Connect(p, QString());
+    aduana.conecto(p, QString());
 }
 
 QString Conexiones::estado() const
 {
     auto estado = [](const char* alias, const data::Conexion& c) {
         return QString::fromLatin1(alias) +
-               (c.IsConnected() ? QStringLiteral(": abierta") : QStringLiteral(": no disponible"));
+               (c.conectada() ? QStringLiteral(": abierta") : QStringLiteral(": no disponible"));
     };
     return estado("DUA", dua) + QStringLiteral("   ") + estado("ADUANA", aduana);
 }
@@ -30,7 +30,7 @@ QString Conexiones::motivos(bool tecnicos) const
 {
     QStringList out;
     auto motivo = [&](const char* alias, const data::Conexion& c) {
-        if (c.IsConnected()) return;
+        if (c.conectada()) return;
         const QString porque = c.UltimoError().trimmed();
         out << QStringLiteral("La base de datos %1 no está disponible").arg(QLatin1String(alias)) +
                    (porque.isEmpty()
@@ -46,10 +46,10 @@ bool Conexiones::reintento()
 {
     bool abrio = false;
     for (auto [alias, c] : {std::pair{"DUA", &dua}, std::pair{"ADUANA", &aduana}}) {
-        if (c->IsConnected()) continue;
+        if (c->conectada()) continue;
         data::ParametrosConexion p;
         p.Alias = QLatin1String(alias);
-        abrio = c->Connect(p, QString()) || abrio;
+        abrio = c->conecto(p, QString()) || abrio;
     }
     return abrio;
 }

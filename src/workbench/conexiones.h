@@ -13,7 +13,7 @@ struct Conexiones {
     // not open leaves the program running without it).
     Conexiones();
 
-    bool abiertas() const { return dua.IsConnected() && aduana.IsConnected(); }
+    bool abiertas() const { return dua.conectada() && aduana.conectada(); }
     // "DUA: abierta   ADUANA: no disponible" for the window's status bar and the batch messages.
     QString estado() const;
     // Why each database that is not open did not open, one line each, naming it; empty when both

@@ -1,6 +1,6 @@
 #include "workbench/disposicion.h"
 
-#include "data/sentencias.h"
+#include "data/base.h"
 #include "workbook/libro.h"
 #include "workbook/titulos.h"
 

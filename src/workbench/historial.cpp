@@ -1,8 +1,8 @@
 #include "workbench/historial.h"
 
-#include "data/consulta.h"
+#include "data/base.h"
 #include "data/error_base_datos.h"
-#include "data/sentencias.h"
+#include "data/escritura_en_bloque.h"
 #include "data/transaccion.h"
 #include "util/textos.h"
 
@@ -91,16 +91,12 @@ QString mercaderias(qsizetype n)
 }
 
 // The codes among `codigos` for which "<inicio> (codes)" returns a row, 500 codes to a statement.
-QVector<int> de_los_codigos(data::Consulta& q, const QString& inicio, const QVector<int>& codigos)
+QVector<int> de_los_codigos(data::Base& bd, const QString& inicio, const QVector<int>& codigos)
 {
     QSet<int> hallados;
-    for (qsizetype i = 0; i < codigos.size(); i += kPorSentencia) {
-        data::abro(q,
-                   {inicio + QStringLiteral(" (") + lista(codigos.mid(i, kPorSentencia)) + QLatin1Char(')')});
-        for (; !q.Eof(); q.Next())
-            hallados.insert(q.Fields(0).AsInteger());
-        q.Close();
-    }
+    for (qsizetype i = 0; i < codigos.size(); i += kPorSentencia)
+        bd.recorro({inicio + QStringLiteral(" (") + lista(codigos.mid(i, kPorSentencia)) + QLatin1Char(')')},
+                   [&](const data::Fila& f) { hallados.insert(f.entero(0)); });
     QVector<int> out;
     for (int c : codigos)
         if (hallados.contains(c)) out << c;
@@ -201,9 +197,7 @@ void reservo_mercaderias(data::Conexion& conn)
     const QString reserva =
         data::reserva_de_tabla(conn.motor(), QStringLiteral("D0000004"), QStringLiteral("codigo"));
     if (reserva.isEmpty()) return;
-    data::Consulta q(&conn);
-    q.SQL() << reserva;
-    q.ExecSQL();
+    data::Base(&conn).ejecuto({reserva});
 }
 
 QString PlanDeshacer::pregunta() const
@@ -240,23 +234,19 @@ QString PlanDeshacer::hecho() const
     return t + QLatin1Char('.');
 }
 
-Historial::Historial(data::Conexion& db) : m_db(db), m_q(std::make_unique<data::Consulta>(&db, true)) {}
+Historial::Historial(data::Conexion& db) : m_db(db), m_bd(std::make_unique<data::Base>(&db)) {}
 Historial::~Historial() = default;
 
 void Historial::compruebo_forma(QStringList tiene)
 {
-    data::Consulta& q = *m_q;
+    data::Base& bd = *m_bd;
     const auto otra_forma = [](const QString& por_que) {
         return ErrorImportacion(QStringLiteral("La tabla de historial de ingresos (IMPORT01) %1: la escribió "
                                                "otra versión del programa. No se cambia nada; actualice el "
                                                "programa.")
                                     .arg(por_que));
     };
-    if (tiene.isEmpty()) {
-        data::abro(q, {forma()});
-        q.GetFieldNames(tiene);
-        q.Close();
-    }
+    if (tiene.isEmpty()) tiene = bd.columnas({forma()});
     for (QString& c : tiene)
         c = c.toLower();
     QStringList sobran, faltan;
@@ -269,13 +259,12 @@ void Historial::compruebo_forma(QStringList tiene)
                              .arg(sobran.join(QStringLiteral(", "))));
     if (!faltan.isEmpty())
         throw otra_forma(QStringLiteral("no tiene las columnas %1").arg(faltan.join(QStringLiteral(", "))));
-    const int version =
-        data::un_entero(q, {QStringLiteral("select max(version) as v from IMPORT01")}, QStringLiteral("v"));
+    const int version = bd.un_entero({QStringLiteral("select max(version) as v from IMPORT01")}, "v");
     if (version > kVersion)
         throw otra_forma(QStringLiteral("tiene filas de formato %1 y este programa conoce hasta el %2")
                              .arg(version)
                              .arg(kVersion));
-    if (!data::pruebo(q, {QStringLiteral("select factura, mercaderia from IMPORT02 where factura=0")}))
+    if (!bd.pruebo({QStringLiteral("select factura, mercaderia from IMPORT02 where factura=0")}))
         throw ErrorImportacion(QStringLiteral("La tabla de historial IMPORT01 existe sin su tabla de "
                                               "mercaderías creadas IMPORT02: no se cambia nada."));
 }
@@ -283,21 +272,19 @@ void Historial::compruebo_forma(QStringList tiene)
 void Historial::preparo()
 {
     if (m_preparado) return;
-    data::Consulta& q = *m_q;
+    data::Base& bd = *m_bd;
     try {
         // The probe of the table gives its columns as well: no second statement for them.
-        QStringList tiene;
-        if (data::abro_si_puedo(q, {forma()})) q.GetFieldNames(tiene);
-        q.Close();
+        const QStringList tiene = bd.columnas_si_puedo({forma()}).value_or(QStringList());
         if (tiene.isEmpty()) {
             try {
                 data::Transaccion t(&m_db);
                 for (const QString& s : creacion())
-                    data::ejecuto(q, {s});
+                    bd.ejecuto({s});
                 t.confirmo();
             } catch (const data::ErrorBaseDatos&) {
                 // Another program starting at the same time may have created them first.
-                if (!data::pruebo(q, {forma()})) throw;
+                if (!bd.pruebo({forma()})) throw;
             }
         }
         compruebo_forma(tiene);
@@ -309,47 +296,44 @@ void Historial::preparo()
 
 int Historial::ultima_mercaderia()
 {
-    return data::un_entero(*m_q, {QStringLiteral("select max(codigo) as ultima from D0000004")},
-                           QStringLiteral("ultima"));
+    return m_bd->un_entero({QStringLiteral("select max(codigo) as ultima from D0000004")}, "ultima");
 }
 
 void Historial::anoto(const Ingreso& i, const QVector<int>& creadas)
 {
-    data::Consulta& q = *m_q;
+    data::Base& bd = *m_bd;
     // Cut as the invoice header cuts its number, so that an undo compares like with like.
-    const auto texto = [&](const QString& t, int largo) { return data::cito(q, util::recorto(t, largo)); };
-    data::ejecuto(q, {QStringLiteral("insert into IMPORT01 (") +
-                          columnas_ingreso().mid(0, 11).join(QLatin1Char(',')) + QStringLiteral(") values ("),
-                      QStringList{n(i.factura), texto(i.numero, 30), n(i.proveedor),
-                                  texto(i.fecha.toString(QLatin1String(kFormatoFecha)), 19),
-                                  texto(i.usuario, 60), texto(i.archivo, 255), texto(i.hoja, 100),
-                                  texto(i.hash, 64), n(i.lineas), n(int(creadas.size())), n(kVersion)}
-                              .join(QLatin1Char(',')) +
-                          QLatin1Char(')')});
+    const auto texto = [&](const QString& t, int largo) { return bd.cito(util::recorto(t, largo)); };
+    bd.ejecuto({QStringLiteral("insert into IMPORT01 (") +
+                    columnas_ingreso().mid(0, 11).join(QLatin1Char(',')) + QStringLiteral(") values ("),
+                QStringList{n(i.factura), texto(i.numero, 30), n(i.proveedor),
+                            texto(i.fecha.toString(QLatin1String(kFormatoFecha)), 19), texto(i.usuario, 60),
+                            texto(i.archivo, 255), texto(i.hoja, 100), texto(i.hash, 64), n(i.lineas),
+                            n(int(creadas.size())), n(kVersion)}
+                        .join(QLatin1Char(',')) +
+                    QLatin1Char(')')});
     QVector<QStringList> filas;
     for (int c : creadas)
         filas << QStringList{n(i.factura), n(c)};
     if (!filas.isEmpty())
-        data::inserto_filas(q, QStringLiteral("IMPORT02"),
+        data::inserto_filas(bd, QStringLiteral("IMPORT02"),
                             {QStringLiteral("factura"), QStringLiteral("mercaderia")}, filas, kPorSentencia);
 }
 
-Ingreso Historial::leo_fila()
+Ingreso Historial::leo_fila(const data::Fila& f)
 {
-    const data::Consulta& q = *m_q;
     Ingreso i;
-    i.factura = q.FieldByName(QStringLiteral("factura")).AsInteger();
-    i.numero = q.FieldByName(QStringLiteral("numero")).AsString();
-    i.proveedor = q.FieldByName(QStringLiteral("proveedor")).AsInteger();
-    i.nombre_proveedor = q.FieldByName(QStringLiteral("nombre_proveedor")).AsString();
-    i.fecha = QDateTime::fromString(q.FieldByName(QStringLiteral("fecha")).AsString(),
-                                    QLatin1String(kFormatoFecha));
-    i.usuario = q.FieldByName(QStringLiteral("usuario")).AsString();
-    i.archivo = q.FieldByName(QStringLiteral("archivo")).AsString();
-    i.hoja = q.FieldByName(QStringLiteral("hoja")).AsString();
-    i.hash = q.FieldByName(QStringLiteral("hash")).AsString();
-    i.lineas = q.FieldByName(QStringLiteral("lineas")).AsInteger();
-    i.mercaderias_creadas = q.FieldByName(QStringLiteral("mercaderias")).AsInteger();
+    i.factura = f.entero("factura");
+    i.numero = f.texto("numero");
+    i.proveedor = f.entero("proveedor");
+    i.nombre_proveedor = f.texto("nombre_proveedor");
+    i.fecha = QDateTime::fromString(f.texto("fecha"), QLatin1String(kFormatoFecha));
+    i.usuario = f.texto("usuario");
+    i.archivo = f.texto("archivo");
+    i.hoja = f.texto("hoja");
+    i.hash = f.texto("hash");
+    i.lineas = f.entero("lineas");
+    i.mercaderias_creadas = f.entero("mercaderias");
     return i;
 }
 
@@ -370,28 +354,23 @@ QStringList seleccion_de_ingresos(const QString& condicion)
 QVector<Ingreso> Historial::listo(int proveedor, const QDate& desde, const QDate& hasta)
 {
     preparo();
-    data::Consulta& q = *m_q;
+    data::Base& bd = *m_bd;
     QString condicion;
     if (proveedor > 0) condicion += QStringLiteral(" and h.proveedor=") + n(proveedor);
     if (desde.isValid())
-        condicion +=
-            QStringLiteral(" and h.fecha>=") + q.StrQuoted(desde.toString(QStringLiteral("yyyy-MM-dd")));
+        condicion += QStringLiteral(" and h.fecha>=") + bd.cito(desde.toString(QStringLiteral("yyyy-MM-dd")));
     if (hasta.isValid())
         condicion += QStringLiteral(" and h.fecha<") +
-                     q.StrQuoted(hasta.addDays(1).toString(QStringLiteral("yyyy-MM-dd")));
+                     bd.cito(hasta.addDays(1).toString(QStringLiteral("yyyy-MM-dd")));
     return leo_ingresos(condicion);
 }
 
 QVector<Ingreso> Historial::leo_ingresos(const QString& condicion)
 {
-    data::Consulta& q = *m_q;
     QVector<Ingreso> out;
     try {
-        for (data::abro(q, seleccion_de_ingresos(condicion)); !q.Eof(); q.Next())
-            out << leo_fila();
-        q.Close();
+        m_bd->recorro(seleccion_de_ingresos(condicion), [&](const data::Fila& f) { out << leo_fila(f); });
     } catch (const data::ErrorBaseDatos& e) {
-        q.Close();
         throw ErrorImportacion(e.mensaje());
     }
     return out;
@@ -399,33 +378,31 @@ QVector<Ingreso> Historial::leo_ingresos(const QString& condicion)
 
 QVector<Ingreso> Historial::por_hash(const QString& hash)
 {
-    data::Consulta& q = *m_q;
-    if (hash.isEmpty() || !data::pruebo(q, {QStringLiteral("select hash from IMPORT01 where factura=0")}))
+    data::Base& bd = *m_bd;
+    if (hash.isEmpty() || !bd.pruebo({QStringLiteral("select hash from IMPORT01 where factura=0")}))
         return {};
-    return leo_ingresos(QStringLiteral(" and h.hash=") + q.StrQuoted(hash));
+    return leo_ingresos(QStringLiteral(" and h.hash=") + bd.cito(hash));
 }
 
 PlanDeshacer Historial::planeo(int factura)
 {
     preparo();
-    data::Consulta& q = *m_q;
+    data::Base& bd = *m_bd;
     PlanDeshacer plan;
     try {
-        bool hay = data::abro(q, seleccion_de_ingresos(QStringLiteral(" and h.factura=") + n(factura)));
-        if (hay) plan.ingreso = leo_fila();
-        q.Close();
-        if (!hay)
+        const auto ingreso = bd.fila(seleccion_de_ingresos(QStringLiteral(" and h.factura=") + n(factura)));
+        if (ingreso) plan.ingreso = leo_fila(*ingreso);
+        if (!ingreso)
             throw IngresoRechazado(
                 QStringLiteral(
                     "La factura de código %1 no tiene un ingreso en el historial (o ya se deshizo).")
                     .arg(factura));
         const Ingreso& i = plan.ingreso;
-        hay = data::abro(
-            q, {QStringLiteral("select numero, proveedor from D0000002 where codigo=") + n(factura)});
-        const QString numero = hay ? q.FieldByName(QStringLiteral("numero")).AsString() : QString();
-        const int proveedor = hay ? q.FieldByName(QStringLiteral("proveedor")).AsInteger() : 0;
-        q.Close();
-        if (!hay)
+        const auto cabezal =
+            bd.fila({QStringLiteral("select numero, proveedor from D0000002 where codigo=") + n(factura)});
+        const QString numero = cabezal ? cabezal->texto("numero") : QString();
+        const int proveedor = cabezal ? cabezal->entero("proveedor") : 0;
+        if (!cabezal)
             throw rechazo(
                 QStringLiteral("%1 ya no existe (otro programa la quitó): no hay nada que deshacer.")
                     .arg(la_factura(i)));
@@ -433,13 +410,13 @@ PlanDeshacer Historial::planeo(int factura)
             throw rechazo(
                 QStringLiteral("%1 cambió de número o de proveedor desde el ingreso: no se deshace.")
                     .arg(la_factura(i)));
-        data::abro(q, {QStringLiteral("select count(*) as cuantas, min(item) as primera, max(item) as ultima "
-                                      "from D0000003 where factura=") +
-                       n(factura)});
-        const int cuantas = q.FieldByName(QStringLiteral("cuantas")).AsInteger();
-        const int primera = q.FieldByName(QStringLiteral("primera")).AsInteger();
-        const int ultima = q.FieldByName(QStringLiteral("ultima")).AsInteger();
-        q.Close();
+        const auto lineas =
+            bd.fila({QStringLiteral("select count(*) as cuantas, min(item) as primera, max(item) as ultima "
+                                    "from D0000003 where factura=") +
+                     n(factura)});
+        const int cuantas = lineas ? lineas->entero("cuantas") : 0;
+        const int primera = lineas ? lineas->entero("primera") : 0;
+        const int ultima = lineas ? lineas->entero("ultima") : 0;
         if (cuantas == i.lineas && cuantas > 0 && (primera != 1 || ultima != i.lineas))
             throw rechazo(QStringLiteral("%1 cambió desde el ingreso: sus líneas ya no van de la 1 a la %2 "
                                          "(otro programa las cambió). No se deshace.")
@@ -455,27 +432,24 @@ PlanDeshacer Historial::planeo(int factura)
                     {"DUA00084", "tiene empadronamientos"},
                     {"DUA00189", "tiene certificados"}};
         for (const auto& u : usos)
-            if (data::hay_filas(q, {QStringLiteral("select factura from ") + QLatin1String(u.tabla) +
-                                    QStringLiteral(" where factura=") + n(factura)}))
+            if (bd.hay_filas({QStringLiteral("select factura from ") + QLatin1String(u.tabla) +
+                              QStringLiteral(" where factura=") + n(factura)}))
                 throw rechazo(
                     QStringLiteral("%1 %2: no se deshace.").arg(la_factura(i), QString::fromUtf8(u.que)));
         QVector<int> creadas;
-        for (data::abro(q, {QStringLiteral("select mercaderia from IMPORT02 where factura=") + n(factura),
-                            QStringLiteral("order by mercaderia")});
-             !q.Eof(); q.Next())
-            creadas << q.FieldByName(QStringLiteral("mercaderia")).AsInteger();
-        q.Close();
+        bd.recorro({QStringLiteral("select mercaderia from IMPORT02 where factura=") + n(factura),
+                    QStringLiteral("order by mercaderia")},
+                   [&](const data::Fila& f) { creadas << f.entero("mercaderia"); });
         // Goods removed since by another program are no longer this import's to remove.
-        creadas = de_los_codigos(q, QStringLiteral("select codigo from D0000004 where codigo in"), creadas);
+        creadas = de_los_codigos(bd, QStringLiteral("select codigo from D0000004 where codigo in"), creadas);
         plan.mercaderias_quedan =
-            de_los_codigos(q,
+            de_los_codigos(bd,
                            QStringLiteral("select distinct mercaderia from D0000003 where factura<>") +
                                n(factura) + QStringLiteral(" and mercaderia in"),
                            creadas);
         for (int c : std::as_const(creadas))
             if (!plan.mercaderias_quedan.contains(c)) plan.mercaderias_borradas << c;
     } catch (const data::ErrorBaseDatos& e) {
-        q.Close();
         throw ErrorImportacion(e.mensaje());
     }
     return plan;
@@ -484,7 +458,7 @@ PlanDeshacer Historial::planeo(int factura)
 void Historial::deshago(const PlanDeshacer& confirmado)
 {
     preparo();
-    data::Consulta& q = *m_q;
+    data::Base& bd = *m_bd;
     const int f = confirmado.ingreso.factura;
     try {
         data::Transaccion t(&m_db);
@@ -499,16 +473,15 @@ void Historial::deshago(const PlanDeshacer& confirmado)
             const QString en =
                 QStringLiteral(" in (") + lista(borradas.mid(i, kPorSentencia)) + QLatin1Char(')');
             for (const char* tabla : {"DUA00136", "DUA00135", "DUA00137"})
-                data::ejecuto(q, {QStringLiteral("delete from ") + QLatin1String(tabla) +
-                                  QStringLiteral(" where mercaderia") + en});
-            data::ejecuto(q, {QStringLiteral("delete from D0000004 where codigo") + en});
+                bd.ejecuto({QStringLiteral("delete from ") + QLatin1String(tabla) +
+                            QStringLiteral(" where mercaderia") + en});
+            bd.ejecuto({QStringLiteral("delete from D0000004 where codigo") + en});
         }
-        data::ejecuto(q, {QStringLiteral("delete from D0000003 where factura=") + n(f)});
-        data::ejecuto(q, {QStringLiteral("delete from D0000002 where codigo=") + n(f)});
-        data::ejecuto(q,
-                      {QStringLiteral("update IMPORT01 set deshecho=") +
-                           q.StrQuoted(QDateTime::currentDateTime().toString(QLatin1String(kFormatoFecha))),
-                       QStringLiteral("where factura=") + n(f) + QStringLiteral(" and deshecho is null")});
+        bd.ejecuto({QStringLiteral("delete from D0000003 where factura=") + n(f)});
+        bd.ejecuto({QStringLiteral("delete from D0000002 where codigo=") + n(f)});
+        bd.ejecuto({QStringLiteral("update IMPORT01 set deshecho=") +
+                        bd.cito(QDateTime::currentDateTime().toString(QLatin1String(kFormatoFecha))),
+                    QStringLiteral("where factura=") + n(f) + QStringLiteral(" and deshecho is null")});
         t.confirmo();
     } catch (const IngresoRechazado&) {
         throw;

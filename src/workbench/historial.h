@@ -18,7 +18,8 @@
 namespace data
 {
 class Conexion;
-class Consulta;
+class Base;
+class Fila;
 } // namespace data
 
 namespace workbench
@@ -101,14 +102,14 @@ public:
     void deshago(const PlanDeshacer& confirmado);
 
 private:
-    Ingreso leo_fila();
+    static Ingreso leo_fila(const data::Fila& f);
     // The imports not undone that meet the condition (" and ..."), newest first.
     QVector<Ingreso> leo_ingresos(const QString& condicion);
     // The columns read already, or none to read them.
     void compruebo_forma(QStringList tiene = {});
 
     data::Conexion& m_db;
-    std::unique_ptr<data::Consulta> m_q;
+    std::unique_ptr<data::Base> m_bd;
     bool m_preparado = false;
 };
 

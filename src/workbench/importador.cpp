@@ -398,7 +398,7 @@ int Importador::guardo(FacturaImportada& f, int proveedor, const CabezalFactura&
     data::Conexion& dua = m_contexto.dua();
     // A connection lost earlier is reopened by the transaction itself.
     if (!cat.facturas || !cat.mercaderias || !cat.proveedores || !cat.monedas ||
-        (!dua.IsConnected() && !dua.Perdida()))
+        (!dua.conectada() && !dua.Perdida()))
         throw ErrorImportacion(QStringLiteral("La base de datos DUA no esta disponible"));
     if (f.lineas.Count() == 0)
         throw ErrorImportacion(QStringLiteral("La factura %1 no tiene líneas: no se ingresa").arg(f.numero));

@@ -147,9 +147,8 @@ PosicionMostrada ConsultaArancel::busco_posicion(const QString& tecleada, const 
     if (m.posicion != tecleada) m.aviso = aviso_posicion(arancel, tecleada, fecha);
     if (m.aviso.isEmpty() && textos.Count() == 0)
         m.aviso = QStringLiteral("Sin resultados para «%1»").arg(prefijo_texto(tecleada));
-    data::ListaMemoria lista;
-    aperturas.cargo_aperturas(m.posicion, lista, fecha);
-    m.aperturas = lista.Textos();
+    for (const data::Opcion& o : aperturas.aperturas(m.posicion, fecha))
+        m.aperturas << o.texto;
     return m;
 }
 
@@ -245,32 +244,25 @@ QString prefijo_texto(const QString& posicion)
 
 QStringList texto_arancel(catalog::Glosas& g, const QString& prefijo, const QDate& fecha)
 {
-    data::Consulta& q = g.cons;
     QStringList memo;
-    data::abro(q, QStringList{QStringLiteral("select * from D0000032"),
-                              QStringLiteral("where pos like ") +
-                                  q.StrQuoted(prefijo + QLatin1Char('%'), true, true)}
-                      << data::lineas_vigencia(fecha));
-    while (!q.Eof()) {
-        const QString descrip = q.FieldByName(QStringLiteral("descrip")).AsString();
-        const QString pos =
-            q.FieldByName(QStringLiteral("item")).AsInteger() == 1
-                ? q.FieldByName(QStringLiteral("pos")).AsString().leftJustified(13, QLatin1Char(' '))
-                : QString(13, QLatin1Char(' '));
-        memo << pos + QLatin1Char(' ') + descrip;
-        q.Next();
-    }
-    q.Close();
+    g.bd.recorro(QStringList{QStringLiteral("select * from D0000032"),
+                             QStringLiteral("where pos like ") + g.bd.cito(prefijo + QLatin1Char('%'))}
+                     << data::lineas_vigencia(fecha),
+                 [&](const data::Fila& f) {
+                     const QString pos = f.entero("item") == 1
+                                             ? f.texto("pos").leftJustified(13, QLatin1Char(' '))
+                                             : QString(13, QLatin1Char(' '));
+                     memo << pos + QLatin1Char(' ') + f.texto("descrip");
+                 });
     return memo;
 }
 
 void busco_palabra(catalog::Glosas& g, const QString& palabra, const QDate& fecha, data::Filas& filas,
                    const catalog::IndiceAlfabetico::Progreso& barra)
 {
-    data::Consulta& q = g.cons;
-    data::filas_con_clave(q,
+    data::filas_con_clave(g.bd,
                           QStringList{QStringLiteral("select * from D0000032 where ") +
-                                      data::condicion_busqueda(q, QStringLiteral("descrip"), palabra)}
+                                      g.bd.condicion_busqueda(QStringLiteral("descrip"), palabra)}
                               << data::lineas_vigencia(fecha) << QStringLiteral("order by pos"),
                           QStringLiteral("pos"), QStringLiteral("descrip"), filas, barra);
 }

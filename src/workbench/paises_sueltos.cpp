@@ -1,8 +1,7 @@
 #include "workbench/paises_sueltos.h"
 
 #include "catalog/paises.h"
-#include "data/consulta.h"
-#include "data/sentencias.h"
+#include "data/base.h"
 
 #include <QRegularExpression>
 
@@ -21,7 +20,7 @@ void PaisesSueltos::cargo(data::Conexion& aduana)
 {
     m_por_texto.clear();
     QHash<int, QString> nombres;
-    data::Consulta q(&aduana, true);
+    data::Base bd(&aduana);
     const auto agrego = [&](const QString& texto, int codigo) {
         const QString p = pais_plegado(texto);
         if (p.isEmpty() || !nombres.contains(codigo)) return;
@@ -31,25 +30,22 @@ void PaisesSueltos::cargo(data::Conexion& aduana)
         v.push_back({codigo, nombres.value(codigo)});
     };
     // The countries in force, as the exact look-up sees them; a reference to another names none.
-    data::FilasMemoria paises;
-    data::lleno_filas(q,
-                      {QStringLiteral("select codigo, nombre from DUA00007"),
-                       QStringLiteral("where ") + catalog::Paises::condicion_vigentes(),
-                       QStringLiteral("order by codigo")},
-                      paises);
-    for (int i = 0; i < paises.Count(); ++i) {
-        const QStringList fila = paises.Columnas(i);
+    for (const data::Fila& f : bd.filas({QStringLiteral("select codigo, nombre from DUA00007"),
+                                         QStringLiteral("where ") + catalog::Paises::condicion_vigentes(),
+                                         QStringLiteral("order by codigo")})) {
+        const QStringList fila = f.textos();
         const int codigo = qRound(fila.value(0).toDouble());
         nombres.insert(codigo, fila.value(1).trimmed());
         agrego(fila.value(1), codigo);
     }
     // References exist only where the program created their tables.
     for (const QString& tabla : {QStringLiteral("DUA00007R"), QStringLiteral("REFERENCIAS_PAIS")})
-        if (const auto filas =
-                data::filas_de_texto_si_puedo(q, {QStringLiteral("select codigo, referencia from ") + tabla +
+        if (const auto filas = bd.filas_si_puedo({QStringLiteral("select codigo, referencia from ") + tabla +
                                                   QStringLiteral(" order by codigo")}))
-            for (const QStringList& fila : *filas)
+            for (const data::Fila& f : *filas) {
+                const QStringList fila = f.textos();
                 agrego(fila.value(1), qRound(fila.value(0).toDouble()));
+            }
     m_cargado = true;
 }
 

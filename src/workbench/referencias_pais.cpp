@@ -11,9 +11,9 @@ namespace workbench
 
 static_assert(kLargoReferenciaPais == catalog::Paises::kLargoReferencia);
 
-void cargo_paises(catalog::Paises* paises, data::Lista& lista)
+data::Opciones paises_para_elegir(catalog::Paises* paises)
 {
-    if (paises) paises->cargo_combo(lista);
+    return paises ? paises->opciones() : data::Opciones{};
 }
 
 int codigo_de_pais(catalog::Paises* paises, const QString& nombre)
@@ -39,12 +39,10 @@ PalabraNueva examino_palabra(catalog::Paises& paises, const QString& pais, const
     PalabraNueva r;
     // Words are compared as the import reads them: case, accents, points and blanks aside.
     const QString plegada = pais_plegado(palabra);
-    data::ListaMemoria nombres;
-    paises.cargo_combo(nombres);
-    for (int i = 0; i < nombres.Count(); ++i)
-        if (nombres.Texto(i) != pais && pais_plegado(nombres.Texto(i)) == plegada) {
+    for (const data::Opcion& nombre : paises.opciones())
+        if (nombre.texto != pais && pais_plegado(nombre.texto) == plegada) {
             r.rechazo = QStringLiteral("«%1» se lee como el nombre de %2: no puede indicar %3")
-                            .arg(palabra, nombres.Texto(i), pais);
+                            .arg(palabra, nombre.texto, pais);
             return r;
         }
     const int codigo = paises.doy_codigo(pais);

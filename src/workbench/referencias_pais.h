@@ -3,6 +3,8 @@
 // them. A country may have several words; a word that reads as another country's word (case,
 // accents, points and blanks aside) moves to this one only after a question; one that reads as
 // another country's name is refused.
+#include "data/opcion.h"
+
 #include <QString>
 #include <QStringList>
 #include <vector>
@@ -11,10 +13,6 @@ namespace catalog
 {
 class Paises;
 }
-namespace data
-{
-class Lista;
-}
 
 namespace workbench
 {
@@ -22,8 +20,8 @@ namespace workbench
 // The longest word a country can keep.
 constexpr int kLargoReferenciaPais = 100;
 
-// Every country's name into lista; nothing without the catalogue.
-void cargo_paises(catalog::Paises* paises, data::Lista& lista);
+// Every country's name with its code; nothing without the catalogue.
+data::Opciones paises_para_elegir(catalog::Paises* paises);
 // The code of the country of that name; 0 without the catalogue or for a name it does not know.
 int codigo_de_pais(catalog::Paises* paises, const QString& nombre);
 

@@ -119,34 +119,35 @@ private slots:
         QVERIFY(copia.entradas.isEmpty());
         QCOMPARE(copia.GetCodigo(), -1);
 
-        data::ListaMemoria origen;
-        origen.Add(QStringLiteral("DOS"), 2);
-        origen.Add(QStringLiteral("UNO"), 1);
-        copia.AddStrings(origen);
+        copia.AddStrings({{QStringLiteral("DOS"), 2}, {QStringLiteral("UNO"), 1}});
         QCOMPARE(copia.entradas.size(), 2);
         QCOMPARE(copia.entradas.at(1).codigo, 1);
     }
 
-    // What the catalogues add through the adapter joins the filter, text codes included.
-    void adapter_fills_the_filter()
+    // What the catalogues return fills the filter, text codes included, and replaces what was there.
+    void filler_fills_the_filter()
     {
         ComboFiltrado c;
-        app::ListaCombo l(&c);
-        data::lleno_lista_ordenada(l, {{QStringLiteral("ZETA"), QStringLiteral("ZZ")},
-                                       {QStringLiteral("ALFA"), QStringLiteral("AA")}});
-        QCOMPARE(l.Count(), 2);
-        QCOMPARE(l.ItemIndex(), -1);
+        c.AddItem(QStringLiteral("ANTES"), 9);
+        app::lleno_combo(&c, {{QStringLiteral("ZETA"), QStringLiteral("ZZ")},
+                              {QStringLiteral("ALFA"), QStringLiteral("AA")}});
+        QCOMPARE(c.count(), 2);
+        QCOMPARE(c.entradas.size(), 2);
+        QCOMPARE(c.currentIndex(), -1);
         c.show();
         QTest::keyClicks(&c, QStringLiteral("ZE"));
         QCOMPARE(visibles(c), QStringList{"ZETA"});
-        QCOMPARE(l.Objeto(l.ItemIndex()), QVariant(QStringLiteral("ZZ")));
+        QCOMPARE(c.itemData(c.currentIndex()), QVariant(QStringLiteral("ZZ")));
 
+        // The only entry is picked when asked, never otherwise.
         QComboBox simple;
-        app::ListaCombo ls(&simple);
-        data::lleno_lista_ordenada(ls, {{QStringLiteral("UNICO"), 4}});
+        app::lleno_combo(&simple, {{QStringLiteral("UNICO"), 4}}, app::Eleccion::la_unica);
         QCOMPARE(simple.currentText(), QStringLiteral("UNICO"));
-        QCOMPARE(ls.Objeto(0), QVariant(4));
-        ls.Clear();
+        QCOMPARE(simple.itemData(0), QVariant(4));
+        app::lleno_combo(&simple, {{QStringLiteral("OTRO"), 5}});
+        QCOMPARE(simple.count(), 1);
+        QCOMPARE(simple.currentIndex(), -1);
+        app::lleno_combo(&simple, {});
         QCOMPARE(simple.count(), 0);
     }
 };

@@ -529,7 +529,7 @@ private slots:
         QVERIFY(aduana.apartada());
         {
             workbench::Contexto sin_aduana;
-            QVERIFY(!sin_aduana.aduana().IsConnected());
+            QVERIFY(!sin_aduana.aduana().conectada());
             NavegadorArancel w(sin_aduana);
             w.show();
             const QString aviso =

@@ -684,7 +684,7 @@ private Q_SLOTS:
         testsupport::BaseApartada dua(QStringLiteral("dua"));
         QVERIFY(dua.apartada());
         auto contexto = std::make_unique<workbench::Contexto>();
-        QVERIFY(!contexto->dua().IsConnected() && contexto->aduana().IsConnected());
+        QVERIFY(!contexto->dua().conectada() && contexto->aduana().conectada());
 
         app::VentanaImportacion w(*contexto);
         auto* estado = control<QLabel>(w, "etiqueta_conexiones");

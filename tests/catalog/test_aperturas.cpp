@@ -1,6 +1,7 @@
 // The openings of a position and the domestic tax data of one opening.
 #include "arancel_prueba.h"
 #include "catalog/aperturas.h"
+#include "opciones.h"
 
 #include <QtTest>
 
@@ -43,11 +44,8 @@ private slots:
         QFETCH(QString, posicion);
         QFETCH(QDate, fecha);
         QFETCH(QStringList, esperado);
-        data::ListaMemoria lista;
-        lista.Add(QStringLiteral("de antes"));
-        ap->cargo_aperturas(posicion, lista, fecha);
         // The database gives the order; what matters is which openings and how many.
-        QStringList textos = lista.Textos();
+        QStringList textos = testsupport::textos(ap->aperturas(posicion, fecha));
         textos.sort();
         QCOMPARE(textos, esperado);
     }

@@ -55,7 +55,6 @@ private slots:
         QFETCH(int, consultas);
         QCOMPARE(ar->esta_posicion(posicion, fecha), esperado);
         QCOMPARE(data::sql_log_sentencias().size(), consultas);
-        QVERIFY(!ar->cons.Active());
     }
 
     void esta_posicion_sentencia()
@@ -99,7 +98,6 @@ private slots:
         QCOMPARE(ar->excepcion_de_tasa(Arancel::kTributoConsular, tarifa, QStringLiteral("8517.13.00.00"),
                                        apertura, fecha, Arancel::kAcuerdoExtraZona, 0),
                  ez);
-        QVERIFY(!ar->cons.Active());
     }
 
     void cargo_toma_la_fila_mas_reciente_data()
@@ -177,7 +175,6 @@ private slots:
             QCOMPARE(ar->recargo_minimo, 6.0);
             QCOMPARE(ar->recargo_adicional, 4.0);
             QCOMPARE(ar->imad, 2.5);
-            QVERIFY(!ar->cons.Active());
         }
     }
 

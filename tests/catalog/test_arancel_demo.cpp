@@ -76,9 +76,7 @@ private slots:
     void aperturas_e_indice()
     {
         catalog::Aperturas ap(db.get());
-        data::ListaMemoria lista;
-        ap.cargo_aperturas(QStringLiteral("8471.30.19.00"), lista, hoy);
-        QCOMPARE(lista.Count(), 3);
+        QCOMPARE(ap.aperturas(QStringLiteral("8471.30.19.00"), hoy).size(), size_t(3));
         catalog::Arancel ar(db.get());
         QVERIFY(ar.tiene_distintas_VTGA_IZ(QStringLiteral("8471.30.19.00"), hoy));
         catalog::IndiceAlfabetico ind(db.get());

@@ -61,7 +61,12 @@ private slots:
         data::FilasMemoria lista;
         lista.Add({QStringLiteral("0101"), QStringLiteral("fila de antes")}, QStringLiteral("0101"));
         QList<int> avance;
+        data::sql_log_clear();
+        data::sql_log_todo(true);
         ind.cargo_aperturas(palabra, lista, [&](int p) { avance << p; });
+        data::sql_log_todo(false);
+        // The bar counts the rows read: the search is its only statement, without a count of its own.
+        QCOMPARE(data::sql_log_sentencias().size(), 1);
         // The list is not cleared; each row carries its position.
         filas.prepend(QStringLiteral("0101|fila de antes"));
         QStringList vistas;

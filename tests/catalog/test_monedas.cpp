@@ -1,6 +1,7 @@
 // The currency table created and seeded on a database without it (and on no other), exact look-ups,
 // and the look-ups of the other codings.
 #include "catalog/monedas.h"
+#include "opciones.h"
 #include "testdb.h"
 
 #include <QtTest>
@@ -80,13 +81,12 @@ private slots:
             testsupport::exec(*db, "INSERT INTO D0000010 (codigo, moneda) VALUES (902, 'X')"));
 
         // The very first run offers the 25 currencies, in alphabetical order.
-        data::ListaMemoria l;
-        m.cargo_combo(l);
-        QCOMPARE(l.Count(), 25);
-        QStringList ordenados = l.Textos();
+        const data::Opciones l = m.opciones();
+        QCOMPARE(l.size(), 25u);
+        QStringList ordenados = testsupport::textos(l);
         ordenados.sort();
-        QCOMPARE(l.Textos(), ordenados);
-        QCOMPARE(l.Objeto(l.Textos().indexOf(QStringLiteral("EURO"))), QVariant(902));
+        QCOMPARE(testsupport::textos(l), ordenados);
+        QCOMPARE(l[testsupport::textos(l).indexOf(QStringLiteral("EURO"))].codigo, QVariant(902));
 
         // A second start loads the table and writes nothing.
         data::sql_log_clear();
@@ -147,12 +147,10 @@ private slots:
         QCOMPARE(m.doy_codigo_por_externo(QStringLiteral("EUR")), 902);
         QCOMPARE(m.getData()->RecordCount(), 3);
 
-        data::ListaMemoria l;
-        m.cargo_monedas_fact(l);
-        QCOMPARE(l.Textos(), QStringList{"DOLARES"});
-        QCOMPARE(l.Objeto(0), QVariant(840));
-        m.cargo_combo_latu(l);
-        QCOMPARE(l.Textos(), (QStringList{"DOLARES", "EURO"}));
+        const data::Opciones fact = m.opciones_facturacion();
+        QCOMPARE(testsupport::textos(fact), QStringList{"DOLARES"});
+        QCOMPARE(fact[0].codigo, QVariant(840));
+        QCOMPARE(testsupport::textos(m.opciones_latu()), (QStringList{"DOLARES", "EURO"}));
 
         data::FilasMemoria grid;
         m.lleno_grilla(grid);

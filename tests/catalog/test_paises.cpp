@@ -1,6 +1,7 @@
 // Countries in force with strict bounds, the reference table created once, references kept one per
 // country, and the look-ups by the other codings.
 #include "catalog/paises.h"
+#include "opciones.h"
 #include "testdb.h"
 
 #include <QtTest>
@@ -108,19 +109,17 @@ private slots:
         testsupport::exec(*db, "DELETE FROM DUA00007 WHERE codigo = 901");
         QCOMPARE(p.doy_codigo(QStringLiteral("PAIS DE PRUEBA")), vigente ? 901 : 0);
         QCOMPARE(p.doy_nombre(901), vigente ? QStringLiteral("PAIS DE PRUEBA") : QString());
-        data::ListaMemoria l;
-        p.cargo_combo(l);
-        QCOMPARE(l.Textos().contains(QStringLiteral("PAIS DE PRUEBA")), vigente);
-        QCOMPARE(l.Count(), vigente ? 5 : 4);
+        const data::Opciones l = p.opciones();
+        QCOMPARE(testsupport::textos(l).contains(QStringLiteral("PAIS DE PRUEBA")), vigente);
+        QCOMPARE(l.size(), vigente ? 5u : 4u);
     }
 
     void names_and_codes()
     {
         Paises p(db.get());
-        data::ListaMemoria l;
-        p.cargo_combo(l);
-        QCOMPARE(l.Textos(), (QStringList{"ARGENTINA", "China", "ESTADOS UNIDOS", "URUGUAY"}));
-        QCOMPARE(l.Objeto(3), QVariant(858));
+        const data::Opciones l = p.opciones();
+        QCOMPARE(testsupport::textos(l), (QStringList{"ARGENTINA", "China", "ESTADOS UNIDOS", "URUGUAY"}));
+        QCOMPARE(l[3].codigo, QVariant(858));
         QCOMPARE(p.doy_codigo(QStringLiteral("URUGUAY")), 858);
         QCOMPARE(p.doy_codigo(QStringLiteral("Uruguay")), 0);
         QCOMPARE(p.doy_codigo(QString()), 0);
@@ -180,17 +179,10 @@ private slots:
         QVERIFY(p.es_oriente(156));
         QVERIFY(!p.es_oriente(858));
 
-        data::ListaMemoria l;
-        l.Add(QStringLiteral("ANTES"));
-        p.cargo_combo_latu(l); // adds without clearing
-        QCOMPARE(l.Count(), 4);
-        QCOMPARE(l.Texto(0), QStringLiteral("ANTES"));
-        p.cargo_combo_region(l, 2);
-        QCOMPARE(l.Textos(), QStringList{"CHINA"});
-        p.cargo_combo_region(l, 0);
-        QCOMPARE(l.Count(), 4);
-        p.cargo_combo_tipo_1(l);
-        QCOMPARE(l.Textos(), (QStringList{"ARGENTINA", "CHINA", "URUGUAY"}));
+        QCOMPARE(p.opciones_latu().size(), 3u);
+        QCOMPARE(testsupport::textos(p.opciones_region(2)), QStringList{"CHINA"});
+        QCOMPARE(p.opciones_region(0).size(), 4u);
+        QCOMPARE(testsupport::textos(p.opciones_tipo_1()), (QStringList{"ARGENTINA", "CHINA", "URUGUAY"}));
 
         data::FilasMemoria filas;
         p.listoCodigoDescripcion(filas);

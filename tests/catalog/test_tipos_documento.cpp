@@ -1,6 +1,7 @@
 // Document types: the second name column added once, the marks of a type, its unit type by date,
 // and the lists by group.
 #include "catalog/tipos_documento.h"
+#include "opciones.h"
 #include "testdb.h"
 
 #include <QtTest>
@@ -126,22 +127,19 @@ private slots:
     void lists_by_group()
     {
         TiposDocumento c(db.get());
-        data::ListaMemoria nombres, codigos;
-        nombres.Add(QStringLiteral("ANTES"));
-        c.cargo_combo(nombres, &codigos, 1, QStringLiteral("I"));
-        QCOMPARE(nombres.Textos(), (QStringList{"CONOCIMIENTO", "FACTURA", "FLETE", "LISTA DE EMPAQUE"}));
-        QCOMPARE(codigos.Textos(), (QStringList{"CONC", "FACT", "FLET", "LEMP"}));
-        c.cargo_combo(nombres, nullptr, 1, QStringLiteral("M"));
-        QCOMPARE(nombres.Textos(), (QStringList{"FACTURA", "LISTA DE EMPAQUE"}));
-        c.cargo_combo(nombres, &codigos, 2, QStringLiteral("I"));
-        QCOMPARE(codigos.Textos(), (QStringList{"FLET", "COMS", "SEGU"}));
-        c.cargo_combo_Origen(nombres, &codigos);
-        QCOMPARE(nombres.Textos(), QStringList{"ORIGEN MERCOSUR"});
-        QCOMPARE(codigos.Textos(), QStringList{"COMS"});
-        c.cargo_combo_Facturas(codigos);
-        QCOMPARE(codigos.Textos(), QStringList{"FACT"});
-        c.cargo_combo_sin_tipo(nombres, 1);
-        QCOMPARE(nombres.Textos(), (QStringList{"FLETE", "LISTA DE EMPAQUE", "ORIGEN MERCOSUR", "SEGURO"}));
+        using testsupport::codigos_texto;
+        using testsupport::textos;
+        const data::Opciones grupo_1 = c.opciones(1, QStringLiteral("I"));
+        QCOMPARE(textos(grupo_1), (QStringList{"CONOCIMIENTO", "FACTURA", "FLETE", "LISTA DE EMPAQUE"}));
+        QCOMPARE(codigos_texto(grupo_1), (QStringList{"CONC", "FACT", "FLET", "LEMP"}));
+        QCOMPARE(textos(c.opciones(1, QStringLiteral("M"))), (QStringList{"FACTURA", "LISTA DE EMPAQUE"}));
+        QCOMPARE(codigos_texto(c.opciones(2, QStringLiteral("I"))), (QStringList{"FLET", "COMS", "SEGU"}));
+        const data::Opciones origen = c.opciones_origen();
+        QCOMPARE(textos(origen), QStringList{"ORIGEN MERCOSUR"});
+        QCOMPARE(codigos_texto(origen), QStringList{"COMS"});
+        QCOMPARE(c.codigos_facturas(), QStringList{"FACT"});
+        QCOMPARE(textos(c.opciones_sin_tipo(1)),
+                 (QStringList{"FLETE", "LISTA DE EMPAQUE", "ORIGEN MERCOSUR", "SEGURO"}));
     }
 };
 

@@ -1,5 +1,6 @@
 // Units of measure: plain and composed names, and the conversion into the tariff's unit.
 #include "catalog/unidades_medida.h"
+#include "opciones.h"
 #include "testdb.h"
 
 #include <QtTest>
@@ -37,12 +38,11 @@ private slots:
         QCOMPARE(compuesto.doy_codigo(QStringLiteral("KILOWATT-HORA")), 19);
         QCOMPARE(plano.doy_codigo(QStringLiteral("05 - KILOGRAMO")), 0);
 
-        data::ListaMemoria l;
-        compuesto.cargo_combo(l);
-        QCOMPARE(l.Textos(), (QStringList{"05 - KILOGRAMO", "11 - UNIDAD", "19 - KILOWATT-HORA"}));
-        plano.cargo_combo_mas_blanco(l);
-        QCOMPARE(l.Textos(), (QStringList{"", "KILOGRAMO", "KILOWATT-HORA", "UNIDAD"}));
-        QCOMPARE(l.Objeto(1), QVariant(5));
+        QCOMPARE(testsupport::textos(compuesto.opciones()),
+                 (QStringList{"05 - KILOGRAMO", "11 - UNIDAD", "19 - KILOWATT-HORA"}));
+        const data::Opciones l = plano.opciones_con_blanco();
+        QCOMPARE(testsupport::textos(l), (QStringList{"", "KILOGRAMO", "KILOWATT-HORA", "UNIDAD"}));
+        QCOMPARE(l[1].codigo, QVariant(5));
     }
 
     void doy_equivalencia_data()

@@ -1,6 +1,9 @@
 // The program's way of asking a database, on real databases through the real ODBC drivers.
 #include "data/base.h"
 #include "data/error_base_datos.h"
+#include "data/esquema_base.h"
+#include "data/transaccion.h"
+#include "recorder.h"
 #include "testdb.h"
 
 #include <QTest>
@@ -80,6 +83,69 @@ private slots:
                                  base.recorro({QStringLiteral("select codigo from tbase")},
                                               [](const data::Fila&) { throw std::runtime_error("alto"); }));
         QCOMPARE(base.un_entero({QStringLiteral("select count(*) from tbase")}), 2);
+    }
+
+    // An update without a where is refused: outside a save it is reported and skipped; inside one it
+    // throws, so that the save's guard rolls back what the save wrote before it.
+    void updateWithoutWhere()
+    {
+        data::Base base(m_db.get());
+        const QStringList sin_where{QStringLiteral("update tbase set nombre = 'todos'")};
+        const QStringList nombres{QStringLiteral("select nombre from tbase order by codigo")};
+        const auto antes = base.filas(nombres);
+        {
+            testsupport::ErrorRecorder rec;
+            base.ejecuto(sin_where);
+            QCOMPARE(rec.shown.size(), 1);
+            QVERIFY(rec.shown[0].contains(QStringLiteral("Falta el where en la consulta")));
+        }
+        QCOMPARE(base.un_texto(nombres), antes[0].texto(0));
+        {
+            testsupport::ErrorRecorder rec;
+            data::Transaccion t(m_db.get());
+            base.ejecuto(
+                {QStringLiteral("insert into tbase (codigo, nombre) values (3, 'en la transacción')")});
+            QVERIFY_THROWS_EXCEPTION(data::ErrorBaseDatos, base.ejecuto(sin_where));
+            QVERIFY(rec.shown.isEmpty());
+        }
+        QVERIFY(!m_db->EnTransaccion());
+        QCOMPARE(base.un_entero({QStringLiteral("select count(*) from tbase")}), 2);
+        QCOMPARE(base.un_texto(nombres), antes[0].texto(0));
+    }
+
+    void optionsOfAList()
+    {
+        data::Base base(m_db.get());
+        const QStringList l{QStringLiteral("select nombre, codigo from tbase order by codigo")};
+        const data::Opciones con_codigo = base.opciones(l, "nombre", data::Columna("codigo"));
+        QCOMPARE(con_codigo.size(), size_t(2));
+        QCOMPARE(con_codigo[0].texto, QStringLiteral("O'Brien Ñandú"));
+        QCOMPARE(data::codigo_entero(con_codigo[0]), 1);
+        // A null text is an empty entry, kept in its place.
+        QCOMPARE(con_codigo[1].texto, QString());
+        QCOMPARE(data::codigo_entero(con_codigo[1]), 2);
+        const data::Opciones mayusculas = base.opciones(l, 0, std::nullopt, data::Letras::mayusculas);
+        QCOMPARE(mayusculas[0].texto, QStringLiteral("O'BRIEN ÑANDÚ"));
+        QVERIFY(!mayusculas[0].codigo.isValid());
+        QCOMPARE(data::codigo_entero(mayusculas[0]), 0);
+    }
+
+    void schemaAndKeys()
+    {
+        data::Base base(m_db.get());
+        base.ejecuto_si_puedo({QStringLiteral("drop table tclaves")});
+        QVERIFY(data::columnas_de(base, QStringLiteral("tclaves")).isEmpty());
+        base.ejecuto({QStringLiteral("create table tclaves (codigo integer primary key)")});
+        data::agrego_columnas(base, QStringLiteral("tclaves"),
+                              data::columnas_de(base, QStringLiteral("tclaves")),
+                              {{"codigo", "integer"}, {"nombre", "varchar(20)"}});
+        QCOMPARE(data::columnas_de(base, QStringLiteral("tclaves")),
+                 (QSet<QString>{QStringLiteral("codigo"), QStringLiteral("nombre")}));
+        QCOMPARE(base.proximo_codigo(QStringLiteral("tclaves"), 0, QStringLiteral("codigo")), 1);
+        QCOMPARE(base.proximo_codigo(QStringLiteral("tclaves"), 0, QStringLiteral("codigo")), 2);
+        QCOMPARE(base.proximo_codigo(QStringLiteral("tclaves"), 7, QStringLiteral("codigo")), 7);
+        QCOMPARE(base.proximo_codigo(QStringLiteral("tclaves"), 0, QStringLiteral("codigo")), 8);
+        base.ejecuto({QStringLiteral("drop table tclaves")});
     }
 };
 

@@ -91,7 +91,7 @@ private Q_SLOTS:
                                       ? data::Motor::Sqlite
                                       : data::Motor::Postgresql;
         QCOMPARE(m_db->motor(), motor);
-        QVERIFY(m_db->IsConnected());
+        QVERIFY(m_db->conectada());
         QCOMPARE(m_db->nombre_conexion(), QStringLiteral("_DUA"));
         QCOMPARE(m_db->usuario(), QStringLiteral("sysdba"));
         QStringList tablas;
@@ -99,28 +99,24 @@ private Q_SLOTS:
         QVERIFY(tablas.contains(QStringLiteral("D0000007"), Qt::CaseInsensitive));
     }
 
-    void connectionDataOfEachEngine()
+    // One connection object reaches a data source, then a database file, then neither.
+    void connectionToASourceOrAFile()
     {
         Conexion c;
         data::ParametrosConexion p;
         p.Alias = QStringLiteral("ADUANA");
-        p.Tipo = data::BDSqlConn;
-        QVERIFY(c.Connect(p));
-        QVERIFY(c.IsConnected());
-        p.Tipo = data::BDFireDac;
+        QVERIFY(c.conecto(p));
+        QVERIFY(c.conectada());
         p.Username = QStringLiteral("sysdba");
-        QVERIFY(c.Connect(p));
-        QVERIFY(c.IsConnected());
-        p.Tipo = data::BDParadox;
-        QVERIFY(!c.Connect(p));
-        QCOMPARE(c.motor(), data::Motor::Paradox);
-        p.Tipo = data::BDAdo;
+        QVERIFY(c.conecto(p));
+        QVERIFY(c.conectada());
+        QCOMPARE(c.tipo, data::Acceso::Odbc);
         p.Alias.clear();
-        QVERIFY(!c.Connect(p)); // neither alias nor path
-        QVERIFY(!c.IsConnected());
+        QVERIFY(!c.conecto(p)); // neither alias nor path
+        QVERIFY(!c.conectada());
         p.Path = testsupport::work_dir() + QStringLiteral("/archivo.db");
         p.Alias = QStringLiteral("DUA");
-        QVERIFY(c.Connect(p)); // the file wins over the alias
+        QVERIFY(c.conecto(p)); // the file wins over the alias
         QCOMPARE(c.database().databaseName(), p.Path);
     }
 
@@ -172,7 +168,7 @@ private Q_SLOTS:
         Conexion c;
         data::ParametrosConexion p;
         p.Alias = QStringLiteral("DUA");
-        const bool abierta = c.Connect(p);
+        const bool abierta = c.conecto(p);
         qputenv("ODBCINI", ini_provisto.toUtf8());
         QVERIFY2(abierta, qPrintable(c.UltimoError()));
         QCOMPARE(c.motor(), m_db->motor());
@@ -184,8 +180,8 @@ private Q_SLOTS:
         Conexion c;
         data::ParametrosConexion p;
         p.Alias = QStringLiteral("NO_EXISTE");
-        QVERIFY(!c.Connect(p));
-        QVERIFY(!c.IsConnected());
+        QVERIFY(!c.conecto(p));
+        QVERIFY(!c.conectada());
         QCOMPARE(c.motor(), data::Motor::Ninguno);
         Consulta q(&c);
         q.SQL() << QStringLiteral("select 1");

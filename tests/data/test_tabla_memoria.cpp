@@ -1,6 +1,8 @@
 // In-memory lookup tables over real tables: composed names, exact look-ups, scans, list filling,
 // inactive tables and reloading through the change stamps.
+#include "data/registro_sql.h"
 #include "data/tabla_memoria.h"
+#include "opciones.h"
 #include "testdb.h"
 
 #include <QtTest>
@@ -12,12 +14,12 @@ class TestObjDataset : public QObject
     Q_OBJECT
 
     std::unique_ptr<Conexion> db;
-    std::unique_ptr<Consulta> cons;
+    std::unique_ptr<Base> bd;
 
     std::unique_ptr<TablaMemoria> tabla(const QString& t, bool cod = false, int largo = 0,
                                         const QString& orden = QString())
     {
-        return tablas_referencia().CreateDataSet(t, cons.get(), orden, cod, largo, QString(), QString());
+        return tablas_referencia().CreateDataSet(t, bd.get(), orden, cod, largo, QString(), QString());
     }
 
 private slots:
@@ -26,7 +28,7 @@ private slots:
         testsupport::isolate_settings();
         testsupport::provision();
         db = testsupport::connect(QStringLiteral("ADUANA"));
-        cons = std::make_unique<Consulta>(db.get());
+        bd = std::make_unique<Base>(db.get());
         for (const char* s : {
                  "CREATE TABLE T_UNI (codigo INTEGER, nombre VARCHAR(40))",
                  "INSERT INTO T_UNI VALUES (5, 'KILOGRAMO'), (19, 'KILOWATT-HORA'), (7, 'PAR'), (8, 'PAR')",
@@ -49,7 +51,7 @@ private slots:
 
     void cleanupTestCase()
     {
-        cons.reset();
+        bd.reset();
         db.reset();
     }
 
@@ -85,11 +87,10 @@ private slots:
     void composed_names_in_lists()
     {
         auto t = tabla(QStringLiteral("T_UNI"), true, 2);
-        ListaMemoria l;
-        tablas_referencia().cargo_combo_nombre(l, *t);
-        QCOMPARE(l.Textos(), (QStringList{"05 - KILOGRAMO", "07 - PAR", "08 - PAR", "19 - KILOWATT-HORA"}));
-        QCOMPARE(l.Objeto(0), QVariant(5));
-        QCOMPARE(l.ItemIndex(), -1);
+        const Opciones l = tablas_referencia().opciones_por_nombre(*t);
+        QCOMPARE(testsupport::textos(l),
+                 (QStringList{"05 - KILOGRAMO", "07 - PAR", "08 - PAR", "19 - KILOWATT-HORA"}));
+        QCOMPARE(l[0].codigo, QVariant(5));
         QCOMPARE(tablas_referencia().doy_nombre(5, *t), QStringLiteral("05 - KILOGRAMO"));
         QCOMPARE(tablas_referencia().doy_nombre(QStringLiteral("19"), *t),
                  QStringLiteral("19 - KILOWATT-HORA"));
@@ -154,38 +155,31 @@ private slots:
 
     void lists_by_code_type()
     {
-        ListaMemoria l;
-        l.Add(QStringLiteral("ANTES"));
+        using testsupport::textos;
         auto real = tabla(QStringLiteral("T_REAL"));
-        tablas_referencia().cargo_combo_nombre(l, *real);
-        QCOMPARE(l.Count(), 0);
+        QVERIFY(tablas_referencia().opciones_por_nombre(*real).empty());
 
         auto txt = tabla(QStringLiteral("T_TXT"));
-        tablas_referencia().cargo_combo_nombre(l, *txt);
-        QCOMPARE(l.Textos(), (QStringList{"ALFA", "ZETA"}));
-        QCOMPARE(l.Objeto(0), QVariant(QStringLiteral("AA")));
-        tablas_referencia().cargo_combo_codigo(l, *txt);
-        QCOMPARE(l.Textos(), (QStringList{"AA", "ZZ"}));
+        const Opciones l = tablas_referencia().opciones_por_nombre(*txt);
+        QCOMPARE(textos(l), (QStringList{"ALFA", "ZETA"}));
+        QCOMPARE(l[0].codigo, QVariant(QStringLiteral("AA")));
+        QCOMPARE(textos(tablas_referencia().opciones_por_codigo(*txt)), (QStringList{"AA", "ZZ"}));
         QCOMPARE(tablas_referencia().doy_codigo_String("ZETA", *txt), QStringLiteral("ZZ"));
         QCOMPARE(tablas_referencia().doy_nombre(QStringLiteral("AA"), *txt), QStringLiteral("ALFA"));
 
         auto ints = tabla(QStringLiteral("T_CORTO"));
-        tablas_referencia().cargo_combo_codigo(l, *ints);
-        QCOMPARE(l.Count(), 0);
-        tablas_referencia().cargo_combo_nombre(l, *ints);
-        QCOMPARE(l.Textos(), QStringList{"ABCDEFGHIJ"});
-        QCOMPARE(l.ItemIndex(), 0); // a single entry is selected
+        QVERIFY(tablas_referencia().opciones_por_codigo(*ints).empty());
+        QCOMPARE(textos(tablas_referencia().opciones_por_nombre(*ints)), QStringList{"ABCDEFGHIJ"});
     }
 
     // Sorted lists read as a Spanish reader expects: accents beside their letters, case aside.
     void list_order()
     {
-        ListaMemoria l;
-        lleno_lista_ordenada(
-            l,
-            {{"ZIMBABUE", 716}, {"ÅLAND", 248}, {"abeja", 1}, {"ÑANDU", 2}, {"NORUEGA", 578}, {"ÁFRICA", 3}});
-        QCOMPARE(l.Textos(), (QStringList{"abeja", "ÁFRICA", "ÅLAND", "NORUEGA", "ÑANDU", "ZIMBABUE"}));
-        QCOMPARE(l.ItemIndex(), -1);
+        Opciones l{{"ZIMBABUE", 716}, {"ÅLAND", 248},   {"abeja", 1},
+                   {"ÑANDU", 2},      {"NORUEGA", 578}, {"ÁFRICA", 3}};
+        ordeno(l);
+        QCOMPARE(testsupport::textos(l),
+                 (QStringList{"abeja", "ÁFRICA", "ÅLAND", "NORUEGA", "ÑANDU", "ZIMBABUE"}));
     }
 
     void failing_source_leaves_table_inactive()
@@ -193,10 +187,7 @@ private slots:
         auto t = tabla(QStringLiteral("NO_EXISTE"));
         QVERIFY(!t->activa);
         QCOMPARE(t->Query, QStringLiteral("select * from NO_EXISTE"));
-        ListaMemoria l;
-        l.Add(QStringLiteral("ANTES"), 1);
-        tablas_referencia().cargo_combo_nombre(l, *t);
-        QCOMPARE(l.Textos(), QStringList{"ANTES"});
+        QVERIFY(tablas_referencia().opciones_por_nombre(*t).empty());
         QCOMPARE(tablas_referencia().doy_codigo(QString(), *t), 0);
         QCOMPARE(tablas_referencia().doy_nombre(QStringLiteral("1"), *t), QString());
     }
@@ -205,14 +196,13 @@ private slots:
     {
         sql_log_clear();
         sql_log_todo(true);
-        auto t = tablas_referencia().CreateDataSet("T_UNI", cons.get(), "nombre desc", false, 0, "codigo > 5",
+        auto t = tablas_referencia().CreateDataSet("T_UNI", bd.get(), "nombre desc", false, 0, "codigo > 5",
                                                    QString());
         sql_log_todo(false);
         QCOMPARE(sql_log_sentencias(),
                  QStringList{"select * from T_UNI\nwhere codigo > 5\norder by nombre desc"});
-        ListaMemoria l;
-        tablas_referencia().cargo_combo_nombre(l, *t);
-        QCOMPARE(l.Textos(), (QStringList{"KILOWATT-HORA", "PAR", "PAR"}));
+        QCOMPARE(testsupport::textos(tablas_referencia().opciones_por_nombre(*t)),
+                 (QStringList{"KILOWATT-HORA", "PAR", "PAR"}));
     }
 
     // A snapshot stays as it was read unless the change stamps mark its table as changed.
@@ -220,23 +210,22 @@ private slots:
     {
         testsupport::exec(*db, "CREATE TABLE T_REC (codigo INTEGER, nombre VARCHAR(20))");
         testsupport::exec(*db, "INSERT INTO T_REC VALUES (1, 'UNO')");
-        Consulta sellado(db.get());
-        sellado.setValidarUpdate(true);
+        Base sellado(db.get());
+        sellado.marco_vigencia_al_escribir(true);
         auto con_sellos =
             tablas_referencia().CreateDataSet("T_REC", &sellado, QString(), false, 0, QString(), QString());
         auto sin_sellos = tabla(QStringLiteral("T_REC"));
         QCOMPARE(tablas_referencia().doy_nombre(QStringLiteral("1"), *con_sellos), QStringLiteral("UNO"));
 
         testsupport::exec(*db, "INSERT INTO T_REC VALUES (2, 'DOS')");
-        Consulta escritor(db.get());
-        escritor.setValidarUpdate(true);
+        Base escritor(db.get());
+        escritor.marco_vigencia_al_escribir(true);
         escritor.marco_vigencia(QStringLiteral("T_REC"), QStringLiteral("99991231235959999"));
 
         QCOMPARE(tablas_referencia().doy_nombre(QStringLiteral("2"), *con_sellos), QStringLiteral("DOS"));
         QCOMPARE(tablas_referencia().doy_nombre(QStringLiteral("2"), *sin_sellos), QString());
-        ListaMemoria l;
-        tablas_referencia().cargo_combo_nombre(l, *con_sellos);
-        QCOMPARE(l.Textos(), (QStringList{"DOS", "UNO"}));
+        QCOMPARE(testsupport::textos(tablas_referencia().opciones_por_nombre(*con_sellos)),
+                 (QStringList{"DOS", "UNO"}));
     }
 };
 

@@ -1,7 +1,7 @@
 // The report object: where templates come from (store, user's copy, web folder, the built-in one), the
 // store's chunks and statements, preparing, the PDF and its deletion rule, and templates that
 // must be refused.
-#include "data/consulta.h"
+#include "data/registro_sql.h"
 #include "peer.h"
 #include "recorder.h"
 #include "report/reporte.h"

@@ -89,7 +89,7 @@ std::unique_ptr<data::Conexion> connect(const QString& alias)
     auto db = std::make_unique<data::Conexion>();
     data::ParametrosConexion p;
     p.Alias = alias;
-    if (!db->Connect(p))
+    if (!db->conecto(p))
         throw std::runtime_error(("cannot connect to " + alias + ": " + db->UltimoError()).toStdString());
     return db;
 }

@@ -29,7 +29,7 @@ data::ParametrosConexion parametros_web(const QString& clave)
     p.Alias = QStringLiteral("ADUANA");
     p.Username = QStringLiteral("web");
     p.Password = clave;
-    p.Tipo = data::BdWebData;
+    p.Tipo = data::Acceso::Web;
     return p;
 }
 
@@ -333,13 +333,13 @@ void TestWebDatos::conexion()
     if (estado == 0) srv.close();
     QString obtenido;
     try {
-        obtenido = db.Connect(parametros_web(kClave)) ? "si" : "no";
+        obtenido = db.conecto(parametros_web(kClave)) ? "si" : "no";
     } catch (const data::ErrorBaseDatos& e) {
         obtenido = "excepcion";
         QVERIFY(!e.mensaje().contains(kClave));
     }
     QCOMPARE(obtenido, esperado);
-    QVERIFY(!db.IsConnected());
+    QVERIFY(!db.conectada());
 }
 
 void TestWebDatos::preparo_servicio(webpeer::ServicioDatos& s)
@@ -359,11 +359,11 @@ void TestWebDatos::extremo_a_extremo_http()
     util::escribo_registro(QStringLiteral("WEBDATA_URL"), srv.url());
 
     Conexion mala;
-    QVERIFY(!mala.Connect(parametros_web(QStringLiteral("otra"))));
+    QVERIFY(!mala.conecto(parametros_web(QStringLiteral("otra"))));
     Conexion db;
     QCOMPARE(db.Host, srv.url());
-    QVERIFY(db.Connect(parametros_web(kClave)));
-    QCOMPARE(db.tipo, data::BdWebData);
+    QVERIFY(db.conecto(parametros_web(kClave)));
+    QCOMPARE(db.tipo, data::Acceso::Web);
 
     Consulta q(&db);
     q.SQL() << "select codigo, nombre, region, codigo_latu from DUA00007"
@@ -461,12 +461,12 @@ void TestWebDatos::extremo_a_extremo_https()
     QVERIFY(srv.url().startsWith("https://"));
 
     Conexion sin_confianza;
-    QVERIFY_THROWS_EXCEPTION(data::ErrorBaseDatos, sin_confianza.Connect(parametros_web(kClave)));
+    QVERIFY_THROWS_EXCEPTION(data::ErrorBaseDatos, sin_confianza.conecto(parametros_web(kClave)));
     QCOMPARE(srv.atendidos(), 0);
 
     util::escribo_registro(QStringLiteral("HTTPS_CA_EXTRA"), cert);
     Conexion db;
-    QVERIFY(db.Connect(parametros_web(kClave)));
+    QVERIFY(db.conecto(parametros_web(kClave)));
     Consulta q(&db);
     q.SQL() << "select nombre from DUA00007 where region = 1 order by nombre";
     q.Open();

@@ -3,6 +3,7 @@
 #include "data/consulta.h"
 #include "demo.h"
 #include "libros.h"
+#include "opciones.h"
 #include "testdb.h"
 #include "util/registro.h"
 #include "workbench/disposicion.h"
@@ -81,15 +82,16 @@ private Q_SLOTS:
 
     void supplierAndCurrencyLists()
     {
-        data::ListaMemoria p, m;
-        cargo_listas(m_contexto->catalogos(), p, m);
+        const ListasPrincipales listas = cargo_listas(m_contexto->catalogos());
         // Foreign suppliers whose name holds "velmora" in any case; not the national one.
-        QStringList provs = p.Textos();
+        QStringList provs = testsupport::textos(listas.proveedores);
         provs.sort();
         QCOMPARE(provs,
                  (QStringList{"VELMORA CALZADOS LTDA", "VELMORA TEXTIL S.A.", "Velmora Asia Trading Co."}));
-        QCOMPARE(p.Objeto(p.Textos().indexOf("VELMORA TEXTIL S.A.")).toInt(), m_prov);
-        QVERIFY(m.Textos().contains(QStringLiteral("DOLARES AMERICANOS")));
+        QCOMPARE(listas.proveedores[testsupport::textos(listas.proveedores).indexOf("VELMORA TEXTIL S.A.")]
+                     .codigo.toInt(),
+                 m_prov);
+        QVERIFY(testsupport::textos(listas.monedas).contains(QStringLiteral("DOLARES AMERICANOS")));
     }
 
     void readsEveryStatus()
