@@ -1,16 +1,16 @@
 #pragma once
-// Footwear details of goods (DUA00137), one row per goods. Every operation runs on the goods
-// record's query, passed in.
-#include "data/consulta.h"
+// Footwear details of goods (DUA00137), one row per goods: the details as a value, and the store
+// that reads and writes them on the goods store's data::Base.
+#include "data/base.h"
+
+#include <QString>
+#include <QStringList>
+#include <optional>
 
 namespace records
 {
 
-class DatosCalzado
-{
-public:
-    DatosCalzado() = default;
-
+struct DatoCalzado {
     int usuario = -1; // above 0: the goods are footwear with details
     int numeracion = -1;
     int material_cape = -1;
@@ -37,18 +37,26 @@ public:
     QString desc_otros;
     int material_otros = -1;
     int caract_otros = -1;
-    bool etiquetado = false;
+    bool etiquetado = false; // no column: neither read nor written
     QString numEtiquetado;
     int envase_colectivo = 0;
     int envase_individual = 0;
+};
 
-    void inicializo();
-    // True when the row exists and its usuario is not 0.
-    bool cargo(int cod_merca, data::Consulta& Cons);
-    static QStringList sentencia_carga(int cod_merca);
-    void salvo(int cod_merca, data::Consulta& Cons);
+class DatosCalzado
+{
+public:
+    explicit DatosCalzado(data::Base& base) : m_base(base) {}
+
+    // The row of the goods; nothing without a row.
+    std::optional<DatoCalzado> leo(int mercaderia);
+    static QStringList sentencia_carga(int mercaderia);
+    void guardo(int mercaderia, const DatoCalzado& z);
     // Goods code 0 is refused (ErrorBaseDatos, nothing deleted).
-    void borro_datos(int merca, data::Consulta& Cons);
+    void borro(int mercaderia);
+
+private:
+    data::Base& m_base;
 };
 
 } // namespace records

@@ -1,41 +1,24 @@
 #pragma once
-// Textile descriptions of goods (DUA00135) with their fibre composition (DUA00136). The same
-// table holds the generic DNI records (mercaderia 0). Every operation runs on the goods record's
-// query, passed in.
-#include "data/consulta.h"
+// Textile descriptions of goods (DUA00135) with their fibre composition (DUA00136): a description as
+// a value, and the store that reads and writes it. The same table holds the generic DNI records
+// (mercaderia 0). The store runs on the goods store's data::Base, so that answers read in bulk for
+// the goods serve their details too.
+#include "data/base.h"
 
-#include <memory>
+#include <QString>
+#include <QStringList>
+#include <optional>
 #include <vector>
 
 namespace records
 {
 
-class ItemComposicion
-{
-public:
+struct ItemComposicion {
     int componente = 0;
     double porcentaje = 0;
 };
 
-class Composicion
-{
-public:
-    Composicion() = default;
-    ItemComposicion* add();
-    ItemComposicion* getitem(int i) const { return m_items.at(size_t(i)).get(); }
-    int Count() const { return int(m_items.size()); }
-    void Clear() { m_items.clear(); }
-
-private:
-    std::vector<std::unique_ptr<ItemComposicion>> m_items;
-};
-
-class DatosTejido
-{
-public:
-    // With a query, adds the codigo column of DUA00135 when it is missing.
-    explicit DatosTejido(data::Consulta* Cons);
-
+struct DatoTejido {
     int mercaderia = 0;
     int codigo = 0;
     QString nombre;
@@ -60,18 +43,28 @@ public:
     QString modelo;
     QString numRegistro;
     int tipo_usuario = 0;
-    Composicion items;
+    std::vector<ItemComposicion> items; // in the order of DUA00136.orden
+};
 
-    void inicializo();
-    // True when the row exists and its commercial denomination is not blank.
-    bool cargo(int merca, int Cod, data::Consulta& Cons);
-    // The statements cargo runs: the row, then (only when there is one) its composition.
-    static QStringList sentencia_carga(int merca, int Cod);
-    static QStringList sentencia_composicion(int merca, int Cod);
-    void salvo(int merca, int Cod, data::Consulta& Cons);
+class DatosTejido
+{
+public:
+    // Adds the codigo column of DUA00135 when it is missing.
+    explicit DatosTejido(data::Base& base);
+
+    // The row with that mercaderia and codigo, with its composition; nothing without a row.
+    std::optional<DatoTejido> leo(int mercaderia, int codigo);
+    // The statements leo runs: the row, then (only when there is one) its composition.
+    static QStringList sentencia_carga(int mercaderia, int codigo);
+    static QStringList sentencia_composicion(int mercaderia, int codigo);
+    // Stores the description and its composition under that mercaderia and codigo.
+    void guardo(int mercaderia, int codigo, const DatoTejido& t);
     // Deletes every textile and composition row of the goods, whatever their codigo. Goods code 0
     // is refused (ErrorBaseDatos, nothing deleted): those rows are the generic DNI records.
-    void borro_datos(int merca, int Cod, data::Consulta& Cons);
+    void borro(int mercaderia);
+
+private:
+    data::Base& m_base;
 };
 
 } // namespace records

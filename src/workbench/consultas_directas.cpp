@@ -5,10 +5,11 @@ namespace workbench
 
 bool ConsultasDirectas::mercaderia(int prov, const QString& codigo_merca, int* codigo, QString* ncm)
 {
-    auto& m = objeto_de(m_catalogos.mercaderias, "de mercaderias");
-    if (!m.cargo_mercaderia_por_prov_y_codigo_merca(prov, codigo_merca)) return false;
-    *codigo = m.codigo;
-    *ncm = m.p.ncm;
+    const auto m =
+        objeto_de(m_catalogos.mercaderias, "de mercaderias").leo_por_codigo_merca(prov, codigo_merca);
+    if (!m) return false;
+    *codigo = m->codigo;
+    *ncm = m->p.ncm;
     return true;
 }
 

@@ -47,20 +47,12 @@ void ConsultasEnBloque::nueva_corrida()
 void ConsultasEnBloque::cargo_mercaderias(int prov)
 {
     if (m_prov_mercaderias == prov) return;
-    objeto_de(m_contexto.catalogos().mercaderias, "de mercaderias");
+    auto& mercaderias = objeto_de(m_contexto.catalogos().mercaderias, "de mercaderias");
     m_mercaderias.clear();
     m_prov_mercaderias.reset();
-    recorro(&m_contexto.dua(),
-            {QStringLiteral("select codigo, codigo_merca, posicion from D0000004"),
-             QStringLiteral("where proveedor=") + n(prov), QStringLiteral("order by codigo")},
-            [&](const data::Consulta& q) {
-                const data::Campo cm = q.FieldByName(QStringLiteral("codigo_merca"));
-                if (cm.IsNull()) return;
-                const QString codigo_merca = cm.AsString();
-                if (m_mercaderias.contains(codigo_merca)) return;
-                m_mercaderias.insert(codigo_merca, {q.FieldByName(QStringLiteral("codigo")).AsInteger(),
-                                                    q.FieldByName(QStringLiteral("posicion")).AsString()});
-            });
+    for (const records::ArticuloDeProveedor& a : mercaderias.articulos(prov))
+        if (!m_mercaderias.contains(a.codigo_merca))
+            m_mercaderias.insert(a.codigo_merca, {a.codigo, a.posicion});
     m_prov_mercaderias = prov;
 }
 
@@ -159,27 +151,13 @@ int ConsultasEnBloque::factura_existente(int prov, const QString& numero)
 void ConsultasEnBloque::cargo_genericos(int prov)
 {
     if (m_prov_genericos == prov) return;
-    objeto_de(m_contexto.catalogos().mercaderias, "de mercaderias");
+    auto& mercaderias = objeto_de(m_contexto.catalogos().mercaderias, "de mercaderias");
     m_genericos.clear();
     m_genericos_por_posicion.clear();
     m_prov_genericos.reset();
-    recorro(&m_contexto.dua(),
-            {QStringLiteral("select codigo, nombre, posicion, mercaderia from DUA00135"),
-             QStringLiteral("where proveedor=") + n(prov)},
-            [&](const data::Consulta& q) {
-                Generico g;
-                g.codigo = q.FieldByName(QStringLiteral("codigo")).AsInteger();
-                const data::Campo nombre = q.FieldByName(QStringLiteral("nombre"));
-                g.nombre = nombre.AsString();
-                const data::Campo pos = q.FieldByName(QStringLiteral("posicion"));
-                g.posicion_nula = pos.IsNull();
-                g.posicion = pos.AsString();
-                const data::Campo m = q.FieldByName(QStringLiteral("mercaderia"));
-                // "nombre=" and "mercaderia=0" match no null.
-                g.generico = !nombre.IsNull() && !m.IsNull() && m.AsInteger() == 0;
-                if (!g.posicion_nula) m_genericos_por_posicion[g.posicion].push_back(int(m_genericos.size()));
-                m_genericos.push_back(g);
-            });
+    m_genericos = mercaderias.registros_dni(prov);
+    for (size_t i = 0; i < m_genericos.size(); ++i)
+        if (m_genericos[i].posicion) m_genericos_por_posicion[*m_genericos[i].posicion].push_back(int(i));
     m_prov_genericos = prov;
 }
 
@@ -195,9 +173,9 @@ QString ConsultasEnBloque::nombre_dni_generico(const QString& ncm, int prov)
 int ConsultasEnBloque::codigo_dni(const QString& nombre, const QString& ncm, int prov)
 {
     cargo_genericos(prov);
-    auto coincide = [&](const Generico& g) { return g.generico && g.nombre == nombre; };
+    auto coincide = [&](const records::RegistroDni& g) { return g.generico && g.nombre == nombre; };
     if (ncm.isEmpty()) {
-        for (const Generico& g : std::as_const(m_genericos))
+        for (const records::RegistroDni& g : m_genericos)
             if (coincide(g)) return g.codigo;
         return 0;
     }

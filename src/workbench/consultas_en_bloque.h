@@ -4,12 +4,14 @@
 // each read in one statement the first time they are asked for; every other answer is asked of the
 // catalogue objects once per distinct question. The answers are those of ConsultasDirectas on the
 // same data: texts are matched exactly, as both engines' "=" matches these varchar columns.
+#include "records/mercaderias.h"
 #include "workbench/consultas_directas.h"
 
 #include <QHash>
 #include <QSet>
 #include <QVector>
 #include <optional>
+#include <vector>
 
 namespace workbench
 {
@@ -35,13 +37,6 @@ private:
         int codigo = 0;
         QString ncm;
     };
-    struct Generico {
-        int codigo = 0;
-        QString nombre;
-        QString posicion;
-        bool posicion_nula = false;
-        bool generico = false; // a generic record (mercaderia 0) with a name
-    };
     void cargo_mercaderias(int prov);
     void cargo_posiciones(const QDate& fecha);
     void cargo_referencias();
@@ -56,7 +51,7 @@ private:
     bool m_referencias_leidas = false;
     QHash<QString, int> m_referencias;
     std::optional<int> m_prov_genericos;
-    QVector<Generico> m_genericos; // in the order the engine gives them
+    std::vector<records::RegistroDni> m_genericos; // in the order the engine gives them
     QHash<QString, QVector<int>> m_genericos_por_posicion;
     QHash<QString, int> m_paises;
     QHash<int, QString> m_nombres_pais;

@@ -15,21 +15,21 @@ namespace workbench
 
 using data::n;
 
-void preparo_mercaderia_nueva(records::Mercaderias& merc, const LineaImportada& it, int proveedor,
-                              const QString& nombre)
+records::Mercaderia mercaderia_nueva(const LineaImportada& it, int proveedor, const QString& nombre)
 {
-    merc.inicializo();
-    merc.nombre = nombre;
-    merc.proveedor = proveedor;
-    merc.p.ncm = it.ncm;
-    merc.unid_com = it.ncm.startsWith(QLatin1String("64")) ? 7 : 2;
-    merc.tnan = QStringLiteral("--");
-    merc.codigo_merca = it.codigo;
-    merc.desc_dna = it.descripcion;
-    merc.desc_dni = it.descripcion;
-    merc.desde = QDateTime(QDate(1900, 1, 9), QTime(0, 0));
-    merc.hasta = QDateTime(QDate(2040, 1, 1), QTime(0, 0));
-    merc.codtejido = it.generico_dni;
+    records::Mercaderia m;
+    m.nombre = nombre;
+    m.proveedor = proveedor;
+    m.p.ncm = it.ncm;
+    m.unid_com = it.ncm.startsWith(QLatin1String("64")) ? 7 : 2;
+    m.tnan = QStringLiteral("--");
+    m.codigo_merca = it.codigo;
+    m.desc_dna = it.descripcion;
+    m.desc_dni = it.descripcion;
+    m.desde = QDateTime(QDate(1900, 1, 9), QTime(0, 0));
+    m.hasta = QDateTime(QDate(2040, 1, 1), QTime(0, 0));
+    m.codtejido = it.generico_dni;
+    return m;
 }
 
 QString nombre_mercaderia(const LineaImportada& it)
@@ -149,8 +149,7 @@ QVector<bool> creo_mercaderias_en_bloque(FacturaImportada& f, int proveedor, rec
     for (int k = 0; k < nuevas.size(); ++k) {
         LineaImportada it = f.lineas.get_item(nuevas[k]);
         it.descripcion = recorto(it.descripcion, kLargoDescripcion);
-        preparo_mercaderia_nueva(merc, it, proveedor, nombres[k]);
-        const QVector<data::ColumnaSql> cols = merc.columnas_sql();
+        const QVector<data::ColumnaSql> cols = merc.columnas_sql(mercaderia_nueva(it, proveedor, nombres[k]));
         QStringList fila{cols[0].valor, n(proveedor)};
         if (columnas.isEmpty()) {
             columnas << cols[0].columna << QStringLiteral("proveedor");
@@ -161,7 +160,6 @@ QVector<bool> creo_mercaderias_en_bloque(FacturaImportada& f, int proveedor, rec
             fila << cols[j].valor;
         filas << fila;
     }
-    merc.inicializo();
     data::inserto_filas(c, QStringLiteral("D0000004"), columnas, filas, por_sentencia);
     // Read back by name and supplier, as the line-by-line step finds each new record.
     QVector<QPair<int, QString>> leidos;
@@ -231,17 +229,16 @@ void guardo_conocidas_en_bloque(FacturaImportada& f, const QHash<QString, int>& 
         QStringList guardados;
         for (int cod : tanda) {
             // Gone: the line-by-line step names the line. Details written again: that step writes them.
-            if (!merc.cargo_mercaderia(cod) || !merc.datos_tejidos->den_comercial.isEmpty() ||
-                merc.datos_calzados->usuario > 0)
-                continue;
+            std::optional<records::Mercaderia> m = merc.leo(cod);
+            if (!m || !m->tejido.den_comercial.isEmpty() || m->calzado.usuario > 0) continue;
             // Each line renames the record as it was left by the one before.
             for (int i : lineas_de.value(cod)) {
                 const LineaImportada& it = f.lineas.get_item(i);
-                merc.nombre = nombre_mercaderia(it);
-                if (it.mercaderia != 0) merc.p.ncm = it.ncm;
-                merc.desc_dna = merc.desc_dni = recorto(it.descripcion, kLargoDescripcion);
+                m->nombre = nombre_mercaderia(it);
+                if (it.mercaderia != 0) m->p.ncm = it.ncm;
+                m->desc_dna = m->desc_dni = recorto(it.descripcion, kLargoDescripcion);
             }
-            const QVector<data::ColumnaSql> cols = merc.columnas_sql();
+            const QVector<data::ColumnaSql> cols = merc.columnas_sql(*m);
             if (columnas.isEmpty()) {
                 columnas << QStringLiteral("codigo");
                 for (const data::ColumnaSql& col : cols)
@@ -254,7 +251,6 @@ void guardo_conocidas_en_bloque(FacturaImportada& f, const QHash<QString, int>& 
             guardados << n(cod);
         }
         merc.olvido_lectura_en_bloque();
-        merc.inicializo();
         if (filas.isEmpty()) continue;
         data::actualizo_filas(c, QStringLiteral("D0000004"), columnas, filas, por_sentencia);
         borro_detalles(c, guardados);

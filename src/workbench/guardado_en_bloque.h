@@ -10,9 +10,8 @@
 namespace workbench
 {
 
-// The fields of a goods record created for a line, as the save sets them (nombre already cut).
-void preparo_mercaderia_nueva(records::Mercaderias& merc, const LineaImportada& it, int proveedor,
-                              const QString& nombre);
+// The goods record created for a line, as the save sets it (nombre already cut).
+records::Mercaderia mercaderia_nueva(const LineaImportada& it, int proveedor, const QString& nombre);
 // The goods record's name a save gives a line: its description (cut to 45) and article code, cut to 60.
 QString nombre_mercaderia(const LineaImportada& it);
 

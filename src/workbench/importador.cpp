@@ -364,28 +364,32 @@ void Importador::guardo_mercaderia(records::Mercaderias& merc, LineaImportada& i
     const QString nombre = nombre_mercaderia(it);
     it.descripcion = recorto(it.descripcion, kLargoDescripcion);
     int encontrada = 0;
+    records::Mercaderia m;
     if (it.mercaderia != 0) {
-        if (!merc.cargo_mercaderia(it.mercaderia))
+        const auto leida = merc.leo(it.mercaderia);
+        if (!leida)
             throw ErrorImportacion(
                 QStringLiteral("Linea %1: la mercaderia %2 ya no existe").arg(i + 1).arg(it.mercaderia));
-        merc.nombre = nombre;
-        merc.p.ncm = it.ncm;
-        merc.desc_dna = it.descripcion;
-        merc.desc_dni = it.descripcion;
+        m = *leida;
+        m.nombre = nombre;
+        m.p.ncm = it.ncm;
+        m.desc_dna = it.descripcion;
+        m.desc_dni = it.descripcion;
     } else if ((encontrada = merc.doy_codigo_por_codigo_merca(it.codigo, proveedor)) != 0) {
-        merc.cargo_mercaderia(encontrada);
-        merc.nombre = nombre;
-        merc.desc_dna = it.descripcion;
-        merc.desc_dni = it.descripcion;
+        // Gone since it was found: saved as a new record, as it always was.
+        m = merc.leo(encontrada).value_or(records::Mercaderia{});
+        m.nombre = nombre;
+        m.desc_dna = it.descripcion;
+        m.desc_dni = it.descripcion;
     } else {
-        preparo_mercaderia_nueva(merc, it, proveedor, nombre);
+        m = mercaderia_nueva(it, proveedor, nombre);
     }
-    if (!merc.salvo())
+    if (!merc.guardo(m))
         throw ErrorImportacion(QStringLiteral("Linea %1 (%2): %3").arg(i + 1).arg(it.codigo, merc.motivo()));
     if (encontrada != 0)
         it.mercaderia = encontrada;
     else if (it.mercaderia == 0)
-        it.mercaderia = merc.codigo;
+        it.mercaderia = m.codigo;
 }
 
 int Importador::guardo(FacturaImportada& f, int proveedor, const CabezalFactura& c, const Progreso& p)

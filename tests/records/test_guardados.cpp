@@ -64,14 +64,12 @@ class TestGuardados : public QObject
         } else if (guardado == QLatin1String("baja")) {
             records::Proveedores(dua.get()).baja(prov);
         } else if (guardado == QLatin1String("mercaderia")) {
-            records::Mercaderias m(dua.get());
+            records::Mercaderia m;
             m.nombre = QStringLiteral("MERCADERIA NUEVA");
             m.proveedor = prov;
-            m.datos_tejidos->den_comercial = QStringLiteral("TEJIDO PLANO");
-            records::ItemComposicion* c = m.datos_tejidos->items.add();
-            c->componente = 1;
-            c->porcentaje = 100;
-            QVERIFY(m.salvo());
+            m.tejido.den_comercial = QStringLiteral("TEJIDO PLANO");
+            m.tejido.items.push_back({1, 100});
+            QVERIFY(records::Mercaderias(dua.get()).guardo(m));
         } else {
             records::Factura f;
             f.proveedor = prov;

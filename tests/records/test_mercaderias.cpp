@@ -14,9 +14,9 @@ namespace
 {
 
 // Goods with every field set, textile details with three fibres and footwear details.
-void lleno(records::Mercaderias& m, int proveedor)
+records::Mercaderia lleno(int proveedor)
 {
-    m.inicializo();
+    records::Mercaderia m;
     m.nombre = "CAMPERA D'ABRIGO (VT-77)";
     m.proveedor = proveedor;
     m.p = {"6201.93.00.00", "N1", "N2", "N3", "N4", "N5"};
@@ -52,7 +52,7 @@ void lleno(records::Mercaderias& m, int proveedor)
     m.etiquetado_dec = true;
     m.peso_rebaja_oblig = true;
     m.codtejido = 0;
-    records::DatosTejido& t = *m.datos_tejidos;
+    records::DatoTejido& t = m.tejido;
     t.den_comercial = "CAMPERA";
     t.grado_preparacion = 1;
     t.colores_estampados = 2;
@@ -75,12 +75,9 @@ void lleno(records::Mercaderias& m, int proveedor)
     t.nombre = "";
     t.posicion = "6201.93.00.00";
     t.constitutivo = "POLIESTER";
-    for (auto [c, p] : {std::pair{30, 50.0}, {10, 30.0}, {20, 20.0}}) {
-        records::ItemComposicion* i = t.items.add();
-        i->componente = c;
-        i->porcentaje = p;
-    }
-    records::DatosCalzado& z = *m.datos_calzados;
+    for (auto [c, p] : {std::pair{30, 50.0}, {10, 30.0}, {20, 20.0}})
+        t.items.push_back({c, p});
+    records::DatoCalzado& z = m.calzado;
     int v = 1;
     for (int* f : {&z.usuario,
                    &z.numeracion,
@@ -112,6 +109,7 @@ void lleno(records::Mercaderias& m, int proveedor)
     z.forro_tacos = false;
     z.desc_otros = "HEBILLA";
     z.numEtiquetado = "E-9";
+    return m;
 }
 
 QStringList sentencias_guardado(int c, int prov, bool nuevo)
@@ -243,7 +241,7 @@ QStringList sentencias_guardado(int c, int prov, bool nuevo)
 }
 
 // Everything a load sets, as text, to compare two loads of one record.
-QStringList foto(const records::Mercaderias& m)
+QStringList foto(const records::Mercaderia& m)
 {
     QStringList f{QString::number(m.codigo),
                   m.nombre,
@@ -279,7 +277,7 @@ QStringList foto(const records::Mercaderias& m)
     for (int v : {int(m.analisis), int(m.latu), int(m.imesi), m.unid_com, m.aper_prod, m.aper_insu,
                   int(m.ocultar_nueva_fact), int(m.etiquetado_dec), int(m.peso_rebaja_oblig), m.codtejido})
         f << QString::number(v);
-    const records::DatosTejido& t = *m.datos_tejidos;
+    const records::DatoTejido& t = m.tejido;
     f << t.den_comercial << t.marca << t.modelo << t.numRegistro << t.nombre << t.posicion << t.constitutivo;
     for (int v : {t.mercaderia, t.codigo, t.proveedor, t.grado_preparacion, t.colores_estampados,
                   t.titulo_trama, t.titulo_urdimbre, t.tipo_ligamento, t.tipo_tejido, t.den_tecnica,
@@ -287,11 +285,9 @@ QStringList foto(const records::Mercaderias& m)
         f << QString::number(v);
     for (double v : {t.valor_trama, t.valor_urdimbre, t.ancho, t.gramaje, t.porcentaje})
         f << QString::number(v, 'g', 17);
-    for (int i = 0; i < t.items.Count(); ++i)
-        f << QString("fibra %1 %2")
-                 .arg(t.items.getitem(i)->componente)
-                 .arg(t.items.getitem(i)->porcentaje, 0, 'g', 17);
-    const records::DatosCalzado& z = *m.datos_calzados;
+    for (const records::ItemComposicion& i : t.items)
+        f << QString("fibra %1 %2").arg(i.componente).arg(i.porcentaje, 0, 'g', 17);
+    const records::DatoCalzado& z = m.calzado;
     for (int v : {z.usuario,         z.numeracion,        z.material_cape,         z.caract_cape,
                   z.tipo_cuero,      z.terminacion,       int(z.forro_cape),       z.material_forro_cape,
                   z.material_suela,  z.caract_suela,      int(z.plant_vista),      z.material_plant_vista,
@@ -302,6 +298,12 @@ QStringList foto(const records::Mercaderias& m)
         f << QString::number(v);
     f << z.desc_otros << z.numEtiquetado;
     return f;
+}
+
+// A load that found nothing, as the empty record.
+QStringList foto(const std::optional<records::Mercaderia>& m)
+{
+    return foto(m.value_or(records::Mercaderia{}));
 }
 } // namespace
 
@@ -340,10 +342,11 @@ private slots:
             QCOMPARE(rows(*db, "select distinct desde, hasta from D0000004"),
                      QStringList{"20000101|20400101"});
             // Details written before codigo existed are the goods' own and still load.
-            QVERIFY(m.cargo_mercaderia_por_prov_y_codigo_merca(textil, "VT-2040"));
-            QCOMPARE(m.datos_tejidos->den_comercial, QString("TEJIDO PLANO TENIDO"));
-            QCOMPARE(m.datos_tejidos->items.Count(), 2);
-            QCOMPARE(m.datos_tejidos->items.getitem(0)->componente, 55);
+            const auto viejo = m.leo_por_codigo_merca(textil, "VT-2040");
+            QVERIFY(viejo);
+            QCOMPARE(viejo->tejido.den_comercial, QString("TEJIDO PLANO TENIDO"));
+            QCOMPARE(viejo->tejido.items.size(), size_t(2));
+            QCOMPARE(viejo->tejido.items[0].componente, 55);
             QVERIFY(m.tiene_datos_calzado(m.doy_codigo_por_codigo_merca("VC-310", calzados)));
         }
         const QStringList segunda = registro([&] { records::Mercaderias m(db.get()); });
@@ -361,12 +364,12 @@ private slots:
     {
         QFETCH(bool, nuevo);
         fresca();
-        records::Mercaderias m(db.get());
-        lleno(m, textil);
-        if (!nuevo) QVERIFY(m.salvo());
+        records::Mercaderias s(db.get());
+        records::Mercaderia m = lleno(textil);
+        if (!nuevo) QVERIFY(s.guardo(m));
         const int antes = m.codigo;
         bool ok = false;
-        const QStringList log = registro([&] { ok = m.salvo(); });
+        const QStringList log = registro([&] { ok = s.guardo(m); });
         QVERIFY(ok);
         QVERIFY(m.codigo > 0);
         if (!nuevo) QCOMPARE(m.codigo, antes);
@@ -379,12 +382,14 @@ private slots:
     void round_trip_keeps_every_field_and_fibre_order()
     {
         fresca();
-        records::Mercaderias m(db.get());
-        lleno(m, textil);
-        QVERIFY(m.salvo());
-        QVERIFY(m.salvo()); // saved again: still one row of each detail
-        records::Mercaderias l(db.get());
-        QVERIFY(l.cargo_mercaderia(m.codigo));
+        records::Mercaderias s(db.get());
+        records::Mercaderia m = lleno(textil);
+        QVERIFY(s.guardo(m));
+        QVERIFY(s.guardo(m)); // saved again: still one row of each detail
+        records::Mercaderias otra(db.get());
+        const std::optional<records::Mercaderia> leida = otra.leo(m.codigo);
+        QVERIFY(leida);
+        const records::Mercaderia& l = *leida;
         QCOMPARE(l.codigo, m.codigo);
         QCOMPARE(l.nombre, m.nombre);
         QCOMPARE(l.proveedor, m.proveedor);
@@ -397,7 +402,7 @@ private slots:
         QCOMPARE(QList<int>({l.unid_com, l.aper_prod, l.aper_insu, l.codtejido}),
                  QList<int>({m.unid_com, m.aper_prod, m.aper_insu, m.codtejido}));
         QCOMPARE(l.peso, m.peso);
-        const auto textos = [](const records::Mercaderias& x) {
+        const auto textos = [](const records::Mercaderia& x) {
             return QStringList{x.cod_prod,   x.constitutivo, x.tnan,        x.codigo_merca, x.desc_dna,
                                x.aper_inac,  x.aper_latu,    x.aper_inape,  x.aper_detrac,  x.aper_fis,
                                x.aper_sul,   x.aper_imeba,   x.aper_imemev, x.aper_imeinia, x.aper_mgap,
@@ -406,7 +411,7 @@ private slots:
         QCOMPARE(textos(l), textos(m));
         QCOMPARE(l.desde, m.desde);
         QCOMPARE(l.hasta, m.hasta);
-        const records::DatosTejido &a = *l.datos_tejidos, &b = *m.datos_tejidos;
+        const records::DatoTejido &a = l.tejido, &b = m.tejido;
         QCOMPARE(QStringList({a.den_comercial, a.marca, a.modelo, a.numRegistro, a.nombre, a.posicion,
                               a.constitutivo}),
                  QStringList({b.den_comercial, b.marca, b.modelo, b.numRegistro, b.nombre, b.posicion,
@@ -419,17 +424,17 @@ private slots:
                              b.den_tecnica, b.tipo_usuario, int(b.tejido_principal)}));
         QCOMPARE(QList<double>({a.valor_trama, a.valor_urdimbre, a.ancho, a.gramaje, a.porcentaje}),
                  QList<double>({b.valor_trama, b.valor_urdimbre, b.ancho, b.gramaje, b.porcentaje}));
-        QCOMPARE(a.items.Count(), 3);
-        for (int i = 0; i < 3; ++i) {
-            QCOMPARE(a.items.getitem(i)->componente, b.items.getitem(i)->componente);
-            QCOMPARE(a.items.getitem(i)->porcentaje, b.items.getitem(i)->porcentaje);
+        QCOMPARE(a.items.size(), size_t(3));
+        for (size_t i = 0; i < 3; ++i) {
+            QCOMPARE(a.items[i].componente, b.items[i].componente);
+            QCOMPARE(a.items[i].porcentaje, b.items[i].porcentaje);
         }
         QCOMPARE(
             rows(*db, QString("select orden, componente from DUA00136 where mercaderia=%1 order by orden")
                           .arg(m.codigo)),
             (QStringList{"0|30", "1|10", "2|20"}));
-        const records::DatosCalzado &x = *l.datos_calzados, &y = *m.datos_calzados;
-        const auto zapato = [](const records::DatosCalzado& z) {
+        const records::DatoCalzado &x = l.calzado, &y = m.calzado;
+        const auto zapato = [](const records::DatoCalzado& z) {
             return QList<int>{z.usuario,
                               z.numeracion,
                               z.material_cape,
@@ -462,13 +467,18 @@ private slots:
         QCOMPARE(x.desc_otros, y.desc_otros);
         QCOMPARE(x.numEtiquetado, y.numEtiquetado);
 
-        // A reset keeps nothing of the goods loaded before.
-        l.inicializo();
-        QCOMPARE(l.codigo_merca, QString());
-        QCOMPARE(l.aper_aets, QString());
-        QCOMPARE(l.imesi, false);
-        QCOMPARE(l.datos_tejidos->items.Count(), 0);
-        QCOMPARE(l.datos_calzados->usuario, -1);
+        // The next load keeps nothing of the goods loaded before.
+        records::Mercaderia vacia;
+        vacia.nombre = "SIN DETALLES";
+        vacia.proveedor = textil;
+        QVERIFY(s.guardo(vacia));
+        const std::optional<records::Mercaderia> siguiente = otra.leo(vacia.codigo);
+        QVERIFY(siguiente);
+        QCOMPARE(siguiente->codigo_merca, QString());
+        QCOMPARE(siguiente->aper_aets, QString());
+        QCOMPARE(siguiente->imesi, false);
+        QCOMPARE(siguiente->tejido.items.size(), size_t(0));
+        QCOMPARE(siguiente->calzado.usuario, -1);
     }
 
     // Records read in bulk load exactly as one by one; what bulk cannot answer surely runs itself.
@@ -476,9 +486,9 @@ private slots:
     {
         fresca();
         records::Mercaderias m(db.get());
-        lleno(m, textil);
-        QVERIFY(m.salvo());
-        const int completa = m.codigo;
+        records::Mercaderia llena = lleno(textil);
+        QVERIFY(m.guardo(llena));
+        const int completa = llena.codigo;
         const int gen = m.nuevo_codigo_tejido_dni();
         exec(*db, QString("update DUA00135 set den_comercial='GEN', constitutivo='LANA', gramaje=80.25 "
                           "where mercaderia=0 and codigo=%1")
@@ -492,11 +502,11 @@ private slots:
         const auto articulo = [&](const char* cm) {
             const int c = m.doy_codigo_por_codigo_merca(cm, textil);
             if (c > 0) return c;
-            m.inicializo();
-            m.nombre = QString("ARTICULO ") + cm;
-            m.proveedor = textil;
-            m.codigo_merca = cm;
-            return m.salvo() ? m.codigo : 0;
+            records::Mercaderia a;
+            a.nombre = QString("ARTICULO ") + cm;
+            a.proveedor = textil;
+            a.codigo_merca = cm;
+            return m.guardo(a) ? a.codigo : 0;
         };
         const int simple = articulo("VT-1001"), viejo = articulo("VT-2040");
         const int calzado = m.doy_codigo_por_codigo_merca("VC-310", calzados);
@@ -530,46 +540,48 @@ private slots:
         records::Mercaderias bloque(db.get());
         bloque.leo_en_bloque(codigos);
         records::Mercaderias uno(db.get());
+        std::optional<records::Mercaderia> de_bloque;
         for (int c : seguros + inseguros) {
-            const bool hay = uno.cargo_mercaderia(c);
-            bool hay_bloque = false;
-            const QStringList corridas = registro([&] { hay_bloque = bloque.cargo_mercaderia(c); });
-            QCOMPARE(hay_bloque, hay);
-            QCOMPARE(foto(bloque), foto(uno));
+            const std::optional<records::Mercaderia> de_uno = uno.leo(c);
+            const QStringList corridas = registro([&] { de_bloque = bloque.leo(c); });
+            QCOMPARE(de_bloque.has_value(), de_uno.has_value());
+            QCOMPARE(foto(de_bloque), foto(de_uno));
             const bool leyo = corridas.contains("select * from D0000004 where codigo=" + QString::number(c));
             QVERIFY2(leyo == inseguros.contains(c), qPrintable(QString::number(c)));
         }
-        QCOMPARE(foto(bloque).filter("fibra").size(), 0); // the last one loaded is the missing code
-        QVERIFY(bloque.cargo_mercaderia(con_generico[1]));
-        QCOMPARE(bloque.datos_tejidos->items.Count(), 2);
-        QCOMPARE(bloque.datos_tejidos->items.getitem(0)->componente, 5);
+        QCOMPARE(foto(de_bloque).filter("fibra").size(), 0); // the last one loaded is the missing code
+        const std::optional<records::Mercaderia> generica = bloque.leo(con_generico[1]);
+        QVERIFY(generica);
+        QCOMPARE(generica->tejido.items.size(), size_t(2));
+        QCOMPARE(generica->tejido.items[0].componente, 5);
 
         // Each answer serves once: asked again, the statement runs and reads what changed.
         exec(*db, QString("update D0000004 set desc_dna='CAMBIADA' where codigo=%1").arg(completa));
-        QVERIFY(bloque.cargo_mercaderia(completa));
-        QCOMPARE(bloque.desc_dna, QString("CAMBIADA"));
+        const std::optional<records::Mercaderia> cambiada = bloque.leo(completa);
+        QVERIFY(cambiada);
+        QCOMPARE(cambiada->desc_dna, QString("CAMBIADA"));
         bloque.olvido_lectura_en_bloque();
     }
 
     void name_taken_is_refused_without_writing()
     {
         fresca();
-        records::Mercaderias m(db.get());
-        m.inicializo();
+        records::Mercaderias s(db.get());
+        records::Mercaderia m;
         m.nombre = "CAMISA DE ALGODON HOMBRE (VT-1001)";
         m.proveedor = textil;
         m.codigo_merca = "OTRO";
         const QVariant antes = scalar(*db, "select count(*) from D0000004");
         bool ok = true;
-        const QStringList log = registro([&] { ok = m.salvo(); });
+        const QStringList log = registro([&] { ok = s.guardo(m); });
         QVERIFY(!ok);
         QCOMPARE(m.codigo, 0);
-        QVERIFY(m.motivo().contains("CAMISA DE ALGODON HOMBRE (VT-1001)"));
+        QVERIFY(s.motivo().contains("CAMISA DE ALGODON HOMBRE (VT-1001)"));
         QCOMPARE(escrituras(log), QStringList{});
         QCOMPARE(scalar(*db, "select count(*) from D0000004"), antes);
         // The same name under another supplier is free.
         m.proveedor = calzados;
-        QVERIFY(m.salvo());
+        QVERIFY(s.guardo(m));
         QVERIFY(m.codigo > 0);
     }
 
@@ -597,10 +609,10 @@ private slots:
         const int prov = textil_propio ? textil : calzados;
         const int cod = m.doy_codigo_por_codigo_merca(articulo, prov);
         QCOMPARE(cod != 0, !ncm.isEmpty());
-        m.inicializo();
-        QCOMPARE(m.cargo_mercaderia_por_prov_y_codigo_merca(prov, articulo), !ncm.isEmpty());
-        QCOMPARE(m.codigo, cod);
-        QCOMPARE(m.p.ncm, ncm);
+        const std::optional<records::Mercaderia> hallada = m.leo_por_codigo_merca(prov, articulo);
+        QCOMPARE(hallada.has_value(), !ncm.isEmpty());
+        QCOMPARE(hallada.value_or(records::Mercaderia{}).codigo, cod);
+        QCOMPARE(hallada.value_or(records::Mercaderia{}).p.ncm, ncm);
     }
 
     void generic_dni_rules_data()
@@ -654,10 +666,11 @@ private slots:
                  .arg(gen));
         const int cod = m.doy_codigo_por_codigo_merca("VT-1001", textil);
         m.seteo_codigo_generico_dni(cod, gen);
-        QVERIFY(m.cargo_mercaderia(cod));
-        QCOMPARE(m.codtejido, gen);
-        QCOMPARE(m.constitutivo, QString("ALGODON GENERICO"));
-        QCOMPARE(m.datos_tejidos->den_comercial, QString("GEN"));
+        const std::optional<records::Mercaderia> leida = m.leo(cod);
+        QVERIFY(leida);
+        QCOMPARE(leida->codtejido, gen);
+        QCOMPARE(leida->constitutivo, QString("ALGODON GENERICO"));
+        QCOMPARE(leida->tejido.den_comercial, QString("GEN"));
         QCOMPARE(m.doy_Nombre_DNI_Generico(gen), QString("G"));
     }
 
@@ -679,15 +692,15 @@ private slots:
         QFETCH(bool, fila_calzado);
         QFETCH(bool, fila_tejido);
         if (!db) fresca();
-        records::Mercaderias m(db.get());
-        m.inicializo();
+        records::Mercaderias s(db.get());
+        records::Mercaderia m;
         m.nombre = "DETALLE " + QString::number(usuario) + den_comercial;
         m.proveedor = textil;
-        m.datos_calzados->usuario = usuario;
-        m.datos_calzados->numeracion = 40;
-        m.datos_tejidos->den_comercial = den_comercial;
-        m.datos_tejidos->gramaje = 99;
-        QVERIFY(m.salvo());
+        m.calzado.usuario = usuario;
+        m.calzado.numeracion = 40;
+        m.tejido.den_comercial = den_comercial;
+        m.tejido.gramaje = 99;
+        QVERIFY(s.guardo(m));
         QCOMPARE(
             scalar(*db, QString("select count(*) from DUA00137 where mercaderia=%1").arg(m.codigo)).toInt(),
             int(fila_calzado));
@@ -695,27 +708,159 @@ private slots:
             scalar(*db, QString("select count(*) from DUA00135 where mercaderia=%1").arg(m.codigo)).toInt(),
             int(fila_tejido));
         records::Mercaderias l(db.get());
-        QVERIFY(l.cargo_mercaderia(m.codigo));
+        const std::optional<records::Mercaderia> leida = l.leo(m.codigo);
+        QVERIFY(leida);
         // A blank denomination loads its fields but does not count as textile details.
         QCOMPARE(l.tiene_datos_tejido(m.codigo, 0), fila_tejido && !den_comercial.trimmed().isEmpty());
-        if (fila_tejido) QCOMPARE(l.datos_tejidos->gramaje, 99.0);
+        if (fila_tejido) QCOMPARE(leida->tejido.gramaje, 99.0);
         QCOMPARE(l.tiene_datos_calzado(m.codigo), fila_calzado);
         // A stored row with usuario 0 loads its fields, but is no footwear.
         exec(*db, QString("delete from DUA00137 where mercaderia=%1").arg(m.codigo));
         exec(*db,
              QString("insert into DUA00137 (mercaderia,usuario,numeracion) values (%1,0,38)").arg(m.codigo));
         QVERIFY(!l.tiene_datos_calzado(m.codigo));
-        QCOMPARE(l.datos_calzados->numeracion, 38);
+        QCOMPARE(l.leo(m.codigo)->calzado.numeracion, 38);
+    }
+
+    // The look-ups and lists of the catalogue on the demo goods: each one's answer for a row that
+    // exists and for one that does not.
+    void lookups_and_lists_answer_from_the_stored_rows()
+    {
+        fresca();
+        records::Mercaderias m(db.get());
+        const QString camisa_nombre = "CAMISA DE ALGODON HOMBRE (VT-1001)";
+        const QString tejido_nombre = "TEJIDO PLANO POLIESTER ALGODON (VT-2040)";
+        const int camisa = m.doy_codigo_por_codigo_merca("VT-1001", textil);
+        const int tejido = m.doy_codigo_por_codigo_merca("VT-2040", textil);
+        QVERIFY(camisa > 0 && tejido > 0);
+        QCOMPARE(m.doy_codigo(camisa_nombre, textil), camisa);
+        QCOMPARE(m.doy_codigo(camisa_nombre, calzados), 0);
+        QCOMPARE(m.doy_ncm_por_codigo(camisa), QString("6205.20.00.00"));
+        QCOMPARE(m.doy_ncm_por_codigo(987654), records::kPosicionVacia);
+        QCOMPARE(m.doy_nombre_por_codigo(tejido), tejido_nombre);
+        QCOMPARE(m.doy_nombre_por_codigo(987654), QString());
+        exec(*db, QString("update D0000004 set modelolatu='M-9' where codigo=%1").arg(camisa));
+        QCOMPARE(m.doy_ModeloLatu(camisa), QString("M-9"));
+        QCOMPARE(m.doy_ModeloLatu(987654), QString());
+
+        // The demo invoice's first line is the shirt.
+        const int factura = scalar(*db, "select codigo from D0000002 where numero='FV-2026-0090'").toInt();
+        QCOMPARE(m.doy_codigo_por_factura(factura, 1), camisa);
+        QCOMPARE(m.doy_ncm_por_factura(factura, 1), QString("6205.20.00.00"));
+        QCOMPARE(m.doy_nombre_por_factura(factura, 1), camisa_nombre);
+        QCOMPARE(m.doy_codigo_por_factura(factura, 99), 0);
+        QCOMPARE(m.doy_ncm_por_factura(factura, 99), records::kPosicionVacia);
+        QCOMPARE(m.doy_nombre_por_factura(factura, 99), QString());
+
+        const std::optional<records::DatosAltaItem> alta = m.datos_alta_item(tejido);
+        QVERIFY(alta);
+        QCOMPARE(alta->posicion, QString("5513.21.00.00"));
+        QCOMPARE(alta->nombre, tejido_nombre);
+        QCOMPARE(alta->nombre_dni, QString("TEJIDO PLANO POLIESTER ALGODON"));
+        QCOMPARE(alta->constitutivo, QString("65% POLIESTER 35% ALGODON"));
+        QCOMPARE(alta->peso, 0.18);
+        QVERIFY(!alta->latu);
+        QVERIFY(!m.datos_alta_item(987654));
+
+        QVERIFY(m.existe_mercaderia(textil, camisa_nombre, tejido));
+        QVERIFY(!m.existe_mercaderia(textil, camisa_nombre, camisa));
+        const std::optional<records::Mercaderia> por_nombre = m.leo_por_nombre(textil, camisa_nombre);
+        QVERIFY(por_nombre);
+        QCOMPARE(por_nombre->codigo, camisa);
+        QCOMPARE(por_nombre->tejido.den_comercial, QString("CAMISA MANGA LARGA"));
+        QVERIFY(!m.leo_por_nombre(calzados, camisa_nombre));
+
+        // Read over a record: its aper_aets and details stay as they were.
+        records::Mercaderia sobre;
+        sobre.aper_aets = "ZZ";
+        sobre.tejido.den_comercial = "PROPIA";
+        QVERIFY(m.releo_columnas(camisa, sobre));
+        QCOMPARE(sobre.codigo, camisa);
+        QCOMPARE(sobre.nombre, camisa_nombre);
+        QCOMPARE(sobre.aper_aets, QString("ZZ"));
+        QCOMPARE(sobre.tejido.den_comercial, QString("PROPIA"));
+        QVERIFY(!m.releo_columnas(987654, sobre));
+        QCOMPARE(sobre.codigo, camisa);
+
+        using Opciones = std::vector<data::Opcion>;
+        QVERIFY(m.lista(textil, QDateTime(), records::kPosicionVacia, false) ==
+                (Opciones{{camisa_nombre, camisa}, {tejido_nombre, tejido}}));
+        QVERIFY(m.lista(textil, QDateTime(), "5513.21.00.00", false) == (Opciones{{tejido_nombre, tejido}}));
+        exec(*db, QString("update D0000004 set ocultar_nueva_fact=1 where codigo=%1").arg(camisa));
+        QVERIFY(m.lista(textil, QDateTime(), records::kPosicionVacia, true) ==
+                (Opciones{{tejido_nombre, tejido}}));
+        QVERIFY(m.filtradas(textil, "PLANO*ALGODON") == (Opciones{{tejido_nombre, tejido}}));
+        QVERIFY(m.filtradas(calzados, "PLANO").empty());
+        QCOMPARE(m.nombres_con_ncm(textil, records::kPosicionVacia, 7), QStringList{camisa_nombre});
+        exec(*db, QString("update D0000004 set posicion='5513.  .  .  ' where codigo=%1").arg(tejido));
+        QCOMPARE(m.nombres_con_ncm(textil, records::kPosicionVacia, 0), QStringList{camisa_nombre});
+
+        // Generic records: two at the shirt's position, one of the same name elsewhere.
+        for (auto [nombre, posicion] :
+             {std::pair{"G1", "6205.20.00.00"}, {"G0", "6205.20.00.00"}, {"G1", "6109.10.00.00"}}) {
+            const int gen = m.nuevo_codigo_tejido_dni();
+            exec(*db, QString("update DUA00135 set nombre='%1', proveedor=%2, posicion='%3' "
+                              "where mercaderia=0 and codigo=%4")
+                          .arg(nombre)
+                          .arg(textil)
+                          .arg(posicion)
+                          .arg(gen));
+        }
+        QCOMPARE(m.genericos_dni(textil, "6205.20.00.00"), (QStringList{"", "G0", "G1"}));
+        QCOMPARE(m.genericos_dni(textil, ""), (QStringList{"", "G0", "G1", "G1"}));
+        QCOMPARE(m.genericos_dni(calzados, ""), QStringList{""});
+        QCOMPARE(m.posiciones_dni(textil, "G1"), (QStringList{"6109.10.00.00", "6205.20.00.00"}));
+        QCOMPARE(m.posiciones_dni(textil, "G9"), QStringList{});
+        QCOMPARE(records::Mercaderias::doy_peso_mercaderia(camisa), 0.0);
+        // The DNI name: desc_dni unless it is only blanks.
+        records::Mercaderia dni = *m.leo(camisa);
+        QCOMPARE(dni.nombre_dni(), QString("CAMISA DE ALGODON HOMBRE"));
+        dni.desc_dni = "   ";
+        QCOMPARE(dni.nombre_dni(), camisa_nombre);
+    }
+
+    // The whole catalogue in one statement, with each supplier's name and the date since when.
+    void catalogue_is_read_in_one_statement()
+    {
+        fresca();
+        records::Mercaderias m(db.get());
+        exec(*db, "insert into D0000004 (nombre,proveedor,codigo_merca,desc_dna,posicion) "
+                  "values ('HUERFANA',987654,'X-1','SIN PROVEEDOR','6109.10.00.00')");
+        exec(*db, "update D0000004 set desde='20240315' where codigo_merca='VC-310'");
+        std::vector<records::ArticuloCatalogado> c;
+        const QStringList log = registro([&] { c = m.catalogo(); });
+        QCOMPARE(log.size(), 1);
+        QStringList filas;
+        for (const records::ArticuloCatalogado& a : c)
+            filas << QStringList{QString::number(a.proveedor == 987654 ? -1 : a.proveedor > 0),
+                                 a.nombre_proveedor,
+                                 a.codigo_merca,
+                                 a.desc_dna,
+                                 a.nombre,
+                                 a.posicion,
+                                 a.desde.isValid() ? a.desde.toString(Qt::ISODate) : QString("-")}
+                         .join('|');
+        filas.sort();
+        QCOMPARE(filas,
+                 (QStringList{
+                     "-1||X-1|SIN PROVEEDOR|HUERFANA|6109.10.00.00|-",
+                     "1|VELMORA CALZADOS LTDA|VC-310|BOTA DE CUERO MUJER|BOTA DE CUERO MUJER "
+                     "(VC-310)|6403.99.90.00|"
+                     "2024-03-15",
+                     "1|VELMORA TEXTIL S.A.|VT-1001|CAMISA DE ALGODON HOMBRE|CAMISA DE ALGODON HOMBRE "
+                     "(VT-1001)|6205.20.00.00|2000-01-01",
+                     "1|VELMORA TEXTIL S.A.|VT-2040|TEJIDO PLANO POLIESTER ALGODON|TEJIDO PLANO POLIESTER "
+                     "ALGODON (VT-2040)|5513.21.00.00|2000-01-01"}));
     }
 
     void goods_code_zero_never_reaches_the_generic_records()
     {
         fresca();
-        records::Mercaderias m(db.get());
-        const int gen = m.nuevo_codigo_tejido_dni();
-        data::Consulta q(db.get());
-        QVERIFY_THROWS_EXCEPTION(data::ErrorBaseDatos, m.datos_tejidos->borro_datos(0, 0, q));
-        QVERIFY_THROWS_EXCEPTION(data::ErrorBaseDatos, m.datos_calzados->borro_datos(0, q));
+        records::Mercaderias s(db.get());
+        const int gen = s.nuevo_codigo_tejido_dni();
+        data::Base b(db.get());
+        QVERIFY_THROWS_EXCEPTION(data::ErrorBaseDatos, records::DatosTejido(b).borro(0));
+        QVERIFY_THROWS_EXCEPTION(data::ErrorBaseDatos, records::DatosCalzado(b).borro(0));
         QCOMPARE(
             scalar(*db, QString("select count(*) from DUA00135 where mercaderia=0 and codigo=%1").arg(gen))
                 .toInt(),
@@ -733,15 +878,15 @@ private slots:
                 *db,
                 "create trigger renombra before insert on D0000004 for each row execute function renombra()");
         }
-        m.inicializo();
+        records::Mercaderia m;
         m.nombre = "PERDIDA";
         m.proveedor = textil;
-        m.datos_tejidos->den_comercial = "X";
+        m.tejido.den_comercial = "X";
         bool ok = true;
-        const QStringList log = registro([&] { ok = m.salvo(); });
+        const QStringList log = registro([&] { ok = s.guardo(m); });
         QVERIFY(!ok);
         QCOMPARE(m.codigo, 0);
-        QVERIFY(!m.motivo().isEmpty());
+        QVERIFY(!s.motivo().isEmpty());
         QCOMPARE(escrituras(log), QStringList{"insert into D0000004 (nombre,proveedor) values ('PERDIDA',\n" +
                                               QString::number(textil) + ")"});
         QCOMPARE(
