@@ -13,7 +13,6 @@
 // Prints "bench <name> <engine> <value> <unit>".
 #include "data/base.h"
 #include "data/listas.h"
-#include "data/sentencias.h"
 #include "workbench/contexto.h"
 #include "workbench/indice_texto.h"
 #include "workbench/navegador.h"
@@ -246,7 +245,7 @@ int main(int argc, char** argv)
         return 2;
     }
     workbench::Contexto contexto;
-    if (!contexto.aduana().IsConnected() || !contexto.dua().IsConnected()) {
+    if (!contexto.aduana().conectada() || !contexto.dua().conectada()) {
         std::fprintf(stderr, "bench_sugerencias: cannot open DUA and ADUANA\n");
         return 1;
     }

@@ -32,7 +32,7 @@ report::Reporte& Contexto::reporte()
 
 const TextosArancel* Contexto::textos_arancel()
 {
-    if (!m_textos_leidos && aduana().IsConnected()) {
+    if (!m_textos_leidos && aduana().conectada()) {
         m_textos_leidos = true;
         try {
             data::Base base(&aduana());
@@ -46,7 +46,7 @@ const TextosArancel* Contexto::textos_arancel()
 
 Sugerencias* Contexto::sugerencias()
 {
-    if (!m_sugerencias_leidas && dua().IsConnected()) {
+    if (!m_sugerencias_leidas && dua().conectada()) {
         const TextosArancel* arancel = textos_arancel();
         if (!arancel) return nullptr;
         m_sugerencias_leidas = true;
