@@ -11,6 +11,7 @@
 #include "app/reporte_ventanas.h"
 #include "app/ventana_importacion.h"
 #include "app/version.h"
+#include "util/consola.h"
 #include "util/errores.h"
 #include "util/registro.h"
 #include "workbench/contexto.h"
@@ -80,10 +81,8 @@ int ventana(int& argc, char** argv)
 
 int main(int argc, char** argv)
 {
-    QStringList argumentos;
-    for (int i = 0; i < argc; ++i)
-        argumentos << QString::fromLocal8Bit(argv[i]);
-    const app::LineaDeComandos linea(argumentos);
+    util::preparo_consola();
+    const app::LineaDeComandos linea(util::argumentos_del_programa(argc, argv));
     if (!linea.error().isEmpty()) {
         util::escribo_en_consola(
             QStringLiteral("Error: %1 (VelmoraFact --help muestra las opciones)").arg(linea.error()));

@@ -635,7 +635,7 @@ void VentanaImportacion::muestro_guardada(PaginaFactura& p)
 {
     const workbench::FacturaImportada& f = p.factura();
     QDate fecha;
-    if (const auto& facturas = m_contexto.catalogos().factura; facturas && f.codigo_guardado > 0) {
+    if (const auto& facturas = m_contexto.catalogos().facturas; facturas && f.codigo_guardado > 0) {
         try {
             fecha = facturas->doy_fecha_factura(f.codigo_guardado).date();
         } catch (const data::ErrorBaseDatos&) {

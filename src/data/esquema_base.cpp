@@ -1,5 +1,6 @@
 #include "data/esquema_base.h"
 
+#include "data/consulta.h"
 #include "data/sentencias.h"
 
 namespace data
@@ -14,6 +15,11 @@ void agrego_columnas(Base& b, const QString& tabla, const QSet<QString>& hay,
                      std::initializer_list<std::pair<const char*, const char*>> columnas)
 {
     agrego_columnas(b.consulta(), tabla, hay, columnas);
+}
+
+int proximo_codigo(Base& b, const QString& tabla, int valor, const QString& clave)
+{
+    return b.consulta().ProximoCodigo(tabla, valor, clave);
 }
 
 } // namespace data

@@ -1,70 +1,64 @@
 #include "records/certificados_factura.h"
 
-#include "data/sentencias.h"
 #include "data/transaccion.h"
 
 namespace records
 {
 
-using data::abro;
-using data::Consulta;
-using data::ejecuto;
-using data::n;
-
-CertificadosFactura::CertificadosFactura(data::Conexion* db) : cons(std::make_unique<Consulta>(db, true)) {}
-
-CertificadosFactura::~CertificadosFactura() = default;
-
-CertificadoFactura* CertificadosFactura::add()
+namespace
 {
-    m_items.push_back(std::make_unique<CertificadoFactura>());
-    return m_items.back().get();
+
+QString n(int v)
+{
+    return QString::number(v);
 }
 
-void CertificadosFactura::Salvo(int cod)
+} // namespace
+
+CertificadosFactura::CertificadosFactura(data::Conexion* db) : m_base(db) {}
+
+void CertificadosFactura::guardo(int cod, const std::vector<CertificadoFactura>& certificados)
 {
-    data::Transaccion transaccion(cons->Database());
-    Consulta& c = *cons;
-    ejecuto(c, {QStringLiteral("delete from DUA00189"), QStringLiteral("where factura=") + n(cod)});
-    for (int i = 0; i < Count(); ++i) {
-        const CertificadoFactura& k = *m_items[size_t(i)];
-        ejecuto(c, {QStringLiteral("insert into DUA00189 (factura,orden) values ("),
-                    n(cod) + QLatin1Char(','), n(i) + QLatin1Char(')')});
-        auto q = [&](const QString& s) { return c.StrQuoted(s) + QLatin1Char(','); };
-        auto r = [](double v) { return Consulta::FloatToStr(v) + QLatin1Char(','); };
-        ejecuto(c,
-                {QStringLiteral("update DUA00189 set "), QStringLiteral("cert=") + q(k.codigo),
-                 QStringLiteral("venc=") + q(k.vencimiento), QStringLiteral("numero=") + q(k.numero),
-                 QStringLiteral("imagen=") + q(k.escaneado),
-                 QStringLiteral("serie=") + n(k.serie) + QLatin1Char(','),
-                 QStringLiteral("cantidad=") + r(k.cantidad), QStringLiteral("peso=") + r(k.peso),
-                 QStringLiteral("valor=") + r(k.valor), QStringLiteral("tiporeg=") + c.StrQuoted(k.operacion),
-                 QStringLiteral("where factura=") + Consulta::FloatToStr(cod),
-                 QStringLiteral("and orden=") + n(i)});
+    data::Transaccion transaccion(m_base.conexion());
+    m_base.ejecuto({QStringLiteral("delete from DUA00189"), QStringLiteral("where factura=") + n(cod)});
+    auto q = [&](const QString& s) { return m_base.cito(s) + QLatin1Char(','); };
+    auto r = [](double v) { return data::Base::real(v) + QLatin1Char(','); };
+    for (size_t i = 0; i < certificados.size(); ++i) {
+        const CertificadoFactura& k = certificados[i];
+        const QString orden = n(int(i));
+        m_base.ejecuto({QStringLiteral("insert into DUA00189 (factura,orden) values ("),
+                        n(cod) + QLatin1Char(','), orden + QLatin1Char(')')});
+        m_base.ejecuto(
+            {QStringLiteral("update DUA00189 set "), QStringLiteral("cert=") + q(k.codigo),
+             QStringLiteral("venc=") + q(k.vencimiento), QStringLiteral("numero=") + q(k.numero),
+             QStringLiteral("imagen=") + q(k.escaneado),
+             QStringLiteral("serie=") + n(k.serie) + QLatin1Char(','),
+             QStringLiteral("cantidad=") + r(k.cantidad), QStringLiteral("peso=") + r(k.peso),
+             QStringLiteral("valor=") + r(k.valor), QStringLiteral("tiporeg=") + m_base.cito(k.operacion),
+             // The invoice code written as a real number, as the other programs expect.
+             QStringLiteral("where factura=") + data::Base::real(cod), QStringLiteral("and orden=") + orden});
     }
-    c.Close();
     transaccion.confirmo();
 }
 
-void CertificadosFactura::cargo(int cod)
+std::vector<CertificadoFactura> CertificadosFactura::leo(int cod)
 {
-    Clear();
-    Consulta& c = *cons;
-    abro(c, {QStringLiteral("select * from DUA00189"), QStringLiteral("where factura=") + n(cod)});
-    while (!c.Eof()) {
-        CertificadoFactura* k = add();
-        k->codigo = c.FieldByName(QStringLiteral("cert")).AsString();
-        k->vencimiento = c.FieldByName(QStringLiteral("venc")).AsString();
-        k->numero = c.FieldByName(QStringLiteral("numero")).AsString();
-        k->escaneado = c.FieldByName(QStringLiteral("imagen")).AsString();
-        k->serie = c.FieldByName(QStringLiteral("serie")).AsInteger();
-        k->cantidad = c.FieldByName(QStringLiteral("cantidad")).AsFloat();
-        k->peso = c.FieldByName(QStringLiteral("peso")).AsFloat();
-        k->valor = c.FieldByName(QStringLiteral("valor")).AsFloat();
-        k->operacion = c.FieldByName(QStringLiteral("tiporeg")).AsString();
-        c.Next();
-    }
-    c.Close();
+    std::vector<CertificadoFactura> certificados;
+    m_base.recorro({QStringLiteral("select * from DUA00189"), QStringLiteral("where factura=") + n(cod)},
+                   [&](const data::Fila& f) {
+                       CertificadoFactura k;
+                       k.codigo = f.texto(QStringLiteral("cert"));
+                       k.vencimiento = f.texto(QStringLiteral("venc"));
+                       k.numero = f.texto(QStringLiteral("numero"));
+                       k.escaneado = f.texto(QStringLiteral("imagen"));
+                       k.serie = f.entero(QStringLiteral("serie"));
+                       k.cantidad = f.real(QStringLiteral("cantidad"));
+                       k.peso = f.real(QStringLiteral("peso"));
+                       k.valor = f.real(QStringLiteral("valor"));
+                       k.operacion = f.texto(QStringLiteral("tiporeg"));
+                       certificados.push_back(std::move(k));
+                   });
+    return certificados;
 }
 
 } // namespace records

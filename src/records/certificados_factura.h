@@ -1,17 +1,15 @@
 #pragma once
-// Certificates attached to an invoice (table DUA00189).
-#include "data/consulta.h"
+// Certificates attached to an invoice (table DUA00189): a certificate as a value, and the store that
+// reads and writes an invoice's certificates.
+#include "data/base.h"
 
-#include <memory>
 #include <vector>
 
 namespace records
 {
 
-class CertificadoFactura
-{
-public:
-    int orden = 0;
+struct CertificadoFactura {
+    int orden = 0;       // not read nor written: the position is the order
     QString codigo;      // column cert: certificate type
     QString vencimiento; // column venc
     QString numero;
@@ -21,26 +19,20 @@ public:
     double peso = 0;
     double valor = 0;
     QString operacion; // column tiporeg
+    bool operator==(const CertificadoFactura&) const = default;
 };
 
 class CertificadosFactura
 {
 public:
     explicit CertificadosFactura(data::Conexion* db);
-    ~CertificadosFactura();
-
-    CertificadoFactura* add();
-    CertificadoFactura* get_item(int i) const { return m_items.at(size_t(i)).get(); }
-    int Count() const { return int(m_items.size()); }
-    void Clear() { m_items.clear(); }
 
     // Replaces the certificate rows of invoice cod; every engine error reaches the caller.
-    void Salvo(int cod);
-    void cargo(int cod);
+    void guardo(int cod, const std::vector<CertificadoFactura>& certificados);
+    std::vector<CertificadoFactura> leo(int cod);
 
 private:
-    std::unique_ptr<data::Consulta> cons;
-    std::vector<std::unique_ptr<CertificadoFactura>> m_items;
+    data::Base m_base;
 };
 
 } // namespace records

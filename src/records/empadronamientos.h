@@ -1,52 +1,48 @@
 #pragma once
-// Registrations of one invoice item (table DUA00084), each with its field values.
-#include "data/consulta.h"
+// Registrations of one invoice item (table DUA00084), each with its field values: a registration as
+// a value, and the store that reads and writes an item's registrations.
+#include "data/base.h"
 #include "records/valores_empadronamiento.h"
 
-#include <memory>
+#include <optional>
 #include <vector>
 
 namespace records
 {
 
-class Empadronamiento
-{
-public:
-    explicit Empadronamiento(data::Conexion* db) : valores(std::make_unique<ValoresEmpadronamiento>(db)) {}
+struct Empadronamiento {
     int codigo = 0; // 0: a key is allocated on the next save
     QString certif; // column certificado
     QString nombre;
-    std::unique_ptr<ValoresEmpadronamiento> valores;
+    std::vector<ValorEmpadronamiento> valores;
+    bool operator==(const Empadronamiento&) const = default;
 };
 
 class Empadronamientos
 {
 public:
-    explicit Empadronamientos(data::Conexion* Db);
-    ~Empadronamientos();
+    explicit Empadronamientos(data::Conexion* db);
 
-    Empadronamiento* add();
-    Empadronamiento* getitem(int i) const { return m_items.at(size_t(i)).get(); }
-    int Count() const { return int(m_items.size()); }
-    void Clear() { m_items.clear(); }
+    // Rewrites the registrations of item it of invoice f, keeping their codes; a new one (code 0)
+    // gets its code.
+    void guardo(int f, int it, std::vector<Empadronamiento>& empadronamientos);
+    // The item's registrations by name, with their values when asked.
+    std::vector<Empadronamiento> leo(int f, int it, bool con_valores);
+    // A registration by its code, with its values.
+    std::optional<Empadronamiento> leo(int cod);
 
-    // Rewrites the registrations of item it of invoice f, keeping their codes.
-    void salvo(int f, int it);
-    void cargo(int f, int it, bool cargar_valores_empad);
     // The last registration with that name, or nullptr.
-    Empadronamiento* get_empad(const QString& nombre) const;
+    static const Empadronamiento* de_nombre(const std::vector<Empadronamiento>& empadronamientos,
+                                            const QString& nombre);
+    // Empty when there is none.
     QString doy_codigodna(int cod);
     QString doy_nombre(int cod);
+    // The customs operation that used the registration.
     QString oper_empad_afectado(int cod);
-    // A new registration loaded by code with its values, or nullptr.
-    std::unique_ptr<Empadronamiento> cargo_por_codigo(int cod);
-
-    data::Conexion* Database;
 
 private:
-    std::unique_ptr<data::Consulta> cons;
-    std::unique_ptr<data::Consulta> cons1;
-    std::vector<std::unique_ptr<Empadronamiento>> m_items;
+    data::Base m_base;
+    ValoresEmpadronamiento m_valores;
 };
 
 } // namespace records

@@ -1,29 +1,19 @@
 #pragma once
-// The lines of an invoice (table D0000003), each with its registrations.
-#include "data/consulta.h"
-#include "data/sentencias.h"
+// The lines of an invoice (table D0000003), each with its registrations: a line as a value, and the
+// store that reads and writes an invoice's lines.
+#include "data/base.h"
+#include "records/avance.h"
 #include "records/empadronamientos.h"
-#include "records/vigencia.h"
 
-#include <functional>
-#include <memory>
+#include <optional>
 #include <vector>
 
 namespace records
 {
 
-// How far a long step has gone, in per cent; an empty one is not told.
-using Avance = std::function<void(int por_ciento)>;
-
-class ItemFactura
-{
-public:
-    explicit ItemFactura(data::Conexion* db) : lista_empad(std::make_unique<Empadronamientos>(db)), m_db(db)
-    {
-    }
-
+struct ItemFactura {
     int factura = 0;
-    int item_ = 0; // column item, the line number (C++ keeps the name item for the class)
+    int item = 0; // the line number
     int mercaderia = 0;
     double cantidad = 0; // stored cut to 3 decimals
     double valor = 0;    // the line's total value, column unitario, stored cut to 2 decimals
@@ -52,14 +42,13 @@ public:
     double a_incluir = 0;
     double a_deducir = 0;
     QString items; // at most 40 characters are written
-    bool borrar = false;
-    std::unique_ptr<Empadronamientos> lista_empad;
+    std::vector<Empadronamiento> empadronamientos;
+};
 
-    // Rewrites the transport fields of this line (factura, item_) on a query of its own.
-    void actualizo();
-
-private:
-    data::Conexion* m_db;
+// What is left to dispatch of a line: its quantity, and its value in proportion.
+struct SaldoItem {
+    double cantidad = 0;
+    double valor = 0;
 };
 
 class ItemsFactura
@@ -67,35 +56,31 @@ class ItemsFactura
 public:
     // Adds acuerdo, pesoneto and pesobruto to D0000003 when missing.
     explicit ItemsFactura(data::Conexion* db);
-    ~ItemsFactura();
 
-    // A new line with zeros and empty texts, and an empty registration collection.
-    ItemFactura* add();
-    ItemFactura* getitem(int index) const { return m_items.at(size_t(index)).get(); }
-    ItemFactura* insert(int i);
-    int Count() const { return int(m_items.size()); }
-    void Clear() { m_items.clear(); }
+    // Replaces every line of invoice cod; the position in the vector is the line number. Each line's
+    // text is cut to what is written, and its new registrations get their codes.
+    void guardo(int cod, std::vector<ItemFactura>& items, const Avance& avance);
+    // The same rows as guardo in a few multi-row inserts, at most por_sentencia lines to a statement.
+    // False, with nothing written, when a line has registrations: guardo writes those.
+    [[nodiscard]] bool guardo_en_bloque(int cod, std::vector<ItemFactura>& items, const Avance& avance,
+                                        int por_sentencia);
+    // Rewrites the transport fields of the line (its factura and item).
+    void actualizo_transporte(const ItemFactura& it);
 
-    // Replaces every line of invoice cod; the position in the collection is the line number.
-    void salvo(int cod, const Avance& avance);
-    // The same rows as salvo in a few multi-row inserts, at most por_sentencia lines to a statement.
-    // False, with nothing written, when a line has registrations: salvo writes those.
-    [[nodiscard]] bool salvo_en_bloque(int cod, const Avance& avance, int por_sentencia);
-    // The columns salvo writes of a line after its insert, with their literals, in its order.
-    static QVector<data::ColumnaSql> columnas_sql(const ItemFactura& it, const data::Consulta& c);
-    void cargo(int f, const Avance& avance, bool borrar_items);
-    // One line of the invoice, or nullptr.
-    std::unique_ptr<ItemFactura> cargo_item(int f, int i, bool cargar_valores_empad);
+    // The invoice's lines in order, each with its registrations and their values.
+    std::vector<ItemFactura> leo(int f, const Avance& avance);
+    // One line of the invoice, with its registrations (their values when asked).
+    std::optional<ItemFactura> leo(int f, int i, bool con_valores);
+    // The quantity customs operations dispatched of the line.
     double doy_cant_desp(int f, int i);
-    void doy_saldos_del_item(int factura, int it, double& saldo_cant, double& saldo_valor);
+    // Both 0 when the line does not exist.
+    SaldoItem doy_saldos_del_item(int factura, int it);
 
 private:
-    void leo_item(ItemFactura& it);
     void borro_empadronamientos_sobrantes(int cod, int total);
-    data::Conexion* m_db;
-    std::unique_ptr<data::Consulta> cons;
-    std::unique_ptr<data::Consulta> cons1;
-    std::vector<std::unique_ptr<ItemFactura>> m_items;
+
+    data::Base m_base;
+    Empadronamientos m_empadronamientos;
 };
 
 } // namespace records

@@ -1,58 +1,40 @@
 #include "records/valores_empadronamiento.h"
 
-#include "data/sentencias.h"
 #include "data/transaccion.h"
 
 namespace records
 {
 
-using data::abro;
-using data::ejecuto;
-using data::n;
-ValoresEmpadronamiento::ValoresEmpadronamiento(data::Conexion* db)
-    : cons(std::make_unique<data::Consulta>(db, true))
-{
-}
+ValoresEmpadronamiento::ValoresEmpadronamiento(data::Conexion* db) : m_base(db) {}
 
-ValoresEmpadronamiento::~ValoresEmpadronamiento() = default;
-
-ValorEmpadronamiento* ValoresEmpadronamiento::add()
+void ValoresEmpadronamiento::guardo(int cod, const std::vector<ValorEmpadronamiento>& valores)
 {
-    m_items.push_back(std::make_unique<ValorEmpadronamiento>());
-    return m_items.back().get();
-}
-
-void ValoresEmpadronamiento::salvo(int cod)
-{
-    data::Transaccion transaccion(cons->Database());
-    for (const auto& v : m_items)
-        ejecuto(*cons, {QStringLiteral("insert into DUA00080 (empad,campo,valor) values ("),
-                        n(cod) + QLatin1Char(','), cons->StrQuoted(v->codigo) + QLatin1Char(','),
-                        cons->StrQuoted(v->valor.left(50)) + QLatin1Char(')')});
-    cons->Close();
+    data::Transaccion transaccion(m_base.conexion());
+    for (const ValorEmpadronamiento& v : valores)
+        m_base.ejecuto({QStringLiteral("insert into DUA00080 (empad,campo,valor) values ("),
+                        QString::number(cod) + QLatin1Char(','), m_base.cito(v.codigo) + QLatin1Char(','),
+                        m_base.cito(v.valor.left(50)) + QLatin1Char(')')});
     transaccion.confirmo();
 }
 
-ValorEmpadronamiento* ValoresEmpadronamiento::addCampo(const QString& Campo)
+std::vector<ValorEmpadronamiento> ValoresEmpadronamiento::leo(int cod)
 {
-    for (auto it = m_items.rbegin(); it != m_items.rend(); ++it)
-        if ((*it)->codigo == Campo) return it->get();
-    ValorEmpadronamiento* v = add();
-    v->codigo = Campo;
-    return v;
+    std::vector<ValorEmpadronamiento> valores;
+    m_base.recorro({QStringLiteral("select campo,valor from DUA00080 where empad=") + QString::number(cod) +
+                    QStringLiteral(" order by campo")},
+                   [&](const data::Fila& f) {
+                       campo(valores, f.texto(QStringLiteral("campo"))).valor =
+                           f.texto(QStringLiteral("valor"));
+                   });
+    return valores;
 }
 
-void ValoresEmpadronamiento::cargo(int cod)
+ValorEmpadronamiento& ValoresEmpadronamiento::campo(std::vector<ValorEmpadronamiento>& valores,
+                                                    const QString& codigo)
 {
-    Clear();
-    abro(*cons, {QStringLiteral("select campo,valor from DUA00080 where empad=") + n(cod) +
-                 QStringLiteral(" order by campo")});
-    while (!cons->Eof()) {
-        addCampo(cons->FieldByName(QStringLiteral("campo")).AsString())->valor =
-            cons->FieldByName(QStringLiteral("valor")).AsString();
-        cons->Next();
-    }
-    cons->Close();
+    for (auto it = valores.rbegin(); it != valores.rend(); ++it)
+        if (it->codigo == codigo) return *it;
+    return valores.emplace_back(ValorEmpadronamiento{codigo, QString()});
 }
 
 bool ValoresEmpadronamiento::codigo_a_eliminar(const QString& cod)

@@ -44,9 +44,9 @@ void Catalogos::renuevo(data::Conexion& dua, data::Conexion& aduana)
     aperturas.reset();
     mercaderias.reset();
     proveedores.reset();
-    factura.reset();
+    facturas.reset();
 
-    factura = creo<records::Factura>(&dua);
+    facturas = creo<records::Facturas>(&dua);
     proveedores = creo<records::Proveedores>(&dua);
     mercaderias = creo<records::Mercaderias>(&dua);
     aperturas = creo<catalog::Aperturas>(&aduana);
@@ -65,7 +65,7 @@ Catalogos::~Catalogos() = default;
 
 void Catalogos::preparo_importacion() const
 {
-    factura.get();
+    facturas.get();
     proveedores.get();
     mercaderias.get();
     paises.get();

@@ -70,7 +70,7 @@ struct Catalogos {
     // workbook it refuses nor a save that fails is what first changes the databases.
     void preparo_importacion() const;
 
-    AlUsar<records::Factura> factura;
+    AlUsar<records::Facturas> facturas;
     AlUsar<records::Proveedores> proveedores;
     AlUsar<records::Mercaderias> mercaderias;
     AlUsar<catalog::Aperturas> aperturas;

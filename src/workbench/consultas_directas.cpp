@@ -42,7 +42,7 @@ QString ConsultasDirectas::nombre_pais(int codigo)
 
 int ConsultasDirectas::factura_existente(int prov, const QString& numero)
 {
-    return objeto_de(m_catalogos.factura, "de facturas").doy_codigo(prov, numero, 0);
+    return objeto_de(m_catalogos.facturas, "de facturas").doy_codigo(prov, numero, 0);
 }
 
 QString ConsultasDirectas::nombre_dni_generico(const QString& ncm, int prov)

@@ -393,7 +393,7 @@ int Importador::guardo(FacturaImportada& f, int proveedor, const CabezalFactura&
     Catalogos& cat = m_contexto.catalogos();
     data::Conexion& dua = m_contexto.dua();
     // A connection lost earlier is reopened by the transaction itself.
-    if (!cat.factura || !cat.mercaderias || !cat.proveedores || !cat.monedas ||
+    if (!cat.facturas || !cat.mercaderias || !cat.proveedores || !cat.monedas ||
         (!dua.conectada() && !dua.Perdida()))
         throw ErrorImportacion(QStringLiteral("La base de datos DUA no esta disponible"));
     if (f.lineas.Count() == 0)
@@ -411,7 +411,7 @@ int Importador::guardo(FacturaImportada& f, int proveedor, const CabezalFactura&
     for (int i = 0; i < f.lineas.Count(); ++i)
         antes.push_back({f.lineas.get_item(i).descripcion, f.lineas.get_item(i).mercaderia});
 
-    records::Factura& fac = *cat.factura;
+    records::Facturas& facturas = *cat.facturas;
     records::Mercaderias& merc = *cat.mercaderias;
     // Whatever the save writes or not, the goods and generic records are read again afterwards.
     struct Olvido {
@@ -420,7 +420,7 @@ int Importador::guardo(FacturaImportada& f, int proveedor, const CabezalFactura&
     } olvido{*m_q};
     int codigo = 0;
     try {
-        fac.inicializo();
+        records::Factura fac;
         // By its code: two suppliers may share a name.
         if (cat.proveedores->doy_nombre(proveedor).trimmed() != c.proveedor.trimmed())
             throw ErrorImportacion(
@@ -474,16 +474,16 @@ int Importador::guardo(FacturaImportada& f, int proveedor, const CabezalFactura&
             LineaImportada& it = f.lineas.get_item(i);
             if (!hechas[i]) guardo_mercaderia(merc, it, i, proveedor);
 
-            records::ItemFactura* li = fac.items->add();
-            li->item_ = i + 1;
-            li->mercaderia = it.mercaderia;
-            li->cantidad = it.cantidad;
-            li->valor = it.valor;
+            records::ItemFactura& li = fac.items.emplace_back();
+            li.item = i + 1;
+            li.mercaderia = it.mercaderia;
+            li.cantidad = it.cantidad;
+            li.valor = it.valor;
             // A line without quantity has no unit value.
-            li->unitario = it.cantidad != 0 ? it.valor / it.cantidad : 0.0;
-            li->origen = it.origen;
-            li->estado = 10;
-            li->acuerdo = it.mercosur ? 310 : 0;
+            li.unitario = it.cantidad != 0 ? it.valor / it.cantidad : 0.0;
+            li.origen = it.origen;
+            li.estado = 10;
+            li.acuerdo = it.mercosur ? 310 : 0;
             p.uno(int(double(i) / n * 100));
             p.procesa();
         }
@@ -492,9 +492,9 @@ int Importador::guardo(FacturaImportada& f, int proveedor, const CabezalFactura&
             p.procesa();
         };
         if (m_filas_por_sentencia > 0)
-            fac.salvo_en_bloque(avance, m_filas_por_sentencia);
+            facturas.guardo_en_bloque(fac, avance, m_filas_por_sentencia);
         else
-            fac.salvo(avance);
+            facturas.guardo(fac, avance);
         codigo = fac.codigo;
         historial.anoto(ingreso_de(f, proveedor, codigo), creadas_por(f, ultima_mercaderia));
         transaccion.confirmo();
@@ -503,7 +503,6 @@ int Importador::guardo(FacturaImportada& f, int proveedor, const CabezalFactura&
             f.lineas.get_item(i).descripcion = antes[i].descripcion;
             f.lineas.get_item(i).mercaderia = antes[i].mercaderia;
         }
-        fac.inicializo();
         if (auto* ei = dynamic_cast<const ErrorImportacion*>(&e)) throw ErrorImportacion(ei->mensaje());
         if (auto* ed = dynamic_cast<const data::ErrorBaseDatos*>(&e)) throw ErrorImportacion(ed->mensaje());
         throw ErrorImportacion(QString::fromUtf8(e.what()));

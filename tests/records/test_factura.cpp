@@ -1,5 +1,6 @@
 // Invoices with their lines, registrations and certificates: upgrade, exact statements of a
 // save, round trip, truncation, re-save with fewer lines, duplicates, and two programs at once.
+#include "data/fechas.h"
 #include "esquema.h"
 #include "records/factura.h"
 #include "records/proveedores.h"
@@ -18,7 +19,7 @@ namespace
 // An invoice as the main window fills it, with one registration and one certificate more.
 void lleno(records::Factura& f, int prov, const QString& numero, int lineas = 1)
 {
-    f.inicializo();
+    f = records::Factura{};
     f.proveedor = prov;
     f.numero = numero;
     f.moneda = 2;
@@ -28,23 +29,23 @@ void lleno(records::Factura& f, int prov, const QString& numero, int lineas = 1)
     f.fecha = QDateTime(QDate(2024, 1, 31), QTime());
     f.lugar = "SANTOS";
     for (int i = 0; i < lineas; ++i) {
-        records::ItemFactura* it = f.items->add();
-        it->item_ = 99; // the position decides the line number
-        it->mercaderia = 5 + i;
-        it->cantidad = 2.00049;
-        it->valor = 19.996;
-        it->unitario = it->valor / it->cantidad;
-        it->origen = 76;
-        it->estado = 10;
-        it->acuerdo = 310;
-        it->tipo_trans = 4;
-        it->items = numero + QString(45, QChar('x'));
-        records::Empadronamiento* e = it->lista_empad->add();
-        e->certif = "C1";
-        e->nombre = "CHASIS " + numero;
-        records::ValorEmpadronamiento* v = e->valores->add();
-        v->codigo = "GXCHASSI";
-        v->valor = QString(60, QChar('9'));
+        records::ItemFactura& it = f.items.emplace_back();
+        it.item = 99; // the position decides the line number
+        it.mercaderia = 5 + i;
+        it.cantidad = 2.00049;
+        it.valor = 19.996;
+        it.unitario = it.valor / it.cantidad;
+        it.origen = 76;
+        it.estado = 10;
+        it.acuerdo = 310;
+        it.tipo_trans = 4;
+        it.items = numero + QString(45, QChar('x'));
+        records::Empadronamiento& e = it.empadronamientos.emplace_back();
+        e.certif = "C1";
+        e.nombre = "CHASIS " + numero;
+        records::ValorEmpadronamiento& v = e.valores.emplace_back();
+        v.codigo = "GXCHASSI";
+        v.valor = QString(60, QChar('9'));
     }
 }
 
@@ -77,7 +78,7 @@ private slots:
         exec(*db, QString("insert into D0000003 (factura,item,cantidad) values (%1,1,3)").arg(vieja));
         QVERIFY(!existe_columna(*db, "DUA00189", "factura"));
         {
-            records::Factura f(db.get());
+            records::Facturas f(db.get());
         }
         for (const char* c : {"monto_d", "tipo_dna", "destinotto", "ordinal"})
             QVERIFY2(existe_columna(*db, "D0000002", c), c);
@@ -85,7 +86,7 @@ private slots:
             QVERIFY2(existe_columna(*db, "D0000003", c), c);
         QCOMPARE(rows(*db, "select pesoneto, pesobruto from D0000003"), QStringList{"0|0"});
         QVERIFY(existe_columna(*db, "DUA00189", "tiporeg"));
-        const QStringList segunda = registro([&] { records::Factura f(db.get()); });
+        const QStringList segunda = registro([&] { records::Facturas f(db.get()); });
         QCOMPARE(escrituras(segunda),
                  QStringList{"create unique index if not exists DUA00084PX on DUA00084 (codigo)"});
     }
@@ -100,20 +101,21 @@ private slots:
     {
         QFETCH(bool, nuevo);
         fresca();
-        records::Factura f(db.get());
+        records::Facturas store(db.get());
+        records::Factura f;
         lleno(f, prov, "F-1");
-        records::CertificadoFactura* k = f.certificados->add();
-        k->codigo = "ORIG";
-        k->vencimiento = "2024-12-31";
-        k->numero = "N1";
-        k->escaneado = "img";
-        k->serie = 4;
-        k->cantidad = 1.5;
-        k->peso = 2;
-        k->valor = 3.25;
-        k->operacion = "I";
-        if (!nuevo) f.salvo(nullptr);
-        const QStringList log = registro([&] { f.salvo(nullptr); });
+        records::CertificadoFactura& k = f.certificados.emplace_back();
+        k.codigo = "ORIG";
+        k.vencimiento = "2024-12-31";
+        k.numero = "N1";
+        k.escaneado = "img";
+        k.serie = 4;
+        k.cantidad = 1.5;
+        k.peso = 2;
+        k.valor = 3.25;
+        k.operacion = "I";
+        if (!nuevo) store.guardo(f);
+        const QStringList log = registro([&] { store.guardo(f); });
         const QString C = QString::number(f.codigo), P = QString::number(prov);
         QStringList e;
         if (nuevo)
@@ -216,13 +218,14 @@ private slots:
         QCOMPARE(log.size(), e.size());
         for (int i = 0; i < log.size(); ++i)
             QCOMPARE(log[i], e[i]);
-        QCOMPARE(f.items->getitem(0)->items, "F-1" + QString(37, QChar('x')));
+        QCOMPARE(f.items[0].items, "F-1" + QString(37, QChar('x')));
     }
 
     void round_trip()
     {
         fresca();
-        records::Factura f(db.get());
+        records::Facturas store(db.get());
+        records::Factura f;
         lleno(f, prov, "RT-1", 2);
         f.gastos = 1.5;
         f.flete = 20;
@@ -234,17 +237,19 @@ private slots:
         f.imagenrade = "IMG";
         f.hashrade = "H";
         f.MSDOCGRLID = 8;
-        f.Ordinal = 9;
+        f.ordinal = 9;
         f.proforma = true;
         f.saldo = false;
-        f.items->getitem(1)->pesoneto = 1.25;
-        f.items->getitem(1)->conoc = "BL-1";
-        f.certificados->add()->numero = "CERT-9";
-        f.salvo(nullptr);
-        records::Factura l(db.get());
-        QVERIFY(l.cargo(f.codigo, true, nullptr));
-        QCOMPARE(QList<int>({l.codigo, l.proveedor, l.moneda, l.pago, l.metval, l.MSDOCGRLID, l.Ordinal}),
-                 QList<int>({f.codigo, f.proveedor, f.moneda, f.pago, 1, f.MSDOCGRLID, f.Ordinal}));
+        f.items[1].pesoneto = 1.25;
+        f.items[1].conoc = "BL-1";
+        f.certificados.push_back({.numero = "CERT-9"});
+        store.guardo(f);
+        records::Facturas otra(db.get());
+        const std::optional<records::Factura> leida = otra.leo(f.codigo);
+        QVERIFY(leida);
+        const records::Factura& l = *leida;
+        QCOMPARE(QList<int>({l.codigo, l.proveedor, l.moneda, l.pago, l.metval, l.MSDOCGRLID, l.ordinal}),
+                 QList<int>({f.codigo, f.proveedor, f.moneda, f.pago, 1, f.MSDOCGRLID, f.ordinal}));
         QCOMPARE(QStringList({l.numero, l.condicion, l.condicion_dna, l.lugar, l.destinotto, l.imagenrade,
                               l.hashrade}),
                  QStringList({f.numero, f.condicion, f.condicion_dna, f.lugar, f.destinotto, f.imagenrade,
@@ -254,20 +259,20 @@ private slots:
         QCOMPARE(l.fecha, f.fecha);
         QCOMPARE(l.proforma, true);
         QCOMPARE(l.saldo, false);
-        QCOMPARE(l.items->Count(), 2);
-        const records::ItemFactura& b = *l.items->getitem(1);
-        QCOMPARE(QList<int>({b.item_, b.mercaderia, b.origen, b.estado, b.acuerdo, b.tipo_trans}),
+        QCOMPARE(int(l.items.size()), 2);
+        const records::ItemFactura& b = l.items[1];
+        QCOMPARE(QList<int>({b.item, b.mercaderia, b.origen, b.estado, b.acuerdo, b.tipo_trans}),
                  QList<int>({2, 6, 76, 10, 310, 4}));
         QCOMPARE(b.cantidad, 2.0);
         QCOMPARE(b.valor, 19.99);
         QCOMPARE(b.pesoneto, 1.25);
         QCOMPARE(b.conoc, QString("BL-1"));
-        QCOMPARE(b.lista_empad->Count(), 1);
-        QCOMPARE(b.lista_empad->getitem(0)->nombre, QString("CHASIS RT-1"));
-        QCOMPARE(b.lista_empad->getitem(0)->valores->getitem(0)->valor, QString(50, QChar('9')));
-        QCOMPARE(l.certificados->Count(), 1);
-        QCOMPARE(l.certificados->get_item(0)->numero, QString("CERT-9"));
-        QCOMPARE(l.doy_total(f.codigo), 2 * 19.99 + 1.5 + 20 + 2.25);
+        QCOMPARE(int(b.empadronamientos.size()), 1);
+        QCOMPARE(b.empadronamientos[0].nombre, QString("CHASIS RT-1"));
+        QCOMPARE(b.empadronamientos[0].valores[0].valor, QString(50, QChar('9')));
+        QCOMPARE(int(l.certificados.size()), 1);
+        QCOMPARE(l.certificados[0].numero, QString("CERT-9"));
+        QCOMPARE(otra.doy_total(f.codigo), 2 * 19.99 + 1.5 + 20 + 2.25);
     }
 
     void quantities_and_values_are_cut_data()
@@ -286,11 +291,11 @@ private slots:
         QFETCH(double, cantidad_guardada);
         QFETCH(double, valor_guardado);
         if (!db) fresca();
-        records::Factura f(db.get());
+        records::Factura f;
         lleno(f, prov, QString("CUT-%1").arg(QTest::currentDataTag()));
-        f.items->getitem(0)->cantidad = cantidad;
-        f.items->getitem(0)->valor = valor;
-        f.salvo(nullptr);
+        f.items[0].cantidad = cantidad;
+        f.items[0].valor = valor;
+        records::Facturas(db.get()).guardo(f);
         QCOMPARE(
             scalar(*db, QString("select cantidad from D0000003 where factura=%1").arg(f.codigo)).toDouble(),
             cantidad_guardada);
@@ -302,18 +307,19 @@ private slots:
     void saving_again_with_fewer_lines()
     {
         fresca();
-        records::Factura f(db.get());
+        records::Facturas store(db.get());
+        records::Factura f;
         lleno(f, prov, "MENOS", 3);
-        f.certificados->add()->numero = "C";
-        f.salvo(nullptr);
+        f.certificados.push_back({.numero = "C"});
+        store.guardo(f);
         QCOMPARE(scalar(*db, QString("select count(*) from DUA00084 where factura=%1").arg(f.codigo)).toInt(),
                  3);
         const int cod = f.codigo;
-        const int registro1 = f.items->getitem(0)->lista_empad->getitem(0)->codigo;
+        const int registro1 = f.items[0].empadronamientos[0].codigo;
         lleno(f, prov, "MENOS", 1);
         f.codigo = cod;
-        f.items->getitem(0)->lista_empad->getitem(0)->codigo = registro1;
-        f.salvo(nullptr);
+        f.items[0].empadronamientos[0].codigo = registro1;
+        store.guardo(f);
         QCOMPARE(f.codigo, cod);
         QCOMPARE(rows(*db, QString("select item from D0000003 where factura=%1").arg(cod)), QStringList{"1"});
         QCOMPARE(rows(*db, QString("select item from DUA00084 where factura=%1").arg(cod)), QStringList{"1"});
@@ -324,25 +330,27 @@ private slots:
     void invoice_code_by_supplier_and_number()
     {
         fresca();
-        records::Factura f(db.get());
+        records::Facturas store(db.get());
+        records::Factura f;
         lleno(f, prov, "A-1");
-        f.salvo(nullptr);
+        store.guardo(f);
         QVERIFY(f.codigo > 0);
-        QCOMPARE(f.doy_codigo(prov, "A-1", 0), f.codigo);
-        QCOMPARE(f.doy_codigo(prov + 1, "A-1", 0), 0);
-        QCOMPARE(f.doy_codigo(prov, "A-1", f.codigo), 0);
-        QCOMPARE(f.doy_codigo(prov, "A-2", 0), 0);
+        QCOMPARE(store.doy_codigo(prov, "A-1", 0), f.codigo);
+        QCOMPARE(store.doy_codigo(prov + 1, "A-1", 0), 0);
+        QCOMPARE(store.doy_codigo(prov, "A-1", f.codigo), 0);
+        QCOMPARE(store.doy_codigo(prov, "A-2", 0), 0);
     }
 
     void a_new_invoice_never_takes_another_header()
     {
         fresca();
-        records::Factura f(db.get());
+        records::Facturas store(db.get());
+        records::Factura f;
         lleno(f, prov, "DUP");
-        f.salvo(nullptr);
+        store.guardo(f);
         // Entered again as new: refused before anything is written.
         lleno(f, prov, "DUP");
-        QVERIFY_THROWS_EXCEPTION(data::ErrorBaseDatos, f.salvo(nullptr));
+        QVERIFY_THROWS_EXCEPTION(data::ErrorBaseDatos, store.guardo(f));
         QCOMPARE(scalar(*db, "select count(*) from D0000002 where numero='DUP'").toInt(), 1);
 
         // Another program inserts the same invoice between this one's insert and its read-back
@@ -360,11 +368,388 @@ private slots:
             exec(*db, "create trigger otro after insert on D0000002 for each row execute function otro()");
         }
         lleno(f, prov, "CARRERA");
-        QVERIFY_THROWS_EXCEPTION(data::ErrorBaseDatos, f.salvo(nullptr));
+        QVERIFY_THROWS_EXCEPTION(data::ErrorBaseDatos, store.guardo(f));
         QCOMPARE(scalar(*db, "select count(*) from D0000003 where factura in "
                              "(select codigo from D0000002 where numero='CARRERA')")
                      .toInt(),
                  0);
+    }
+
+    // The look-ups of a stored invoice: each one's exact statements and its answer. Line 1 was
+    // dispatched whole by OP1, line 2 whole by OP2; the demo invoice has one line, not dispatched.
+    void look_ups_statements_and_answers()
+    {
+        fresca();
+        records::Facturas store(db.get());
+        records::Factura f;
+        lleno(f, prov, "L-1", 2);
+        f.gastos = 1.5;
+        f.flete = 20;
+        f.seguro = 2.25;
+        f.imagenrade = "RADE-1";
+        f.condicion_dna = "VAL";
+        f.proforma = true;
+        f.items[0].a_incluir = 3;
+        f.items[1].a_deducir = 1;
+        store.guardo(f);
+        const QString C = QString::number(f.codigo), P = QString::number(prov);
+        const int demo = store.doy_codigo(prov, "FV-2026-0090", 0);
+        QVERIFY(demo > 0);
+        const QString D = QString::number(demo);
+        exec(*db,
+             QString("insert into D0000005 (factura,orden,operacion,cantidad) values (%1,1,'OP1',2)").arg(C));
+        exec(*db,
+             QString("insert into D0000005 (factura,orden,operacion,cantidad) values (%1,2,'OP2',2)").arg(C));
+        const int empad = f.items[0].empadronamientos[0].codigo;
+        exec(*db, QString("insert into DUA00085 (empad,operacion) values (%1,'OP1')").arg(empad));
+        const QString R = QString::number(empad);
+
+        records::ItemsFactura items(db.get());
+        records::Empadronamientos empadronamientos(db.get());
+        auto n = [](double v) { return QString::number(v); };
+        // Two answers in this order.
+        auto dos = [&](bool primera, const std::function<bool()>& segunda) {
+            return n(primera) + n(segunda());
+        };
+        auto saldo = [](const records::SaldoItem& s) {
+            return QString("%1|%2").arg(s.cantidad).arg(s.valor);
+        };
+        struct Caso {
+            const char* nombre;
+            std::function<QString()> pregunta;
+            QStringList sentencias;
+            QString respuesta;
+        };
+        const std::vector<Caso> casos{
+            {"total de lineas",
+             [&] { return n(store.doy_total_items(f.codigo)); },
+             {"select sum(unitario),sum(a_incluir),sum(a_deducir) from D0000003 where factura=" + C},
+             "41.98"},
+            {"total",
+             [&] { return n(store.doy_total(f.codigo)); },
+             {"select sum(unitario),sum(a_incluir),sum(a_deducir) from D0000003 where factura=" + C,
+              "select flete,seguro,gastos from D0000002 where codigo=" + C},
+             "65.73"},
+            {"total sin factura", [&] { return n(store.doy_total(99999)); }, {}, "0"},
+            {"cantidad total",
+             [&] { return n(store.doy_total_cantidad(f.codigo)); },
+             {"select sum(cantidad) from D0000003 where factura=" + C},
+             "4"},
+            {"numero",
+             [&] { return store.doy_numero(f.codigo); },
+             {"select numero from D0000002 where codigo=" + C},
+             "L-1"},
+            {"fecha",
+             [&] { return store.doy_fecha_factura(f.codigo).toString("yyyy-MM-dd"); },
+             {"select fecha from D0000002 where codigo=" + C},
+             "2024-01-31"},
+            {"fecha sin factura",
+             [&] { return QString::number(store.doy_fecha_factura(99999) == data::fecha_cero()); },
+             {"select fecha from D0000002 where codigo=99999"},
+             "1"},
+            {"proveedor",
+             [&] { return n(store.doy_codigo_proveedor(f.codigo)); },
+             {"select proveedor from D0000002 where codigo=" + C},
+             P},
+            {"imagen",
+             [&] { return store.doy_nro_rade(f.codigo); },
+             {"select imagenrade from D0000002 where codigo=" + C},
+             "RADE-1"},
+            {"condicion",
+             [&] { return store.doy_condicion(f.codigo); },
+             {"select condicion from D0000002 where codigo=" + C},
+             "FOB"},
+            {"moneda",
+             [&] { return n(store.doy_moneda(f.codigo)); },
+             {"select moneda from D0000002 where codigo=" + C},
+             "2"},
+            {"declaracion de valor",
+             [&] {
+                 return dos(store.tiene_dec_valor(f.codigo), [&] { return store.tiene_dec_valor(demo); });
+             },
+             {"select condicion_dna from D0000002 where codigo=" + C,
+              "select condicion_dna from D0000002 where codigo=" + D},
+             "10"},
+            {"proforma",
+             [&] { return dos(store.es_proforma(f.codigo), [&] { return store.es_proforma(demo); }); },
+             {"select proforma from D0000002\nwhere codigo=" + C,
+              "select proforma from D0000002\nwhere codigo=" + D},
+             "10"},
+            {"cantidad de linea",
+             [&] { return n(store.doy_cant_total_item(f.codigo, 1)); },
+             {"select cantidad from D0000003 where factura=" + C + "\n and item=1"},
+             "2"},
+            {"mercaderia de linea",
+             [&] { return n(store.doy_mercaderia_del_item(f.codigo, 2)); },
+             {"select mercaderia from D0000003 where factura=" + C + "\n and item=2"},
+             "6"},
+            {"origen de linea",
+             [&] { return n(store.doy_pais_origen(f.codigo, 2)); },
+             {"select origen from D0000003 where factura=" + C + "\n and item=2"},
+             "76"},
+            {"valor unitario",
+             [&] { return n(store.doy_valor_unitario_item(f.codigo, 1)); },
+             {"select unitario,a_incluir,a_deducir,cantidad from D0000003 where factura=" + C +
+              "\n and item=1"},
+             "11.495"},
+            {"saldo de linea para otra operacion",
+             [&] { return n(store.doy_cant_saldo_item("OP2", f.codigo, 1)); },
+             {"select cantidad from D0000003 where factura=" + C + "\n and item=1",
+              "select sum(cantidad) from D0000005 where factura=" + C +
+                  "\n and orden=1\n and operacion<>'OP2'"},
+             "0"},
+            {"saldo de linea para la suya",
+             [&] { return n(store.doy_cant_saldo_item("OP1", f.codigo, 1)); },
+             {"select cantidad from D0000003 where factura=" + C + "\n and item=1",
+              "select sum(cantidad) from D0000005 where factura=" + C +
+                  "\n and orden=1\n and operacion<>'OP1'"},
+             "2"},
+            {"facturas afectadas",
+             [&] {
+                 return dos(store.tiene_facturas_afectadas(prov),
+                            [&] { return store.tiene_facturas_afectadas(prov + 1); });
+             },
+             {"select * from D0000005 a, D0000002 f\nwhere f.proveedor=" + P + "\nand f.codigo=a.factura",
+              "select * from D0000005 a, D0000002 f\nwhere f.proveedor=" + QString::number(prov + 1) +
+                  "\nand f.codigo=a.factura"},
+             "10"},
+            {"parcializada por dos operaciones",
+             [&] { return n(store.factura_parcializada(f.codigo)); },
+             {"select i.item from D0000003 i where i.factura=" + C +
+                  "\nand not exists (select a.orden from D0000005 a where a.factura=i.factura and "
+                  "a.orden=i.item)",
+              "select i.item from D0000003 i, D0000005 a where i.factura=" + C +
+                  "\nand a.factura=i.factura and a.orden=i.item and a.cantidad<>i.cantidad",
+              "select count(distinct operacion) from D0000005 where factura=" + C},
+             "1"},
+            {"parcializada sin despachos",
+             [&] { return n(store.factura_parcializada(demo)); },
+             {"select i.item from D0000003 i where i.factura=" + D +
+              "\nand not exists (select a.orden from D0000005 a where a.factura=i.factura and "
+              "a.orden=i.item)"},
+             "1"},
+            {"numeros",
+             [&] {
+                 QStringList l;
+                 for (const data::Opcion& o : store.numeros(prov, true))
+                     l << o.texto + (o.codigo.toInt() == store.doy_codigo(prov, o.texto, 0) ? "" : "?");
+                 return l.join('|');
+             },
+             {"select numero,codigo from D0000002 where proveedor=" + P +
+                  "\nand saldo='T'\norder by fecha desc",
+              "select codigo from D0000002 where proveedor=" + P + "\nand numero='FV-2026-0090'",
+              "select codigo from D0000002 where proveedor=" + P + "\nand numero='L-1'"},
+             "FV-2026-0090|L-1"},
+            {"facturas del proveedor",
+             [&] {
+                 QStringList l;
+                 for (const records::FacturaDeProveedor& x :
+                      store.de_proveedor(prov, 2, QDateTime(QDate(2024, 1, 1), QTime()),
+                                         QDateTime(QDate(2024, 12, 31), QTime())))
+                     l << QStringList{x.numero, x.fecha.toString("yyyy-MM-dd"), n(x.moneda), n(x.total),
+                                      n(x.codigo == f.codigo)}
+                              .join(';');
+                 return l.join('|');
+             },
+             {"select codigo, numero, fecha, moneda from D0000002\nwhere proveedor=" + P +
+                  "\n and moneda=2\n and fecha>='2024-01-01'\n and fecha<='2024-12-31'\norder by fecha",
+              "select sum(unitario),sum(a_incluir),sum(a_deducir) from D0000003 where factura=" + C,
+              "select flete,seguro,gastos from D0000002 where codigo=" + C},
+             "L-1;2024-01-31;2;65.73;1"},
+            {"despachado de linea",
+             [&] { return n(items.doy_cant_desp(f.codigo, 2)); },
+             {"select sum(cantidad) from D0000005 where factura=" + C + " and orden=2"},
+             "2"},
+            {"saldos de linea sin despachos",
+             [&] { return saldo(items.doy_saldos_del_item(demo, 1)); },
+             {"select * from D0000003 where factura=" + D + " and item=1",
+              "select sum(cantidad) from D0000005 where factura=" + D + " and orden=1"},
+             "200|5000"},
+            {"saldos de linea despachada",
+             [&] { return saldo(items.doy_saldos_del_item(f.codigo, 2)); },
+             {"select * from D0000003 where factura=" + C + " and item=2",
+              "select sum(cantidad) from D0000005 where factura=" + C + " and orden=2"},
+             "0|0"},
+            {"saldos de linea que no existe",
+             [&] { return saldo(items.doy_saldos_del_item(f.codigo, 9)); },
+             {"select * from D0000003 where factura=" + C + " and item=9"},
+             "0|0"},
+            {"certificado del empadronamiento",
+             [&] { return empadronamientos.doy_codigodna(empad); },
+             {"select certificado from DUA00084\nwhere codigo=" + R},
+             "C1"},
+            {"nombre del empadronamiento",
+             [&] { return empadronamientos.doy_nombre(empad); },
+             {"select nombre from DUA00084\nwhere codigo=" + R},
+             "CHASIS L-1"},
+            {"operacion del empadronamiento",
+             [&] {
+                 const QString usado = empadronamientos.oper_empad_afectado(empad);
+                 return usado + "|" + empadronamientos.oper_empad_afectado(0);
+             },
+             {"select operacion from DUA00085\nwhere empad=" + R,
+              "select operacion from DUA00085\nwhere empad=0"},
+             "OP1|"},
+        };
+        for (const Caso& c : casos) {
+            QString respuesta;
+            const QStringList log = registro([&] { respuesta = c.pregunta(); });
+            QVERIFY2(respuesta == c.respuesta, qPrintable(QString("%1: %2").arg(c.nombre, respuesta)));
+            if (!c.sentencias.isEmpty())
+                QVERIFY2(log == c.sentencias, qPrintable(QString("%1: %2").arg(c.nombre, log.join(" | "))));
+        }
+    }
+
+    // The writes besides a save: each one's statements and what it leaves stored.
+    void header_writes_and_balances()
+    {
+        fresca();
+        records::Facturas store(db.get());
+        records::Factura f;
+        lleno(f, prov, "S-1", 2);
+        store.guardo(f);
+        const QString C = QString::number(f.codigo), P = QString::number(prov);
+        const int demo = store.doy_codigo(prov, "FV-2026-0090", 0);
+        const QString D = QString::number(demo);
+        exec(*db,
+             QString("insert into D0000005 (factura,orden,operacion,cantidad) values (%1,1,'OP1',4)").arg(C));
+
+        QCOMPARE(registro([&] { store.marco_saldo(f.codigo, false); }),
+                 QStringList{"update D0000002 set saldo='F' where codigo=" + C});
+        QCOMPARE(store.leo_cabezal(f.codigo)->saldo, false);
+        QCOMPARE(registro([&] { store.seteo_tipo_dna(f.codigo, "IM"); }),
+                 QStringList{"update D0000002 set \ntipo_Dna='IM'\nwhere codigo=" + C});
+        QCOMPARE(store.leo_cabezal(f.codigo)->tipo_dna, QString("IM"));
+
+        // The balances: S-1 has 4 dispatched of 4, the demo invoice none of 200.
+        std::vector<int> avance;
+        const QStringList log =
+            registro([&] { store.actualizar_por_proveedor(prov, [&](int p) { avance.push_back(p); }); });
+        QCOMPARE(log.value(0), "select codigo from D0000002\nwhere proveedor=" + P);
+        QCOMPARE(log.size(), 7);
+        for (const QString& c : {C, D}) {
+            const qsizetype i = log.indexOf("select sum(cantidad) from D0000003\n where factura=" + c);
+            QVERIFY2(i > 0, qPrintable(c));
+            QCOMPARE(log.value(i + 1), "select sum(cantidad) from D0000005\n where factura=" + c);
+            QCOMPARE(log.value(i + 2),
+                     "update D0000002\nset saldo='" + QString(c == C ? "F" : "T") + "'\nwhere codigo=" + c);
+        }
+        QCOMPARE(avance, (std::vector<int>{50, 100}));
+        QCOMPARE(rows(*db, "select saldo from D0000002 where codigo=" + C), QStringList{"F"});
+        QCOMPARE(rows(*db, "select saldo from D0000002 where codigo=" + D), QStringList{"T"});
+        avance.clear();
+        QCOMPARE(registro([&] {
+                     store.actualizar_todos_los_saldos([&](int p) { avance.push_back(p); });
+                 }).value(0),
+                 QString("select codigo from D0000002"));
+        QCOMPARE(avance, (std::vector<int>{50, 100}));
+
+        // A line's transport fields alone.
+        records::ItemFactura it = *records::ItemsFactura(db.get()).leo(f.codigo, 2, false);
+        it.conoc = "BL-9";
+        it.tipo_trans = 3;
+        it.ano_mov = 2024;
+        it.cantidad = 99; // not a transport field
+        QCOMPARE(registro([&] { records::ItemsFactura(db.get()).actualizo_transporte(it); }).last(),
+                 QStringList({"update D0000003 set", "ano_manif=0,", "ad_carga=0,", "doc_carga=0,",
+                              "regim_carga=0,", "num_doc=0.000000,", "conoc='BL-9',", "tipo_manif='',",
+                              "nro_manif='',", "fecha='',", "nro_conoc='',", "linea='',", "depo='',",
+                              "dep_entr='',", "tipo_trans='3',", "nro_stock='',", "ano_mov=2024",
+                              "where factura=" + C + " and ", "item=2"})
+                     .join('\n'));
+        QCOMPARE(rows(*db, "select conoc, tipo_trans, ano_mov, cantidad from D0000003 where factura=" + C +
+                               " and item=2"),
+                 QStringList{"BL-9|3|2024|2"});
+
+        QCOMPARE(registro([&] { store.bajo_factura(f.codigo); }),
+                 (QStringList{"delete from D0000002 where codigo=" + C,
+                              "delete from D0000003 where factura=" + C}));
+        QVERIFY(!store.leo(f.codigo));
+        QCOMPARE(scalar(*db, "select count(*) from D0000003 where factura=" + C).toInt(), 0);
+    }
+
+    // The header alone: a new one gets its code, its credit and valuation figures zeroed, and no
+    // ordinal; seguro goes before monto_d.
+    void header_only()
+    {
+        fresca();
+        records::Facturas store(db.get());
+        records::Factura f;
+        lleno(f, prov, "H-1", 1);
+        f.plaz_credi = 30;
+        f.vcomisi = 7;
+        f.ordinal = 4;
+        f.seguro = 2;
+        f.monto_d = 3;
+        const QStringList log = registro([&] { store.guardo_cabezal(f); });
+        QVERIFY(f.codigo > 0);
+        QCOMPARE(f.plaz_credi, 0);
+        QCOMPARE(f.vcomisi, 0.0);
+        QCOMPARE(log.size(), 5);
+        const QString C = QString::number(f.codigo);
+        QVERIFY2(log[4].contains("seguro=2.000000,\nmonto_d=3.000000,\ntipoval=1,\nplaz_credi=0,"),
+                 qPrintable(log[4]));
+        QVERIFY2(log[4].contains("vcomisi=0.000000,"), qPrintable(log[4]));
+        QVERIFY2(!log[4].contains("ordinal"), qPrintable(log[4]));
+        QVERIFY2(log[4].endsWith("MSDOCGRLID=0,\nmoneda=2\n where codigo=" + C), qPrintable(log[4]));
+        QCOMPARE(scalar(*db, "select count(*) from D0000003 where factura=" + C).toInt(), 0);
+        const std::optional<records::Factura> l = store.leo(f.codigo);
+        QVERIFY(l);
+        QCOMPARE(l->numero, QString("H-1"));
+        QCOMPARE(l->seguro, 2.0);
+        QCOMPARE(l->items.size(), size_t(0));
+    }
+
+    // A load tells its progress: 0, then the share of lines read.
+    void load_tells_its_progress()
+    {
+        fresca();
+        records::Facturas store(db.get());
+        records::Factura f;
+        lleno(f, prov, "P-1", 2);
+        store.guardo(f);
+        std::vector<int> avance;
+        const QStringList log = registro([&] { store.leo(f.codigo, [&](int p) { avance.push_back(p); }); });
+        QCOMPARE(avance, (std::vector<int>{0, 0, 50, 100}));
+        QCOMPARE(log.value(1), "select count(*) from D0000003 where factura=" + QString::number(f.codigo));
+        QVERIFY(!registro([&] { store.leo(f.codigo); }).join('\n').contains("count(*)"));
+    }
+
+    // The registrations by code and by line, and the in-memory look-ups of names and field codes.
+    void registrations_and_their_values()
+    {
+        fresca();
+        records::Facturas store(db.get());
+        records::Factura f;
+        lleno(f, prov, "E-1", 1);
+        store.guardo(f);
+        records::Empadronamientos e(db.get());
+        const int codigo = f.items[0].empadronamientos[0].codigo;
+        const std::optional<records::Empadronamiento> uno = e.leo(codigo);
+        QVERIFY(uno);
+        QCOMPARE(uno->certif, QString("C1"));
+        QCOMPARE(uno->nombre, QString("CHASIS E-1"));
+        QCOMPARE(uno->valores,
+                 (std::vector<records::ValorEmpadronamiento>{{"GXCHASSI", QString(50, QChar('9'))}}));
+        QVERIFY(!e.leo(codigo + 1000));
+        QCOMPARE(e.leo(f.codigo, 1, false).at(0).valores.size(), size_t(0));
+        QCOMPARE(e.leo(f.codigo, 1, true).at(0), *uno);
+        QCOMPARE(e.leo(f.codigo, 2, true).size(), size_t(0));
+
+        const std::vector<records::Empadronamiento> l{
+            {1, "A", "MOTOR", {}}, {2, "B", "CHASIS", {}}, {3, "C", "MOTOR", {}}};
+        QCOMPARE(records::Empadronamientos::de_nombre(l, "MOTOR")->codigo, 3);
+        QVERIFY(!records::Empadronamientos::de_nombre(l, "VIN"));
+
+        std::vector<records::ValorEmpadronamiento> v{{"GXMOTOR", "1"}, {"GXVIN", "2"}, {"GXMOTOR", "3"}};
+        records::ValoresEmpadronamiento::campo(v, "GXMOTOR").valor = "4";
+        records::ValoresEmpadronamiento::campo(v, "GXSERIE").valor = "5";
+        QCOMPARE(v, (std::vector<records::ValorEmpadronamiento>{
+                        {"GXMOTOR", "1"}, {"GXVIN", "2"}, {"GXMOTOR", "4"}, {"GXSERIE", "5"}}));
+        for (const char* c : {"GXCHASSI", "GXMOTOR", "GXSERIE", "GXVIN"})
+            QVERIFY2(records::ValoresEmpadronamiento::codigo_a_eliminar(c), c);
+        for (const char* c : {"GXCHASIS", "gxvin", "GXCOLOR", ""})
+            QVERIFY2(!records::ValoresEmpadronamiento::codigo_a_eliminar(c), c);
     }
 
     void two_programs_at_once()
@@ -375,7 +760,7 @@ private slots:
         exec(*db, "delete from D0000003");
         exec(*db, "delete from D0000002");
         {
-            records::Factura f(db.get());
+            records::Facturas f(db.get());
         } // schema up to date before the two programs start
         constexpr int kFacturas = 6;
         std::latch salida(2);
@@ -384,21 +769,22 @@ private slots:
         auto programa = [&](int n) {
             try {
                 auto conn = testsupport::connect(QStringLiteral("DUA"));
-                records::Factura f(conn.get());
+                records::Facturas store(conn.get());
+                records::Factura f;
                 salida.arrive_and_wait();
                 for (int i = 0; i < kFacturas; ++i) {
                     conn->BeginTransaction();
                     lleno(f, prov, QString("P%1-%2").arg(n).arg(i), 2);
-                    f.salvo(nullptr);
+                    store.guardo(f);
                     conn->EndTransaction();
                 }
                 // Both enter the same invoice: one of them wins.
                 conn->BeginTransaction();
                 try {
                     lleno(f, prov, "MISMA", 2);
-                    f.items->getitem(0)->items = QString("MISMA-%1").arg(n);
-                    f.items->getitem(1)->items = QString("MISMA-%1").arg(n);
-                    f.salvo(nullptr);
+                    f.items[0].items = QString("MISMA-%1").arg(n);
+                    f.items[1].items = QString("MISMA-%1").arg(n);
+                    store.guardo(f);
                     conn->EndTransaction();
                     iguales_ok[n] = 1;
                 } catch (const data::ErrorBaseDatos&) {

@@ -73,17 +73,17 @@ class TestGuardados : public QObject
             c->porcentaje = 100;
             QVERIFY(m.salvo());
         } else {
-            records::Factura f(dua.get());
+            records::Factura f;
             f.proveedor = prov;
             f.numero = QStringLiteral("FV-GUARDADA");
             f.moneda = 2;
             f.fecha = QDateTime(QDate(2024, 1, 31), QTime(0, 0));
-            records::ItemFactura* it = f.items->add();
-            it->mercaderia = 1;
-            it->cantidad = 2;
-            it->valor = 10;
-            f.certificados->add()->codigo = QStringLiteral("CO");
-            f.salvo(nullptr);
+            records::ItemFactura& it = f.items.emplace_back();
+            it.mercaderia = 1;
+            it.cantidad = 2;
+            it.valor = 10;
+            f.certificados.push_back({.codigo = QStringLiteral("CO")});
+            records::Facturas(dua.get()).guardo(f);
         }
     }
 
@@ -143,7 +143,7 @@ private slots:
             catalog::Paises p(aduana.get());
         }
         {
-            records::Factura f(dua.get());
+            records::Facturas f(dua.get());
         }
         {
             records::Mercaderias m(dua.get());

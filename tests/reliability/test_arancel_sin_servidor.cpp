@@ -1,5 +1,6 @@
-// The tariff browser window while its server is stopped: each search shows the error window with a
-// clear message and leaves the window usable; once the server is back the same window finds the
+// The tariff browser window while its server is stopped: a search that must ask the server shows the
+// error window with a clear message and leaves the window usable; the word searches answer from the
+// tariff's texts already in memory, as they were; once the server is back the same window finds the
 // same results. The test runs a server of its own.
 #include "apoyo.h"
 #include "app/navegador_arancel.h"
@@ -86,6 +87,12 @@ private Q_SLOTS:
         QCOMPARE(errores.shown, QStringList());
 
         m_pg.detengo();
+        if (modo != NavegadorArancel::Modo::Posicion) {
+            QCOMPARE(busco(buscado), antes);
+            QCOMPARE(errores.shown, QStringList());
+            m_pg.inicio();
+            return;
+        }
         for (int vez = 1; vez <= 2; ++vez) {
             const qsizetype vistos = errores.shown.size();
             busco(buscado);
