@@ -13,7 +13,6 @@
 // Prints "bench <name> <engine> <value> <unit>".
 #include "data/base.h"
 #include "data/listas.h"
-#include "data/sentencias.h"
 #include "workbench/contexto.h"
 #include "workbench/indice_texto.h"
 #include "workbench/navegador.h"

@@ -28,6 +28,8 @@ class RespuestasLeidas;
 // Texts compared without case and the accents of the vowels: upper case, "Á" as "A", "Ü" as "U";
 // "Ñ" stays a letter of its own (country words and headings keep it).
 QString sin_acentos(const QString& texto);
+// The tariff's text searches fold further: "Ñ" as "N" too ("NINOS" finds "NIÑOS").
+QString plegado_busqueda(const QString& texto);
 
 // The decimal text of an integer, as statements write it.
 inline QString n(int v)

@@ -58,7 +58,6 @@ void actualizo_filas(Consulta& q, const QString& tabla, const QStringList& colum
 // keyboard or a supplier's text often lacks it ("NINOS" finds "NIÑOS"). The folded typed word, the
 // SQL expression that folds a column the same way, and the one condition every text search uses:
 // the folded column contains the folded word (its own % and _ taken as letters).
-QString plegado_busqueda(const QString& texto);
 QString columna_sin_acentos(const Consulta& q, const QString& columna);
 QString condicion_busqueda(const Consulta& q, const QString& columna, const QString& palabra);
 

@@ -2,7 +2,6 @@
 
 #include "data/base.h"
 #include "data/fechas.h"
-#include "data/sentencias.h"
 
 #include <QSet>
 #include <algorithm>
