@@ -193,13 +193,13 @@ data::Opciones Monedas::por_columna(const QString& columna)
 {
     data::Opciones o;
     const data::TablaMemoria& d = *Data;
-    const int cf = d.FieldByName(columna);
-    const int cc = d.FieldByName(kCodigo);
-    const int cn = d.FieldByName(kNombre);
-    for (int f = 0; f < d.RecordCount(); ++f) {
-        const int v = d.AsInteger(f, cf);
+    const int cf = d.columna_de(columna);
+    const int cc = d.columna_de(kCodigo);
+    const int cn = d.columna_de(kNombre);
+    for (int f = 0; f < d.cuantas_filas(); ++f) {
+        const int v = d.entero(f, cf);
         if (columna == QLatin1String("mone_fact") ? v == 1 : v > 0)
-            o.push_back({d.AsString(f, cn), d.AsInteger(f, cc)});
+            o.push_back({d.texto(f, cn), d.entero(f, cc)});
     }
     return o;
 }
@@ -218,11 +218,11 @@ void Monedas::lleno_grilla(data::Filas& arbitrajes)
 {
     arbitrajes.Clear();
     const data::TablaMemoria& d = *Data;
-    const int cc = d.FieldByName(kCodigo);
-    const int cn = d.FieldByName(kNombre);
+    const int cc = d.columna_de(kCodigo);
+    const int cn = d.columna_de(kNombre);
     arbitrajes.BeginUpdate();
-    for (int f = 0; f < d.RecordCount(); ++f)
-        if (d.AsInteger(f, cc) != kDolar) arbitrajes.Add({d.AsString(f, cn)});
+    for (int f = 0; f < d.cuantas_filas(); ++f)
+        if (d.entero(f, cc) != kDolar) arbitrajes.Add({d.texto(f, cn)});
     arbitrajes.EndUpdate();
 }
 

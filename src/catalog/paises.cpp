@@ -276,11 +276,11 @@ data::Opciones Paises::opciones_tipo_1()
 {
     data::Opciones o;
     const data::TablaMemoria& d = *Data;
-    const int ct = d.FieldByName(QStringLiteral("tipo"));
-    const int cn = d.FieldByName(QStringLiteral("nombre"));
-    for (int f = 0; f < d.RecordCount(); ++f) {
+    const int ct = d.columna_de(QStringLiteral("tipo"));
+    const int cn = d.columna_de(QStringLiteral("nombre"));
+    for (int f = 0; f < d.cuantas_filas(); ++f) {
         bool ok = false;
-        if (d.AsInteger(f, ct, &ok) == 1 && ok) o.push_back({d.AsString(f, cn).toUpper(), QVariant()});
+        if (d.entero(f, ct, &ok) == 1 && ok) o.push_back({d.texto(f, cn).toUpper(), QVariant()});
     }
     return o;
 }
@@ -302,11 +302,11 @@ void Paises::listoCodigoDescripcion(data::Filas& lista)
 {
     lista.Clear();
     const data::TablaMemoria& d = *Data;
-    const int cc = d.FieldByName(QStringLiteral("codigo"));
-    const int cn = d.FieldByName(QStringLiteral("nombre"));
+    const int cc = d.columna_de(QStringLiteral("codigo"));
+    const int cn = d.columna_de(QStringLiteral("nombre"));
     lista.BeginUpdate();
-    for (int f = 0; f < d.RecordCount(); ++f)
-        lista.Add({data::n(d.AsInteger(f, cc)), d.AsString(f, cn)});
+    for (int f = 0; f < d.cuantas_filas(); ++f)
+        lista.Add({data::n(d.entero(f, cc)), d.texto(f, cn)});
     lista.EndUpdate();
 }
 

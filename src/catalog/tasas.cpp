@@ -11,12 +11,12 @@ namespace
 // Column positions of DUA00092a in the lookup table.
 struct ColTasas {
     explicit ColTasas(const data::TablaMemoria& d)
-        : tributo(d.FieldByName(QStringLiteral("tributo"))), fdesde(d.FieldByName(QStringLiteral("fdesde"))),
-          fhasta(d.FieldByName(QStringLiteral("fhasta"))), desde(d.FieldByName(QStringLiteral("desde"))),
-          hasta(d.FieldByName(QStringLiteral("hasta"))), tipo(d.FieldByName(QStringLiteral("tipo"))),
-          importe(d.FieldByName(QStringLiteral("importe"))), minimo(d.FieldByName(QStringLiteral("minimo"))),
-          maximo(d.FieldByName(QStringLiteral("maximo"))), reg(d.FieldByName(QStringLiteral("reg"))),
-          id(d.FieldByName(QStringLiteral("id"))), anticipo(d.FieldByName(QStringLiteral("anticipo")))
+        : tributo(d.columna_de(QStringLiteral("tributo"))), fdesde(d.columna_de(QStringLiteral("fdesde"))),
+          fhasta(d.columna_de(QStringLiteral("fhasta"))), desde(d.columna_de(QStringLiteral("desde"))),
+          hasta(d.columna_de(QStringLiteral("hasta"))), tipo(d.columna_de(QStringLiteral("tipo"))),
+          importe(d.columna_de(QStringLiteral("importe"))), minimo(d.columna_de(QStringLiteral("minimo"))),
+          maximo(d.columna_de(QStringLiteral("maximo"))), reg(d.columna_de(QStringLiteral("reg"))),
+          id(d.columna_de(QStringLiteral("id"))), anticipo(d.columna_de(QStringLiteral("anticipo")))
     {
     }
     int tributo, fdesde, fhasta, desde, hasta, tipo, importe, minimo, maximo, reg, id, anticipo;
@@ -26,13 +26,13 @@ bool de_tributo_vigente(const data::TablaMemoria& d, const ColTasas& c, int f, i
                         const QString& fecha)
 {
     bool ok = false;
-    return d.AsInteger(f, c.tributo, &ok) == tributo && ok &&
-           vigente(d.AsString(f, c.fdesde), d.AsString(f, c.fhasta), fecha);
+    return d.entero(f, c.tributo, &ok) == tributo && ok &&
+           vigente(d.texto(f, c.fdesde), d.texto(f, c.fhasta), fecha);
 }
 
 bool en_banda(const data::TablaMemoria& d, const ColTasas& c, int f, double imponible)
 {
-    return d.AsFloat(f, c.desde) <= imponible && imponible <= d.AsFloat(f, c.hasta);
+    return d.real(f, c.desde) <= imponible && imponible <= d.real(f, c.hasta);
 }
 
 bool es_o_todos(const QString& valor, const QString& buscado, const QString& todos)
@@ -60,17 +60,17 @@ double Tasas::calculo_tasa(int tributo, double imponible, const QDate& fecha) co
     const data::TablaMemoria& d = *Data;
     const ColTasas c(d);
     const QString f8 = fecha_yyyymmdd(fecha);
-    for (int f = 0; f < d.RecordCount(); ++f) {
+    for (int f = 0; f < d.cuantas_filas(); ++f) {
         if (!de_tributo_vigente(d, c, f, tributo, f8) || !en_banda(d, c, f, imponible)) continue;
-        const QString tipo = d.AsString(f, c.tipo).trimmed();
-        const double importe = d.AsFloat(f, c.importe);
+        const QString tipo = d.texto(f, c.tipo).trimmed();
+        const double importe = d.real(f, c.importe);
         double r = 0.0;
         if (tipo == QLatin1String("F")) {
             r = importe;
         } else if (tipo == QLatin1String("P")) {
             r = imponible * importe / 100.0;
-            const double minimo = d.AsFloat(f, c.minimo);
-            const double maximo = d.AsFloat(f, c.maximo);
+            const double minimo = d.real(f, c.minimo);
+            const double maximo = d.real(f, c.maximo);
             if (minimo > 0 && r < minimo) r = minimo;
             if (maximo > 0 && r > maximo) r = maximo;
         }
@@ -86,14 +86,14 @@ double Tasas::doy_tasa(int tributo, double imponible, const QDate& fecha, const 
     const data::TablaMemoria& d = *Data;
     const ColTasas c(d);
     const QString f8 = fecha_yyyymmdd(fecha);
-    for (int f = 0; f < d.RecordCount(); ++f) {
+    for (int f = 0; f < d.cuantas_filas(); ++f) {
         if (!de_tributo_vigente(d, c, f, tributo, f8) || !en_banda(d, c, f, imponible) ||
-            !es_o_todos(d.AsString(f, c.reg).trimmed(), regimen, QStringLiteral("99")))
+            !es_o_todos(d.texto(f, c.reg).trimmed(), regimen, QStringLiteral("99")))
             continue;
-        tipo = d.AsString(f, c.tipo).trimmed();
-        maximo = d.AsFloat(f, c.maximo);
-        minimo = d.AsFloat(f, c.minimo);
-        return d.AsFloat(f, c.importe);
+        tipo = d.texto(f, c.tipo).trimmed();
+        maximo = d.real(f, c.maximo);
+        minimo = d.real(f, c.minimo);
+        return d.real(f, c.importe);
     }
     return 0.0;
 }
@@ -107,7 +107,7 @@ int primera_vigente(const data::TablaMemoria& d, int tributo, const QDate& fecha
 {
     const ColTasas c(d);
     const QString f8 = fecha_yyyymmdd(fecha_o_hoy(fecha));
-    for (int f = 0; f < d.RecordCount(); ++f)
+    for (int f = 0; f < d.cuantas_filas(); ++f)
         if (de_tributo_vigente(d, c, f, tributo, f8) && pasa(c, f)) return f;
     return -1;
 }
@@ -119,50 +119,50 @@ double Tasas::tasa_IVA(int tipo, const QDate& fecha) const
     const data::TablaMemoria& d = *Data;
     const int f = primera_vigente(d, kIVA, fecha, [&](const ColTasas& c, int f) {
         bool ok = false;
-        return d.AsInteger(f, c.id, &ok) == tipo && ok;
+        return d.entero(f, c.id, &ok) == tipo && ok;
     });
-    return d.AsFloat(f, ColTasas(d).importe);
+    return d.real(f, ColTasas(d).importe);
 }
 
 double Tasas::tasa_guias_tto(const QDate& fecha) const
 {
     const data::TablaMemoria& d = *Data;
     const int f = primera_vigente(d, kGuiasTto, fecha, [](const ColTasas&, int) { return true; });
-    return d.AsFloat(f, ColTasas(d).importe);
+    return d.real(f, ColTasas(d).importe);
 }
 
 double Tasas::tasa_anticipo(double tasa_iva, const QDate& fecha) const
 {
     const data::TablaMemoria& d = *Data;
-    const int f = primera_vigente(
-        d, kIVA, fecha, [&](const ColTasas& c, int f) { return d.AsFloat(f, c.importe) == tasa_iva; });
-    return d.AsFloat(f, ColTasas(d).anticipo);
+    const int f = primera_vigente(d, kIVA, fecha,
+                                  [&](const ColTasas& c, int f) { return d.real(f, c.importe) == tasa_iva; });
+    return d.real(f, ColTasas(d).anticipo);
 }
 
 double Tasas::doy_tasa_excepcion(int tributo, const QDate& fecha, const QString& regimen, int cod_depo,
                                  int cod_transporte) const
 {
     const data::TablaMemoria& d = *DataExcepciones;
-    const int ct = d.FieldByName(QStringLiteral("cod_tributo"));
-    const int cd = d.FieldByName(QStringLiteral("desde"));
-    const int ch = d.FieldByName(QStringLiteral("hasta"));
-    const int cr = d.FieldByName(QStringLiteral("regimen"));
-    const int cdep = d.FieldByName(QStringLiteral("deposito"));
-    const int ctr = d.FieldByName(QStringLiteral("transporte"));
-    const int cv = d.FieldByName(QStringLiteral("valor"));
+    const int ct = d.columna_de(QStringLiteral("cod_tributo"));
+    const int cd = d.columna_de(QStringLiteral("desde"));
+    const int ch = d.columna_de(QStringLiteral("hasta"));
+    const int cr = d.columna_de(QStringLiteral("regimen"));
+    const int cdep = d.columna_de(QStringLiteral("deposito"));
+    const int ctr = d.columna_de(QStringLiteral("transporte"));
+    const int cv = d.columna_de(QStringLiteral("valor"));
     const QString f8 = fecha_yyyymmdd(fecha);
     auto es_o_9999 = [&](int f, int col, int buscado) {
         bool ok = false;
-        const int v = d.AsInteger(f, col, &ok);
+        const int v = d.entero(f, col, &ok);
         return ok && (v == buscado || v == 9999);
     };
-    for (int f = 0; f < d.RecordCount(); ++f) {
+    for (int f = 0; f < d.cuantas_filas(); ++f) {
         bool ok = false;
-        if (d.AsInteger(f, ct, &ok) != tributo || !ok || !vigente(d.AsString(f, cd), d.AsString(f, ch), f8) ||
-            !es_o_todos(d.AsString(f, cr).trimmed(), regimen, QStringLiteral("99")) ||
+        if (d.entero(f, ct, &ok) != tributo || !ok || !vigente(d.texto(f, cd), d.texto(f, ch), f8) ||
+            !es_o_todos(d.texto(f, cr).trimmed(), regimen, QStringLiteral("99")) ||
             !es_o_9999(f, cdep, cod_depo) || !es_o_9999(f, ctr, cod_transporte))
             continue;
-        return d.AsFloat(f, cv);
+        return d.real(f, cv);
     }
     return 0.0;
 }

@@ -33,18 +33,18 @@ TiposDocumento::~TiposDocumento() = default;
 
 int TiposDocumento::ultima_fila(const QString& cod) const
 {
-    const int cc = Data->FieldByName(kCodigo);
+    const int cc = Data->columna_de(kCodigo);
     int ultima = -1;
     if (cc >= 0)
-        for (int f = 0; f < Data->RecordCount(); ++f)
-            if (Data->AsString(f, cc) == cod) ultima = f;
+        for (int f = 0; f < Data->cuantas_filas(); ++f)
+            if (Data->texto(f, cc) == cod) ultima = f;
     return ultima;
 }
 
 QVariant TiposDocumento::valor_de(const QString& cod, const QString& campo) const
 {
     const int f = ultima_fila(cod);
-    return f < 0 ? QVariant() : Data->Valor(f, Data->FieldByName(campo));
+    return f < 0 ? QVariant() : Data->valor(f, Data->columna_de(campo));
 }
 
 bool TiposDocumento::es_uno(const QString& cod, const QString& campo) const
@@ -80,16 +80,15 @@ int TiposDocumento::doy_tipo(const QString& cod) const
 int TiposDocumento::doy_tipo_unidad(const QString& cod, const QDate& fecha) const
 {
     const data::TablaMemoria& d = *Data1;
-    const int cc = d.FieldByName(kCodigo);
-    const int cd = d.FieldByName(QStringLiteral("desde"));
-    const int ch = d.FieldByName(QStringLiteral("hasta"));
-    const int ct = d.FieldByName(QStringLiteral("tipo_unid"));
+    const int cc = d.columna_de(kCodigo);
+    const int cd = d.columna_de(QStringLiteral("desde"));
+    const int ch = d.columna_de(QStringLiteral("hasta"));
+    const int ct = d.columna_de(QStringLiteral("tipo_unid"));
     const QString f8 = fecha_yyyymmdd(fecha);
     int r = 0;
     if (cc >= 0)
-        for (int f = 0; f < d.RecordCount(); ++f)
-            if (d.AsString(f, cc) == cod && vigente(d.AsString(f, cd), d.AsString(f, ch), f8))
-                r = d.AsInteger(f, ct);
+        for (int f = 0; f < d.cuantas_filas(); ++f)
+            if (d.texto(f, cc) == cod && vigente(d.texto(f, cd), d.texto(f, ch), f8)) r = d.entero(f, ct);
     return r;
 }
 
@@ -103,12 +102,12 @@ bool TiposDocumento::cargo(const QString& cod)
     const int f = ultima_fila(cod);
     if (f < 0) return false;
     const data::TablaMemoria& d = *Data;
-    codigo = d.AsString(f, d.FieldByName(kCodigo));
-    nombre = d.AsString(f, d.FieldByName(kNombre));
-    nombre2 = d.AsString(f, d.FieldByName(QStringLiteral("nombre2")));
-    cer_tipo = d.AsInteger(f, d.FieldByName(QStringLiteral("cer_tipo")));
-    cer_forma = d.AsInteger(f, d.FieldByName(QStringLiteral("cer_forma")));
-    tipo = d.AsInteger(f, d.FieldByName(QStringLiteral("tipo")));
+    codigo = d.texto(f, d.columna_de(kCodigo));
+    nombre = d.texto(f, d.columna_de(kNombre));
+    nombre2 = d.texto(f, d.columna_de(QStringLiteral("nombre2")));
+    cer_tipo = d.entero(f, d.columna_de(QStringLiteral("cer_tipo")));
+    cer_forma = d.entero(f, d.columna_de(QStringLiteral("cer_forma")));
+    tipo = d.entero(f, d.columna_de(QStringLiteral("tipo")));
     return true;
 }
 
@@ -116,45 +115,45 @@ template <typename Pasa> data::Opciones TiposDocumento::las_que(Pasa pasa) const
 {
     data::Opciones o;
     const data::TablaMemoria& d = *Data;
-    const int cc = d.FieldByName(kCodigo);
-    const int cn = d.FieldByName(kNombre);
-    for (int f = 0; f < d.RecordCount(); ++f)
-        if (pasa(d, f)) o.push_back({d.AsString(f, cn), d.AsString(f, cc)});
+    const int cc = d.columna_de(kCodigo);
+    const int cn = d.columna_de(kNombre);
+    for (int f = 0; f < d.cuantas_filas(); ++f)
+        if (pasa(d, f)) o.push_back({d.texto(f, cn), d.texto(f, cc)});
     return o;
 }
 
 data::Opciones TiposDocumento::opciones(int tip, const QString& accion) const
 {
-    const int ct = Data->FieldByName(QStringLiteral("tipo"));
-    const int cr = Data->FieldByName(QStringLiteral("correccion"));
+    const int ct = Data->columna_de(QStringLiteral("tipo"));
+    const int cr = Data->columna_de(QStringLiteral("correccion"));
     return las_que([&](const data::TablaMemoria& d, int f) {
         bool ok = false;
-        const int t = d.AsInteger(f, ct, &ok);
+        const int t = d.entero(f, ct, &ok);
         const bool del_grupo = ok && (t == tip || t == 0 || (tip == 1 && t == 10));
-        return del_grupo && (accion == QLatin1String("I") || d.AsInteger(f, cr) == 1);
+        return del_grupo && (accion == QLatin1String("I") || d.entero(f, cr) == 1);
     });
 }
 
 data::Opciones TiposDocumento::opciones_origen() const
 {
-    const int co = Data->FieldByName(QStringLiteral("origen"));
-    return las_que([co](const data::TablaMemoria& d, int f) { return d.AsInteger(f, co) == 1; });
+    const int co = Data->columna_de(QStringLiteral("origen"));
+    return las_que([co](const data::TablaMemoria& d, int f) { return d.entero(f, co) == 1; });
 }
 
 QStringList TiposDocumento::codigos_facturas() const
 {
-    const int cf = Data->FieldByName(QStringLiteral("factura"));
+    const int cf = Data->columna_de(QStringLiteral("factura"));
     QStringList codigos;
     for (const data::Opcion& o :
-         las_que([cf](const data::TablaMemoria&d, int f) { return d.AsInteger(f, cf) == 1; }))
+         las_que([cf](const data::TablaMemoria&d, int f) { return d.entero(f, cf) == 1; }))
         codigos << o.codigo.toString();
     return codigos;
 }
 
 data::Opciones TiposDocumento::opciones_sin_tipo(int tip) const
 {
-    const int ct = Data->FieldByName(QStringLiteral("tipo"));
-    return las_que([ct, tip](const data::TablaMemoria& d, int f) { return d.AsInteger(f, ct) != tip; });
+    const int ct = Data->columna_de(QStringLiteral("tipo"));
+    return las_que([ct, tip](const data::TablaMemoria& d, int f) { return d.entero(f, ct) != tip; });
 }
 
 bool TiposDocumento::envio_de_correccion(const QString& cod) const

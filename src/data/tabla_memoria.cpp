@@ -71,12 +71,12 @@ QString CamposLogicos::Doy_Nombre(const QString& FieldName) const
 
 // ---- TablaMemoria ------------------------------------------------------------------------
 
-int TablaMemoria::FieldByName(const QString& FieldName) const
+int TablaMemoria::columna_de(const QString& nombre) const
 {
-    const QString real = campos.Doy_Nombre(FieldName);
-    if (real.isEmpty()) return -1;
+    const QString guardada = campos.Doy_Nombre(nombre);
+    if (guardada.isEmpty()) return -1;
     for (int c = 0; c < m_columnas.size(); ++c)
-        if (m_columnas[c].nombre.compare(real, Qt::CaseInsensitive) == 0) return c;
+        if (m_columnas[c].nombre.compare(guardada, Qt::CaseInsensitive) == 0) return c;
     return -1;
 }
 
@@ -95,26 +95,26 @@ bool TablaMemoria::renombro_campo(const QString& CampoAnterior, const QString& C
     return cambio;
 }
 
-QVariant TablaMemoria::Valor(int fila, int col) const
+QVariant TablaMemoria::valor(int fila, int col) const
 {
     if (fila < 0 || fila >= m_filas.size() || col < 0 || col >= m_columnas.size()) return {};
     return m_filas[fila].value(col);
 }
 
-QString TablaMemoria::AsString(int fila, int col) const
+QString TablaMemoria::texto(int fila, int col) const
 {
-    return valor_texto(Valor(fila, col));
+    return valor_texto(valor(fila, col));
 }
 
-int TablaMemoria::AsInteger(int fila, int col, bool* ok) const
+int TablaMemoria::entero(int fila, int col, bool* ok) const
 {
-    return valor_entero(Valor(fila, col), ok);
+    return valor_entero(valor(fila, col), ok);
 }
 
-double TablaMemoria::AsFloat(int fila, int col) const
+double TablaMemoria::real(int fila, int col) const
 {
     try {
-        return Campo(QString(), Valor(fila, col)).AsFloat();
+        return Campo(QString(), valor(fila, col)).AsFloat();
     } catch (const ErrorBaseDatos&) {
         return 0.0;
     }
@@ -217,11 +217,11 @@ void TablasReferencia::ValidData(TablaMemoria& Data)
 int TablasReferencia::fila_de_nombre(const QString& nombre, const TablaMemoria& data) const
 {
     if (!data.activa) return -1;
-    const int col = data.FieldByName(kNombre);
+    const int col = data.columna_de(kNombre);
     if (col < 0) return -1;
     const QString reducido = sin_codigo(nombre, data.usar_Codigo);
-    for (int f = 0; f < data.RecordCount(); ++f) {
-        const QString fila = sin_codigo(data.AsString(f, col), data.usar_Codigo);
+    for (int f = 0; f < data.cuantas_filas(); ++f) {
+        const QString fila = sin_codigo(data.texto(f, col), data.usar_Codigo);
         // A plain name with a hyphen ("KILOWATT-HORA") is found as it is written, too.
         if (fila == reducido || fila == nombre) return f;
     }
@@ -231,23 +231,23 @@ int TablasReferencia::fila_de_nombre(const QString& nombre, const TablaMemoria& 
 int TablasReferencia::doy_codigo(const QString& nombre, TablaMemoria& data)
 {
     const int f = fila_de_nombre(nombre, data);
-    return f < 0 ? 0 : data.AsInteger(f, data.FieldByName(kCodigo));
+    return f < 0 ? 0 : data.entero(f, data.columna_de(kCodigo));
 }
 
 QString TablasReferencia::doy_codigo_String(const QString& nombre, TablaMemoria& data)
 {
     const int f = fila_de_nombre(nombre, data);
-    return f < 0 ? QString() : data.AsString(f, data.FieldByName(kCodigo));
+    return f < 0 ? QString() : data.texto(f, data.columna_de(kCodigo));
 }
 
 QString TablasReferencia::doy_nombre(int codigo, TablaMemoria& data)
 {
     if (!data.activa) return {};
-    const int cc = data.FieldByName(kCodigo);
-    const int cn = data.FieldByName(kNombre);
-    for (int f = 0; f < data.RecordCount(); ++f) {
+    const int cc = data.columna_de(kCodigo);
+    const int cn = data.columna_de(kNombre);
+    for (int f = 0; f < data.cuantas_filas(); ++f) {
         bool ok = false;
-        if (data.AsInteger(f, cc, &ok) == codigo && ok) return data.AsString(f, cn);
+        if (data.entero(f, cc, &ok) == codigo && ok) return data.texto(f, cn);
     }
     return {};
 }
@@ -256,11 +256,11 @@ QString TablasReferencia::doy_nombre(const QString& codigo, TablaMemoria& data)
 {
     if (!data.activa) return {};
     ValidData(data);
-    const int cc = data.FieldByName(kCodigo);
-    const int cn = data.FieldByName(kNombre);
+    const int cc = data.columna_de(kCodigo);
+    const int cn = data.columna_de(kNombre);
     if (cc < 0) return {};
-    for (int f = 0; f < data.RecordCount(); ++f)
-        if (data.AsString(f, cc) == codigo) return data.AsString(f, cn);
+    for (int f = 0; f < data.cuantas_filas(); ++f)
+        if (data.texto(f, cc) == codigo) return data.texto(f, cn);
     return {};
 }
 
@@ -269,15 +269,15 @@ Opciones TablasReferencia::opciones_por_nombre(TablaMemoria& data)
     Opciones o;
     if (!data.activa) return o;
     ValidData(data);
-    const int cc = data.FieldByName(kCodigo);
-    const int cn = data.FieldByName(kNombre);
+    const int cc = data.columna_de(kCodigo);
+    const int cn = data.columna_de(kNombre);
     const TipoCampo tipo = cc < 0 ? ftUnknown : data.columna(cc).tipo;
-    for (int f = 0; f < data.RecordCount(); ++f) {
-        const QString nombre = data.AsString(f, cn);
+    for (int f = 0; f < data.cuantas_filas(); ++f) {
+        const QString nombre = data.texto(f, cn);
         if (columna_de_texto(tipo))
-            o.push_back({nombre, data.AsString(f, cc)});
+            o.push_back({nombre, data.texto(f, cc)});
         else if (columna_entera(tipo))
-            o.push_back({nombre, data.AsInteger(f, cc)});
+            o.push_back({nombre, data.entero(f, cc)});
     }
     ordeno(o);
     return o;
@@ -287,10 +287,10 @@ Opciones TablasReferencia::opciones_por_codigo(TablaMemoria& data)
 {
     Opciones o;
     if (!data.activa) return o;
-    const int cc = data.FieldByName(kCodigo);
+    const int cc = data.columna_de(kCodigo);
     if (cc >= 0 && columna_de_texto(data.columna(cc).tipo))
-        for (int f = 0; f < data.RecordCount(); ++f)
-            o.push_back({data.AsString(f, cc), QVariant()});
+        for (int f = 0; f < data.cuantas_filas(); ++f)
+            o.push_back({data.texto(f, cc), QVariant()});
     ordeno(o);
     return o;
 }
@@ -309,10 +309,10 @@ template <typename R, typename Coincide, typename Lee>
 R primer_resultado(const TablaMemoria& d, const QString& busqueda, const QString& resultante,
                    Coincide coincide, Lee lee)
 {
-    const int cb = d.FieldByName(busqueda);
-    const int cr = d.FieldByName(resultante);
+    const int cb = d.columna_de(busqueda);
+    const int cr = d.columna_de(resultante);
     if (!d.activa || cb < 0 || cr < 0) return R();
-    for (int f = 0; f < d.RecordCount(); ++f) {
+    for (int f = 0; f < d.cuantas_filas(); ++f) {
         if (!coincide(f, cb)) continue;
         const R r = lee(f, cr);
         if (r != R()) return r;
@@ -324,23 +324,23 @@ auto igual_entero(const TablaMemoria& d, int valor)
 {
     return [&d, valor](int f, int c) {
         bool ok = false;
-        return d.AsInteger(f, c, &ok) == valor && ok;
+        return d.entero(f, c, &ok) == valor && ok;
     };
 }
 
 auto igual_texto(const TablaMemoria& d, const QString& valor)
 {
-    return [&d, valor](int f, int c) { return d.AsString(f, c) == valor; };
+    return [&d, valor](int f, int c) { return d.texto(f, c) == valor; };
 }
 
 auto lee_entero(const TablaMemoria& d)
 {
-    return [&d](int f, int c) { return d.AsInteger(f, c); };
+    return [&d](int f, int c) { return d.entero(f, c); };
 }
 
 auto lee_texto(const TablaMemoria& d)
 {
-    return [&d](int f, int c) { return d.AsString(f, c); };
+    return [&d](int f, int c) { return d.texto(f, c); };
 }
 
 } // namespace

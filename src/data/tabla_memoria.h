@@ -56,17 +56,17 @@ public:
     CamposLogicos campos;
 
     // The column of a logical name; -1 when there is none.
-    int FieldByName(const QString& FieldName) const;
+    int columna_de(const QString& nombre) const;
     bool renombro_campo(const QString& CampoAnterior, const QString& Campo_Actual);
 
-    int RecordCount() const { return int(m_filas.size()); }
-    int FieldCount() const { return int(m_columnas.size()); }
+    int cuantas_filas() const { return int(m_filas.size()); }
+    int cuantas_columnas() const { return int(m_columnas.size()); }
     const Columna& columna(int c) const { return m_columnas[c]; }
     // Values of a row; a column of -1 or a row out of range reads as null (empty text, 0).
-    QVariant Valor(int fila, int col) const;
-    QString AsString(int fila, int col) const;
-    int AsInteger(int fila, int col, bool* ok = nullptr) const;
-    double AsFloat(int fila, int col) const;
+    QVariant valor(int fila, int col) const;
+    QString texto(int fila, int col) const;
+    int entero(int fila, int col, bool* ok = nullptr) const;
+    double real(int fila, int col) const;
 
 private:
     friend class TablasReferencia;

@@ -145,7 +145,7 @@ private slots:
         QCOMPARE(m.doy_codigo_dna(902), QStringLiteral("10"));
         QCOMPARE(m.doy_codigo_externo(840), QStringLiteral("USD"));
         QCOMPARE(m.doy_codigo_por_externo(QStringLiteral("EUR")), 902);
-        QCOMPARE(m.getData()->RecordCount(), 3);
+        QCOMPARE(m.getData()->cuantas_filas(), 3);
 
         const data::Opciones fact = m.opciones_facturacion();
         QCOMPARE(testsupport::textos(fact), QStringList{"DOLARES"});
