@@ -44,32 +44,32 @@ bool Fila::nulo(const Columna& c) const
 
 QString Fila::texto(const Columna& c) const
 {
-    return Campo(QString(), valor(c)).AsString();
+    return texto_guardado(valor(c));
 }
 
 int Fila::entero(const Columna& c) const
 {
-    return Campo(QString(), valor(c)).AsInteger();
+    return entero_guardado(valor(c));
 }
 
 qint64 Fila::entero_largo(const Columna& c) const
 {
-    return Campo(QString(), valor(c)).AsLargeInt();
+    return entero_largo_guardado(valor(c));
 }
 
 double Fila::real(const Columna& c) const
 {
-    return Campo(QString(), valor(c)).AsFloat();
+    return real_guardado(valor(c));
 }
 
 bool Fila::logico(const Columna& c) const
 {
-    return Campo(QString(), valor(c)).AsBoolean();
+    return logico_guardado(valor(c));
 }
 
 QDateTime Fila::fecha(const Columna& c) const
 {
-    return Campo(QString(), valor(c)).AsDateTime();
+    return fecha_guardada(valor(c));
 }
 
 QStringList Fila::textos() const
@@ -77,7 +77,7 @@ QStringList Fila::textos() const
     QStringList t;
     t.reserve(m_valores.size());
     for (int i = 0; i < cuantas_columnas(); ++i)
-        t << Campo(QString(), m_valores.value(i)).AsString();
+        t << texto_guardado(m_valores.value(i));
     return t;
 }
 
@@ -91,7 +91,7 @@ std::shared_ptr<const ColumnasResultado> columnas_de_resultado(const Consulta& q
 {
     auto c = std::make_shared<ColumnasResultado>();
     c->motor = q.motor();
-    c->sentencia = Consulta::texto_de(q.SQL());
+    c->sentencia = texto_de_sentencia(q.SQL());
     for (int i = 0; i < q.FieldCount(); ++i) {
         const QString n = q.FieldDef(i).Name;
         c->nombres << n;

@@ -37,6 +37,9 @@ inline QString n(int v)
     return QString::number(v);
 }
 
+// The most failed inserts a key allocation tries before it gives up with the engine's error.
+inline constexpr int kMaxIntentosCodigo = 1000;
+
 // A column of a result: by name, or by position where the engines name it differently
 // ("distinct (p.nombre)", "sum(cantidad)").
 class Columna

@@ -7,39 +7,59 @@
 namespace data
 {
 
-// ---- Campo ----------------------------------------------------------------------------
-
-QString Campo::AsString() const
+namespace
 {
-    if (IsNull()) return {};
-    switch (m_v.typeId()) {
+
+bool nulo(const QVariant& v)
+{
+    return v.isNull() || !v.isValid();
+}
+
+} // namespace
+
+// ---- Stored values and Campo ----------------------------------------------------------
+
+QString texto_guardado(const QVariant& v)
+{
+    if (nulo(v)) return {};
+    switch (v.typeId()) {
     case QMetaType::Double:
     case QMetaType::Float:
-        return QString::number(m_v.toDouble(), 'g', 15);
+        return QString::number(v.toDouble(), 'g', 15);
     case QMetaType::QDate:
-        return m_v.toDate().toString(QStringLiteral("dd/MM/yyyy"));
+        return v.toDate().toString(QStringLiteral("dd/MM/yyyy"));
     case QMetaType::QDateTime: {
-        const QDateTime dt = m_v.toDateTime();
+        const QDateTime dt = v.toDateTime();
         if (dt.time() == QTime(0, 0)) return dt.toString(QStringLiteral("dd/MM/yyyy"));
         return dt.toString(QStringLiteral("dd/MM/yyyy HH:mm:ss"));
     }
     case QMetaType::QByteArray:
-        return QString::fromUtf8(m_v.toByteArray());
+        return QString::fromUtf8(v.toByteArray());
     default:
-        return m_v.toString();
+        return v.toString();
     }
+}
+
+QString Campo::AsString() const
+{
+    return texto_guardado(m_v);
+}
+
+qint64 entero_largo_guardado(const QVariant& v)
+{
+    if (nulo(v)) return 0;
+    bool ok = false;
+    const qint64 i = v.toLongLong(&ok);
+    if (ok) return i;
+    const double d = v.toString().trimmed().toDouble(&ok);
+    if (ok) return qint64(std::llround(d));
+    if (v.typeId() == QMetaType::Bool) return v.toBool() ? 1 : 0;
+    throw ErrorBaseDatos(QStringLiteral("'%1' no es un valor entero valido").arg(v.toString()));
 }
 
 qint64 Campo::AsLargeInt() const
 {
-    if (IsNull()) return 0;
-    bool ok = false;
-    const qint64 i = m_v.toLongLong(&ok);
-    if (ok) return i;
-    const double d = m_v.toString().trimmed().toDouble(&ok);
-    if (ok) return qint64(std::llround(d));
-    if (m_v.typeId() == QMetaType::Bool) return m_v.toBool() ? 1 : 0;
-    throw ErrorBaseDatos(QStringLiteral("'%1' no es un valor entero valido").arg(m_v.toString()));
+    return entero_largo_guardado(m_v);
 }
 
 int Campo::AsInteger() const
@@ -47,33 +67,38 @@ int Campo::AsInteger() const
     return int(AsLargeInt());
 }
 
-double Campo::AsFloat() const
+double real_guardado(const QVariant& v)
 {
-    if (IsNull()) return 0.0;
+    if (nulo(v)) return 0.0;
     bool ok = false;
-    const double d = m_v.toDouble(&ok);
+    const double d = v.toDouble(&ok);
     if (ok) return d;
-    const double e = m_v.toString().trimmed().toDouble(&ok);
+    const double e = v.toString().trimmed().toDouble(&ok);
     if (ok) return e;
-    throw ErrorBaseDatos(QStringLiteral("'%1' no es un valor real valido").arg(m_v.toString()));
+    throw ErrorBaseDatos(QStringLiteral("'%1' no es un valor real valido").arg(v.toString()));
 }
 
-bool Campo::AsBoolean() const
+double Campo::AsFloat() const
 {
-    if (IsNull()) return false;
-    switch (m_v.typeId()) {
+    return real_guardado(m_v);
+}
+
+bool logico_guardado(const QVariant& v)
+{
+    if (nulo(v)) return false;
+    switch (v.typeId()) {
     case QMetaType::Bool:
-        return m_v.toBool();
+        return v.toBool();
     case QMetaType::Int:
     case QMetaType::UInt:
     case QMetaType::LongLong:
     case QMetaType::ULongLong:
     case QMetaType::Double:
-        return m_v.toDouble() != 0.0;
+        return v.toDouble() != 0.0;
     default:
         break;
     }
-    const QString s = m_v.toString().trimmed();
+    const QString s = v.toString().trimmed();
     if (s.isEmpty()) return false;
     const QChar c = s.at(0).toUpper();
     if (c == QLatin1Char('T') || c == QLatin1Char('Y') || c == QLatin1Char('S')) return true;
@@ -84,18 +109,28 @@ bool Campo::AsBoolean() const
     throw ErrorBaseDatos(QStringLiteral("'%1' no es un valor logico valido").arg(s));
 }
 
-QDateTime Campo::AsDateTime() const
+bool Campo::AsBoolean() const
 {
-    if (IsNull()) return fecha_cero();
-    if (m_v.typeId() == QMetaType::QDate) return QDateTime(m_v.toDate(), QTime(0, 0));
-    if (m_v.typeId() == QMetaType::QDateTime) return m_v.toDateTime();
-    const QString s = m_v.toString().trimmed();
+    return logico_guardado(m_v);
+}
+
+QDateTime fecha_guardada(const QVariant& v)
+{
+    if (nulo(v)) return fecha_cero();
+    if (v.typeId() == QMetaType::QDate) return QDateTime(v.toDate(), QTime(0, 0));
+    if (v.typeId() == QMetaType::QDateTime) return v.toDateTime();
+    const QString s = v.toString().trimmed();
     for (const char* f : {"yyyy-MM-dd HH:mm:ss.zzz", "yyyy-MM-dd HH:mm:ss", "yyyy-MM-ddTHH:mm:ss",
                           "yyyy-MM-dd", "yyyyMMdd", "dd/MM/yyyy HH:mm:ss", "dd/MM/yyyy"}) {
         QDateTime dt = QDateTime::fromString(s, QLatin1String(f));
         if (dt.isValid()) return dt;
     }
     throw ErrorBaseDatos(QStringLiteral("'%1' no es una fecha valida").arg(s));
+}
+
+QDateTime Campo::AsDateTime() const
+{
+    return fecha_guardada(m_v);
 }
 
 } // namespace data

@@ -17,6 +17,18 @@ struct DefinicionCampo {
     int Size = 0;
 };
 
+// A stored value as the program reads it: a null as empty, 0, false or the zero date; a value that
+// does not convert throws ErrorBaseDatos.
+QString texto_guardado(const QVariant& v);
+qint64 entero_largo_guardado(const QVariant& v);
+double real_guardado(const QVariant& v);
+bool logico_guardado(const QVariant& v);
+QDateTime fecha_guardada(const QVariant& v);
+inline int entero_guardado(const QVariant& v)
+{
+    return int(entero_largo_guardado(v));
+}
+
 // The value of one column of the current row.
 class Campo
 {

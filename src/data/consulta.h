@@ -5,6 +5,7 @@
 #include "data/conexion.h"
 #include "data/dialecto.h"
 #include "data/registro_sql.h"
+#include "data/respuestas_leidas.h"
 
 #include <QDateTime>
 #include <QHash>
@@ -16,26 +17,6 @@
 
 namespace data
 {
-
-// The columns and rows of one statement, read ahead of it.
-struct RespuestaLeida {
-    QVector<DefinicionCampo> defs;
-    QVector<QVector<QVariant>> filas;
-};
-
-// Answers read in bulk for statements a run is about to ask one by one. A query given these
-// answers serves a statement found here from memory, and only once: asked again, the statement
-// runs on the engine, so that what the run has written since is read as it stands.
-class RespuestasLeidas
-{
-public:
-    void agrego(const QString& sentencia, RespuestaLeida r) { m_r.insert(sentencia, std::move(r)); }
-    bool tomo(const QString& sentencia, RespuestaLeida& r);
-    bool tiene(const QString& sentencia) const { return m_r.contains(sentencia); }
-
-private:
-    QHash<QString, RespuestaLeida> m_r;
-};
 
 class Consulta
 {
@@ -75,7 +56,7 @@ public:
     // Answers to serve in place of running their statements; nullptr ends it. Not owned.
     void setRespuestas(RespuestasLeidas* r) { m_respuestas = r; }
     // The text a statement of these lines runs as: the key of its answer.
-    static QString texto_de(const QStringList& lineas) { return lineas.join(QLatin1Char('\n')); }
+    static QString texto_de(const QStringList& lineas) { return texto_de_sentencia(lineas); }
     // The current row, one value per column of FieldDef.
     const QVector<QVariant>& Fila() const { return m_row; }
     void ParamByName(const QString& Param, const QString& Value);
@@ -115,9 +96,6 @@ public:
                            TipoCampo Tipo_dato);
     bool datos_vigentes(const QString& tabla);
     void marco_vigencia(const QString& tabla, QString Vigencia);
-
-    // The most failed inserts ProximoCodigo tries before it gives up with the engine's error.
-    static constexpr int kMaxIntentosCodigo = 1000;
 
 private:
     QString texto() const { return texto_de(m_sql); }

@@ -17,9 +17,4 @@ void agrego_columnas(Base& b, const QString& tabla, const QSet<QString>& hay,
     agrego_columnas(b.consulta(), tabla, hay, columnas);
 }
 
-int proximo_codigo(Base& b, const QString& tabla, int valor, const QString& clave)
-{
-    return b.consulta().ProximoCodigo(tabla, valor, clave);
-}
-
 } // namespace data

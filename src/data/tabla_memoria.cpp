@@ -36,7 +36,7 @@ bool columna_entera(TipoCampo t)
 
 QString valor_texto(const QVariant& v)
 {
-    return Campo(QString(), v).AsString();
+    return texto_guardado(v);
 }
 
 int valor_entero(const QVariant& v, bool* ok)
@@ -44,7 +44,7 @@ int valor_entero(const QVariant& v, bool* ok)
     if (ok) *ok = false;
     if (v.isNull() || !v.isValid()) return 0;
     try {
-        const int i = Campo(QString(), v).AsInteger();
+        const int i = entero_guardado(v);
         if (ok) *ok = true;
         return i;
     } catch (const ErrorBaseDatos&) {
@@ -114,7 +114,7 @@ int TablaMemoria::entero(int fila, int col, bool* ok) const
 double TablaMemoria::real(int fila, int col) const
 {
     try {
-        return Campo(QString(), valor(fila, col)).AsFloat();
+        return real_guardado(valor(fila, col));
     } catch (const ErrorBaseDatos&) {
         return 0.0;
     }

@@ -26,8 +26,7 @@ void Empadronamientos::guardo(int f, int it, std::vector<Empadronamiento>& empad
                         QStringLiteral(" and item=") + n(it)});
     for (Empadronamiento& e : empadronamientos) {
         // The table's unique key makes two programs that compute the same key take different ones.
-        e.codigo =
-            data::proximo_codigo(m_base, QStringLiteral("DUA00084"), e.codigo, QStringLiteral("CODIGO"));
+        e.codigo = m_base.proximo_codigo(QStringLiteral("DUA00084"), e.codigo, QStringLiteral("CODIGO"));
         m_base.ejecuto({QStringLiteral("update DUA00084 set "),
                         QStringLiteral("factura=") + n(f) + QLatin1Char(','),
                         QStringLiteral("item=") + n(it) + QLatin1Char(','),

@@ -1,8 +1,8 @@
 #include "records/mercaderias.h"
 
-#include "data/consulta.h"
 #include "data/error_base_datos.h"
 #include "data/esquema_base.h"
+#include "data/respuestas_leidas.h"
 #include "data/transaccion.h"
 #include "records/vigencia.h"
 
@@ -192,7 +192,7 @@ void Mercaderias::leo_en_bloque(const QVector<int>& codigos, data::RespuestasLei
     for (auto it = merc.filas.cbegin(); it != merc.filas.cend(); ++it) {
         if (it.value().size() != 1) continue;
         const int cod = it.key().first;
-        const int gen = col_tejido < 0 ? 0 : data::Campo(QString(), it.value()[0][col_tejido]).AsInteger();
+        const int gen = col_tejido < 0 ? 0 : data::entero_guardado(it.value()[0][col_tejido]);
         tejido.insert(cod, gen <= 0 ? Clave{cod, 0} : Clave{0, gen});
     }
     const struct {
@@ -245,16 +245,16 @@ void Mercaderias::leo_en_bloque(const QVector<int>& codigos, data::RespuestasLei
             for (const auto& f : std::as_const(filas))
                 rcomp.filas << f.mid(0, 2);
         }
-        const QString st = data::Consulta::texto_de(DatosTejido::sentencia_carga(kt.first, kt.second));
+        const QString st = data::texto_de_sentencia(DatosTejido::sentencia_carga(kt.first, kt.second));
         // Two records naming one generic row: the statement is asked twice, answered once.
         if (!respuestas.tiene(st)) {
             respuestas.agrego(st, rt);
             if (!rt.filas.isEmpty())
                 respuestas.agrego(
-                    data::Consulta::texto_de(DatosTejido::sentencia_composicion(kt.first, kt.second)), rcomp);
+                    data::texto_de_sentencia(DatosTejido::sentencia_composicion(kt.first, kt.second)), rcomp);
         }
-        respuestas.agrego(data::Consulta::texto_de(DatosCalzado::sentencia_carga(cod)), rc);
-        respuestas.agrego(data::Consulta::texto_de(sentencia_carga(cod)), rm);
+        respuestas.agrego(data::texto_de_sentencia(DatosCalzado::sentencia_carga(cod)), rc);
+        respuestas.agrego(data::texto_de_sentencia(sentencia_carga(cod)), rm);
     }
 }
 
@@ -561,7 +561,7 @@ int Mercaderias::nuevo_codigo_tejido_dni()
                             n(numero) + QLatin1Char(')')});
             return numero;
         } catch (const data::ErrorBaseDatos&) {
-            if (intento >= data::Consulta::kMaxIntentosCodigo) throw;
+            if (intento >= data::kMaxIntentosCodigo) throw;
         }
     }
 }
